@@ -1,0 +1,34 @@
+# The one library that holds all C++ of the app; it is also the QML module "Velmora".
+file(GLOB_RECURSE VELMORA_SOURCES CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
+list(FILTER VELMORA_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
+
+file(GLOB_RECURSE VELMORA_QML_FILES CONFIGURE_DEPENDS
+    RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/qml/*.qml)
+foreach(f IN LISTS VELMORA_QML_FILES)
+    string(REGEX REPLACE "^qml/" "" alias "${f}")
+    set_source_files_properties(${f} PROPERTIES QT_RESOURCE_ALIAS "${alias}")
+    get_filename_component(name "${f}" NAME_WE)
+    # Singletons follow the naming rule: the design tokens begin with "Vm".
+    if(name MATCHES "^Vm[A-Z]")
+        set_source_files_properties(${f} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+    endif()
+endforeach()
+
+qt_add_library(velmora_core STATIC)
+qt_add_qml_module(velmora_core
+    URI Velmora
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    NO_PLUGIN_OPTIONAL
+    QML_FILES ${VELMORA_QML_FILES}
+    SOURCES ${VELMORA_SOURCES}
+)
+
+file(GLOB VELMORA_SOURCE_DIRS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/src/*)
+target_include_directories(velmora_core PUBLIC ${VELMORA_SOURCE_DIRS})
+target_link_libraries(velmora_core PUBLIC
+    Qt6::Core Qt6::Network Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2
+    QCoro6::Core QCoro6::Network)
+target_compile_definitions(velmora_core PUBLIC
+    VELMORA_VERSION="${PROJECT_VERSION}")

@@ -1,0 +1,74 @@
+#include "AppSettings.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+AppSettings::AppSettings(const QVariantMap &values, QObject *parent) : QObject(parent), m_values(values) {}
+
+QString AppSettings::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Velmora/settings.ini");
+}
+
+AppSettings *AppSettings::fromFile(const QString &path, QObject *parent)
+{
+    QVariantMap values;
+    QSettings file(path, QSettings::IniFormat);
+    for (const QString &key : file.allKeys())
+        values.insert(key, file.value(key));
+    return new AppSettings(values, parent);
+}
+
+QString AppSettings::value(const QString &key) const
+{
+    return m_values.value(key).toString().trimmed();
+}
+
+QUrl AppSettings::siteBaseURL() const
+{
+    QString text = value(QStringLiteral("siteBaseURL"));
+    if (text.isEmpty())
+        text = QString::fromLatin1(kDefaultSiteBaseURL);
+    while (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    return QUrl(text, QUrl::StrictMode);
+}
+
+QUrl AppSettings::apiBaseURL() const
+{
+    const QString text = value(QStringLiteral("apiBaseURL"));
+    if (text.isEmpty())
+        return QUrl(siteBaseURL().toString() + QStringLiteral("/api/"), QUrl::StrictMode);
+    return QUrl(text, QUrl::StrictMode);
+}
+
+QString AppSettings::apiKey() const { return value(QStringLiteral("apiKey")); }
+
+QUrl AppSettings::updateFeedURL() const
+{
+    const QString text = value(QStringLiteral("updateFeedURL"));
+    if (text.isEmpty())
+        return QUrl(siteBaseURL().toString() + QStringLiteral("/api/mac-updates.php"), QUrl::StrictMode);
+    return QUrl(text, QUrl::StrictMode);
+}
+
+QStringList AppSettings::problems() const
+{
+    QStringList out;
+    const auto isWeb = [](const QUrl &u) {
+        return u.isValid() && !u.isRelative() && !u.host().isEmpty()
+               && (u.scheme() == u"https" || u.scheme() == u"http");
+    };
+    if (!isWeb(siteBaseURL()))
+        out << QStringLiteral("siteBaseURL must be an absolute http(s) URL, got \"%1\"")
+                   .arg(value(QStringLiteral("siteBaseURL")));
+    const QUrl api = apiBaseURL();
+    if (!isWeb(api) || !api.path().endsWith(QLatin1Char('/')) || api.hasQuery() || api.hasFragment())
+        out << QStringLiteral("apiBaseURL must be an absolute http(s) URL ending in \"/\", got \"%1\"")
+                   .arg(api.toString());
+    if (!isWeb(updateFeedURL()))
+        out << QStringLiteral("updateFeedURL must be an absolute http(s) URL, got \"%1\"")
+                   .arg(value(QStringLiteral("updateFeedURL")));
+    return out;
+}

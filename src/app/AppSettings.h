@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <qqmlintegration.h>
+
+// Read-only settings of the app: public defaults, overridden by
+// $XDG_CONFIG_HOME/Velmora/settings.ini. No secret has a built-in value.
+class AppSettings : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the app object")
+    Q_PROPERTY(QUrl siteBaseURL READ siteBaseURL CONSTANT)
+    Q_PROPERTY(QUrl apiBaseURL READ apiBaseURL CONSTANT)
+    Q_PROPERTY(QUrl updateFeedURL READ updateFeedURL CONSTANT)
+public:
+    static constexpr auto kDefaultSiteBaseURL = "https://velmora.example";
+
+    // Defaults overridden by `values` (keys as in the settings file).
+    explicit AppSettings(const QVariantMap &values = {}, QObject *parent = nullptr);
+
+    // The settings file of this user, or defaults when there is none.
+    static QString defaultFilePath();
+    static AppSettings *fromFile(const QString &path, QObject *parent = nullptr);
+
+    QUrl siteBaseURL() const;  // origin, no trailing "/"
+    QUrl apiBaseURL() const;   // absolute, ends in "/"
+    QString apiKey() const;    // empty when not configured
+    QUrl updateFeedURL() const;
+
+    QString value(const QString &key) const;
+
+    // Problems that keep the app from starting, one line each (empty when fine).
+    QStringList problems() const;
+
+private:
+    QVariantMap m_values;
+};

@@ -1,0 +1,36 @@
+#include "AppSettings.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickStyle>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));
+    QGuiApplication::setApplicationName(QStringLiteral("Velmora"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+
+    auto *settings = AppSettings::fromFile(AppSettings::defaultFilePath(), &app);
+    if (const QStringList problems = settings->problems(); !problems.isEmpty()) {
+        std::fprintf(stderr, "Velmora cannot start: the settings in %s are not usable:\n",
+                     qPrintable(AppSettings::defaultFilePath()));
+        for (const QString &p : problems)
+            std::fprintf(stderr, "  - %s\n", qPrintable(p));
+        return 2;
+    }
+
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("settings"), QVariant::fromValue(settings)}});
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Main.qml")));
+    return app.exec();
+}

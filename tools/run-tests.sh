@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds and runs the tests (no display needed).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$root/build"
+cd "$root/build"
+ctest --output-on-failure -j "$(nproc)"
