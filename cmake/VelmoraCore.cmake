@@ -20,6 +20,7 @@ qt_add_qml_module(velmora_core
     URI Velmora
     VERSION 1.0
     RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Velmora
     NO_PLUGIN_OPTIONAL
     QML_FILES ${VELMORA_QML_FILES}
     SOURCES ${VELMORA_SOURCES}

@@ -71,15 +71,20 @@ bool isTransportFailure(QNetworkReply::NetworkError e)
 
 } // namespace
 
-bool JobAwaiter::await_ready() const noexcept { return job->done; }
-void JobAwaiter::await_suspend(std::coroutine_handle<> h) { job->waiters.push_back(h); }
+bool JobAwaiter::await_ready() const noexcept
+{
+    return job->done;
+}
+void JobAwaiter::await_suspend(std::coroutine_handle<> h)
+{
+    job->waiters.push_back(h);
+}
 
-APIClient::APIClient(QUrl baseURL, QString apiKey, QNetworkAccessManager *session, TokenProvider tokenProvider,
-                     Clock *clock, QObject *parent)
+APIClient::APIClient(QUrl baseURL, QString apiKey, QNetworkAccessManager *session,
+                     TokenProvider tokenProvider, Clock *clock, QObject *parent)
     : QObject(parent), m_baseURL(std::move(baseURL)), m_apiKey(std::move(apiKey)), m_session(session),
       m_tokenProvider(std::move(tokenProvider)), m_clock(clock ? clock : SystemClock::instance())
-{
-}
+{}
 
 APIClient::~APIClient() = default;
 
@@ -164,8 +169,8 @@ QCoro::Task<QByteArray> APIClient::getBytes(QString path, QueryItems query, bool
     QString key = url.toString(QUrl::FullyEncoded);
     const QByteArray auth = prepared.request.rawHeader("Authorization");
     if (!auth.isEmpty())
-        key += QLatin1Char('\n')
-               + QString::fromLatin1(QCryptographicHash::hash(auth, QCryptographicHash::Sha256).toHex());
+        key += QLatin1Char('\n') +
+               QString::fromLatin1(QCryptographicHash::hash(auth, QCryptographicHash::Sha256).toHex());
 
     std::shared_ptr<SharedJob> job;
     if (auto it = m_inflight.find(key); it != m_inflight.end()) {
@@ -179,7 +184,9 @@ QCoro::Task<QByteArray> APIClient::getBytes(QString path, QueryItems query, bool
     co_await awaiter;
     if (job->error)
         std::rethrow_exception(job->error);
-    co_return job->bytes;
+    // A copy: QCoro moves from any non-const lvalue given to co_return, and every caller
+    // that shares this job reads the same bytes.
+    co_return QByteArray(job->bytes);
 }
 
 QCoro::Task<void> APIClient::runShared(QPointer<APIClient> self, QString key, std::shared_ptr<SharedJob> job,
@@ -224,9 +231,9 @@ QCoro::Task<QByteArray> APIClient::perform(Prepared prepared, CancelToken cancel
     for (int attempt = 0;; ++attempt) {
         if (!self || !m_session)
             throw CancelledError();
-        QNetworkReply *reply = prepared.body
-                                   ? m_session->sendCustomRequest(prepared.request, prepared.method, *prepared.body)
-                                   : m_session->sendCustomRequest(prepared.request, prepared.method);
+        QNetworkReply *reply =
+            prepared.body ? m_session->sendCustomRequest(prepared.request, prepared.method, *prepared.body)
+                          : m_session->sendCustomRequest(prepared.request, prepared.method);
         ReplyHolder holder(reply);
         const int cancelId = cancel.onCancel([guard = holder.reply] {
             if (guard)
@@ -241,12 +248,14 @@ QCoro::Task<QByteArray> APIClient::perform(Prepared prepared, CancelToken cancel
             throw TransportError(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
 
         const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (isTransportFailure(reply->error()) || (!statusAttr.isValid() && reply->error() != QNetworkReply::NoError))
+        if (isTransportFailure(reply->error()) ||
+            (!statusAttr.isValid() && reply->error() != QNetworkReply::NoError))
             throw TransportError(reply->error(), reply->errorString());
         if (!statusAttr.isValid())
             throw APIError::invalidResponse();
         const int status = statusAttr.toInt();
-        const QByteArray retryAfter = reply->hasRawHeader("Retry-After") ? reply->rawHeader("Retry-After") : QByteArray();
+        const QByteArray retryAfter =
+            reply->hasRawHeader("Retry-After") ? reply->rawHeader("Retry-After") : QByteArray();
 
         if (status == 429 && attempt == 0) {
             const auto wait = APIError::parseRetryAfter(retryAfter, m_clock->now());

@@ -27,8 +27,11 @@ using QueryItems = QMap<QString, QString>;
 using TokenProvider = std::function<QCoro::Task<QString>()>;
 
 template <typename T>
-concept JsonBody = requires(const T &b) {
-    { b.toJson() } -> std::convertible_to<QJsonValue>;
+concept JsonBody = requires(const T &b)
+{
+    {
+        b.toJson()
+        } -> std::convertible_to<QJsonValue>;
 };
 
 // The one HTTP client of the site's JSON API. Paths are relative to the API base URL.
@@ -46,8 +49,7 @@ public:
     QUrl baseURL() const { return m_baseURL; }
     bool hasTokenProvider() const { return bool(m_tokenProvider); }
 
-    template <typename T>
-    QCoro::Task<T> get(QString path, QueryItems query = {}, bool authenticated = false)
+    template <typename T> QCoro::Task<T> get(QString path, QueryItems query = {}, bool authenticated = false)
     {
         QByteArray bytes = co_await getBytes(std::move(path), std::move(query), authenticated);
         co_return decodeJson<T>(bytes);
@@ -71,7 +73,8 @@ public:
 
     // DELETE with the query in the URL ("delete" is a C++ keyword).
     template <typename T>
-    QCoro::Task<T> del(QString path, QueryItems query = {}, bool authenticated = false, CancelToken cancel = {})
+    QCoro::Task<T> del(QString path, QueryItems query = {}, bool authenticated = false,
+                       CancelToken cancel = {})
     {
         QByteArray bytes = co_await sendBytes("DELETE", std::move(path), std::move(query), std::nullopt, {},
                                               authenticated, cancel);
@@ -79,7 +82,8 @@ public:
     }
 
     template <typename T, typename Body>
-    QCoro::Task<T> deleteWithBody(QString path, Body body, bool authenticated = false, CancelToken cancel = {})
+    QCoro::Task<T> deleteWithBody(QString path, Body body, bool authenticated = false,
+                                  CancelToken cancel = {})
     {
         QByteArray bytes = co_await sendBytes("DELETE", std::move(path), {}, encodeBody(body),
                                               "application/json", authenticated, cancel);
@@ -98,8 +102,7 @@ public:
     // Percent-encodes every byte of a name or value except the unreserved characters.
     static QByteArray encodeQuery(const QueryItems &query);
 
-    template <typename Body>
-    static QByteArray encodeBody(const Body &body)
+    template <typename Body> static QByteArray encodeBody(const Body &body)
     {
         if constexpr (JsonBody<Body>) {
             return toJsonBytes(body.toJson());

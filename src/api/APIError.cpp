@@ -40,7 +40,8 @@ QString APIError::description() const
     return {};
 }
 
-std::optional<APIError> APIError::forStatus(int status, const QByteArray &retryAfterHeader, const QDateTime &now)
+std::optional<APIError> APIError::forStatus(int status, const QByteArray &retryAfterHeader,
+                                            const QDateTime &now)
 {
     if (status >= 200 && status <= 299)
         return std::nullopt;
@@ -94,7 +95,8 @@ std::optional<QDateTime> readHttpDate(const QByteArray &value)
         return std::nullopt;
     int offset = 0;
     if (!m.captured(9).isEmpty()) {
-        offset = (m.captured(10).toInt() * 3600 + m.captured(11).toInt() * 60) * (m.captured(9) == u"-" ? -1 : 1);
+        offset =
+            (m.captured(10).toInt() * 3600 + m.captured(11).toInt() * 60) * (m.captured(9) == u"-" ? -1 : 1);
     }
     return QDateTime(date, QTime(h, mi, std::min(s, 59)), Qt::OffsetFromUTC, offset);
 }

@@ -10,7 +10,15 @@
 class APIError : public AppError
 {
 public:
-    enum class Kind { InvalidURL, RateLimited, HttpError, InvalidResponse, InvalidToken, Unauthorized, Forbidden };
+    enum class Kind {
+        InvalidURL,
+        RateLimited,
+        HttpError,
+        InvalidResponse,
+        InvalidToken,
+        Unauthorized,
+        Forbidden
+    };
 
     static APIError invalidURL(QString path) { return APIError(Kind::InvalidURL, std::move(path)); }
     static APIError rateLimited(std::optional<double> retryAfter);

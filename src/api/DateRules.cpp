@@ -26,9 +26,9 @@ bool charAt(QStringView s, qsizetype pos, char16_t c)
 bool readDateTime(QStringView s, char16_t sep, QDate &date, QTime &time, int ms = 0)
 {
     int y, mo, d, h, mi, sec;
-    if (!digitsAt(s, 0, 4, y) || !charAt(s, 4, u'-') || !digitsAt(s, 5, 2, mo) || !charAt(s, 7, u'-')
-        || !digitsAt(s, 8, 2, d) || !charAt(s, 10, sep) || !digitsAt(s, 11, 2, h) || !charAt(s, 13, u':')
-        || !digitsAt(s, 14, 2, mi) || !charAt(s, 16, u':') || !digitsAt(s, 17, 2, sec))
+    if (!digitsAt(s, 0, 4, y) || !charAt(s, 4, u'-') || !digitsAt(s, 5, 2, mo) || !charAt(s, 7, u'-') ||
+        !digitsAt(s, 8, 2, d) || !charAt(s, 10, sep) || !digitsAt(s, 11, 2, h) || !charAt(s, 13, u':') ||
+        !digitsAt(s, 14, 2, mi) || !charAt(s, 16, u':') || !digitsAt(s, 17, 2, sec))
         return false;
     if (h > 23 || mi > 59 || sec > 59)
         return false;
@@ -97,9 +97,15 @@ std::optional<QDateTime> parseIsoInternet(QStringView s, bool fraction)
 
 namespace DateRules {
 
-std::optional<QDateTime> parseIsoWithFraction(QStringView text) { return parseIsoInternet(text, true); }
+std::optional<QDateTime> parseIsoWithFraction(QStringView text)
+{
+    return parseIsoInternet(text, true);
+}
 
-std::optional<QDateTime> parseIso(QStringView text) { return parseIsoInternet(text, false); }
+std::optional<QDateTime> parseIso(QStringView text)
+{
+    return parseIsoInternet(text, false);
+}
 
 std::optional<QDateTime> parseUtcPlain(QStringView text)
 {

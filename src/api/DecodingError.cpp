@@ -11,14 +11,14 @@ DecodingError::DecodingError(Kind kind, CodingPath path, QString debugDescriptio
                              QString missingKey)
     : m_kind(kind), m_path(std::move(path)), m_debug(std::move(debugDescription)),
       m_expectedType(std::move(expectedType)), m_missingKey(std::move(missingKey))
-{
-}
+{}
 
-DecodingError DecodingError::typeMismatch(const QString &expectedType, const CodingPath &path, const QString &found)
+DecodingError DecodingError::typeMismatch(const QString &expectedType, const CodingPath &path,
+                                          const QString &found)
 {
-    return DecodingError(Kind::TypeMismatch, path,
-                         QStringLiteral("Expected to decode %1 but found %2 instead.").arg(expectedType, found),
-                         expectedType);
+    return DecodingError(
+        Kind::TypeMismatch, path,
+        QStringLiteral("Expected to decode %1 but found %2 instead.").arg(expectedType, found), expectedType);
 }
 
 DecodingError DecodingError::valueNotFound(const QString &expectedType, const CodingPath &path)
@@ -30,8 +30,8 @@ DecodingError DecodingError::valueNotFound(const QString &expectedType, const Co
 
 DecodingError DecodingError::keyNotFound(const QString &key, const CodingPath &path)
 {
-    return DecodingError(Kind::KeyNotFound, path, QStringLiteral("No value associated with key \"%1\".").arg(key),
-                         {}, key);
+    return DecodingError(Kind::KeyNotFound, path,
+                         QStringLiteral("No value associated with key \"%1\".").arg(key), {}, key);
 }
 
 DecodingError DecodingError::dataCorrupted(const CodingPath &path, const QString &debugDescription)

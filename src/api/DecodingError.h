@@ -29,7 +29,8 @@ public:
     DecodingError(Kind kind, CodingPath path, QString debugDescription, QString expectedType = {},
                   QString missingKey = {});
 
-    static DecodingError typeMismatch(const QString &expectedType, const CodingPath &path, const QString &found);
+    static DecodingError typeMismatch(const QString &expectedType, const CodingPath &path,
+                                      const QString &found);
     static DecodingError valueNotFound(const QString &expectedType, const CodingPath &path);
     static DecodingError keyNotFound(const QString &key, const CodingPath &path);
     static DecodingError dataCorrupted(const CodingPath &path, const QString &debugDescription);

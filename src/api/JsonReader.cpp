@@ -58,8 +58,9 @@ QJsonValue parseJsonBody(const QByteArray &body)
     const QJsonDocument doc = QJsonDocument::fromJson(wrapped, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1) {
         const QString why = error.error != QJsonParseError::NoError ? error.errorString()
-                                                                     : QStringLiteral("not exactly one value");
-        throw DecodingError::dataCorrupted({}, QStringLiteral("The given data was not valid JSON (%1).").arg(why));
+                                                                    : QStringLiteral("not exactly one value");
+        throw DecodingError::dataCorrupted(
+            {}, QStringLiteral("The given data was not valid JSON (%1).").arg(why));
     }
     return doc.array().at(0);
 }
@@ -74,8 +75,7 @@ namespace {
 }
 
 // A JSON number that is a whole number within [min, max].
-template <typename I>
-I wholeNumber(const char *type, const QJsonValue &v, const CodingPath &path)
+template <typename I> I wholeNumber(const char *type, const QJsonValue &v, const CodingPath &path)
 {
     if (!v.isDouble())
         mismatch(type, v, path);
@@ -88,8 +88,8 @@ I wholeNumber(const char *type, const QJsonValue &v, const CodingPath &path)
             path, QStringLiteral("Parsed JSON number <%1> does not fit in %2.").arg(v.toDouble()).arg(type));
     }
     if (i < qint64(std::numeric_limits<I>::min()) || i > qint64(std::numeric_limits<I>::max()))
-        throw DecodingError::dataCorrupted(path,
-                                           QStringLiteral("Parsed JSON number <%1> does not fit in %2.").arg(i).arg(type));
+        throw DecodingError::dataCorrupted(
+            path, QStringLiteral("Parsed JSON number <%1> does not fit in %2.").arg(i).arg(type));
     return I(i);
 }
 

@@ -7,8 +7,8 @@ AppSettings::AppSettings(const QVariantMap &values, QObject *parent) : QObject(p
 
 QString AppSettings::defaultFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Velmora/settings.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Velmora/settings.ini");
 }
 
 AppSettings *AppSettings::fromFile(const QString &path, QObject *parent)
@@ -43,7 +43,10 @@ QUrl AppSettings::apiBaseURL() const
     return QUrl(text, QUrl::StrictMode);
 }
 
-QString AppSettings::apiKey() const { return value(QStringLiteral("apiKey")); }
+QString AppSettings::apiKey() const
+{
+    return value(QStringLiteral("apiKey"));
+}
 
 QUrl AppSettings::updateFeedURL() const
 {
@@ -57,8 +60,8 @@ QStringList AppSettings::problems() const
 {
     QStringList out;
     const auto isWeb = [](const QUrl &u) {
-        return u.isValid() && !u.isRelative() && !u.host().isEmpty()
-               && (u.scheme() == u"https" || u.scheme() == u"http");
+        return u.isValid() && !u.isRelative() && !u.host().isEmpty() &&
+               (u.scheme() == u"https" || u.scheme() == u"http");
     };
     if (!isWeb(siteBaseURL()))
         out << QStringLiteral("siteBaseURL must be an absolute http(s) URL, got \"%1\"")

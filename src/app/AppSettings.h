@@ -26,9 +26,9 @@ public:
     static QString defaultFilePath();
     static AppSettings *fromFile(const QString &path, QObject *parent = nullptr);
 
-    QUrl siteBaseURL() const;  // origin, no trailing "/"
-    QUrl apiBaseURL() const;   // absolute, ends in "/"
-    QString apiKey() const;    // empty when not configured
+    QUrl siteBaseURL() const; // origin, no trailing "/"
+    QUrl apiBaseURL() const;  // absolute, ends in "/"
+    QString apiKey() const;   // empty when not configured
     QUrl updateFeedURL() const;
 
     QString value(const QString &key) const;

@@ -35,5 +35,6 @@ void CancelToken::removeCallback(int id) const
     if (!m_state || id == 0)
         return;
     auto &cbs = m_state->callbacks;
-    cbs.erase(std::remove_if(cbs.begin(), cbs.end(), [id](const auto &p) { return p.first == id; }), cbs.end());
+    cbs.erase(std::remove_if(cbs.begin(), cbs.end(), [id](const auto &p) { return p.first == id; }),
+              cbs.end());
 }

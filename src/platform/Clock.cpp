@@ -44,7 +44,10 @@ QCoro::Task<void> Clock::sleep(std::chrono::milliseconds ms, CancelToken token)
     co_await awaiter;
 }
 
-SystemClock::SystemClock() { m_elapsed.start(); }
+SystemClock::SystemClock()
+{
+    m_elapsed.start();
+}
 
 SystemClock::~SystemClock()
 {
@@ -58,9 +61,15 @@ SystemClock *SystemClock::instance()
     return &clock;
 }
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTimeUtc();
+}
 
-qint64 SystemClock::elapsedMs() const { return m_elapsed.elapsed(); }
+qint64 SystemClock::elapsedMs() const
+{
+    return m_elapsed.elapsed();
+}
 
 quint64 SystemClock::schedule(qint64 ms, std::function<void()> wake)
 {
@@ -93,7 +102,10 @@ void SystemClock::cancel(quint64 id)
 
 ManualClock::ManualClock(QDateTime start) : m_start(std::move(start)) {}
 
-QDateTime ManualClock::now() const { return m_start.addMSecs(m_elapsed); }
+QDateTime ManualClock::now() const
+{
+    return m_start.addMSecs(m_elapsed);
+}
 
 quint64 ManualClock::schedule(qint64 ms, std::function<void()> wake)
 {

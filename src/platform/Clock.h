@@ -3,10 +3,10 @@
 #include "CancelToken.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <chrono>
 #include <coroutine>
 #include <functional>
@@ -20,7 +20,7 @@ class Clock
 public:
     virtual ~Clock() = default;
 
-    virtual QDateTime now() const = 0;   // wall-clock time
+    virtual QDateTime now() const = 0;    // wall-clock time
     virtual qint64 elapsedMs() const = 0; // monotonic
 
     // Runs `wake` after `ms`; returns an id for cancel(). `wake` is never run after cancel(id).

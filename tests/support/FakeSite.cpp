@@ -79,9 +79,15 @@ bool FakeSite::start(quint16 port)
     return m_port != 0;
 }
 
-QUrl FakeSite::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port)); }
+QUrl FakeSite::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+}
 
-QUrl FakeSite::apiBaseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/api/").arg(m_port)); }
+QUrl FakeSite::apiBaseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/api/").arg(m_port));
+}
 
 void FakeSite::setReply(const QByteArray &method, const QString &path, FakeReply reply)
 {
@@ -102,7 +108,10 @@ void FakeSite::setHandler(const QByteArray &method, const QString &path, Handler
     route.reply.reset();
 }
 
-void FakeSite::setFallback(Handler handler) { m_fallback = std::move(handler); }
+void FakeSite::setFallback(Handler handler)
+{
+    m_fallback = std::move(handler);
+}
 
 void FakeSite::clearRoutes()
 {

@@ -17,9 +17,9 @@ class QHttpServerResponder;
 struct RecordedRequest
 {
     QByteArray method;
-    QString path;                   // "/api/videos.php"
-    QString rawQuery;               // as sent, percent-encoded
-    QMap<QString, QString> query;   // decoded pairs, sorted by name
+    QString path;                 // "/api/videos.php"
+    QString rawQuery;             // as sent, percent-encoded
+    QMap<QString, QString> query; // decoded pairs, sorted by name
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
 
@@ -36,7 +36,10 @@ struct FakeReply
     int delayMs = 0;
     bool hold = false;
 
-    static FakeReply json(QByteArray body, int status = 200) { return FakeReply{status, std::move(body), {}}; }
+    static FakeReply json(QByteArray body, int status = 200)
+    {
+        return FakeReply{status, std::move(body), {}};
+    }
     FakeReply &withHeader(QByteArray name, QByteArray value)
     {
         headers.append({std::move(name), std::move(value)});

@@ -18,14 +18,16 @@ int main(int argc, char *argv[])
     QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of sample replies."),
                                   QStringLiteral("dir"), QStringLiteral(VELMORA_SAMPLE_DIR));
     QCommandLineOption portFileOption(QStringLiteral("port-file"),
-                                      QStringLiteral("Write the chosen port to this file."), QStringLiteral("file"));
+                                      QStringLiteral("Write the chosen port to this file."),
+                                      QStringLiteral("file"));
     parser.addOptions({portOption, dataOption, portFileOption});
     parser.process(app);
 
     FakeSite site;
     SampleSite::install(site, parser.value(dataOption));
     if (!site.start(quint16(parser.value(portOption).toUInt()))) {
-        std::fprintf(stderr, "velmora-fakesite: cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
+        std::fprintf(stderr, "velmora-fakesite: cannot listen on 127.0.0.1:%s\n",
+                     qPrintable(parser.value(portOption)));
         return 1;
     }
     if (parser.isSet(portFileOption)) {

@@ -1,0 +1,95 @@
+#include "AppSettings.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestAppSettings : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void defaults();
+    void fileOverridesDefaults();
+    void problems_data();
+    void problems();
+    void appRefusesUnusableSettings();
+};
+
+void TestAppSettings::defaults()
+{
+    AppSettings s;
+    QCOMPARE(s.siteBaseURL(), QUrl("https://velmora.example"));
+    QCOMPARE(s.apiBaseURL(), QUrl("https://velmora.example/api/"));
+    QCOMPARE(s.updateFeedURL(), QUrl("https://velmora.example/api/mac-updates.php"));
+    QVERIFY(s.apiKey().isEmpty()); // no built-in secret
+    QVERIFY(s.problems().isEmpty());
+}
+
+void TestAppSettings::fileOverridesDefaults()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue("siteBaseURL", "http://127.0.0.1:8080/");
+        ini.setValue("apiKey", "abc123");
+    }
+    std::unique_ptr<AppSettings> s(AppSettings::fromFile(path));
+    QCOMPARE(s->siteBaseURL(), QUrl("http://127.0.0.1:8080"));
+    QCOMPARE(s->apiBaseURL(), QUrl("http://127.0.0.1:8080/api/"));
+    QCOMPARE(s->apiKey(), QStringLiteral("abc123"));
+}
+
+void TestAppSettings::problems_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("usable");
+    QTest::newRow("api with slash") << "apiBaseURL"
+                                    << "https://api.example/v1/" << true;
+    QTest::newRow("api without slash") << "apiBaseURL"
+                                       << "https://api.example/v1" << false;
+    QTest::newRow("api relative") << "apiBaseURL"
+                                  << "/api/" << false;
+    QTest::newRow("api not a url") << "apiBaseURL"
+                                   << "http://exa mple/api/" << false;
+    QTest::newRow("api other scheme") << "apiBaseURL"
+                                      << "file:///tmp/api/" << false;
+    QTest::newRow("site relative") << "siteBaseURL"
+                                   << "velmora.example" << false;
+    QTest::newRow("feed relative") << "updateFeedURL"
+                                   << "updates.php" << false;
+}
+
+void TestAppSettings::problems()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(bool, usable);
+    AppSettings s({{key, value}});
+    QCOMPARE(s.problems().isEmpty(), usable);
+}
+
+void TestAppSettings::appRefusesUnusableSettings()
+{
+    QTemporaryDir config;
+    QDir().mkpath(config.filePath("Velmora"));
+    {
+        QSettings ini(config.filePath("Velmora/settings.ini"), QSettings::IniFormat);
+        ini.setValue("apiBaseURL", "https://api.example/no-slash");
+    }
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(VELMORA_APP_PATH), {});
+    QVERIFY(app.waitForFinished(30000));
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(app.exitCode(), 2);
+    const QString err = QString::fromUtf8(app.readAllStandardError());
+    QVERIFY2(err.contains("apiBaseURL must be an absolute http(s) URL ending in \"/\""), qPrintable(err));
+}
+
+QTEST_GUILESS_MAIN(TestAppSettings)
+#include "tst_appsettings.moc"
