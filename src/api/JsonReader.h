@@ -4,6 +4,7 @@
 #include "DecodingError.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -21,16 +22,17 @@ QString jsonKindText(const QJsonValue &v); // "a string", "a number", … for er
 
 class JsonObject;
 
-template <typename T>
-struct JsonCodec; // specialised below for every decodable kind
+template <typename T> struct JsonCodec; // specialised below for every decodable kind
 
 template <typename T>
-concept JsonRecord = requires(const JsonObject &o) {
-    { T::fromJson(o) } -> std::same_as<T>;
+concept JsonRecord = requires(const JsonObject &o)
+{
+    {
+        T::fromJson(o)
+        } -> std::same_as<T>;
 };
 
-template <typename T>
-T decodeJsonValue(const QJsonValue &v, const CodingPath &path)
+template <typename T> T decodeJsonValue(const QJsonValue &v, const CodingPath &path)
 {
     return JsonCodec<T>::decode(v, path);
 }
@@ -53,8 +55,7 @@ public:
     QJsonValue value(QStringView key) const { return m_object.value(key); }
 
     // Missing key: keyNotFound; null: valueNotFound; wrong kind: typeMismatch.
-    template <typename T>
-    T required(QStringView key) const
+    template <typename T> T required(QStringView key) const
     {
         const auto it = m_object.constFind(key);
         if (it == m_object.constEnd())
@@ -65,8 +66,7 @@ public:
     }
 
     // Missing or null: absent; any other value must decode.
-    template <typename T>
-    std::optional<T> optional(QStringView key) const
+    template <typename T> std::optional<T> optional(QStringView key) const
     {
         const auto it = m_object.constFind(key);
         if (it == m_object.constEnd() || it->isNull())
@@ -75,8 +75,7 @@ public:
     }
 
     // Missing or null: the fallback; any other value must decode (a wrong kind still fails).
-    template <typename T>
-    T orDefault(QStringView key, T fallback) const
+    template <typename T> T orDefault(QStringView key, T fallback) const
     {
         auto v = optional<T>(key);
         return v ? std::move(*v) : std::move(fallback);
@@ -90,49 +89,42 @@ private:
 // Decodes a whole reply body. Any JSON value may stand at the top (not only objects and
 // arrays); a body that is not exactly one JSON value fails as corrupt data. Ask for a
 // std::optional<T> to accept a null body as absent.
-template <typename T>
-T decodeJson(const QByteArray &body);
+template <typename T> T decodeJson(const QByteArray &body);
 
 QJsonValue parseJsonBody(const QByteArray &body); // throws DecodingError
 
-template <typename T>
-T decodeJson(const QByteArray &body)
+template <typename T> T decodeJson(const QByteArray &body)
 {
     return JsonCodec<T>::decode(parseJsonBody(body), {});
 }
 
 // ---- codecs ----
 
-template <>
-struct JsonCodec<bool>
+template <> struct JsonCodec<bool>
 {
     static constexpr const char *typeName() { return "Bool"; }
     static bool decode(const QJsonValue &v, const CodingPath &path);
 };
 
-template <>
-struct JsonCodec<int>
+template <> struct JsonCodec<int>
 {
     static constexpr const char *typeName() { return "Int"; }
     static int decode(const QJsonValue &v, const CodingPath &path);
 };
 
-template <>
-struct JsonCodec<qint64>
+template <> struct JsonCodec<qint64>
 {
     static constexpr const char *typeName() { return "Int"; }
     static qint64 decode(const QJsonValue &v, const CodingPath &path);
 };
 
-template <>
-struct JsonCodec<double>
+template <> struct JsonCodec<double>
 {
     static constexpr const char *typeName() { return "Double"; }
     static double decode(const QJsonValue &v, const CodingPath &path);
 };
 
-template <>
-struct JsonCodec<QString>
+template <> struct JsonCodec<QString>
 {
     static constexpr const char *typeName() { return "String"; }
     static QString decode(const QJsonValue &v, const CodingPath &path);
@@ -140,38 +132,36 @@ struct JsonCodec<QString>
 
 // Dates go through the site's date rules; a text none of them reads fails with
 // "Cannot parse date: " and the text.
-template <>
-struct JsonCodec<QDateTime>
+template <> struct JsonCodec<QDateTime>
 {
     static constexpr const char *typeName() { return "Date"; }
     static QDateTime decode(const QJsonValue &v, const CodingPath &path);
 };
 
 // A URL must be a non-empty text that forms a valid URL.
-template <>
-struct JsonCodec<QUrl>
+template <> struct JsonCodec<QUrl>
 {
     static constexpr const char *typeName() { return "URL"; }
     static QUrl decode(const QJsonValue &v, const CodingPath &path);
 };
 
 // Any JSON value, kept as it is (for payloads the app passes through untouched).
-template <>
-struct JsonCodec<QJsonValue>
+template <> struct JsonCodec<QJsonValue>
 {
     static constexpr const char *typeName() { return "JSON"; }
     static QJsonValue decode(const QJsonValue &v, const CodingPath &) { return v; }
 };
 
-template <>
-struct JsonCodec<QJsonObject>
+template <> struct JsonCodec<QJsonObject>
 {
     static constexpr const char *typeName() { return "Dictionary<String, Any>"; }
-    static QJsonObject decode(const QJsonValue &v, const CodingPath &path) { return JsonObject::from(v, path).raw(); }
+    static QJsonObject decode(const QJsonValue &v, const CodingPath &path)
+    {
+        return JsonObject::from(v, path).raw();
+    }
 };
 
-template <typename T>
-struct JsonCodec<QList<T>>
+template <typename T> struct JsonCodec<QList<T>>
 {
     static constexpr const char *typeName() { return "Array<Any>"; }
     static QList<T> decode(const QJsonValue &v, const CodingPath &path)
@@ -195,8 +185,7 @@ struct JsonCodec<QList<T>>
     }
 };
 
-template <>
-struct JsonCodec<QStringList>
+template <> struct JsonCodec<QStringList>
 {
     static constexpr const char *typeName() { return "Array<Any>"; }
     static QStringList decode(const QJsonValue &v, const CodingPath &path)
@@ -205,9 +194,29 @@ struct JsonCodec<QStringList>
     }
 };
 
+// A JSON object read as a map from its keys to values of one type; a null value fails like a
+// null list item.
+template <typename T> struct JsonCodec<QHash<QString, T>>
+{
+    static constexpr const char *typeName() { return "Dictionary<String, Any>"; }
+    static QHash<QString, T> decode(const QJsonValue &v, const CodingPath &path)
+    {
+        const JsonObject object = JsonObject::from(v, path);
+        const QJsonObject &raw = object.raw();
+        QHash<QString, T> out;
+        out.reserve(raw.size());
+        for (auto it = raw.constBegin(); it != raw.constEnd(); ++it) {
+            const CodingPath itemPath = object.pathFor(it.key());
+            if (it->isNull())
+                throw DecodingError::valueNotFound(QString::fromLatin1(JsonCodec<T>::typeName()), itemPath);
+            out.insert(it.key(), JsonCodec<T>::decode(*it, itemPath));
+        }
+        return out;
+    }
+};
+
 // Optional values: null is absent. Used for an optional reply body and for lists of optionals.
-template <typename T>
-struct JsonCodec<std::optional<T>>
+template <typename T> struct JsonCodec<std::optional<T>>
 {
     static constexpr const char *typeName() { return JsonCodec<T>::typeName(); }
     static std::optional<T> decode(const QJsonValue &v, const CodingPath &path)
@@ -218,9 +227,11 @@ struct JsonCodec<std::optional<T>>
     }
 };
 
-template <JsonRecord T>
-struct JsonCodec<T>
+template <JsonRecord T> struct JsonCodec<T>
 {
     static constexpr const char *typeName() { return "Dictionary<String, Any>"; }
-    static T decode(const QJsonValue &v, const CodingPath &path) { return T::fromJson(JsonObject::from(v, path)); }
+    static T decode(const QJsonValue &v, const CodingPath &path)
+    {
+        return T::fromJson(JsonObject::from(v, path));
+    }
 };
