@@ -4,6 +4,7 @@
 #include "DecodingError.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -190,6 +191,27 @@ template <> struct JsonCodec<QStringList>
     static QStringList decode(const QJsonValue &v, const CodingPath &path)
     {
         return JsonCodec<QList<QString>>::decode(v, path);
+    }
+};
+
+// A JSON object read as a map from its keys to values of one type; a null value fails like a
+// null list item.
+template <typename T> struct JsonCodec<QHash<QString, T>>
+{
+    static constexpr const char *typeName() { return "Dictionary<String, Any>"; }
+    static QHash<QString, T> decode(const QJsonValue &v, const CodingPath &path)
+    {
+        const JsonObject object = JsonObject::from(v, path);
+        const QJsonObject &raw = object.raw();
+        QHash<QString, T> out;
+        out.reserve(raw.size());
+        for (auto it = raw.constBegin(); it != raw.constEnd(); ++it) {
+            const CodingPath itemPath = object.pathFor(it.key());
+            if (it->isNull())
+                throw DecodingError::valueNotFound(QString::fromLatin1(JsonCodec<T>::typeName()), itemPath);
+            out.insert(it.key(), JsonCodec<T>::decode(*it, itemPath));
+        }
+        return out;
     }
 };
 
