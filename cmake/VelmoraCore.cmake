@@ -33,3 +33,8 @@ target_link_libraries(velmora_core PUBLIC
     QCoro6::Core QCoro6::Network)
 target_compile_definitions(velmora_core PUBLIC
     VELMORA_VERSION="${PROJECT_VERSION}")
+
+qt_add_resources(velmora_core "velmora_app_resources"
+    PREFIX /velmora
+    BASE ${PROJECT_SOURCE_DIR}/resources
+    FILES ${PROJECT_SOURCE_DIR}/resources/icons/velmora.svg)
