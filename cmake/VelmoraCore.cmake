@@ -31,6 +31,12 @@ target_include_directories(velmora_core PUBLIC ${VELMORA_SOURCE_DIRS})
 target_link_libraries(velmora_core PUBLIC
     Qt6::Core Qt6::Network Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2
     QCoro6::Core QCoro6::Network)
+# The sign-in window's web view (initialised in main only where a window may open it).
+find_package(Qt6 REQUIRED COMPONENTS WebEngineQuick)
+target_link_libraries(velmora_core PUBLIC Qt6::WebEngineQuick)
+# The system keychain that keeps the member's session between runs.
+find_package(Qt6Keychain REQUIRED)
+target_link_libraries(velmora_core PUBLIC Qt6Keychain::Qt6Keychain)
 target_compile_definitions(velmora_core PUBLIC
     VELMORA_VERSION="${PROJECT_VERSION}")
 

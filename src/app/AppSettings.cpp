@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 AppSettings::AppSettings(const QVariantMap &values, QObject *parent) : QObject(parent), m_values(values) {}
 
@@ -54,6 +55,48 @@ QUrl AppSettings::updateFeedURL() const
     if (text.isEmpty())
         return QUrl(siteBaseURL().toString() + QStringLiteral("/api/mac-updates.php"), QUrl::StrictMode);
     return QUrl(text, QUrl::StrictMode);
+}
+
+QUrl AppSettings::urlValue(const QString &key, const char *fallback) const
+{
+    const QString text = value(key);
+    return QUrl(text.isEmpty() ? QString::fromLatin1(fallback) : text, QUrl::StrictMode);
+}
+
+QUrl AppSettings::appleAuthorizeURL() const
+{
+    return urlValue(QStringLiteral("appleAuthorizeURL"), "https://appleid.apple.com/auth/authorize");
+}
+
+QString AppSettings::appleServicesID() const { return value(QStringLiteral("appleServicesID")); }
+
+QUrl AppSettings::facebookAuthorizeURL() const
+{
+    return urlValue(QStringLiteral("facebookAuthorizeURL"), "https://www.facebook.com/v18.0/dialog/oauth");
+}
+
+QString AppSettings::facebookAppID() const { return value(QStringLiteral("facebookAppID")); }
+
+QUrl AppSettings::googleAuthorizeURL() const
+{
+    return urlValue(QStringLiteral("googleAuthorizeURL"), "https://accounts.google.com/o/oauth2/v2/auth");
+}
+
+QUrl AppSettings::googleTokenURL() const
+{
+    return urlValue(QStringLiteral("googleTokenURL"), "https://oauth2.googleapis.com/token");
+}
+
+QString AppSettings::googleClientID() const { return value(QStringLiteral("googleClientID")); }
+
+QString AppSettings::googleReversedClientID() const
+{
+    const QString configured = value(QStringLiteral("googleReversedClientID"));
+    if (!configured.isEmpty())
+        return configured;
+    QStringList labels = googleClientID().split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    std::reverse(labels.begin(), labels.end());
+    return labels.join(QLatin1Char('.'));
 }
 
 QStringList AppSettings::problems() const

@@ -31,11 +31,25 @@ public:
     QString apiKey() const;   // empty when not configured
     QUrl updateFeedURL() const;
 
+    // Sign-in endpoints and client identifiers. The identifiers are public but belong to
+    // whoever runs the app, so they have no default; an empty one turns its sign-in off.
+    QUrl appleAuthorizeURL() const;
+    QString appleServicesID() const;
+    QUrl facebookAuthorizeURL() const;
+    QString facebookAppID() const;
+    QUrl googleAuthorizeURL() const;
+    QUrl googleTokenURL() const;
+    QString googleClientID() const;
+    // The callback scheme: as configured, else the client identifier's labels reversed.
+    QString googleReversedClientID() const;
+
     QString value(const QString &key) const;
 
     // Problems that keep the app from starting, one line each (empty when fine).
     QStringList problems() const;
 
 private:
+    QUrl urlValue(const QString &key, const char *fallback) const;
+
     QVariantMap m_values;
 };

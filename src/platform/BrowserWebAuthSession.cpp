@@ -1,0 +1,72 @@
+#include "BrowserWebAuthSession.h"
+
+#include "WebAuthSessionError.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+BrowserWebAuthSession::BrowserWebAuthSession(QUrl url, QString callbackScheme, Completion completion)
+    : WebAuthSession(std::move(url), std::move(callbackScheme), std::move(completion))
+{
+}
+
+BrowserWebAuthSession::~BrowserWebAuthSession()
+{
+    delete m_window.data();
+}
+
+WebAuthSessionFactory BrowserWebAuthSession::factory()
+{
+    return [](const QUrl &url, const QString &scheme, Completion completion) -> WebAuthSession * {
+        return new BrowserWebAuthSession(url, scheme, std::move(completion));
+    };
+}
+
+bool BrowserWebAuthSession::start()
+{
+    const QString scheme = url().scheme();
+    if (scheme != u"https" && scheme != u"http")
+        return false;
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Velmora/WebAuthWindow.qml")));
+    QObject *object = component.createWithInitialProperties(
+        {{QStringLiteral("session"), QVariant::fromValue<QObject *>(this)}, {QStringLiteral("startUrl"), url()}});
+    m_window = qobject_cast<QQuickWindow *>(object);
+    if (!m_window) {
+        qWarning("Sign-in window: %s", qPrintable(component.errorString()));
+        delete object;
+        return false;
+    }
+    // Closing the window by hand cancels; close() hides it only after the session ended.
+    connect(m_window, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            cancel();
+    });
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+    return true;
+}
+
+bool BrowserWebAuthSession::allowNavigation(const QUrl &target, bool isMainFrame)
+{
+    if (isFinished())
+        return false;
+    if (isCallback(target, callbackScheme())) {
+        if (isMainFrame)
+            finish(target, {});
+        return false;
+    }
+    // Provider and site pages only: no file, data or other app's schemes.
+    const QString scheme = target.scheme();
+    return scheme == u"https" || scheme == u"http" || target.toString() == u"about:blank";
+}
+
+void BrowserWebAuthSession::close()
+{
+    if (m_window) {
+        m_window->hide();
+        m_window->deleteLater();
+    }
+}

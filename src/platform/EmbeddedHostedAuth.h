@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Clock.h"
+#include "HostedAuth.h"
+#include "SecretStore.h"
+#include "SecureRandom.h"
+
+#include <QObject>
+#include <map>
+
+// The hosted authentication service run inside the app, on one machine. It turns a provider
+// credential into a signed-in member (ID tokens must be well-formed, unexpired and, for
+// Apple, carry the hash of the raw nonce), issues its own ID token for the site, and keeps
+// the session across runs in a SecretStore (the system keychain in the app).
+class EmbeddedHostedAuth : public QObject, public HostedAuth
+{
+    Q_OBJECT
+public:
+    EmbeddedHostedAuth(SecretStore *secrets, SecureRandom *random, Clock *clock, QObject *parent = nullptr);
+
+    void useUserAccessGroup(const std::optional<QString> &group) override;
+    ListenerHandle addStateDidChangeListener(StateListener listener) override;
+    void removeStateDidChangeListener(ListenerHandle handle) override;
+    std::optional<HostedAuthUser> currentUser() const override { return m_user; }
+    QCoro::Task<HostedAuthUser> signIn(AuthCredential credential) override;
+    void signOut() override;
+    QCoro::Task<QString> idToken(HostedAuthUser user, bool forceRefresh) override;
+
+    bool hasRestored() const { return m_restored; }
+
+    // The member a credential stands for; throws HostedAuthError when it is not acceptable.
+    HostedAuthUser memberFor(const AuthCredential &credential) const;
+
+private:
+    QCoro::Task<void> restore();
+    QCoro::Task<void> save();
+    QString sessionKey() const;
+    void setUser(std::optional<HostedAuthUser> user, QString token);
+    void notifyAll();
+
+    SecretStore *m_secrets;
+    SecureRandom *m_random;
+    Clock *m_clock;
+    std::optional<QString> m_accessGroup;
+    std::optional<HostedAuthUser> m_user;
+    QString m_idToken;
+    bool m_restored = false;
+    quint64 m_generation = 0; // bumped by every sign-in and sign-out
+    ListenerHandle m_nextHandle = 1;
+    std::map<ListenerHandle, StateListener> m_listeners;
+};
