@@ -1,4 +1,6 @@
 #include "AppSettings.h"
+#include "AuthStore.h"
+#include "BrowserWebAuthSession.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -6,12 +8,18 @@
 #include <QQuickStyle>
 #include <QtWebEngineQuick>
 #include <cstdio>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 int main(int argc, char *argv[])
 {
-    // The sign-in window's web view needs this before the application object exists.
+    // The sign-in window's callback schemes and web view must be set up before the
+    // application object exists.
+    {
+        const std::unique_ptr<AppSettings> early(AppSettings::fromFile(AppSettings::defaultFilePath()));
+        BrowserWebAuthSession::registerCallbackSchemes(AuthStore::callbackSchemes(*early));
+    }
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));

@@ -3,7 +3,40 @@
 #include "WebAuthSessionError.h"
 
 #include <QQmlComponent>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QtWebEngineQuick/QQuickWebEngineProfile>
 #include <QQmlEngine>
+
+// Where a callback navigation lands: it ends the session and loads nothing.
+class BrowserWebAuthSession::CallbackHandler : public QWebEngineUrlSchemeHandler
+{
+public:
+    CallbackHandler(BrowserWebAuthSession *session) : QWebEngineUrlSchemeHandler(session), m_session(session) {}
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        const QUrl url = job->requestUrl();
+        job->fail(QWebEngineUrlRequestJob::RequestAborted);
+        qWarning("HANDLER %s", qPrintable(url.toString()));
+        m_session->allowNavigation(url, true);
+    }
+
+private:
+    BrowserWebAuthSession *m_session;
+};
+
+void BrowserWebAuthSession::registerCallbackSchemes(const QStringList &schemes)
+{
+    for (const QString &name : schemes) {
+        if (name.isEmpty() || QWebEngineUrlScheme::schemeByName(name.toLatin1()).name() == name.toLatin1())
+            continue;
+        QWebEngineUrlScheme scheme(name.toLatin1());
+        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+        QWebEngineUrlScheme::registerScheme(scheme);
+    }
+}
 
 BrowserWebAuthSession::BrowserWebAuthSession(QUrl url, QString callbackScheme, Completion completion)
     : WebAuthSession(std::move(url), std::move(callbackScheme), std::move(completion))
@@ -33,11 +66,16 @@ bool BrowserWebAuthSession::start()
     QObject *object = component.createWithInitialProperties(
         {{QStringLiteral("session"), QVariant::fromValue<QObject *>(this)}, {QStringLiteral("startUrl"), url()}});
     m_window = qobject_cast<QQuickWindow *>(object);
-    if (!m_window) {
+    QObject *view = m_window ? m_window->findChild<QObject *>(QStringLiteral("webAuthView")) : nullptr;
+    auto *profile = view ? view->property("profile").value<QQuickWebEngineProfile *>() : nullptr;
+    if (!profile) {
         qWarning("Sign-in window: %s", qPrintable(component.errorString()));
         delete object;
         return false;
     }
+    m_handler = new CallbackHandler(this);
+    profile->removeUrlScheme(callbackScheme().toLatin1());
+    profile->installUrlSchemeHandler(callbackScheme().toLatin1(), m_handler);
     // Closing the window by hand cancels; close() hides it only after the session ended.
     connect(m_window, &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible)

@@ -15,6 +15,9 @@ class BrowserWebAuthSession : public WebAuthSession
 {
     Q_OBJECT
 public:
+    // The sign-in callback schemes; must run before QtWebEngineQuick::initialize().
+    static void registerCallbackSchemes(const QStringList &schemes);
+
     BrowserWebAuthSession(QUrl url, QString callbackScheme, Completion completion);
     ~BrowserWebAuthSession() override;
 
@@ -30,6 +33,9 @@ protected:
     void close() override;
 
 private:
+    class CallbackHandler;
+
     std::unique_ptr<QQmlEngine> m_engine;
+    CallbackHandler *m_handler = nullptr;
     QPointer<QQuickWindow> m_window;
 };

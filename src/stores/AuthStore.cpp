@@ -170,6 +170,16 @@ void AuthStore::signOut()
     }
 }
 
+QStringList AuthStore::callbackSchemes(const AppSettings &settings)
+{
+    QStringList schemes{kAppleScheme};
+    if (const QString appID = settings.facebookAppID(); !appID.isEmpty() && isScheme(QStringLiteral("fb") + appID))
+        schemes << QStringLiteral("fb") + appID;
+    if (const QString google = settings.googleReversedClientID(); isScheme(google))
+        schemes << google;
+    return schemes;
+}
+
 QString AuthStore::randomNonceString(int length) const
 {
     const QByteArray bytes = m_random->bytes(length);

@@ -72,6 +72,9 @@ public:
     QCoro::Task<GoogleTokens> exchangeGoogleCode(QString code, QString verifier, QString clientID,
                                                  QString redirectURI);
 
+    // The schemes that end the three sign-ins with these settings.
+    static QStringList callbackSchemes(const AppSettings &settings);
+
     // `length` characters of the 64-character alphabet from secure random bytes.
     QString randomNonceString(int length) const;
     static QString sha256Hex(const QString &text);

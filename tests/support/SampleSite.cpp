@@ -1,5 +1,6 @@
 #include "SampleSite.h"
 
+#include "FakeIdentityProviders.h"
 #include "FakeSite.h"
 
 namespace SampleSite {
@@ -7,6 +8,7 @@ namespace SampleSite {
 void install(FakeSite &site, const QString &dataDir)
 {
     site.loadDirectory(dataDir);
+    new FakeIdentityProviders(site);
 }
 
 } // namespace SampleSite

@@ -1,0 +1,167 @@
+// The sign-in window end to end: the real web view, the fake providers and the site's
+// callback pages, from the authorisation URL to a signed-in member.
+#include "AppSettings.h"
+#include "AuthStore.h"
+#include "BrowserWebAuthSession.h"
+#include "EmbeddedHostedAuth.h"
+#include "FakeIdentityProviders.h"
+#include "FakeSite.h"
+#include "MemorySecretStore.h"
+#include "WebAuthSessionError.h"
+
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtWebEngineQuick>
+#include <qcorotask.h>
+
+namespace {
+
+// Runs a task to its end; false when it threw (its text in `error`).
+bool finishes(QCoro::Task<void> task, QString *error)
+{
+    try {
+        QCoro::waitFor(std::move(task));
+        return true;
+    } catch (...) {
+        *error = errorDescription(std::current_exception());
+        return false;
+    }
+}
+
+} // namespace
+
+class TestSignInWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void navigationRules_data();
+    void navigationRules();
+    void signsInThroughTheWindow_data();
+    void signsInThroughTheWindow();
+    void closingTheWindowCancels();
+};
+
+void TestSignInWindow::navigationRules_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("mainFrame");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("finishes");
+
+    QTest::newRow("provider page") << "https://appleid.apple.com/auth/authorize?x=1" << true << true << false;
+    QTest::newRow("site page over http") << "http://127.0.0.1:8080/auth/facebook-callback.php" << true << true
+                                         << false;
+    QTest::newRow("callback") << "velmora-auth://callback?id_token=a&state=b" << true << false << true;
+    QTest::newRow("callback, other case") << "VELMORA-AUTH://callback?x" << true << false << true;
+    QTest::newRow("callback in a frame") << "velmora-auth://callback?x" << false << false << false;
+    QTest::newRow("another app's scheme") << "fb1234://authorize?access_token=a" << true << false << false;
+    QTest::newRow("local file") << "file:///etc/passwd" << true << false << false;
+    QTest::newRow("data page") << "data:text/html,<b>x</b>" << true << false << false;
+    QTest::newRow("script") << "javascript:alert(1)" << true << false << false;
+}
+
+void TestSignInWindow::navigationRules()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, mainFrame);
+    QFETCH(bool, allowed);
+    QFETCH(bool, finishes);
+
+    QUrl reached;
+    bool done = false;
+    auto *session = new BrowserWebAuthSession(QUrl(QStringLiteral("https://appleid.apple.com/auth/authorize")),
+                                              QStringLiteral("velmora-auth"),
+                                              [&](const QUrl &callback, std::exception_ptr) {
+                                                  reached = callback;
+                                                  done = true;
+                                              });
+    QCOMPARE(session->allowNavigation(QUrl(url), mainFrame), allowed);
+    QCOMPARE(session->isFinished(), finishes);
+    if (finishes) {
+        QTRY_VERIFY(done);
+        QCOMPARE(reached, QUrl(url));
+    } else {
+        session->cancel();
+        QTRY_VERIFY(done);
+    }
+}
+
+void TestSignInWindow::signsInThroughTheWindow_data()
+{
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<QString>("email");
+    QTest::newRow("Apple") << "apple" << "sample.member@example.com";
+    QTest::newRow("Facebook") << "facebook" << "";
+    QTest::newRow("Google") << "google" << "sample.member@example.com";
+}
+
+void TestSignInWindow::signsInThroughTheWindow()
+{
+    QFETCH(QString, provider);
+    QFETCH(QString, email);
+
+    FakeSite site;
+    QVERIFY(site.start());
+    FakeIdentityProviders providers(site);
+    AppSettings settings(providers.settings());
+    MemorySecretStore secrets;
+    EmbeddedHostedAuth auth(&secrets, SecureRandom::system(), SystemClock::instance());
+    QNetworkAccessManager network;
+    AuthStore store({&auth, &settings, &network, SecureRandom::system(), BrowserWebAuthSession::factory()});
+    QTRY_VERIFY(!store.isLoading());
+    QVERIFY(!store.isSignedIn());
+
+    QString error;
+    const bool ok = finishes(provider == u"apple"      ? store.signInWithApple()
+                             : provider == u"facebook" ? store.signInWithFacebook()
+                                                       : store.signInWithGoogle(),
+                             &error);
+    QVERIFY2(ok, qPrintable(error));
+    QTRY_VERIFY(store.isSignedIn());
+    QCOMPARE(store.user()->email, email);
+    QVERIFY(!QCoro::waitFor(store.idToken()).isEmpty());
+    QVERIFY(secrets.contains(QStringLiteral("session")));
+    QTRY_VERIFY(!store.authSession());
+}
+
+void TestSignInWindow::closingTheWindowCancels()
+{
+    FakeSite site;
+    QVERIFY(site.start());
+    // A provider page that never answers keeps the window open.
+    site.setReply("GET", QStringLiteral("/slow"), FakeReply::json("{}").held());
+    bool done = false;
+    std::exception_ptr error;
+    auto *session = new BrowserWebAuthSession(site.baseUrl().resolved(QUrl(QStringLiteral("/slow"))),
+                                              QStringLiteral("velmora-auth"),
+                                              [&](const QUrl &, std::exception_ptr e) {
+                                                  error = e;
+                                                  done = true;
+                                              });
+    QVERIFY(session->start());
+    QVERIFY(session->window()->isVisible());
+    session->window()->close();
+    QTRY_VERIFY(done);
+    QVERIFY_THROWS_EXCEPTION(WebAuthSessionError, std::rethrow_exception(error));
+}
+
+int main(int argc, char *argv[])
+{
+    // The sign-in profile keeps cookies on disk: keep them out of the user's folders.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+    // The fake providers' settings do not depend on the site's port.
+    BrowserWebAuthSession::registerCallbackSchemes(
+        AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings())));
+    QtWebEngineQuick::initialize();
+    QGuiApplication app(argc, argv);
+    TestSignInWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_signinwindow.moc"
