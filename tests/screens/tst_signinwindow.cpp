@@ -7,6 +7,7 @@
 #include "FakeIdentityProviders.h"
 #include "FakeSite.h"
 #include "MemorySecretStore.h"
+#include "TaskOutcome.h"
 #include "WebAuthSessionError.h"
 
 #include <QGuiApplication>
@@ -16,22 +17,6 @@
 #include <QTest>
 #include <QtWebEngineQuick>
 #include <qcorotask.h>
-
-namespace {
-
-// Runs a task to its end; false when it threw (its text in `error`).
-bool finishes(QCoro::Task<void> task, QString *error)
-{
-    try {
-        QCoro::waitFor(std::move(task));
-        return true;
-    } catch (...) {
-        *error = errorDescription(std::current_exception());
-        return false;
-    }
-}
-
-} // namespace
 
 class TestSignInWindow : public QObject
 {
@@ -115,12 +100,10 @@ void TestSignInWindow::signsInThroughTheWindow()
     QTRY_VERIFY(!store.isLoading());
     QVERIFY(!store.isSignedIn());
 
-    QString error;
-    const bool ok = finishes(provider == u"apple"      ? store.signInWithApple()
-                             : provider == u"facebook" ? store.signInWithFacebook()
-                                                       : store.signInWithGoogle(),
-                             &error);
-    QVERIFY2(ok, qPrintable(error));
+    const std::exception_ptr error = taskOutcome(provider == u"apple"      ? store.signInWithApple()
+                                                 : provider == u"facebook" ? store.signInWithFacebook()
+                                                                           : store.signInWithGoogle());
+    QVERIFY2(!error, qPrintable(errorDescription(error)));
     QTRY_VERIFY(store.isSignedIn());
     QCOMPARE(store.user()->email, email);
     QVERIFY(!QCoro::waitFor(store.idToken()).isEmpty());
