@@ -103,7 +103,7 @@ void TestSignInWindow::signsInThroughTheWindow()
     const std::exception_ptr error = taskOutcome(provider == u"apple"      ? store.signInWithApple()
                                                  : provider == u"facebook" ? store.signInWithFacebook()
                                                                            : store.signInWithGoogle());
-    QVERIFY2(!error, qPrintable(errorDescription(error)));
+    QVERIFY2(!error, qPrintable(error ? errorDescription(error) : QString()));
     QTRY_VERIFY(store.isSignedIn());
     QCOMPARE(store.user()->email, email);
     QVERIFY(!QCoro::waitFor(store.idToken()).isEmpty());
