@@ -25,6 +25,13 @@ cat >"$state/config/Velmora/settings.ini" <<INI
 [General]
 siteBaseURL=http://127.0.0.1:$port
 apiKey=0000000000000000000000000000000000000000000000000000000000000000
+appleAuthorizeURL=http://127.0.0.1:$port/oauth/apple/auth/authorize
+appleServicesID=example.velmora.signin
+facebookAuthorizeURL=http://127.0.0.1:$port/oauth/facebook/v18.0/dialog/oauth
+facebookAppID=1234567890
+googleAuthorizeURL=http://127.0.0.1:$port/oauth/google/o/oauth2/v2/auth
+googleTokenURL=http://127.0.0.1:$port/oauth/google/token
+googleClientID=1234-sample.apps.googleusercontent.com
 INI
 echo "Velmora runs against the local sample site at http://127.0.0.1:$port"
 XDG_CONFIG_HOME="$state/config" "$root/build/velmora"

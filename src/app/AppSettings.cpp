@@ -57,37 +57,48 @@ QUrl AppSettings::updateFeedURL() const
     return QUrl(text, QUrl::StrictMode);
 }
 
-QUrl AppSettings::urlValue(const QString &key, const char *fallback) const
+namespace {
+QUrl urlOr(const QString &text, const char *fallback)
 {
-    const QString text = value(key);
     return QUrl(text.isEmpty() ? QString::fromLatin1(fallback) : text, QUrl::StrictMode);
 }
+} // namespace
 
 QUrl AppSettings::appleAuthorizeURL() const
 {
-    return urlValue(QStringLiteral("appleAuthorizeURL"), "https://appleid.apple.com/auth/authorize");
+    return urlOr(value(QStringLiteral("appleAuthorizeURL")), "https://appleid.apple.com/auth/authorize");
 }
 
-QString AppSettings::appleServicesID() const { return value(QStringLiteral("appleServicesID")); }
+QString AppSettings::appleServicesID() const
+{
+    return value(QStringLiteral("appleServicesID"));
+}
 
 QUrl AppSettings::facebookAuthorizeURL() const
 {
-    return urlValue(QStringLiteral("facebookAuthorizeURL"), "https://www.facebook.com/v18.0/dialog/oauth");
+    return urlOr(value(QStringLiteral("facebookAuthorizeURL")),
+                 "https://www.facebook.com/v18.0/dialog/oauth");
 }
 
-QString AppSettings::facebookAppID() const { return value(QStringLiteral("facebookAppID")); }
+QString AppSettings::facebookAppID() const
+{
+    return value(QStringLiteral("facebookAppID"));
+}
 
 QUrl AppSettings::googleAuthorizeURL() const
 {
-    return urlValue(QStringLiteral("googleAuthorizeURL"), "https://accounts.google.com/o/oauth2/v2/auth");
+    return urlOr(value(QStringLiteral("googleAuthorizeURL")), "https://accounts.google.com/o/oauth2/v2/auth");
 }
 
 QUrl AppSettings::googleTokenURL() const
 {
-    return urlValue(QStringLiteral("googleTokenURL"), "https://oauth2.googleapis.com/token");
+    return urlOr(value(QStringLiteral("googleTokenURL")), "https://oauth2.googleapis.com/token");
 }
 
-QString AppSettings::googleClientID() const { return value(QStringLiteral("googleClientID")); }
+QString AppSettings::googleClientID() const
+{
+    return value(QStringLiteral("googleClientID"));
+}
 
 QString AppSettings::googleReversedClientID() const
 {

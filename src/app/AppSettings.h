@@ -49,7 +49,5 @@ public:
     QStringList problems() const;
 
 private:
-    QUrl urlValue(const QString &key, const char *fallback) const;
-
     QVariantMap m_values;
 };

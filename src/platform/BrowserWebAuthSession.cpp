@@ -2,18 +2,20 @@
 
 #include "WebAuthSessionError.h"
 
+#include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QtWebEngineQuick/QQuickWebEngineProfile>
-#include <QQmlEngine>
 
 // Where a callback navigation lands: it ends the session and loads nothing.
 class BrowserWebAuthSession::CallbackHandler : public QWebEngineUrlSchemeHandler
 {
 public:
-    CallbackHandler(BrowserWebAuthSession *session) : QWebEngineUrlSchemeHandler(session), m_session(session) {}
+    CallbackHandler(BrowserWebAuthSession *session) : QWebEngineUrlSchemeHandler(session), m_session(session)
+    {}
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
@@ -40,8 +42,7 @@ void BrowserWebAuthSession::registerCallbackSchemes(const QStringList &schemes)
 
 BrowserWebAuthSession::BrowserWebAuthSession(QUrl url, QString callbackScheme, Completion completion)
     : WebAuthSession(std::move(url), std::move(callbackScheme), std::move(completion))
-{
-}
+{}
 
 BrowserWebAuthSession::~BrowserWebAuthSession()
 {
@@ -64,7 +65,8 @@ bool BrowserWebAuthSession::start()
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Velmora/WebAuthWindow.qml")));
     QObject *object = component.createWithInitialProperties(
-        {{QStringLiteral("session"), QVariant::fromValue<QObject *>(this)}, {QStringLiteral("startUrl"), url()}});
+        {{QStringLiteral("session"), QVariant::fromValue<QObject *>(this)},
+         {QStringLiteral("startUrl"), url()}});
     m_window = qobject_cast<QQuickWindow *>(object);
     QObject *view = m_window ? m_window->findChild<QObject *>(QStringLiteral("webAuthView")) : nullptr;
     auto *profile = view ? view->property("profile").value<QQuickWebEngineProfile *>() : nullptr;
@@ -81,6 +83,9 @@ bool BrowserWebAuthSession::start()
         if (!visible)
             cancel();
     });
+    // Anchored on the app's active window, as a sheet would be.
+    if (QWindow *anchor = QGuiApplication::focusWindow())
+        m_window->setTransientParent(anchor);
     m_window->show();
     m_window->raise();
     m_window->requestActivate();

@@ -52,7 +52,8 @@ QString optionalText(const QJsonObject &o, const QString &key)
 
 } // namespace
 
-EmbeddedHostedAuth::EmbeddedHostedAuth(SecretStore *secrets, SecureRandom *random, Clock *clock, QObject *parent)
+EmbeddedHostedAuth::EmbeddedHostedAuth(SecretStore *secrets, SecureRandom *random, Clock *clock,
+                                       QObject *parent)
     : QObject(parent), m_secrets(secrets), m_random(random), m_clock(clock)
 {
     QTimer::singleShot(0, this, [this] { restore(); });
@@ -84,7 +85,10 @@ HostedAuth::ListenerHandle EmbeddedHostedAuth::addStateDidChangeListener(StateLi
     return handle;
 }
 
-void EmbeddedHostedAuth::removeStateDidChangeListener(ListenerHandle handle) { m_listeners.erase(handle); }
+void EmbeddedHostedAuth::removeStateDidChangeListener(ListenerHandle handle)
+{
+    m_listeners.erase(handle);
+}
 
 void EmbeddedHostedAuth::notifyAll()
 {
@@ -155,9 +159,9 @@ HostedAuthUser EmbeddedHostedAuth::memberFor(const AuthCredential &credential) c
         const QJsonValue exp = claims.value(QStringLiteral("exp"));
         if (exp.isDouble() && exp.toDouble() <= double(m_clock->now().toSecsSinceEpoch()))
             throw HostedAuthError(kMalformed);
-        if (credential.providerID == u"apple.com"
-            && (credential.rawNonce.isEmpty()
-                || optionalText(claims, QStringLiteral("nonce")) != sha256Hex(credential.rawNonce)))
+        if (credential.providerID == u"apple.com" &&
+            (credential.rawNonce.isEmpty() ||
+             optionalText(claims, QStringLiteral("nonce")) != sha256Hex(credential.rawNonce)))
             throw HostedAuthError(QStringLiteral("Invalid nonce in the Apple ID token."));
         if (credential.providerID == u"google.com" && credential.accessToken.isEmpty())
             throw HostedAuthError(kMalformed);

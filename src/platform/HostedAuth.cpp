@@ -18,4 +18,7 @@ HostedAuth *HostedAuth::shared()
     return g_shared;
 }
 
-void HostedAuth::setShared(HostedAuth *auth) { g_shared = auth; }
+void HostedAuth::setShared(HostedAuth *auth)
+{
+    g_shared = auth;
+}

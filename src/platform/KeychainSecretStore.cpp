@@ -13,8 +13,7 @@ struct JobDeleter
 
 KeychainSecretStore::KeychainSecretStore(QString service, QObject *parent)
     : QObject(parent), m_service(std::move(service))
-{
-}
+{}
 
 QCoro::Task<bool> KeychainSecretStore::run(QKeychain::Job *job)
 {

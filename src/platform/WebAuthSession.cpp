@@ -6,8 +6,7 @@
 
 WebAuthSession::WebAuthSession(QUrl url, QString callbackScheme, Completion completion)
     : m_url(std::move(url)), m_callbackScheme(std::move(callbackScheme)), m_completion(std::move(completion))
-{
-}
+{}
 
 void WebAuthSession::cancel()
 {

@@ -43,5 +43,5 @@ private:
 };
 
 // Makes the session for one sign-in; the app's default opens a sign-in window.
-using WebAuthSessionFactory =
-    std::function<WebAuthSession *(const QUrl &url, const QString &callbackScheme, WebAuthSession::Completion)>;
+using WebAuthSessionFactory = std::function<WebAuthSession *(const QUrl &url, const QString &callbackScheme,
+                                                             WebAuthSession::Completion)>;

@@ -84,7 +84,8 @@ QString siteRedirect(const AppSettings *settings, const char *path)
 } // namespace
 
 AuthStore::AuthStore(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_auth(dependencies.auth), m_settings(dependencies.settings), m_network(dependencies.network),
+    : QObject(parent), m_auth(dependencies.auth), m_settings(dependencies.settings),
+      m_network(dependencies.network),
       m_random(dependencies.random ? dependencies.random : SecureRandom::system()),
       m_sessionFactory(std::move(dependencies.sessionFactory))
 {
@@ -173,7 +174,8 @@ void AuthStore::signOut()
 QStringList AuthStore::callbackSchemes(const AppSettings &settings)
 {
     QStringList schemes{kAppleScheme};
-    if (const QString appID = settings.facebookAppID(); !appID.isEmpty() && isScheme(QStringLiteral("fb") + appID))
+    if (const QString appID = settings.facebookAppID();
+        !appID.isEmpty() && isScheme(QStringLiteral("fb") + appID))
         schemes << QStringLiteral("fb") + appID;
     if (const QString google = settings.googleReversedClientID(); isScheme(google))
         schemes << google;
@@ -200,7 +202,8 @@ QString AuthStore::sha256Hex(const QString &text)
 QString AuthStore::pkceChallenge(const QString &verifier)
 {
     const QByteArray digest = QCryptographicHash::hash(verifier.toUtf8(), QCryptographicHash::Sha256);
-    return QString::fromLatin1(digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return QString::fromLatin1(
+        digest.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 QUrl AuthStore::authorizationURL(const QUrl &endpoint, const QList<std::pair<QString, QString>> &items)
@@ -244,14 +247,14 @@ void AuthStore::checkState(const QUrl &callback, const QString &sentState)
         throw AuthError::invalidCredential();
 }
 
-QByteArray AuthStore::googleExchangeBody(const QString &code, const QString &verifier, const QString &clientID,
-                                         const QString &redirectURI)
+QByteArray AuthStore::googleExchangeBody(const QString &code, const QString &verifier,
+                                         const QString &clientID, const QString &redirectURI)
 {
     const auto field = [](const char *name, const QString &value) {
         return QByteArray(name) + '=' + QUrl::toPercentEncoding(value, "/:");
     };
-    return "grant_type=authorization_code&" + field("code", code) + '&' + field("client_id", clientID) + '&'
-           + field("redirect_uri", redirectURI) + '&' + field("code_verifier", verifier);
+    return "grant_type=authorization_code&" + field("code", code) + '&' + field("client_id", clientID) + '&' +
+           field("redirect_uri", redirectURI) + '&' + field("code_verifier", verifier);
 }
 
 void AuthStore::setAuthSession(WebAuthSession *session, quint64 serial)
@@ -310,20 +313,23 @@ QCoro::Task<QUrl> AuthStore::authenticateInBrowser(QUrl url, QString callbackSch
     co_return wait->callback;
 }
 
-QCoro::Task<AuthStore::GoogleTokens> AuthStore::exchangeGoogleCode(QString code, QString verifier, QString clientID,
-                                                                   QString redirectURI)
+QCoro::Task<AuthStore::GoogleTokens> AuthStore::exchangeGoogleCode(QString code, QString verifier,
+                                                                   QString clientID, QString redirectURI)
 {
     const QUrl endpoint = m_settings->googleTokenURL();
     if (!isWebURL(endpoint) || !m_network)
         throw AuthError::invalidCredential();
     QNetworkRequest request(endpoint);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(60'000);
-    QPointer<QNetworkReply> reply = m_network->post(request, googleExchangeBody(code, verifier, clientID, redirectURI));
+    QPointer<QNetworkReply> reply =
+        m_network->post(request, googleExchangeBody(code, verifier, clientID, redirectURI));
     ReplyFinished finished{reply};
     co_await finished;
     if (!reply)
-        throw TransportError(QNetworkReply::OperationCanceledError, QStringLiteral("The request was cancelled."));
+        throw TransportError(QNetworkReply::OperationCanceledError,
+                             QStringLiteral("The request was cancelled."));
     reply->deleteLater();
     // Any HTTP status will do: its body decides.
     const QNetworkReply::NetworkError error = reply->error();
@@ -347,15 +353,15 @@ QCoro::Task<void> AuthStore::signInWithApple()
     m_currentNonce = nonce;
     const QString hashedNonce = sha256Hex(nonce);
     const QString state = randomNonceString(32);
-    const QUrl url = authorizationURL(m_settings->appleAuthorizeURL(),
-                                      {{QStringLiteral("client_id"), requiredSetting(m_settings->appleServicesID())},
-                                       {QStringLiteral("redirect_uri"),
-                                        siteRedirect(m_settings, "/auth/apple-callback-mac.php")},
-                                       {QStringLiteral("response_type"), QStringLiteral("code id_token")},
-                                       {QStringLiteral("response_mode"), QStringLiteral("form_post")},
-                                       {QStringLiteral("scope"), QStringLiteral("name email")},
-                                       {QStringLiteral("nonce"), hashedNonce},
-                                       {QStringLiteral("state"), state}});
+    const QUrl url = authorizationURL(
+        m_settings->appleAuthorizeURL(),
+        {{QStringLiteral("client_id"), requiredSetting(m_settings->appleServicesID())},
+         {QStringLiteral("redirect_uri"), siteRedirect(m_settings, "/auth/apple-callback-mac.php")},
+         {QStringLiteral("response_type"), QStringLiteral("code id_token")},
+         {QStringLiteral("response_mode"), QStringLiteral("form_post")},
+         {QStringLiteral("scope"), QStringLiteral("name email")},
+         {QStringLiteral("nonce"), hashedNonce},
+         {QStringLiteral("state"), state}});
 
     const QUrl callback = co_await authenticateInBrowser(url, kAppleScheme);
     if (!self)
@@ -376,14 +382,14 @@ QCoro::Task<void> AuthStore::signInWithFacebook()
     const QString scheme = QStringLiteral("fb") + appID;
     if (!isScheme(scheme))
         throw AuthError::invalidCredential();
-    const QUrl url = authorizationURL(m_settings->facebookAuthorizeURL(),
-                                      {{QStringLiteral("client_id"), appID},
-                                       {QStringLiteral("redirect_uri"),
-                                        siteRedirect(m_settings, "/auth/facebook-callback.php")},
-                                       {QStringLiteral("scope"), QStringLiteral("email,public_profile")},
-                                       {QStringLiteral("response_type"), QStringLiteral("token")},
-                                       {QStringLiteral("state"), state},
-                                       {QStringLiteral("display"), QStringLiteral("popup")}});
+    const QUrl url = authorizationURL(
+        m_settings->facebookAuthorizeURL(),
+        {{QStringLiteral("client_id"), appID},
+         {QStringLiteral("redirect_uri"), siteRedirect(m_settings, "/auth/facebook-callback.php")},
+         {QStringLiteral("scope"), QStringLiteral("email,public_profile")},
+         {QStringLiteral("response_type"), QStringLiteral("token")},
+         {QStringLiteral("state"), state},
+         {QStringLiteral("display"), QStringLiteral("popup")}});
 
     const QUrl callback = co_await authenticateInBrowser(url, scheme);
     if (!self)

@@ -86,8 +86,8 @@ public:
     static QString callbackValue(const QUrl &callback, const QString &name);
     static void checkState(const QUrl &callback, const QString &sentState);
     // The token request body; each value is form-encoded but keeps "/" and ":".
-    static QByteArray googleExchangeBody(const QString &code, const QString &verifier, const QString &clientID,
-                                         const QString &redirectURI);
+    static QByteArray googleExchangeBody(const QString &code, const QString &verifier,
+                                         const QString &clientID, const QString &redirectURI);
 
 Q_SIGNALS:
     void userChanged();

@@ -38,8 +38,8 @@ void TestSignInWindow::navigationRules_data()
     QTest::addColumn<bool>("finishes");
 
     QTest::newRow("provider page") << "https://appleid.apple.com/auth/authorize?x=1" << true << true << false;
-    QTest::newRow("site page over http") << "http://127.0.0.1:8080/auth/facebook-callback.php" << true << true
-                                         << false;
+    QTest::newRow("site page over http")
+        << "http://127.0.0.1:8080/auth/facebook-callback.php" << true << true << false;
     QTest::newRow("callback") << "velmora-auth://callback?id_token=a&state=b" << true << false << true;
     QTest::newRow("callback, other case") << "VELMORA-AUTH://callback?x" << true << false << true;
     QTest::newRow("callback in a frame") << "velmora-auth://callback?x" << false << false << false;
@@ -58,12 +58,12 @@ void TestSignInWindow::navigationRules()
 
     QUrl reached;
     bool done = false;
-    auto *session = new BrowserWebAuthSession(QUrl(QStringLiteral("https://appleid.apple.com/auth/authorize")),
-                                              QStringLiteral("velmora-auth"),
-                                              [&](const QUrl &callback, std::exception_ptr) {
-                                                  reached = callback;
-                                                  done = true;
-                                              });
+    auto *session = new BrowserWebAuthSession(
+        QUrl(QStringLiteral("https://appleid.apple.com/auth/authorize")), QStringLiteral("velmora-auth"),
+        [&](const QUrl &callback, std::exception_ptr) {
+            reached = callback;
+            done = true;
+        });
     QCOMPARE(session->allowNavigation(QUrl(url), mainFrame), allowed);
     QCOMPARE(session->isFinished(), finishes);
     if (finishes) {
@@ -79,9 +79,12 @@ void TestSignInWindow::signsInThroughTheWindow_data()
 {
     QTest::addColumn<QString>("provider");
     QTest::addColumn<QString>("email");
-    QTest::newRow("Apple") << "apple" << "sample.member@example.com";
-    QTest::newRow("Facebook") << "facebook" << "";
-    QTest::newRow("Google") << "google" << "sample.member@example.com";
+    QTest::newRow("Apple") << "apple"
+                           << "sample.member@example.com";
+    QTest::newRow("Facebook") << "facebook"
+                              << "";
+    QTest::newRow("Google") << "google"
+                            << "sample.member@example.com";
 }
 
 void TestSignInWindow::signsInThroughTheWindow()
@@ -119,12 +122,12 @@ void TestSignInWindow::closingTheWindowCancels()
     site.setReply("GET", QStringLiteral("/slow"), FakeReply::json("{}").held());
     bool done = false;
     std::exception_ptr error;
-    auto *session = new BrowserWebAuthSession(site.baseUrl().resolved(QUrl(QStringLiteral("/slow"))),
-                                              QStringLiteral("velmora-auth"),
-                                              [&](const QUrl &, std::exception_ptr e) {
-                                                  error = e;
-                                                  done = true;
-                                              });
+    auto *session =
+        new BrowserWebAuthSession(site.baseUrl().resolved(QUrl(QStringLiteral("/slow"))),
+                                  QStringLiteral("velmora-auth"), [&](const QUrl &, std::exception_ptr e) {
+                                      error = e;
+                                      done = true;
+                                  });
     QVERIFY(session->start());
     QVERIFY(session->window()->isVisible());
     session->window()->close();

@@ -17,9 +17,10 @@ const QString kGoogleTokenPath = QStringLiteral("/oauth/google/token");
 
 FakeReply page(const QString &title, const QString &body, int status = 200)
 {
-    const QString html = QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                                        "<body style=\"font-family: sans-serif; margin: 40px\">%2</body></html>")
-                             .arg(title.toHtmlEscaped(), body);
+    const QString html =
+        QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                       "<body style=\"font-family: sans-serif; margin: 40px\"><h2>%1</h2>%2</body></html>")
+            .arg(title.toHtmlEscaped(), body);
     return FakeReply{status, html.toUtf8(), {{"Content-Type", "text/html; charset=utf-8"}}};
 }
 
@@ -39,7 +40,10 @@ QMap<QString, QString> formFields(const QByteArray &body)
     return out;
 }
 
-QString encoded(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+QString encoded(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
 
 FakeReply jsonReply(const QJsonObject &o, int status = 200)
 {
@@ -82,11 +86,12 @@ QVariantMap FakeIdentityProviders::clientSettings()
 QString FakeIdentityProviders::makeToken(const QVariantMap &claims)
 {
     const auto part = [](const QJsonObject &o) {
-        return QJsonDocument(o).toJson(QJsonDocument::Compact).toBase64(QByteArray::Base64UrlEncoding
-                                                                        | QByteArray::OmitTrailingEquals);
+        return QJsonDocument(o)
+            .toJson(QJsonDocument::Compact)
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     };
-    return QString::fromLatin1(part({{QStringLiteral("alg"), QStringLiteral("none")}}) + '.'
-                               + part(QJsonObject::fromVariantMap(claims)) + ".unsigned");
+    return QString::fromLatin1(part({{QStringLiteral("alg"), QStringLiteral("none")}}) + '.' +
+                               part(QJsonObject::fromVariantMap(claims)) + ".unsigned");
 }
 
 namespace {
@@ -106,23 +111,25 @@ QVariantMap memberClaims(const QString &issuer, const QString &audience)
 FakeReply FakeIdentityProviders::appleAuthorize(const RecordedRequest &r)
 {
     const QString redirectURI = r.query.value(QStringLiteral("redirect_uri"));
-    if (r.query.value(QStringLiteral("client_id")) != QLatin1String(kAppleServicesID)
-        || r.query.value(QStringLiteral("response_mode")) != u"form_post" || !redirectURI.startsWith(u"http"))
+    if (r.query.value(QStringLiteral("client_id")) != QLatin1String(kAppleServicesID) ||
+        r.query.value(QStringLiteral("response_mode")) != u"form_post" || !redirectURI.startsWith(u"http"))
         return page(QStringLiteral("Sign in with Apple"), QStringLiteral("<p>invalid_request</p>"), 400);
-    QVariantMap claims = memberClaims(QStringLiteral("https://appleid.apple.com"), QLatin1String(kAppleServicesID));
+    QVariantMap claims =
+        memberClaims(QStringLiteral("https://appleid.apple.com"), QLatin1String(kAppleServicesID));
     claims.insert(QStringLiteral("nonce"), r.query.value(QStringLiteral("nonce")));
     const auto field = [](const QString &name, const QString &value) {
         return QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">")
             .arg(name.toHtmlEscaped(), value.toHtmlEscaped());
     };
     // Apple answers with a form post to the site's page.
-    const QString form = QStringLiteral("<form method=\"post\" action=\"%1\">%2%3%4"
-                                        "<button type=\"submit\">Continue as Sample Member</button></form>"
-                                        "<script>document.forms[0].submit();</script>")
-                             .arg(redirectURI.toHtmlEscaped(),
-                                  field(QStringLiteral("code"), QStringLiteral("apple-code-%1").arg(++m_serial)),
-                                  field(QStringLiteral("id_token"), makeToken(claims)),
-                                  field(QStringLiteral("state"), r.query.value(QStringLiteral("state"))));
+    const QString form =
+        QStringLiteral("<form method=\"post\" action=\"%1\">%2%3%4"
+                       "<button type=\"submit\">Continue as Sample Member</button></form>"
+                       "<script>document.forms[0].submit();</script>")
+            .arg(redirectURI.toHtmlEscaped(),
+                 field(QStringLiteral("code"), QStringLiteral("apple-code-%1").arg(++m_serial)),
+                 field(QStringLiteral("id_token"), makeToken(claims)),
+                 field(QStringLiteral("state"), r.query.value(QStringLiteral("state"))));
     return page(QStringLiteral("Sign in with Apple"), form);
 }
 
@@ -137,25 +144,25 @@ FakeReply FakeIdentityProviders::appleCallback(const RecordedRequest &r)
 FakeReply FakeIdentityProviders::facebookAuthorize(const RecordedRequest &r)
 {
     const QString redirectURI = r.query.value(QStringLiteral("redirect_uri"));
-    if (r.query.value(QStringLiteral("client_id")) != QLatin1String(kFacebookAppID)
-        || r.query.value(QStringLiteral("response_type")) != u"token" || !redirectURI.startsWith(u"http"))
+    if (r.query.value(QStringLiteral("client_id")) != QLatin1String(kFacebookAppID) ||
+        r.query.value(QStringLiteral("response_type")) != u"token" || !redirectURI.startsWith(u"http"))
         return page(QStringLiteral("Facebook"), QStringLiteral("<p>invalid_request</p>"), 400);
     // The implicit flow hands the token over in the fragment.
-    return redirect(redirectURI + QStringLiteral("#access_token=EAAsample%1&data_access_expiration_time=0&state=%2")
-                                      .arg(++m_serial)
-                                      .arg(encoded(r.query.value(QStringLiteral("state")))));
+    return redirect(redirectURI +
+                    QStringLiteral("#access_token=EAAsample%1&data_access_expiration_time=0&state=%2")
+                        .arg(++m_serial)
+                        .arg(encoded(r.query.value(QStringLiteral("state")))));
 }
 
 FakeReply FakeIdentityProviders::facebookCallback(const RecordedRequest &)
 {
     // The site's page moves the fragment's token and state into the app's callback query.
-    const QString script = QStringLiteral(
-                               "<p>Signing in…</p><script>"
-                               "const p = new URLSearchParams(location.hash.substring(1));"
-                               "location.replace('fb%1://authorize?access_token=' + "
-                               "encodeURIComponent(p.get('access_token') || '') + '&state=' + "
-                               "encodeURIComponent(p.get('state') || ''));"
-                               "</script>")
+    const QString script = QStringLiteral("<p>Signing in…</p><script>"
+                                          "const p = new URLSearchParams(location.hash.substring(1));"
+                                          "location.replace('fb%1://authorize?access_token=' + "
+                                          "encodeURIComponent(p.get('access_token') || '') + '&state=' + "
+                                          "encodeURIComponent(p.get('state') || ''));"
+                                          "</script>")
                                .arg(QLatin1String(kFacebookAppID));
     return page(QStringLiteral("Facebook sign-in"), script);
 }
@@ -163,9 +170,9 @@ FakeReply FakeIdentityProviders::facebookCallback(const RecordedRequest &)
 FakeReply FakeIdentityProviders::googleAuthorize(const RecordedRequest &r)
 {
     const QString redirectURI = r.query.value(QStringLiteral("redirect_uri"));
-    if (r.query.value(QStringLiteral("client_id")) != QLatin1String(kGoogleClientID)
-        || r.query.value(QStringLiteral("response_type")) != u"code"
-        || r.query.value(QStringLiteral("code_challenge_method")) != u"S256" || redirectURI.isEmpty())
+    if (r.query.value(QStringLiteral("client_id")) != QLatin1String(kGoogleClientID) ||
+        r.query.value(QStringLiteral("response_type")) != u"code" ||
+        r.query.value(QStringLiteral("code_challenge_method")) != u"S256" || redirectURI.isEmpty())
         return page(QStringLiteral("Google"), QStringLiteral("<p>invalid_request</p>"), 400);
     const QString code = QStringLiteral("4/sample-code-%1").arg(++m_serial);
     m_googleCodes.insert(code, {r.query.value(QStringLiteral("code_challenge")), redirectURI});
@@ -178,19 +185,19 @@ FakeReply FakeIdentityProviders::googleToken(const RecordedRequest &r)
     const auto fields = formFields(r.body);
     const auto grant = m_googleCodes.find(fields.value(QStringLiteral("code")));
     const QString verifier = fields.value(QStringLiteral("code_verifier"));
-    const QString challenge = QString::fromLatin1(
-        QCryptographicHash::hash(verifier.toUtf8(), QCryptographicHash::Sha256)
-            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    if (fields.value(QStringLiteral("grant_type")) != u"authorization_code" || grant == m_googleCodes.end()
-        || fields.value(QStringLiteral("client_id")) != QLatin1String(kGoogleClientID)
-        || fields.value(QStringLiteral("redirect_uri")) != grant->redirectURI || challenge != grant->challenge)
+    const QString challenge =
+        QString::fromLatin1(QCryptographicHash::hash(verifier.toUtf8(), QCryptographicHash::Sha256)
+                                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    if (fields.value(QStringLiteral("grant_type")) != u"authorization_code" || grant == m_googleCodes.end() ||
+        fields.value(QStringLiteral("client_id")) != QLatin1String(kGoogleClientID) ||
+        fields.value(QStringLiteral("redirect_uri")) != grant->redirectURI || challenge != grant->challenge)
         return jsonReply({{QStringLiteral("error"), QStringLiteral("invalid_grant")}}, 400);
     m_googleCodes.erase(grant);
-    return jsonReply({{QStringLiteral("access_token"), QStringLiteral("ya29.sample-%1").arg(++m_serial)},
-                      {QStringLiteral("expires_in"), 3599},
-                      {QStringLiteral("token_type"), QStringLiteral("Bearer")},
-                      {QStringLiteral("scope"), QStringLiteral("openid email profile")},
-                      {QStringLiteral("id_token"),
-                       makeToken(memberClaims(QStringLiteral("https://accounts.google.com"),
-                                              QLatin1String(kGoogleClientID)))}});
+    return jsonReply(
+        {{QStringLiteral("access_token"), QStringLiteral("ya29.sample-%1").arg(++m_serial)},
+         {QStringLiteral("expires_in"), 3599},
+         {QStringLiteral("token_type"), QStringLiteral("Bearer")},
+         {QStringLiteral("scope"), QStringLiteral("openid email profile")},
+         {QStringLiteral("id_token"), makeToken(memberClaims(QStringLiteral("https://accounts.google.com"),
+                                                             QLatin1String(kGoogleClientID)))}});
 }

@@ -30,8 +30,10 @@ public:
         credentials.append(credential);
         if (signInError)
             throw HostedAuthError(*signInError);
-        HostedAuthUser member{QStringLiteral("uid-") + credential.providerID, QStringLiteral("Rock Fan"),
-                              QStringLiteral("fan@example.com"), {}};
+        HostedAuthUser member{QStringLiteral("uid-") + credential.providerID,
+                              QStringLiteral("Rock Fan"),
+                              QStringLiteral("fan@example.com"),
+                              {}};
         report(member);
         co_return member;
     }

@@ -10,8 +10,7 @@ struct TaskError
 };
 
 // QCoro 0.8's waitFor() never returns when the task throws, so tests wait through this.
-template <typename T>
-QCoro::Task<TaskError> caughtError(QCoro::Task<T> task)
+template <typename T> QCoro::Task<TaskError> caughtError(QCoro::Task<T> task)
 {
     try {
         co_await task;
@@ -22,8 +21,7 @@ QCoro::Task<TaskError> caughtError(QCoro::Task<T> task)
 }
 
 // Runs the task to its end and returns what it threw (null on success).
-template <typename T>
-std::exception_ptr taskOutcome(QCoro::Task<T> task)
+template <typename T> std::exception_ptr taskOutcome(QCoro::Task<T> task)
 {
     return QCoro::waitFor(caughtError(std::move(task))).error;
 }

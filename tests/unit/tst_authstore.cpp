@@ -21,7 +21,8 @@ namespace {
 const QString kFirst32 = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUV");
 const QString kNext32 = QStringLiteral("XYZabcdefghijklmnopqrstuvwxyz-._");
 
-const HostedAuthUser kMember{QStringLiteral("uid-1"), QStringLiteral("Rock Fan"), QStringLiteral("fan@example.com"),
+const HostedAuthUser kMember{QStringLiteral("uid-1"), QStringLiteral("Rock Fan"),
+                             QStringLiteral("fan@example.com"),
                              QUrl(QStringLiteral("https://velmora.example/a.jpg"))};
 
 struct Fixture
@@ -37,14 +38,16 @@ struct Fixture
     explicit Fixture(const QVariantMap &overrides = {})
     {
         site.start();
-        QVariantMap values{{QStringLiteral("appleServicesID"), QStringLiteral("example.velmora.signin")},
-                           {QStringLiteral("facebookAppID"), QStringLiteral("1234567890")},
-                           {QStringLiteral("googleClientID"), QStringLiteral("1234-sample.apps.googleusercontent.com")},
-                           {QStringLiteral("googleTokenURL"), site.baseUrl().toString() + QStringLiteral("/token")}};
+        QVariantMap values{
+            {QStringLiteral("appleServicesID"), QStringLiteral("example.velmora.signin")},
+            {QStringLiteral("facebookAppID"), QStringLiteral("1234567890")},
+            {QStringLiteral("googleClientID"), QStringLiteral("1234-sample.apps.googleusercontent.com")},
+            {QStringLiteral("googleTokenURL"), site.baseUrl().toString() + QStringLiteral("/token")}};
         values.insert(overrides);
         settings = std::make_unique<AppSettings>(values);
-        site.setReply("POST", QStringLiteral("/token"),
-                      FakeReply::json(R"({"id_token":"google-id","access_token":"google-access","expires_in":3599})"));
+        site.setReply(
+            "POST", QStringLiteral("/token"),
+            FakeReply::json(R"({"id_token":"google-id","access_token":"google-access","expires_in":3599})"));
         store = std::make_unique<AuthStore>(
             AuthStore::Dependencies{&auth, settings.get(), &network, &random, sessions.factory()});
     }
@@ -64,10 +67,12 @@ struct Fixture
     }
 };
 
-QString text(std::exception_ptr e) { return e ? errorDescription(e) : QString(); }
+QString text(std::exception_ptr e)
+{
+    return e ? errorDescription(e) : QString();
+}
 
-template <typename E>
-bool isA(std::exception_ptr e)
+template <typename E> bool isA(std::exception_ptr e)
 {
     try {
         if (e)
@@ -96,6 +101,8 @@ private Q_SLOTS:
     void randomNonceString();
     void hashes();
 
+    void callbackSchemes_data();
+    void callbackSchemes();
     void authorizationURLs_data();
     void authorizationURLs();
     void unusableSettingsFailBeforeTheBrowser_data();
@@ -124,7 +131,8 @@ void TestAuthStore::followsTheServiceReports()
     QCOMPARE(f.auth.listeners.size(), size_t(1));
 
     bool userSetBeforeLoadingEnded = false;
-    connect(&store, &AuthStore::isLoadingChanged, &store, [&] { userSetBeforeLoadingEnded = store.isSignedIn(); });
+    connect(&store, &AuthStore::isLoadingChanged, &store,
+            [&] { userSetBeforeLoadingEnded = store.isSignedIn(); });
     QSignalSpy loadingSpy(&store, &AuthStore::isLoadingChanged);
     QSignalSpy userSpy(&store, &AuthStore::userChanged);
 
@@ -178,8 +186,8 @@ void TestAuthStore::idToken()
     const TokenProvider provider = f.store->tokenProvider();
     QCOMPARE(QCoro::waitFor(provider()), QStringLiteral("id-token-of-uid-1"));
     QCOMPARE(QCoro::waitFor(f.store->idToken()), QStringLiteral("id-token-of-uid-1"));
-    QCOMPARE(f.auth.idTokenRequests,
-             (QList<std::pair<QString, bool>>{{QStringLiteral("uid-1"), false}, {QStringLiteral("uid-1"), false}}));
+    QCOMPARE(f.auth.idTokenRequests, (QList<std::pair<QString, bool>>{{QStringLiteral("uid-1"), false},
+                                                                      {QStringLiteral("uid-1"), false}}));
 
     f.auth.idTokenError = QStringLiteral("Network error");
     QCOMPARE(text(taskOutcome(f.store->idToken())), QStringLiteral("Network error"));
@@ -252,6 +260,35 @@ void TestAuthStore::hashes()
              QStringLiteral("E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"));
 }
 
+void TestAuthStore::callbackSchemes_data()
+{
+    QTest::addColumn<QVariantMap>("values");
+    QTest::addColumn<QStringList>("schemes");
+
+    const QString apple = QStringLiteral("velmora-auth");
+    QTest::newRow("nothing configured") << QVariantMap() << QStringList{apple};
+    QTest::newRow("all three") << QVariantMap{{QStringLiteral("facebookAppID"), QStringLiteral("1234567890")},
+                                              {QStringLiteral("googleClientID"),
+                                               QStringLiteral("1234-sample.apps.googleusercontent.com")}}
+                               << QStringList{apple, QStringLiteral("fb1234567890"),
+                                              QStringLiteral("com.googleusercontent.apps.1234-sample")};
+    QTest::newRow("Google scheme configured")
+        << QVariantMap{{QStringLiteral("googleClientID"), QStringLiteral("a.b")},
+                       {QStringLiteral("googleReversedClientID"), QStringLiteral("com.example.signin")}}
+        << QStringList{apple, QStringLiteral("com.example.signin")};
+    QTest::newRow("unusable identifiers")
+        << QVariantMap{{QStringLiteral("facebookAppID"), QStringLiteral("12/3")},
+                       {QStringLiteral("googleClientID"), QStringLiteral("x.1")}}
+        << QStringList{apple};
+}
+
+void TestAuthStore::callbackSchemes()
+{
+    QFETCH(QVariantMap, values);
+    QFETCH(QStringList, schemes);
+    QCOMPARE(AuthStore::callbackSchemes(AppSettings(values)), schemes);
+}
+
 void TestAuthStore::authorizationURLs_data()
 {
     QTest::addColumn<QString>("provider");
@@ -311,11 +348,21 @@ void TestAuthStore::unusableSettingsFailBeforeTheBrowser_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
 
-    QTest::newRow("no Apple services id") << "apple" << "appleServicesID" << "";
-    QTest::newRow("Apple endpoint not a web URL") << "apple" << "appleAuthorizeURL" << "file:///tmp/auth";
-    QTest::newRow("no site") << "apple" << "siteBaseURL" << "velmora";
-    QTest::newRow("Facebook id not a scheme") << "facebook" << "facebookAppID" << "12/34";
-    QTest::newRow("no Google client id") << "google" << "googleClientID" << "";
+    QTest::newRow("no Apple services id") << "apple"
+                                          << "appleServicesID"
+                                          << "";
+    QTest::newRow("Apple endpoint not a web URL") << "apple"
+                                                  << "appleAuthorizeURL"
+                                                  << "file:///tmp/auth";
+    QTest::newRow("no site") << "apple"
+                             << "siteBaseURL"
+                             << "velmora";
+    QTest::newRow("Facebook id not a scheme") << "facebook"
+                                              << "facebookAppID"
+                                              << "12/34";
+    QTest::newRow("no Google client id") << "google"
+                                         << "googleClientID"
+                                         << "";
 }
 
 void TestAuthStore::unusableSettingsFailBeforeTheBrowser()
@@ -336,33 +383,44 @@ void TestAuthStore::callbacks_data()
     QTest::addColumn<QString>("error");    // empty: signed in
 
     const QString invalid = QStringLiteral("Invalid credential");
-    QTest::newRow("Apple") << "apple" << "velmora-auth://callback?id_token=apple.id%2Btoken&state={state}"
-                           << QString();
+    QTest::newRow("Apple") << "apple"
+                           << "velmora-auth://callback?id_token=apple.id%2Btoken&state={state}" << QString();
     QTest::newRow("Apple, state differs in one character")
-        << "apple" << "velmora-auth://callback?id_token=t&state={state}X" << invalid;
-    QTest::newRow("Apple, items in the fragment") << "apple" << "velmora-auth://callback#id_token=t&state={state}"
-                                                  << invalid;
-    QTest::newRow("Apple, no state") << "apple" << "velmora-auth://callback?id_token=t" << invalid;
-    QTest::newRow("Apple, no token") << "apple" << "velmora-auth://callback?state={state}" << invalid;
-    QTest::newRow("Apple, token without a value") << "apple" << "velmora-auth://callback?id_token&state={state}"
-                                                  << invalid;
-    QTest::newRow("Apple, no query at all") << "apple" << "velmora-auth://callback" << invalid;
+        << "apple"
+        << "velmora-auth://callback?id_token=t&state={state}X" << invalid;
+    QTest::newRow("Apple, items in the fragment")
+        << "apple"
+        << "velmora-auth://callback#id_token=t&state={state}" << invalid;
+    QTest::newRow("Apple, no state") << "apple"
+                                     << "velmora-auth://callback?id_token=t" << invalid;
+    QTest::newRow("Apple, no token") << "apple"
+                                     << "velmora-auth://callback?state={state}" << invalid;
+    QTest::newRow("Apple, token without a value")
+        << "apple"
+        << "velmora-auth://callback?id_token&state={state}" << invalid;
+    QTest::newRow("Apple, no query at all") << "apple"
+                                            << "velmora-auth://callback" << invalid;
     QTest::newRow("Apple, first state counts")
-        << "apple" << "velmora-auth://callback?id_token=t&state={state}&state=other" << QString();
+        << "apple"
+        << "velmora-auth://callback?id_token=t&state={state}&state=other" << QString();
     QTest::newRow("Apple, first state is wrong")
-        << "apple" << "velmora-auth://callback?id_token=t&state=other&state={state}" << invalid;
-    QTest::newRow("Facebook") << "facebook" << "fb1234567890://authorize?access_token=EAAB&state={state}"
-                              << QString();
+        << "apple"
+        << "velmora-auth://callback?id_token=t&state=other&state={state}" << invalid;
+    QTest::newRow("Facebook") << "facebook"
+                              << "fb1234567890://authorize?access_token=EAAB&state={state}" << QString();
     QTest::newRow("Facebook, token in the fragment")
-        << "facebook" << "fb1234567890://authorize?state={state}#access_token=EAAB" << invalid;
-    QTest::newRow("Google") << "google"
-                            << "com.googleusercontent.apps.1234-sample:/oauth2callback?code=4%2F0Ab&state={state}"
-                            << QString();
+        << "facebook"
+        << "fb1234567890://authorize?state={state}#access_token=EAAB" << invalid;
+    QTest::newRow("Google")
+        << "google"
+        << "com.googleusercontent.apps.1234-sample:/oauth2callback?code=4%2F0Ab&state={state}" << QString();
     QTest::newRow("Google, refused")
-        << "google" << "com.googleusercontent.apps.1234-sample:/oauth2callback?error=access_denied&state={state}"
+        << "google"
+        << "com.googleusercontent.apps.1234-sample:/oauth2callback?error=access_denied&state={state}"
         << invalid;
     QTest::newRow("Google, other state")
-        << "google" << "com.googleusercontent.apps.1234-sample:/oauth2callback?code=c&state=x{state}" << invalid;
+        << "google"
+        << "com.googleusercontent.apps.1234-sample:/oauth2callback?code=c&state=x{state}" << invalid;
 }
 
 void TestAuthStore::callbacks()
@@ -407,11 +465,16 @@ void TestAuthStore::sessionEndings_data()
 {
     QTest::addColumn<QString>("ending");
     QTest::addColumn<QString>("error");
-    QTest::newRow("window closed") << "cancel" << "cancelled";
-    QTest::newRow("session error") << "error" << "Network unreachable";
-    QTest::newRow("no callback URL") << "empty" << "Invalid credential";
-    QTest::newRow("session cannot start") << "refuse" << "The sign-in window could not be opened.";
-    QTest::newRow("no secure random bytes") << "random" << "Secure random bytes are unavailable";
+    QTest::newRow("window closed") << "cancel"
+                                   << "cancelled";
+    QTest::newRow("session error") << "error"
+                                   << "Network unreachable";
+    QTest::newRow("no callback URL") << "empty"
+                                     << "Invalid credential";
+    QTest::newRow("session cannot start") << "refuse"
+                                          << "The sign-in window could not be opened.";
+    QTest::newRow("no secure random bytes") << "random"
+                                            << "Secure random bytes are unavailable";
 }
 
 void TestAuthStore::sessionEndings()
@@ -426,7 +489,8 @@ void TestAuthStore::sessionEndings()
     if (ending == u"cancel")
         f.sessions.last()->cancel();
     else if (ending == u"error")
-        f.sessions.last()->fail(TransportError(QNetworkReply::HostNotFoundError, QStringLiteral("Network unreachable")));
+        f.sessions.last()->fail(
+            TransportError(QNetworkReply::HostNotFoundError, QStringLiteral("Network unreachable")));
     else if (ending == u"empty")
         f.sessions.last()->callBack(QUrl());
     const std::exception_ptr e = taskOutcome(std::move(task));
@@ -487,8 +551,8 @@ void TestAuthStore::googleExchange_data()
 
     QTest::newRow("both tokens") << 200 << QByteArray(R"({"id_token":"i","access_token":"a","scope":"x"})")
                                  << QString();
-    QTest::newRow("both tokens, odd status") << 201 << QByteArray(R"({"access_token":"a","id_token":"i"})")
-                                             << QString();
+    QTest::newRow("both tokens, odd status")
+        << 201 << QByteArray(R"({"access_token":"a","id_token":"i"})") << QString();
     QTest::newRow("no access token") << 200 << QByteArray(R"({"id_token":"i"})") << "Invalid credential";
     QTest::newRow("token not text") << 200 << QByteArray(R"({"id_token":"i","access_token":7})")
                                     << "Invalid credential";
@@ -509,9 +573,9 @@ void TestAuthStore::googleExchange()
     f.site.setReply("POST", QStringLiteral("/token"),
                     FakeReply{status, body, {{"Content-Type", "application/json"}}});
     const QString redirectURI = QStringLiteral("com.googleusercontent.apps.1234-sample:/oauth2callback");
-    const std::exception_ptr e = taskOutcome(f.store->exchangeGoogleCode(
-        QStringLiteral("4/0Ab"), kNext32 + kFirst32, QStringLiteral("1234-sample.apps.googleusercontent.com"),
-        redirectURI));
+    const std::exception_ptr e = taskOutcome(
+        f.store->exchangeGoogleCode(QStringLiteral("4/0Ab"), kNext32 + kFirst32,
+                                    QStringLiteral("1234-sample.apps.googleusercontent.com"), redirectURI));
     if (error == u"json")
         QVERIFY(isA<DecodingError>(e)); // the parser's own error
     else
@@ -520,9 +584,10 @@ void TestAuthStore::googleExchange()
     const auto requests = f.site.requests("POST", QStringLiteral("/token"));
     QCOMPARE(requests.size(), 1);
     const RecordedRequest &r = requests.first();
-    QCOMPARE(r.body, "grant_type=authorization_code&code=4/0Ab&client_id=1234-sample.apps.googleusercontent.com"
-                     "&redirect_uri=com.googleusercontent.apps.1234-sample:/oauth2callback&code_verifier="
-                         + (kNext32 + kFirst32).toLatin1());
+    QCOMPARE(r.body,
+             "grant_type=authorization_code&code=4/0Ab&client_id=1234-sample.apps.googleusercontent.com"
+             "&redirect_uri=com.googleusercontent.apps.1234-sample:/oauth2callback&code_verifier=" +
+                 (kNext32 + kFirst32).toLatin1());
     QCOMPARE(r.header("Content-Type"), "application/x-www-form-urlencoded");
     QVERIFY(!r.hasHeader("Authorization") && !r.hasHeader("X-Api-Key"));
 }
@@ -542,8 +607,8 @@ void TestAuthStore::googleExchangeBody()
     QFETCH(QByteArray, encoded);
     const QByteArray body = AuthStore::googleExchangeBody(code, QStringLiteral("v"), QStringLiteral("id"),
                                                           QStringLiteral("com.x:/oauth2callback"));
-    QCOMPARE(body, "grant_type=authorization_code&code=" + encoded
-                       + "&client_id=id&redirect_uri=com.x:/oauth2callback&code_verifier=v");
+    QCOMPARE(body, "grant_type=authorization_code&code=" + encoded +
+                       "&client_id=id&redirect_uri=com.x:/oauth2callback&code_verifier=v");
 }
 
 void TestAuthStore::googleTransportFailurePassesOn()
@@ -554,9 +619,9 @@ void TestAuthStore::googleTransportFailurePassesOn()
     const QString url = gone->baseUrl().toString() + QStringLiteral("/token");
     gone.reset();
     Fixture f({{QStringLiteral("googleTokenURL"), url}});
-    const std::exception_ptr e =
-        taskOutcome(f.store->exchangeGoogleCode(QStringLiteral("c"), QStringLiteral("v"), QStringLiteral("id"),
-                                            QStringLiteral("com.x:/oauth2callback")));
+    const std::exception_ptr e = taskOutcome(
+        f.store->exchangeGoogleCode(QStringLiteral("c"), QStringLiteral("v"), QStringLiteral("id"),
+                                    QStringLiteral("com.x:/oauth2callback")));
     QVERIFY(isA<TransportError>(e));
 }
 

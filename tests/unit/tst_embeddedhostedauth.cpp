@@ -31,13 +31,14 @@ private:
     Clock *m_clock;
 };
 
-QString appleToken(const QString &rawNonce, qint64 exp = 4102444800, const QString &sub = QStringLiteral("s-1"))
+QString appleToken(const QString &rawNonce, qint64 exp = 4102444800,
+                   const QString &sub = QStringLiteral("s-1"))
 {
     return FakeIdentityProviders::makeToken({{QStringLiteral("sub"), sub},
-                                            {QStringLiteral("nonce"), AuthStore::sha256Hex(rawNonce)},
-                                            {QStringLiteral("email"), QStringLiteral("fan@example.com")},
-                                            {QStringLiteral("name"), QStringLiteral("Rock Fan")},
-                                            {QStringLiteral("exp"), exp}});
+                                             {QStringLiteral("nonce"), AuthStore::sha256Hex(rawNonce)},
+                                             {QStringLiteral("email"), QStringLiteral("fan@example.com")},
+                                             {QStringLiteral("name"), QStringLiteral("Rock Fan")},
+                                             {QStringLiteral("exp"), exp}});
 }
 
 struct Reports
@@ -46,6 +47,22 @@ struct Reports
     HostedAuth::StateListener listener()
     {
         return [this](const std::optional<HostedAuthUser> &user) { seen.append(user); };
+    }
+};
+
+// A service with an empty keychain and a listener whose first report has arrived.
+struct Started
+{
+    MemorySecretStore secrets;
+    FixedSecureRandom random;
+    ManualClock clock; // 2026-01-01 12:00 UTC
+    EmbeddedHostedAuth auth{&secrets, &random, &clock};
+    Reports reports;
+    HostedAuth::ListenerHandle handle = auth.addStateDidChangeListener(reports.listener());
+
+    bool firstReportArrived()
+    {
+        return QTest::qWaitFor([this] { return reports.seen.size() == 1; });
     }
 };
 
@@ -91,54 +108,47 @@ void TestEmbeddedHostedAuth::restoresTheStoredSession()
 
 void TestEmbeddedHostedAuth::firstReportWithoutASession()
 {
-    MemorySecretStore secrets;
-    FixedSecureRandom random;
-    ManualClock clock;
-    EmbeddedHostedAuth auth(&secrets, &random, &clock);
-    Reports reports;
-    const auto handle = auth.addStateDidChangeListener(reports.listener());
-    QTRY_COMPARE(reports.seen.size(), 1);
-    QVERIFY(!reports.seen.first());
-    auth.removeStateDidChangeListener(handle);
-    QCoro::waitFor(auth.signIn(AuthCredential::facebook(QStringLiteral("EAAB"))));
-    QCOMPARE(reports.seen.size(), 1);
+    Started s;
+    QVERIFY(s.firstReportArrived());
+    QVERIFY(!s.reports.seen.first());
+    s.auth.removeStateDidChangeListener(s.handle);
+    QCoro::waitFor(s.auth.signIn(AuthCredential::facebook(QStringLiteral("EAAB"))));
+    QCOMPARE(s.reports.seen.size(), 1);
 }
 
 void TestEmbeddedHostedAuth::signInAndOut()
 {
-    MemorySecretStore secrets;
-    FixedSecureRandom random;
-    ManualClock clock;
-    EmbeddedHostedAuth auth(&secrets, &random, &clock);
-    Reports reports;
-    auth.addStateDidChangeListener(reports.listener());
-    QTRY_COMPARE(reports.seen.size(), 1);
+    Started s;
+    QVERIFY(s.firstReportArrived());
 
     const QString nonce = QStringLiteral("raw-nonce");
-    const HostedAuthUser user = QCoro::waitFor(auth.signIn(AuthCredential::apple(appleToken(nonce), nonce)));
+    const HostedAuthUser user =
+        QCoro::waitFor(s.auth.signIn(AuthCredential::apple(appleToken(nonce), nonce)));
     QCOMPARE(user.email, QStringLiteral("fan@example.com"));
     QCOMPARE(user.displayName, QStringLiteral("Rock Fan"));
     QCOMPARE(user.uid.size(), 28);
     QVERIFY(!user.uid.contains(u'/'));
-    QCOMPARE(reports.seen.size(), 2);
-    QCOMPARE(*reports.seen.last(), user);
+    QCOMPARE(s.reports.seen.size(), 2);
+    QCOMPARE(*s.reports.seen.last(), user);
 
     // The site gets the service's own token, never the provider's.
-    const QString token = QCoro::waitFor(auth.idToken(user, false));
+    const QString token = QCoro::waitFor(s.auth.idToken(user, false));
     QCOMPARE(token, QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8"));
-    const QJsonObject stored = QJsonDocument::fromJson(*QCoro::waitFor(secrets.read(QStringLiteral("session")))).object();
+    const QJsonObject stored =
+        QJsonDocument::fromJson(*QCoro::waitFor(s.secrets.read(QStringLiteral("session")))).object();
     QCOMPARE(stored.value(QStringLiteral("uid")).toString(), user.uid);
     QCOMPARE(stored.value(QStringLiteral("idToken")).toString(), token);
 
     // The same account is the same member next time.
-    const HostedAuthUser again = QCoro::waitFor(auth.signIn(AuthCredential::apple(appleToken(nonce), nonce)));
+    const HostedAuthUser again =
+        QCoro::waitFor(s.auth.signIn(AuthCredential::apple(appleToken(nonce), nonce)));
     QCOMPARE(again.uid, user.uid);
 
-    auth.signOut();
-    QCOMPARE(reports.seen.size(), 4);
-    QVERIFY(!reports.seen.last());
-    QTRY_VERIFY(!secrets.contains(QStringLiteral("session")));
-    QVERIFY(taskOutcome(auth.idToken(user, false)));
+    s.auth.signOut();
+    QCOMPARE(s.reports.seen.size(), 4);
+    QVERIFY(!s.reports.seen.last());
+    QTRY_VERIFY(!s.secrets.contains(QStringLiteral("session")));
+    QVERIFY(taskOutcome(s.auth.idToken(user, false)));
 }
 
 void TestEmbeddedHostedAuth::rejectsBadCredentials_data()
@@ -150,17 +160,29 @@ void TestEmbeddedHostedAuth::rejectsBadCredentials_data()
 
     QTest::newRow("Apple, nonce of another sign-in") << "apple.com" << appleToken(QStringLiteral("a")) << ""
                                                      << "b";
-    QTest::newRow("Apple, no raw nonce") << "apple.com" << appleToken(QString()) << "" << "";
+    QTest::newRow("Apple, no raw nonce") << "apple.com" << appleToken(QString()) << ""
+                                         << "";
     QTest::newRow("Apple, expired") << "apple.com" << appleToken(QStringLiteral("n"), 1767225600) << ""
                                     << "n";
-    QTest::newRow("Apple, not a token") << "apple.com" << "not-a-token" << "" << "n";
-    QTest::newRow("Apple, no subject") << "apple.com" << appleToken(QStringLiteral("n"), 4102444800, QString())
-                                       << "" << "n";
+    QTest::newRow("Apple, not a token") << "apple.com"
+                                        << "not-a-token"
+                                        << ""
+                                        << "n";
+    QTest::newRow("Apple, no subject")
+        << "apple.com" << appleToken(QStringLiteral("n"), 4102444800, QString()) << ""
+        << "n";
     QTest::newRow("Google, no access token")
-        << "google.com" << FakeIdentityProviders::makeToken({{QStringLiteral("sub"), QStringLiteral("g")}}) << ""
+        << "google.com" << FakeIdentityProviders::makeToken({{QStringLiteral("sub"), QStringLiteral("g")}})
+        << ""
         << "";
-    QTest::newRow("Facebook, no token") << "facebook.com" << "" << "" << "";
-    QTest::newRow("unknown provider") << "example.com" << "" << "token" << "";
+    QTest::newRow("Facebook, no token") << "facebook.com"
+                                        << ""
+                                        << ""
+                                        << "";
+    QTest::newRow("unknown provider") << "example.com"
+                                      << ""
+                                      << "token"
+                                      << "";
 }
 
 void TestEmbeddedHostedAuth::rejectsBadCredentials()
@@ -170,18 +192,13 @@ void TestEmbeddedHostedAuth::rejectsBadCredentials()
     QFETCH(QString, accessToken);
     QFETCH(QString, rawNonce);
 
-    MemorySecretStore secrets;
-    FixedSecureRandom random;
-    ManualClock clock; // 2026-01-01 12:00 UTC; "expired" ended at midnight
-    EmbeddedHostedAuth auth(&secrets, &random, &clock);
-    Reports reports;
-    auth.addStateDidChangeListener(reports.listener());
-    QTRY_COMPARE(reports.seen.size(), 1);
+    Started s; // "expired" ended at midnight
+    QVERIFY(s.firstReportArrived());
 
-    QVERIFY(taskOutcome(auth.signIn(AuthCredential{provider, idToken, accessToken, rawNonce})));
-    QCOMPARE(reports.seen.size(), 1);
-    QVERIFY(!auth.currentUser());
-    QVERIFY(!secrets.contains(QStringLiteral("session")));
+    QVERIFY(taskOutcome(s.auth.signIn(AuthCredential{provider, idToken, accessToken, rawNonce})));
+    QCOMPARE(s.reports.seen.size(), 1);
+    QVERIFY(!s.auth.currentUser());
+    QVERIFY(!s.secrets.contains(QStringLiteral("session")));
 }
 
 void TestEmbeddedHostedAuth::signInDuringTheRestoreWins()
