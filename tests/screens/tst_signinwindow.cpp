@@ -12,11 +12,29 @@
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtWebEngineQuick>
 #include <qcorotask.h>
+
+namespace {
+
+// The real sign-in pieces against the fake providers, with the session kept in memory.
+struct SignIn
+{
+    FakeSite site;
+    bool started = site.start();
+    FakeIdentityProviders providers{site};
+    AppSettings settings{providers.settings()};
+    MemorySecretStore secrets;
+    EmbeddedHostedAuth auth{&secrets, SecureRandom::system(), SystemClock::instance()};
+    QNetworkAccessManager network;
+    AuthStore store{{&auth, &settings, &network, SecureRandom::system(), BrowserWebAuthSession::factory()}};
+};
+
+} // namespace
 
 class TestSignInWindow : public QObject
 {
@@ -28,6 +46,7 @@ private Q_SLOTS:
     void signsInThroughTheWindow_data();
     void signsInThroughTheWindow();
     void closingTheWindowCancels();
+    void newSignInReplacesTheOpenWindow();
 };
 
 void TestSignInWindow::navigationRules_data()
@@ -92,14 +111,9 @@ void TestSignInWindow::signsInThroughTheWindow()
     QFETCH(QString, provider);
     QFETCH(QString, email);
 
-    FakeSite site;
-    QVERIFY(site.start());
-    FakeIdentityProviders providers(site);
-    AppSettings settings(providers.settings());
-    MemorySecretStore secrets;
-    EmbeddedHostedAuth auth(&secrets, SecureRandom::system(), SystemClock::instance());
-    QNetworkAccessManager network;
-    AuthStore store({&auth, &settings, &network, SecureRandom::system(), BrowserWebAuthSession::factory()});
+    SignIn s;
+    QVERIFY(s.started);
+    AuthStore &store = s.store;
     QTRY_VERIFY(!store.isLoading());
     QVERIFY(!store.isSignedIn());
 
@@ -110,7 +124,7 @@ void TestSignInWindow::signsInThroughTheWindow()
     QTRY_VERIFY(store.isSignedIn());
     QCOMPARE(store.user()->email, email);
     QVERIFY(!QCoro::waitFor(store.idToken()).isEmpty());
-    QVERIFY(secrets.contains(QStringLiteral("session")));
+    QVERIFY(s.secrets.contains(QStringLiteral("session")));
     QTRY_VERIFY(!store.authSession());
 }
 
@@ -133,6 +147,27 @@ void TestSignInWindow::closingTheWindowCancels()
     session->window()->close();
     QTRY_VERIFY(done);
     QVERIFY_THROWS_EXCEPTION(WebAuthSessionError, std::rethrow_exception(error));
+}
+
+void TestSignInWindow::newSignInReplacesTheOpenWindow()
+{
+    SignIn s;
+    QVERIFY(s.started);
+    // Apple's page hangs, so its window stays open.
+    s.site.queueReply("GET", QStringLiteral("/oauth/apple/auth/authorize"), FakeReply::json("{}").held());
+    auto first = s.store.signInWithApple();
+    QTRY_COMPARE(s.site.heldCount(), 1);
+    QPointer<QQuickWindow> firstWindow =
+        static_cast<BrowserWebAuthSession *>(s.store.authSession())->window();
+    QVERIFY(firstWindow && firstWindow->isVisible());
+
+    auto second = s.store.signInWithGoogle();
+    const std::exception_ptr firstError = taskOutcome(std::move(first));
+    QVERIFY_THROWS_EXCEPTION(CancelledError, std::rethrow_exception(firstError));
+    QVERIFY(!taskOutcome(std::move(second)));
+    QTRY_VERIFY(s.store.isSignedIn());
+    QTRY_VERIFY(!firstWindow);
+    QVERIFY(!s.store.authSession());
 }
 
 int main(int argc, char *argv[])
