@@ -1,0 +1,594 @@
+#include "MarkupParser.h"
+
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace MarkupParser {
+namespace {
+
+const QString urlKind = QStringLiteral("URL");
+const QString mentionKind = QStringLiteral("MENTION");
+const QString codeBlockKind = QStringLiteral("CODEBLOCK");
+const QString inlineCodeKind = QStringLiteral("INLINECODE");
+
+constexpr auto unicode = QRegularExpression::UseUnicodePropertiesOption;
+
+// What "." of the site's pattern dialect refuses to match.
+bool isLineBreak(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+bool isBlank(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+QStringView trimmedBlanks(QStringView s)
+{
+    qsizetype from = 0;
+    qsizetype to = s.size();
+    while (from < to && isBlank(s[from]))
+        ++from;
+    while (to > from && isBlank(s[to - 1]))
+        --to;
+    return s.sliced(from, to - from);
+}
+
+// What "(.+)$" captures of the rest of a line: one or more characters, none a line break, though a
+// single line break may end the line.
+std::optional<QString> restOfLine(QStringView rest)
+{
+    if (!rest.isEmpty() && isLineBreak(rest.back()))
+        rest.chop(1);
+    if (rest.isEmpty() || std::any_of(rest.begin(), rest.end(), isLineBreak))
+        return std::nullopt;
+    return rest.toString();
+}
+
+QString cutToLength(const QString &text)
+{
+    if (text.size() <= maxLength)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    for (qsizetype pos = finder.toNextBoundary(); pos != -1; pos = finder.toNextBoundary()) {
+        if (++count == maxLength)
+            return text.left(pos);
+    }
+    return text;
+}
+
+// The number of a placeholder found by the patterns below: 0 when its digits do not form an integer.
+qsizetype placeholderNumber(QStringView digits)
+{
+    bool ok = false;
+    const qint64 n = digits.toLongLong(&ok);
+    return ok ? qsizetype(n) : 0;
+}
+
+void appendResolved(QStringView text, const QStringList &urls, const QStringList &mentions,
+                    const QStringList &inlineCodes, const MarkupStyle &style, QList<MarkupInline> &out)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\x{0}(URL|MENTION|INLINECODE)_(\\d+)\\x{0}"),
+                                            unicode);
+    const auto addText = [&](QStringView run) {
+        if (!run.isEmpty())
+            out.append(MarkupInline::makeText(run.toString(), style));
+    };
+    if (!text.contains(QChar(0))) {
+        addText(text);
+        return;
+    }
+    const QString whole = text.toString();
+    qsizetype last = 0;
+    for (auto it = pattern.globalMatch(whole); it.hasNext();) {
+        const auto m = it.next();
+        addText(text.sliced(last, m.capturedStart(0) - last));
+        last = m.capturedEnd(0);
+        const QStringView kind = m.capturedView(1);
+        const qsizetype n = placeholderNumber(m.capturedView(2));
+        const QStringList &list = kind == urlKind ? urls : kind == mentionKind ? mentions : inlineCodes;
+        if (n < 0 || n >= list.size())
+            continue;
+        if (kind == urlKind)
+            out.append(MarkupInline::makeLink(list[n], list[n]));
+        else if (kind == mentionKind)
+            out.append(MarkupInline::makeMention(list[n]));
+        else
+            out.append(MarkupInline::makeInlineCode(list[n]));
+    }
+    addText(text.sliced(last));
+}
+
+QString extract(const QString &text, const QRegularExpression &pattern, const QString &kind,
+                QStringList &list, QStringList *originals,
+                const std::function<QString(const QRegularExpressionMatch &)> &piece)
+{
+    std::vector<QRegularExpressionMatch> matches;
+    for (auto it = pattern.globalMatch(text); it.hasNext();)
+        matches.push_back(it.next());
+    if (matches.empty())
+        return text;
+    // The match nearest the end takes the first number, as if the text were changed from its end.
+    const qsizetype first = list.size();
+    for (auto m = matches.rbegin(); m != matches.rend(); ++m) {
+        list.append(piece(*m));
+        if (originals)
+            originals->append(m->captured(0));
+    }
+    QString out;
+    out.reserve(text.size());
+    qsizetype last = 0;
+    const qsizetype count = qsizetype(matches.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto &m = matches[size_t(i)];
+        out += QStringView(text).sliced(last, m.capturedStart(0) - last);
+        out += placeholder(kind, first + count - 1 - i);
+        last = m.capturedEnd(0);
+    }
+    out += QStringView(text).sliced(last);
+    return out;
+}
+
+// The pieces one parse took out of its text, with the text each replaced.
+struct Placeholders
+{
+    QStringList urls, mentions, codeBlocks, inlineCodes;
+    QStringList urlOriginals, mentionOriginals, codeBlockOriginals, inlineCodeOriginals;
+
+    const QStringList *originalsOf(QStringView kind) const
+    {
+        if (kind == urlKind)
+            return &urlOriginals;
+        if (kind == mentionKind)
+            return &mentionOriginals;
+        if (kind == codeBlockKind)
+            return &codeBlockOriginals;
+        return &inlineCodeOriginals;
+    }
+
+    // Puts back the text that placeholders of the given kinds replaced: code and table cells are
+    // plain text, and a placeholder must never reach the screen as its marker.
+    QString restore(const QString &text, const QStringList &kinds) const
+    {
+        static const QRegularExpression any(
+            QStringLiteral("\\x{0}(URL|MENTION|CODEBLOCK|INLINECODE)_(\\d+)\\x{0}"), unicode);
+        if (!text.contains(QChar(0)))
+            return text;
+        QString out;
+        qsizetype last = 0;
+        for (auto it = any.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            const QStringView kind = m.capturedView(1);
+            if (!kinds.contains(kind))
+                continue;
+            out += QStringView(text).sliced(last, m.capturedStart(0) - last);
+            const QStringList &originals = *originalsOf(kind);
+            const qsizetype n = placeholderNumber(m.capturedView(2));
+            if (n >= 0 && n < originals.size())
+                out += originals[n];
+            last = m.capturedEnd(0);
+        }
+        out += QStringView(text).sliced(last);
+        return out;
+    }
+};
+
+// The inline style rules in their order of testing.
+enum Rule { Spoiler, Colour, Size, Bold, Underline, Strike, RuleCount };
+
+struct TagNames
+{
+    Rule rule;
+    std::vector<QString> names;
+};
+
+const std::array<TagNames, 3> &tagRules()
+{
+    static const std::array<TagNames, 3> rules{{
+        {Spoiler, {QStringLiteral("spoiler")}},
+        {Colour,
+         {QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue"), QStringLiteral("gold"),
+          QStringLiteral("orange"), QStringLiteral("purple"), QStringLiteral("cyan"),
+          QStringLiteral("pink")}},
+        {Size, {QStringLiteral("medium"), QStringLiteral("large")}},
+    }};
+    return rules;
+}
+
+// Whether `text` holds `name` (lower-case ASCII) at `pos`, letter case ignored as the pattern
+// dialect ignores it (which also folds the long s and the Kelvin sign).
+bool hasNameAt(QStringView text, qsizetype pos, const QString &name)
+{
+    if (pos + name.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (text[pos + i].toCaseFolded() != name[i])
+            return false;
+    }
+    return true;
+}
+
+struct StyleMatch
+{
+    Rule rule;
+    int name;
+    qsizetype start, contentStart, contentEnd, end;
+};
+
+// Where every tag and marker of one text stands, so that the leftmost match of a rule in any part of
+// the text is found without scanning that part again. It finds exactly what the rules' lazy patterns
+// find (opening tag, shortest content of at least one character without a line break, closing tag
+// with the same name), but in logarithmic time per tag rather than a rescan of the rest of the text
+// for every unclosed one.
+class StyleIndex
+{
+public:
+    explicit StyleIndex(QStringView text)
+    {
+        for (int r = 0; r < RuleCount; ++r)
+            m_closes[size_t(r)].resize(r <= Size ? tagRules()[size_t(r)].names.size() : 1);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (isLineBreak(c)) {
+                m_breaks.push_back(i);
+            } else if (c == u'{') {
+                indexTag(text, i);
+            } else if (i + 1 < text.size() && text[i + 1] == c) {
+                const Rule marker = c == u'*' ? Bold : c == u'_' ? Underline : c == u'~' ? Strike : RuleCount;
+                if (marker != RuleCount) {
+                    m_opens[marker].push_back({i, 0});
+                    m_closes[marker][0].push_back(i);
+                }
+            }
+        }
+    }
+
+    std::optional<StyleMatch> leftmost(Rule rule, qsizetype from, qsizetype to) const
+    {
+        const auto &opens = m_opens[rule];
+        auto open = std::lower_bound(opens.begin(), opens.end(), from,
+                                     [](const Open &o, qsizetype pos) { return o.pos < pos; });
+        for (; open != opens.end() && open->pos < to; ++open) {
+            const qsizetype contentStart = open->pos + openLength(rule, open->name);
+            const auto &closes = m_closes[rule][size_t(open->name)];
+            const auto close = std::lower_bound(closes.begin(), closes.end(), contentStart + 1);
+            if (close == closes.end())
+                continue;
+            const qsizetype end = *close + closeLength(rule, open->name);
+            if (end > to)
+                continue;
+            const auto lineBreak = std::lower_bound(m_breaks.begin(), m_breaks.end(), open->pos);
+            if (lineBreak != m_breaks.end() && *lineBreak < end)
+                continue;
+            return StyleMatch{rule, open->name, open->pos, contentStart, *close, end};
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Open
+    {
+        qsizetype pos;
+        int name;
+    };
+
+    static qsizetype openLength(Rule rule, int name)
+    {
+        return rule <= Size ? tagRules()[size_t(rule)].names[size_t(name)].size() + 2 : 2;
+    }
+    static qsizetype closeLength(Rule rule, int name)
+    {
+        return rule <= Size ? openLength(rule, name) + 1 : 2;
+    }
+
+    void indexTag(QStringView text, qsizetype pos)
+    {
+        const bool closing = pos + 1 < text.size() && text[pos + 1] == u'/';
+        const qsizetype nameStart = pos + (closing ? 2 : 1);
+        for (const TagNames &tags : tagRules()) {
+            for (size_t n = 0; n < tags.names.size(); ++n) {
+                const QString &name = tags.names[n];
+                const qsizetype after = nameStart + name.size();
+                if (!hasNameAt(text, nameStart, name) || after >= text.size() || text[after] != u'}')
+                    continue;
+                if (closing)
+                    m_closes[tags.rule][n].push_back(pos);
+                else
+                    m_opens[tags.rule].push_back({pos, int(n)});
+                return;
+            }
+        }
+    }
+
+    std::array<std::vector<Open>, RuleCount> m_opens;
+    std::array<std::vector<std::vector<qsizetype>>, RuleCount> m_closes;
+    std::vector<qsizetype> m_breaks;
+};
+
+MarkupStyle styleFor(const StyleMatch &m, MarkupStyle style)
+{
+    switch (m.rule) {
+    case Colour:
+        style.color = colorPalette().value(tagRules()[Colour].names[size_t(m.name)]);
+        break;
+    case Size:
+        style.sizeFactor = sizeFactors().value(tagRules()[Size].names[size_t(m.name)]);
+        break;
+    case Bold:
+        style.bold = true;
+        break;
+    case Underline:
+        style.underline = true;
+        break;
+    case Strike:
+        style.strikethrough = true;
+        break;
+    default:
+        break;
+    }
+    return style;
+}
+
+QList<MarkupBlock> tableBlock(const QStringList &lines, const Placeholders &p)
+{
+    static const QStringList cellKinds{urlKind, mentionKind, codeBlockKind, inlineCodeKind};
+    QList<QStringList> rows;
+    for (const QString &line : lines) {
+        const bool onlyRule = std::all_of(line.begin(), line.end(), [](QChar c) {
+            return c == u'|' || c == u'-' || c == u' ' || c == u':';
+        });
+        if (onlyRule)
+            continue;
+        QStringView inner = QStringView(line).sliced(1);
+        if (inner.endsWith(u'|'))
+            inner.chop(1);
+        QStringList cells;
+        for (const QStringView cell : inner.split(u'|'))
+            cells.append(p.restore(trimmedBlanks(cell).toString(), cellKinds));
+        rows.append(cells);
+    }
+    if (rows.isEmpty())
+        return {};
+    MarkupBlock table;
+    table.kind = MarkupBlock::Kind::Table;
+    table.headers = rows.takeFirst();
+    table.rows = rows;
+    return {table};
+}
+
+bool isTableRow(const QString &line)
+{
+    return line.startsWith(u'|') && line.endsWith(u'|');
+}
+
+struct PrefixedLine
+{
+    MarkupBlock::Kind kind;
+    int level;
+    QString text;
+};
+
+// Headings, quotes and bullets, tested in this order on the line as written (not trimmed).
+std::optional<PrefixedLine> prefixedLine(const QString &line)
+{
+    const QStringView view(line);
+    if (line.startsWith(QStringLiteral("#### "))) {
+        if (auto rest = restOfLine(view.sliced(5)))
+            return PrefixedLine{MarkupBlock::Kind::Heading, 4, *rest};
+    }
+    if (line.startsWith(QStringLiteral("### "))) {
+        if (auto rest = restOfLine(view.sliced(4)))
+            return PrefixedLine{MarkupBlock::Kind::Heading, 3, *rest};
+    }
+    if (line.startsWith(u'>')) {
+        // The optional space after ">" is taken only when something follows it.
+        const QStringView rest = view.sliced(1);
+        if (auto afterSpace = rest.startsWith(u' ') ? restOfLine(rest.sliced(1)) : std::nullopt)
+            return PrefixedLine{MarkupBlock::Kind::Blockquote, 0, *afterSpace};
+        if (auto whole = restOfLine(rest))
+            return PrefixedLine{MarkupBlock::Kind::Blockquote, 0, *whole};
+    }
+    if (line.startsWith(QStringLiteral("- "))) {
+        if (auto rest = restOfLine(view.sliced(2)))
+            return PrefixedLine{MarkupBlock::Kind::Bullet, 0, *rest};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString placeholder(const QString &kind, qsizetype index)
+{
+    return QChar(0) + kind + u'_' + QString::number(index) + QChar(0);
+}
+
+std::optional<qsizetype> placeholderIndex(const QString &line, const QString &kind)
+{
+    const QString start = kind + u'_';
+    for (qsizetype at = line.indexOf(start); at != -1; at = line.indexOf(start, at + 1)) {
+        const qsizetype digits = at + start.size();
+        qsizetype end = digits;
+        while (end < line.size() && line[end].isDigit())
+            ++end;
+        if (end == digits || end == line.size() || line[end] != QChar(0))
+            continue;
+        bool ok = false;
+        const qint64 n = QStringView(line).sliced(digits, end - digits).toLongLong(&ok);
+        return ok ? std::optional<qsizetype>(n) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+const QHash<QString, QColor> &colorPalette()
+{
+    static const QHash<QString, QColor> palette{
+        {QStringLiteral("red"), QColor::fromRgbF(0.91f, 0.30f, 0.24f)},
+        {QStringLiteral("green"), QColor::fromRgbF(0.18f, 0.80f, 0.44f)},
+        {QStringLiteral("blue"), QColor::fromRgbF(0.20f, 0.60f, 0.86f)},
+        {QStringLiteral("gold"), QColor::fromRgbF(0.96f, 0.77f, 0.09f)},
+        {QStringLiteral("orange"), QColor::fromRgbF(0.90f, 0.49f, 0.13f)},
+        {QStringLiteral("purple"), QColor::fromRgbF(0.61f, 0.35f, 0.71f)},
+        {QStringLiteral("cyan"), QColor::fromRgbF(0.10f, 0.74f, 0.61f)},
+        {QStringLiteral("pink"), QColor::fromRgbF(0.91f, 0.12f, 0.39f)},
+    };
+    return palette;
+}
+
+const QHash<QString, double> &sizeFactors()
+{
+    static const QHash<QString, double> factors{{QStringLiteral("medium"), 1.1},
+                                                {QStringLiteral("large"), 1.3}};
+    return factors;
+}
+
+QString extractURLs(const QString &text, QStringList &urls, QStringList *originals)
+{
+    static const QRegularExpression pattern(QStringLiteral("https?://[^\\s<>&\"')\\]]+"), unicode);
+    return extract(text, pattern, urlKind, urls, originals,
+                   [](const QRegularExpressionMatch &m) { return m.captured(0); });
+}
+
+QString extractMentions(const QString &text, QStringList &mentions, QStringList *originals)
+{
+    static const QRegularExpression pattern(QStringLiteral("@([a-zA-Z][a-zA-Z0-9_]{3,29})\\b"), unicode);
+    return extract(text, pattern, mentionKind, mentions, originals,
+                   [](const QRegularExpressionMatch &m) { return m.captured(1).toLower(); });
+}
+
+QString extractCodeBlocks(const QString &text, QStringList &codeBlocks, QStringList *originals)
+{
+    static const QRegularExpression pattern(QStringLiteral("```\\n?([\\s\\S]*?)```"), unicode);
+    return extract(text, pattern, codeBlockKind, codeBlocks, originals,
+                   [](const QRegularExpressionMatch &m) { return m.captured(1); });
+}
+
+QString extractInlineCode(const QString &text, QStringList &inlineCodes, QStringList *originals)
+{
+    static const QRegularExpression pattern(QStringLiteral("`([^`\\n]+?)`"), unicode);
+    return extract(text, pattern, inlineCodeKind, inlineCodes, originals,
+                   [](const QRegularExpressionMatch &m) { return m.captured(1); });
+}
+
+QList<MarkupInline> resolvePlaceholders(const QString &text, const QStringList &urls,
+                                        const QStringList &mentions, const QStringList &inlineCodes,
+                                        const MarkupStyle &style)
+{
+    QList<MarkupInline> out;
+    appendResolved(text, urls, mentions, inlineCodes, style, out);
+    return out;
+}
+
+QList<MarkupInline> parseInline(const QString &text, const QStringList &urls, const QStringList &mentions,
+                                const QStringList &inlineCodes, const MarkupStyle &style)
+{
+    // Each part of the text is parsed in order: the part before a match, the match's content, the
+    // part after it. An explicit stack keeps hostile nesting from exhausting the call stack. A part
+    // never needs the rules that already failed on the text holding it, and the part before a match
+    // cannot hold another match of the same rule, so each tag is looked at about once per rule.
+    struct Part
+    {
+        qsizetype from, to;
+        MarkupStyle style;
+        int firstRule;
+        QList<MarkupInline> *out;
+        bool spoiler = false; // opens a spoiler in `out` and parses into it
+    };
+    QList<MarkupInline> result;
+    if (text.isEmpty())
+        return result;
+    const StyleIndex index(text);
+    std::vector<Part> stack{{0, text.size(), style, Spoiler, &result}};
+    while (!stack.empty()) {
+        Part part = std::move(stack.back());
+        stack.pop_back();
+        if (part.spoiler) {
+            part.out->append(MarkupInline::makeSpoiler());
+            part.out = &part.out->last().content;
+            part.spoiler = false;
+        }
+        if (part.from >= part.to)
+            continue;
+        std::optional<StyleMatch> match;
+        for (int r = part.firstRule; r < RuleCount && !match; ++r)
+            match = index.leftmost(Rule(r), part.from, part.to);
+        if (!match) {
+            appendResolved(QStringView(text).sliced(part.from, part.to - part.from), urls, mentions,
+                           inlineCodes, part.style, *part.out);
+            continue;
+        }
+        // Pushed in reverse: the stack pops the part before first.
+        stack.push_back({match->end, part.to, part.style, match->rule, part.out});
+        stack.push_back({match->contentStart, match->contentEnd, styleFor(*match, part.style), match->rule,
+                         part.out, match->rule == Spoiler});
+        stack.push_back({part.from, match->start, part.style, match->rule + 1, part.out});
+    }
+    return result;
+}
+
+QList<MarkupBlock> parse(const QString &input)
+{
+    if (input.isEmpty())
+        return {};
+    QString text = cutToLength(input);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+
+    Placeholders p;
+    text = extractURLs(text, p.urls, &p.urlOriginals);
+    text = extractMentions(text, p.mentions, &p.mentionOriginals);
+    text = extractCodeBlocks(text, p.codeBlocks, &p.codeBlockOriginals);
+    text = extractInlineCode(text, p.inlineCodes, &p.inlineCodeOriginals);
+    // Code is shown as written, addresses and handles included.
+    const QStringList urlsAndMentions{urlKind, mentionKind};
+    for (QStringList *code : {&p.codeBlocks, &p.codeBlockOriginals, &p.inlineCodes, &p.inlineCodeOriginals}) {
+        for (QString &piece : *code)
+            piece = p.restore(piece, urlsAndMentions);
+    }
+
+    const QString codeBlockStart = QChar(0) + codeBlockKind + u'_';
+    const QStringList codeBlocksOnly{codeBlockKind};
+    const auto inlines = [&](const QString &s) {
+        // A fence that does not begin its line is shown as written.
+        return parseInline(p.restore(s, codeBlocksOnly), p.urls, p.mentions, p.inlineCodes);
+    };
+
+    QList<MarkupBlock> blocks;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (line.startsWith(codeBlockStart)) {
+            const auto n = placeholderIndex(line, codeBlockKind);
+            if (n && *n >= 0 && *n < p.codeBlocks.size()) {
+                MarkupBlock block;
+                block.kind = MarkupBlock::Kind::CodeBlock;
+                block.code = p.codeBlocks[*n];
+                blocks.append(block);
+            }
+        } else if (line == QStringLiteral("---")) {
+            MarkupBlock block;
+            block.kind = MarkupBlock::Kind::Hr;
+            blocks.append(block);
+        } else if (line.startsWith(QStringLiteral("| ")) || isTableRow(line)) {
+            qsizetype end = i + 1;
+            while (end < lines.size() && isTableRow(lines[end]))
+                ++end;
+            blocks.append(tableBlock(lines.mid(i, end - i), p));
+            i = end - 1;
+        } else if (const auto prefixed = prefixedLine(line)) {
+            blocks.append(MarkupBlock::withInlines(prefixed->kind, inlines(prefixed->text), prefixed->level));
+        } else if (const QStringView trimmed = trimmedBlanks(line); !trimmed.isEmpty()) {
+            blocks.append(
+                MarkupBlock::withInlines(MarkupBlock::Kind::Paragraph, inlines(trimmed.toString())));
+        }
+    }
+    return blocks;
+}
+
+} // namespace MarkupParser

@@ -1,0 +1,442 @@
+#include "MarkupParser.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+const QChar nul(0);
+
+QString ph(const char *kind, int n)
+{
+    return MarkupParser::placeholder(QString::fromLatin1(kind), n);
+}
+
+QString shown(QString s)
+{
+    s.replace(u'\n', QStringLiteral("\\n"));
+    s.replace(nul, QStringLiteral("\\0"));
+    return s;
+}
+
+QString dumpStyle(const MarkupStyle &s)
+{
+    QStringList parts;
+    if (s.bold)
+        parts << QStringLiteral("b");
+    if (s.italic)
+        parts << QStringLiteral("i");
+    if (s.underline)
+        parts << QStringLiteral("u");
+    if (s.strikethrough)
+        parts << QStringLiteral("s");
+    if (s.color)
+        parts << MarkupParser::colorPalette().key(*s.color, QStringLiteral("?"));
+    if (s.sizeFactor)
+        parts << QString::number(*s.sizeFactor);
+    return parts.isEmpty() ? QString() : QLatin1Char('{') + parts.join(u' ') + QLatin1Char('}');
+}
+
+// A compact picture of inlines, so that expected results read like the markup they come from.
+QString dump(const QList<MarkupInline> &inlines)
+{
+    QStringList out;
+    for (const MarkupInline &i : inlines) {
+        switch (i.kind) {
+        case MarkupInline::Kind::Text:
+            out << QLatin1Char('\'') + shown(i.text) + QLatin1Char('\'') + dumpStyle(i.style);
+            break;
+        case MarkupInline::Kind::Link:
+            out << QLatin1Char('<') + i.url + (i.display == i.url ? QString() : u'|' + i.display) + u'>';
+            break;
+        case MarkupInline::Kind::Mention:
+            out << u'@' + i.handle;
+            break;
+        case MarkupInline::Kind::InlineCode:
+            out << u'`' + shown(i.text) + u'`';
+            break;
+        case MarkupInline::Kind::Spoiler:
+            out << QStringLiteral("spoiler(") + dump(i.content) + u')';
+            break;
+        }
+    }
+    return out.join(u' ');
+}
+
+QString dump(const QList<MarkupBlock> &blocks)
+{
+    QStringList out;
+    for (const MarkupBlock &b : blocks) {
+        switch (b.kind) {
+        case MarkupBlock::Kind::Paragraph:
+            out << QStringLiteral("p: ") + dump(b.inlines);
+            break;
+        case MarkupBlock::Kind::Heading:
+            out << QStringLiteral("h%1: ").arg(b.level) + dump(b.inlines);
+            break;
+        case MarkupBlock::Kind::Bullet:
+            out << QStringLiteral("li: ") + dump(b.inlines);
+            break;
+        case MarkupBlock::Kind::Blockquote:
+            out << QStringLiteral("quote: ") + dump(b.inlines);
+            break;
+        case MarkupBlock::Kind::CodeBlock:
+            out << QStringLiteral("code: '") + shown(b.code) + u'\'';
+            break;
+        case MarkupBlock::Kind::Table: {
+            QStringList rows{b.headers.join(u'|')};
+            for (const QStringList &row : b.rows)
+                rows << row.join(u'|');
+            out << QStringLiteral("table: ") + rows.join(QStringLiteral(" / "));
+            break;
+        }
+        case MarkupBlock::Kind::Hr:
+            out << QStringLiteral("hr");
+            break;
+        }
+    }
+    return out.join(u'\n');
+}
+
+// The inline rules read literally: each rule's pattern, tried in order, and recursion on the parts.
+// The parser must give the same result without its cost.
+QList<MarkupInline> referenceInline(const QString &text, const QStringList &urls, const MarkupStyle &style)
+{
+    static const QString dot = QStringLiteral("[^\\n\\x{0B}\\x{0C}\\r\\x{85}\\x{2028}\\x{2029}]");
+    static const auto opts =
+        QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption;
+    static const QList<QRegularExpression> rules{
+        QRegularExpression(QStringLiteral("\\{spoiler\\}(%1+?)\\{/spoiler\\}").arg(dot), opts),
+        QRegularExpression(
+            QStringLiteral("\\{(red|green|blue|gold|orange|purple|cyan|pink)\\}(%1+?)\\{/\\1\\}").arg(dot),
+            opts),
+        QRegularExpression(QStringLiteral("\\{(medium|large)\\}(%1+?)\\{/\\1\\}").arg(dot), opts),
+        QRegularExpression(QStringLiteral("\\*\\*(%1+?)\\*\\*").arg(dot)),
+        QRegularExpression(QStringLiteral("__(%1+?)__").arg(dot)),
+        QRegularExpression(QStringLiteral("~~(%1+?)~~").arg(dot)),
+    };
+    if (text.isEmpty())
+        return {};
+    for (int r = 0; r < rules.size(); ++r) {
+        const auto m = rules[r].match(text);
+        if (!m.hasMatch())
+            continue;
+        const int content = r == 1 || r == 2 ? 2 : 1;
+        MarkupStyle inner = style;
+        if (r == 1)
+            inner.color = MarkupParser::colorPalette().value(m.captured(1).toLower());
+        if (r == 2)
+            inner.sizeFactor = MarkupParser::sizeFactors().value(m.captured(1).toLower());
+        inner.bold |= r == 3;
+        inner.underline |= r == 4;
+        inner.strikethrough |= r == 5;
+        QList<MarkupInline> out = referenceInline(text.left(m.capturedStart(0)), urls, style);
+        const QList<MarkupInline> parsed = referenceInline(m.captured(content), urls, inner);
+        if (r == 0) {
+            MarkupInline spoiler = MarkupInline::makeSpoiler();
+            spoiler.content = parsed;
+            out.append(spoiler);
+        } else {
+            out.append(parsed);
+        }
+        out.append(referenceInline(text.mid(m.capturedEnd(0)), urls, style));
+        return out;
+    }
+    return MarkupParser::resolvePlaceholders(text, urls, {}, {}, style);
+}
+
+} // namespace
+
+class TestMarkupParser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void blocks_data();
+    void blocks();
+    void inlines_data();
+    void inlines();
+    void inlinesMatchTheRulesReadLiterally();
+    void lengthCountsUserPerceivedCharacters_data();
+    void lengthCountsUserPerceivedCharacters();
+    void placeholdersNumberFromTheEnd();
+    void placeholderIndex_data();
+    void placeholderIndex();
+    void spoilerKeepsTheGivenStyle();
+    void manyMatchesInOneLine();
+};
+
+void TestMarkupParser::blocks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char *name, const QString &text, const char *expected) {
+        QTest::newRow(name) << text << QString::fromUtf8(expected);
+    };
+    row("empty", QString(), "");
+    row("blank lines", QStringLiteral("  \n\t\n   \n"), "");
+    row("crlf lines", QStringLiteral("one\r\ntwo"), "p: 'one'\np: 'two'");
+    row("lone cr", QStringLiteral("one\rtwo"), "p: 'one'\np: 'two'");
+    row("blank line between", QStringLiteral("one\n\ntwo"), "p: 'one'\np: 'two'");
+    row("paragraph trimmed", QStringLiteral(" \t\u00a0word\u3000 "), "p: 'word'");
+    row("hr", QStringLiteral("---"), "hr");
+    row("hr after space", QStringLiteral(" ---"), "p: '---'");
+    row("hr before space", QStringLiteral("--- "), "p: '---'");
+    row("h4", QStringLiteral("#### Title"), "h4: 'Title'");
+    row("h3", QStringLiteral("### Title **b**"), "h3: 'Title ' 'b'{b}");
+    row("h3 keeps leading spaces", QStringLiteral("###  Title"), "h3: ' Title'");
+    row("h2 is text", QStringLiteral("## Title"), "p: '## Title'");
+    row("h5 is text", QStringLiteral("##### Title"), "p: '##### Title'");
+    row("h3 without text", QStringLiteral("### "), "p: '###'");
+    row("h4 without text", QStringLiteral("#### "), "p: '####'");
+    row("indented heading", QStringLiteral("  ### Title"), "p: '### Title'");
+    row("quote", QStringLiteral("> word"), "quote: 'word'");
+    row("quote without space", QStringLiteral(">word"), "quote: 'word'");
+    row("quote keeps second space", QStringLiteral(">  word"), "quote: ' word'");
+    row("quote of a space", QStringLiteral("> "), "quote: ' '");
+    row("lone quote mark", QStringLiteral(">"), "p: '>'");
+    row("bullet", QStringLiteral("- item"), "li: 'item'");
+    row("bullet without space", QStringLiteral("-item"), "p: '-item'");
+    row("star bullet", QStringLiteral("* item"), "p: '* item'");
+    row("numbered", QStringLiteral("1. item"), "p: '1. item'");
+    row("indented bullet", QStringLiteral("  - item"), "p: '- item'");
+    row("bullet line break", QStringLiteral("- a\u2028b"), "p: '- a\u2028b'");
+    row("table", QStringLiteral("| A | B |\n|---|:-:|\n| 1 | 2 |"), "table: A|B / 1|2");
+    row("table header only", QStringLiteral("| A | B |"), "table: A|B");
+    row("table without spaces", QStringLiteral("|A|B|\n|1|2|"), "table: A|B / 1|2");
+    row("separator only", QStringLiteral("|---|---|"), "");
+    row("lone bar", QStringLiteral("|"), "");
+    row("bar and space", QStringLiteral("| "), "");
+    row("first line open", QStringLiteral("| A | B\n| 1 | 2 |"), "table: A|B / 1|2");
+    row("open line ends table", QStringLiteral("| A | B |\n| 1 | 2\n| 3 | 4 |\nafter"),
+        "table: A|B\ntable: 1|2 / 3|4\np: 'after'");
+    row("ragged rows", QStringLiteral("| A | B | C |\n| 1 |\n| 1 | 2 | 3 | 4 |"),
+        "table: A|B|C / 1 / 1|2|3|4");
+    row("cells are plain", QStringLiteral("| **b** | {red}r{/red} |"), "table: **b**|{red}r{/red}");
+    row("fence", QStringLiteral("```\nlet x = 1\n```"), "code: 'let x = 1\\n'");
+    row("fence language", QStringLiteral("```swift\nlet x\n```"), "code: 'swift\\nlet x\\n'");
+    row("six backticks", QStringLiteral("``````"), "code: ''");
+    row("fence keeps markup", QStringLiteral("```\n# **x** | y\n```"), "code: '# **x** | y\\n'");
+    row("fence drops rest of line", QStringLiteral("```a``` tail"), "code: 'a'");
+    row("unclosed fence", QStringLiteral("```\nunclosed"), "p: '```'\np: 'unclosed'");
+    row("lone backtick", QStringLiteral("a ` b"), "p: 'a ` b'");
+    row("empty backticks", QStringLiteral("a `` b"), "p: 'a `` b'");
+    row("two fences", QStringLiteral("```a```\n```b```"), "code: 'a'\ncode: 'b'");
+    row("inline code", QStringLiteral("run `make **all**` now"), "p: 'run ' `make **all**` ' now'");
+    row("url full stop", QStringLiteral("see https://x.org/a."), "p: 'see ' <https://x.org/a.>");
+    row("url in parentheses", QStringLiteral("(https://x.org/a)"), "p: '(' <https://x.org/a> ')'");
+    row("url query", QStringLiteral("http://x.org/?a=1&b=2"), "p: <http://x.org/?a=1> '&b=2'");
+    row("url in capitals", QStringLiteral("HTTP://x.org"), "p: 'HTTP://x.org'");
+    row("mention", QStringLiteral("hi @JohnDoe!"), "p: 'hi ' @johndoe '!'");
+    row("mention too short", QStringLiteral("@abc"), "p: '@abc'");
+    row("mention digit first", QStringLiteral("@1abcd"), "p: '@1abcd'");
+    row("mention of 30", QStringLiteral("@") + QString(30, u'a'), "p: @aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+    row("mention of 31", QStringLiteral("@") + QString(31, u'a'), "p: '@aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'");
+    row("mention in e-mail", QStringLiteral("me@Example.com"), "p: 'me' @example '.com'");
+    row("e-mail short domain", QStringLiteral("me@exa.com"), "p: 'me@exa.com'");
+    row("mention before any letter", QStringLiteral("@abcdé"), "p: '@abcdé'");
+    row("mention before punctuation", QStringLiteral("@abcd_é"), "p: '@abcd_é'");
+    row("mention in bold", QStringLiteral("**@JohnDoe rocks**"), "p: @johndoe ' rocks'{b}");
+    row("forged code block", nul + QStringLiteral("CODEBLOCK_5") + nul, "");
+    row("forged url", QStringLiteral("a") + nul + QStringLiteral("URL_3") + nul + QStringLiteral("b"),
+        "p: 'a' 'b'");
+    // Code and cells are plain text: what the early passes took out is put back as written.
+    row("fence shows address and mention", QStringLiteral("```\nsee https://x.org @JohnDoe\n```"),
+        "code: 'see https://x.org @JohnDoe\\n'");
+    row("inline code shows mention", QStringLiteral("`@JohnDoe`"), "p: `@JohnDoe`");
+    row("cells show what was taken", QStringLiteral("| https://x.org | @JohnDoe | `c` | ```f``` |"),
+        "table: https://x.org|@JohnDoe|`c`|```f```");
+    row("fence inside a line", QStringLiteral("text ```code``` more"), "p: 'text ```code``` more'");
+}
+
+void TestMarkupParser::blocks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(dump(MarkupParser::parse(text)), expected);
+}
+
+void TestMarkupParser::inlines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char *name, const QString &text, const char *expected) {
+        QTest::newRow(name) << text << QString::fromUtf8(expected);
+    };
+    row("empty", QString(), "");
+    row("plain", QStringLiteral("plain"), "'plain'");
+    row("unclosed bold", QStringLiteral("**bold"), "'**bold'");
+    row("two bolds", QStringLiteral("**a** and **b**"), "'a'{b} ' and ' 'b'{b}");
+    row("empty bold", QStringLiteral("****"), "'****'");
+    row("five stars", QStringLiteral("*****"), "'*'{b}");
+    row("empty spoiler", QStringLiteral("{spoiler}{/spoiler}"), "'{spoiler}{/spoiler}'");
+    row("bold in red", QStringLiteral("{red}**x**{/red}"), "'x'{b red}");
+    row("red in bold", QStringLiteral("**{red}x{/red}**"), "'**' 'x'{red} '**'");
+    row("earlier rule splits markers", QStringLiteral("**a {red}b** c{/red}"), "'**a ' 'b** c'{red}");
+    row("blue in red", QStringLiteral("{red}{blue}x{/blue}{/red}"), "'x'{blue}");
+    row("red opened twice", QStringLiteral("{red}a{red}b{/red}c{/red}"), "'a{red}b'{red} 'c{/red}'");
+    row("colour in capitals", QStringLiteral("{RED}x{/RED}"), "'x'{red}");
+    row("closing name case", QStringLiteral("{Red}x{/rED}"), "'x'{red}");
+    row("closed by another colour", QStringLiteral("{red}x{/blue}"), "'{red}x{/blue}'");
+    row("medium", QStringLiteral("{medium}x{/medium}"), "'x'{1.1}");
+    row("large", QStringLiteral("{large}x{/large}"), "'x'{1.3}");
+    row("size in size", QStringLiteral("{large}{medium}x{/medium}{/large}"), "'x'{1.1}");
+    row("unknown size", QStringLiteral("{small}x{/small}"), "'{small}x{/small}'");
+    row("no italic", QStringLiteral("*a* _b_"), "'*a* _b_'");
+    row("styles add up", QStringLiteral("{gold}**__~~x~~__**{/gold}"), "'x'{b u s gold}");
+    row("underline and strike", QStringLiteral("__u__ ~~s~~"), "'u'{u} ' ' 's'{s}");
+    // The spoiler rule goes first, so it splits colour tags around it.
+    row("spoiler in red", QStringLiteral("{red}{spoiler}x{/spoiler}{/red}"), "'{red}' spoiler('x') '{/red}'");
+    row("spoiler in spoiler", QStringLiteral("{spoiler}a{spoiler}b{/spoiler}c{/spoiler}"),
+        "spoiler('a{spoiler}b') 'c{/spoiler}'");
+    row("spoiler in capitals", QStringLiteral("a {SPOILER}x{/Spoiler} b"), "'a ' spoiler('x') ' b'");
+    row("no style across a line break", QStringLiteral("**a\u2028b**"), "'**a\u2028b**'");
+    row("link without style", QStringLiteral("**see ") + ph("URL", 0) + QStringLiteral(" now**"),
+        "'see '{b} <https://x.org> ' now'{b}");
+    row("mention in red", QStringLiteral("{red}hi ") + ph("MENTION", 0) + QStringLiteral("{/red}"),
+        "'hi '{red} @john");
+    row("inline code", QStringLiteral("a ") + ph("INLINECODE", 0), "'a ' `x = 1`");
+    row("url out of range", QStringLiteral("a") + ph("URL", 5) + QStringLiteral("b"), "'a' 'b'");
+    row("code block placeholder stays", ph("CODEBLOCK", 0), "'\\0CODEBLOCK_0\\0'");
+}
+
+void TestMarkupParser::inlines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const auto result = MarkupParser::parseInline(text, {QStringLiteral("https://x.org")},
+                                                  {QStringLiteral("john")}, {QStringLiteral("x = 1")});
+    QCOMPARE(dump(result), expected);
+}
+
+void TestMarkupParser::inlinesMatchTheRulesReadLiterally()
+{
+    const QStringList pieces{
+        QStringLiteral("{red}"),
+        QStringLiteral("{/red}"),
+        QStringLiteral("{RED}"),
+        QStringLiteral("{/Red}"),
+        QStringLiteral("{blue}"),
+        QStringLiteral("{/blue}"),
+        QStringLiteral("{spoiler}"),
+        QStringLiteral("{/spoiler}"),
+        QStringLiteral("{\u017fpoiler}"),
+        QStringLiteral("{pin\u212a}"),
+        QStringLiteral("{/pink}"),
+        QStringLiteral("{medium}"),
+        QStringLiteral("{/medium}"),
+        QStringLiteral("{large}"),
+        QStringLiteral("{/large}"),
+        QStringLiteral("**"),
+        QStringLiteral("*"),
+        QStringLiteral("__"),
+        QStringLiteral("_"),
+        QStringLiteral("~~"),
+        QStringLiteral("~"),
+        QStringLiteral("a"),
+        QStringLiteral("b"),
+        QStringLiteral(" "),
+        QStringLiteral("\u2028"),
+        QStringLiteral("{"),
+        QStringLiteral("}"),
+        QStringLiteral("/"),
+        ph("URL", 0),
+        ph("URL", 1),
+    };
+    const QStringList urls{QStringLiteral("https://x.org")};
+    QRandomGenerator random(20261217);
+    for (int round = 0; round < 4000; ++round) {
+        QString text;
+        const int count = random.bounded(24);
+        for (int i = 0; i < count; ++i)
+            text += pieces[random.bounded(pieces.size())];
+        const QString expected = dump(referenceInline(text, urls, {}));
+        const QString actual = dump(MarkupParser::parseInline(text, urls, {}, {}));
+        if (actual != expected)
+            QFAIL(qPrintable(
+                QStringLiteral("%1\n   actual: %2\n expected: %3").arg(shown(text), actual, expected)));
+    }
+}
+
+void TestMarkupParser::lengthCountsUserPerceivedCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("lastParagraph");
+    QTest::newRow("10001 letters") << QString(10000, u'a') + u'b' << QString(10000, u'a');
+    QTest::newRow("10000 letters") << QString(9999, u'a') + u'b' << QString(9999, u'a') + u'b';
+    QTest::newRow("crlf counts once") << QString(9998, u'a') + QStringLiteral("\r\nb") << QStringLiteral("b");
+    QTest::newRow("crlf at the cut") << QString(9999, u'a') + QStringLiteral("\r\nb") << QString(9999, u'a');
+    QTest::newRow("combining marks") << QStringLiteral("e\u0301").repeated(10000) + u'b'
+                                     << QStringLiteral("e\u0301").repeated(10000);
+}
+
+void TestMarkupParser::lengthCountsUserPerceivedCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, lastParagraph);
+    const auto blocks = MarkupParser::parse(text);
+    QVERIFY(!blocks.isEmpty());
+    QCOMPARE(blocks.last().inlines.first().text, lastParagraph);
+}
+
+void TestMarkupParser::placeholdersNumberFromTheEnd()
+{
+    QStringList urls, originals;
+    const QString out =
+        MarkupParser::extractURLs(QStringLiteral("a http://one b https://two"), urls, &originals);
+    QCOMPARE(out, QStringLiteral("a ") + ph("URL", 1) + QStringLiteral(" b ") + ph("URL", 0));
+    QCOMPARE(urls, (QStringList{QStringLiteral("https://two"), QStringLiteral("http://one")}));
+    QCOMPARE(originals, urls);
+
+    QStringList mentions, written;
+    MarkupParser::extractMentions(QStringLiteral("@AliceX and @BobbyY"), mentions, &written);
+    QCOMPARE(mentions, (QStringList{QStringLiteral("bobbyy"), QStringLiteral("alicex")}));
+    QCOMPARE(written, (QStringList{QStringLiteral("@BobbyY"), QStringLiteral("@AliceX")}));
+
+    // Two fences on consecutive lines come out in text order, whatever their numbers.
+    QCOMPARE(dump(MarkupParser::parse(QStringLiteral("```\nfirst\n```\n```\nsecond\n```"))),
+             QStringLiteral("code: 'first\\n'\ncode: 'second\\n'"));
+}
+
+void TestMarkupParser::placeholderIndex_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<qsizetype>("expected"); // -1: none
+    QTest::newRow("first") << ph("CODEBLOCK", 12) + ph("CODEBLOCK", 3) << qsizetype(12);
+    QTest::newRow("leading zeros") << nul + QStringLiteral("CODEBLOCK_007") + nul << qsizetype(7);
+    QTest::newRow("no digits") << nul + QStringLiteral("CODEBLOCK_") + nul << qsizetype(-1);
+    QTest::newRow("no end marker") << nul + QStringLiteral("CODEBLOCK_4") << qsizetype(-1);
+    QTest::newRow("too large") << nul + QStringLiteral("CODEBLOCK_99999999999999999999") + nul
+                               << qsizetype(-1);
+    QTest::newRow("other kind") << ph("URL", 1) << qsizetype(-1);
+}
+
+void TestMarkupParser::placeholderIndex()
+{
+    QFETCH(QString, line);
+    QFETCH(qsizetype, expected);
+    QCOMPARE(MarkupParser::placeholderIndex(line, QStringLiteral("CODEBLOCK")).value_or(-1), expected);
+}
+
+void TestMarkupParser::spoilerKeepsTheGivenStyle()
+{
+    MarkupStyle red;
+    red.color = MarkupParser::colorPalette().value(QStringLiteral("red"));
+    const auto result =
+        MarkupParser::parseInline(QStringLiteral("{spoiler}x **y**{/spoiler}"), {}, {}, {}, red);
+    QCOMPARE(dump(result), QStringLiteral("spoiler('x '{red} 'y'{b red})"));
+}
+
+void TestMarkupParser::manyMatchesInOneLine()
+{
+    const auto blocks = MarkupParser::parse(QStringLiteral("**a**~").repeated(2000));
+    QCOMPARE(blocks.size(), 1);
+    const auto &inlines = blocks.first().inlines;
+    QCOMPARE(inlines.size(), 3332); // the cut leaves 1666 whole units and "**a*"
+    QCOMPARE(dump(inlines.mid(0, 2)), QStringLiteral("'a'{b} '~'"));
+    QCOMPARE(dump(inlines.mid(3330)), QStringLiteral("'a'{b} '~**a*'"));
+}
+
+QTEST_GUILESS_MAIN(TestMarkupParser)
+#include "tst_markupparser.moc"
