@@ -14,5 +14,5 @@ ApplicationWindow {
     minimumWidth: 1000
     minimumHeight: 700
     visible: true
-    color: "#0d0d0f"
+    color: VmColor.background
 }

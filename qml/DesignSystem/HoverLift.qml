@@ -1,0 +1,66 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Velmora
+
+// A card that lifts under the pointer: it grows about its centre, its shadow deepens and, with
+// `glowEnabled`, a gold halo appears. Its content fills it; the layout around it never moves.
+Item {
+    id: root
+
+    property real liftScale: 1.02
+    property bool glowEnabled: false
+    // The corner radius of the card, which its shadows follow.
+    property real radius: VmRadius.md
+    readonly property bool isHovered: hover.hovered
+    default property alias content: body.data
+
+    implicitWidth: body.childrenRect.width
+    implicitHeight: body.childrenRect.height
+    scale: isHovered && !VmAnimation.reduceMotion ? liftScale : 1.0
+
+    MotionSafeAnimation on scale {
+        NumberAnimation { duration: VmAnimation.hoverDuration; easing.type: VmAnimation.hoverEasing }
+    }
+
+    RectangularGlow {
+        anchors.fill: body
+        cornerRadius: root.radius + glowRadius
+        glowRadius: 16 / 2
+        color: root.isHovered && root.glowEnabled
+               ? Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.2) : "transparent"
+        MotionSafeAnimation on color {
+            ColorAnimation { duration: VmAnimation.hoverDuration; easing.type: VmAnimation.hoverEasing }
+        }
+    }
+
+    RectangularGlow {
+        // A shadow of blur radius r spreads about r / 2 beyond the shape.
+        anchors.fill: body
+        anchors.topMargin: y0
+        anchors.bottomMargin: -y0
+        property real blur: root.isHovered ? 12 : 4
+        property real y0: root.isHovered ? 6 : 2
+        cornerRadius: root.radius + glowRadius
+        glowRadius: blur / 2
+        color: Qt.rgba(0, 0, 0, root.isHovered ? 0.4 : 0.3)
+        MotionSafeAnimation on blur {
+            NumberAnimation { duration: VmAnimation.hoverDuration; easing.type: VmAnimation.hoverEasing }
+        }
+        MotionSafeAnimation on y0 {
+            NumberAnimation { duration: VmAnimation.hoverDuration; easing.type: VmAnimation.hoverEasing }
+        }
+        MotionSafeAnimation on color {
+            ColorAnimation { duration: VmAnimation.hoverDuration; easing.type: VmAnimation.hoverEasing }
+        }
+    }
+
+    Item {
+        id: body
+        anchors.fill: parent
+    }
+
+    HoverHandler {
+        id: hover
+        cursorShape: Qt.PointingHandCursor
+    }
+}

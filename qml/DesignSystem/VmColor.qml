@@ -1,0 +1,41 @@
+pragma Singleton
+import QtQuick
+
+// The one source of the app's colours: one dark look with a gold accent.
+QtObject {
+    readonly property color accent: Qt.rgba(0.96, 0.77, 0.09, 1)
+    readonly property color accentSecondary: Qt.rgba(0.91, 0.59, 0.10, 1)
+    // Leading to trailing edge, for progress bars and capsule-shaped accent fills.
+    readonly property Gradient accentGradient: Gradient {
+        orientation: Gradient.Horizontal
+        GradientStop { position: 0; color: Qt.rgba(0.96, 0.77, 0.09, 1) }
+        GradientStop { position: 1; color: Qt.rgba(0.91, 0.59, 0.10, 1) }
+    }
+    readonly property color background: Qt.rgba(0.067, 0.067, 0.067, 1)
+    readonly property color sidebarBackground: Qt.rgba(0.118, 0.125, 0.157, 1)
+    readonly property color surface: Qt.rgba(0.10, 0.10, 0.10, 1)
+    readonly property color border: Qt.rgba(0.18, 0.18, 0.18, 1)
+    readonly property color hoverHighlight: Qt.rgba(0.2, 0.2, 0.2, 1)
+    readonly property color textPrimary: Qt.rgba(1, 1, 1, 1)
+    readonly property color textSecondary: Qt.rgba(0.75, 0.75, 0.75, 1)
+    readonly property color textTertiary: Qt.rgba(0.55, 0.55, 0.55, 1)
+    readonly property color danger: Qt.rgba(0.95, 0.30, 0.30, 1)
+    readonly property color honoraryCast: Qt.rgba(0.82, 0.41, 0.12, 1)
+    readonly property color honoraryCastBackground: Qt.rgba(0.55, 0.27, 0.07, 0.2)
+
+    readonly property var categoryColors: ({
+        "general": Qt.rgba(0.4, 0.6, 0.8, 1),
+        "episodes": accent,
+        "hot_take": Qt.rgba(0.95, 0.4, 0.3, 1),
+        "new_music": Qt.rgba(0.5, 0.8, 0.5, 1),
+        "gear_talk": Qt.rgba(0.7, 0.5, 0.9, 1),
+        "concert_report": Qt.rgba(0.9, 0.6, 0.3, 1),
+        "question": Qt.rgba(0.4, 0.75, 0.9, 1),
+        "updates": Qt.rgba(0.8, 0.8, 0.3, 1)
+    })
+
+    // The colour of a forum category by its wire key, letter case counting.
+    function categoryColor(key) {
+        return categoryColors.hasOwnProperty(key) ? categoryColors[key] : Qt.rgba(0.5, 0.5, 0.5, 1)
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QUrl>
+
+// Opens outside links in the browser. Only web addresses open: a member's text may hold any
+// scheme, and nothing else it names is handed to the system.
+class LinkOpener : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit LinkOpener(QObject *parent = nullptr) : QObject(parent) {}
+
+    static bool canOpen(const QUrl &url);
+    Q_INVOKABLE bool open(const QString &url) const;
+};
