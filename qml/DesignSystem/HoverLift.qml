@@ -23,6 +23,7 @@ Item {
     }
 
     RectangularGlow {
+        objectName: "glow"
         anchors.fill: body
         cornerRadius: root.radius + glowRadius
         glowRadius: 16 / 2
@@ -35,6 +36,7 @@ Item {
 
     RectangularGlow {
         // A shadow of blur radius r spreads about r / 2 beyond the shape.
+        objectName: "shadow"
         anchors.fill: body
         anchors.topMargin: y0
         anchors.bottomMargin: -y0

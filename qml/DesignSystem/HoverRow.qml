@@ -12,6 +12,7 @@ Item {
     implicitHeight: body.childrenRect.height
 
     Rectangle {
+        objectName: "highlight"
         anchors.fill: parent
         radius: VmRadius.sm
         color: root.isHovered ? VmColor.hoverHighlight : "transparent"

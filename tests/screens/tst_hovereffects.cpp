@@ -1,0 +1,112 @@
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+namespace {
+
+const char *scene = R"(
+import QtQuick
+import Velmora
+Item {
+    width: 400; height: 200
+    Component.onCompleted: VmAnimation.reduceMotion = %1
+    HoverLift {
+        objectName: "card"
+        x: 20; y: 20; width: 100; height: 60
+        liftScale: 1.025
+        glowEnabled: true
+        Rectangle { anchors.fill: parent }
+    }
+    HoverRow {
+        objectName: "row"
+        x: 200; y: 20; width: 150; height: 30
+    }
+}
+)";
+
+QObject *child(QObject *root, const char *name)
+{
+    return root->findChild<QObject *>(QString::fromLatin1(name));
+}
+
+void hoverAt(QQuickWindow &window, QPointF point)
+{
+    QMouseEvent move(QEvent::MouseMove, point, window.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QGuiApplication::sendEvent(&window, &move);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestHoverEffects : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void liftAndRowFollowThePointer_data();
+    void liftAndRowFollowThePointer();
+};
+
+void TestHoverEffects::liftAndRowFollowThePointer_data()
+{
+    QTest::addColumn<bool>("reduceMotion");
+    QTest::newRow("animated") << false;
+    QTest::newRow("reduce motion") << true;
+}
+
+void TestHoverEffects::liftAndRowFollowThePointer()
+{
+    QFETCH(bool, reduceMotion);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(QByteArray(scene).replace("%1", reduceMotion ? "true" : "false"), QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    QQuickWindow window;
+    window.resize(400, 200);
+    qobject_cast<QQuickItem *>(root.get())->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto *card = qobject_cast<QQuickItem *>(child(root.get(), "card"));
+    QObject *glow = child(card, "glow");
+    QObject *shadow = child(card, "shadow");
+    QCOMPARE(card->property("isHovered").toBool(), false);
+    QCOMPARE(shadow->property("blur").toReal(), 4.0);
+    QCOMPARE(glow->property("color").value<QColor>().alpha(), 0);
+
+    hoverAt(window, QPointF(70, 50));
+    QVERIFY(card->property("isHovered").toBool());
+    QCOMPARE(window.cursor().shape(), Qt::PointingHandCursor);
+    if (reduceMotion) {
+        // Everything changes at once, and the card does not grow.
+        QCOMPARE(card->scale(), 1.0);
+        QCOMPARE(shadow->property("blur").toReal(), 12.0);
+        QCOMPARE(shadow->property("y0").toReal(), 6.0);
+        QCOMPARE(glow->property("color").value<QColor>().alphaF(), 0.2f);
+    } else {
+        QVERIFY(card->scale() < 1.025);
+        QTRY_COMPARE(card->scale(), 1.025);
+        QTRY_COMPARE(shadow->property("blur").toReal(), 12.0);
+    }
+
+    hoverAt(window, QPointF(250, 35));
+    QVERIFY(!card->property("isHovered").toBool());
+    QTRY_COMPARE(card->scale(), 1.0);
+    QObject *highlight = child(root.get(), "highlight");
+    QVERIFY(child(root.get(), "row")->property("isHovered").toBool());
+    QTRY_COMPARE(highlight->property("color").value<QColor>(), QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+
+    hoverAt(window, QPointF(380, 150));
+    QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+}
+
+QTEST_MAIN(TestHoverEffects)
+#include "tst_hovereffects.moc"
