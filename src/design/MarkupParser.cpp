@@ -4,7 +4,6 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <vector>
 
 namespace MarkupParser {
@@ -106,9 +105,9 @@ void appendResolved(QStringView text, const QStringList &urls, const QStringList
     addText(text.sliced(last));
 }
 
+// `group` is the part of each match that is stored: 0 for the whole match.
 QString extract(const QString &text, const QRegularExpression &pattern, const QString &kind,
-                QStringList &list, QStringList *originals,
-                const std::function<QString(const QRegularExpressionMatch &)> &piece)
+                QStringList &list, QStringList *originals, int group)
 {
     std::vector<QRegularExpressionMatch> matches;
     for (auto it = pattern.globalMatch(text); it.hasNext();)
@@ -118,7 +117,8 @@ QString extract(const QString &text, const QRegularExpression &pattern, const QS
     // The match nearest the end takes the first number, as if the text were changed from its end.
     const qsizetype first = list.size();
     for (auto m = matches.rbegin(); m != matches.rend(); ++m) {
-        list.append(piece(*m));
+        // Handles are kept in lower case; every other piece as written.
+        list.append(kind == mentionKind ? m->captured(group).toLower() : m->captured(group));
         if (originals)
             originals->append(m->captured(0));
     }
@@ -451,29 +451,25 @@ const QHash<QString, double> &sizeFactors()
 QString extractURLs(const QString &text, QStringList &urls, QStringList *originals)
 {
     static const QRegularExpression pattern(QStringLiteral("https?://[^\\s<>&\"')\\]]+"), unicode);
-    return extract(text, pattern, urlKind, urls, originals,
-                   [](const QRegularExpressionMatch &m) { return m.captured(0); });
+    return extract(text, pattern, urlKind, urls, originals, 0);
 }
 
 QString extractMentions(const QString &text, QStringList &mentions, QStringList *originals)
 {
     static const QRegularExpression pattern(QStringLiteral("@([a-zA-Z][a-zA-Z0-9_]{3,29})\\b"), unicode);
-    return extract(text, pattern, mentionKind, mentions, originals,
-                   [](const QRegularExpressionMatch &m) { return m.captured(1).toLower(); });
+    return extract(text, pattern, mentionKind, mentions, originals, 1);
 }
 
 QString extractCodeBlocks(const QString &text, QStringList &codeBlocks, QStringList *originals)
 {
     static const QRegularExpression pattern(QStringLiteral("```\\n?([\\s\\S]*?)```"), unicode);
-    return extract(text, pattern, codeBlockKind, codeBlocks, originals,
-                   [](const QRegularExpressionMatch &m) { return m.captured(1); });
+    return extract(text, pattern, codeBlockKind, codeBlocks, originals, 1);
 }
 
 QString extractInlineCode(const QString &text, QStringList &inlineCodes, QStringList *originals)
 {
     static const QRegularExpression pattern(QStringLiteral("`([^`\\n]+?)`"), unicode);
-    return extract(text, pattern, inlineCodeKind, inlineCodes, originals,
-                   [](const QRegularExpressionMatch &m) { return m.captured(1); });
+    return extract(text, pattern, inlineCodeKind, inlineCodes, originals, 1);
 }
 
 QList<MarkupInline> resolvePlaceholders(const QString &text, const QStringList &urls,
