@@ -41,6 +41,8 @@ void FlowLayout::itemChange(ItemChange change, const ItemChangeData &data)
 {
     if (change == ItemChildAddedChange)
         watch(data.item);
+    if (change == ItemChildRemovedChange)
+        disconnect(data.item, nullptr, this, nullptr);
     if (change == ItemChildAddedChange || change == ItemChildRemovedChange)
         polish();
     QQuickItem::itemChange(change, data);
@@ -65,7 +67,8 @@ void FlowLayout::updatePolish()
     QList<QQuickItem *> children;
     QList<QSizeF> sizes;
     for (QQuickItem *child : childItems()) {
-        if (!child->isVisible())
+        // A Repeater is an item too, but only its delegates are laid out.
+        if (!child->isVisible() || child->inherits("QQuickRepeater"))
             continue;
         children.append(child);
         sizes.append(QSizeF(child->implicitWidth(), child->implicitHeight()));

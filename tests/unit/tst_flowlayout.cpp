@@ -1,8 +1,13 @@
 #include "FlowLayout.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
 #include <QQuickWindow>
 #include <QtTest>
 #include <limits>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 using Sizes = QList<QSizeF>;
 using Points = QList<QPointF>;
@@ -15,6 +20,7 @@ private slots:
     void arrange_data();
     void arrange();
     void itemPlacesChildrenAtTheirIdealSize();
+    void repeatedChildrenFlowLikeOthers();
 };
 
 void TestFlowLayout::arrange_data()
@@ -73,6 +79,31 @@ void TestFlowLayout::itemPlacesChildrenAtTheirIdealSize()
     children[0]->setImplicitWidth(150);
     QTRY_COMPARE(children[1]->position(), QPointF(0, 38));
     QCOMPARE(children[2]->position(), QPointF(98, 38));
+}
+
+void TestFlowLayout::repeatedChildrenFlowLikeOthers()
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Velmora\n"
+                      "FlowLayout { width: 200; spacing: 8\n"
+                      "  Repeater { model: 3; Rectangle { implicitWidth: 90; implicitHeight: 30 } }\n"
+                      "  Rectangle { visible: false; implicitWidth: 500; implicitHeight: 500 } }",
+                      QUrl());
+    std::unique_ptr<QQuickItem> layout(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY2(layout, qPrintable(component.errorString()));
+    QQuickWindow window;
+    layout->setParentItem(window.contentItem());
+    window.show();
+    QList<QPointF> positions;
+    QTRY_COMPARE(layout->implicitHeight(), 68);
+    QCOMPARE(layout->implicitWidth(), 294);
+    for (QQuickItem *child : layout->childItems()) {
+        if (child->inherits("QQuickRectangle") && child->isVisible())
+            positions.append(child->position());
+    }
+    QCOMPARE(positions, (Points{{0, 0}, {98, 0}, {0, 38}}));
 }
 
 QTEST_MAIN(TestFlowLayout)
