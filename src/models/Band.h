@@ -5,9 +5,9 @@
 #include <QString>
 #include <optional>
 
-// A band in the directory, and a related band on a band page. Unlike the band page, a
-// missing id reads as 0.
-struct Band
+// What a directory item and a band page share, read the same way. Each reads its own `id`:
+// the directory defaults it, the band page requires it.
+struct BandBasics
 {
     qint64 id = 0;
     QString name;
@@ -17,6 +17,14 @@ struct Band
     qint64 episodeCount = 0;
     qint64 followerCount = 0;
     std::optional<QString> heroImage;
+
+    // Everything but `id`.
+    void readShared(const JsonObject &o);
+};
+
+// A band in the directory, and a related band on a band page.
+struct Band : BandBasics
+{
     std::optional<QString> bioPreview;
 
     static Band fromJson(const JsonObject &o);

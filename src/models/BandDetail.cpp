@@ -26,13 +26,7 @@ BandDetail BandDetail::fromJson(const JsonObject &o)
 {
     BandDetail b;
     b.id = o.required<qint64>(u"id");
-    b.name = o.required<QString>(u"name");
-    b.slug = o.required<QString>(u"slug");
-    b.genre = o.optional<QString>(u"genre");
-    b.era = o.optional<QString>(u"era");
-    b.episodeCount = o.orDefault<qint64>(u"episode_count", 0);
-    b.followerCount = o.orDefault<qint64>(u"follower_count", 0);
-    b.heroImage = o.optional<QString>(u"hero_image");
+    b.readShared(o);
     b.bio = o.optional<QString>(u"bio");
     b.stats = o.optional<BandStats>(u"stats");
     b.episodes = o.orDefault<QList<BandEpisode>>(u"episodes", {});

@@ -33,16 +33,8 @@ struct BandVazaVarTopic
 };
 
 // The band page. Its id is required: the follow requests need it.
-struct BandDetail
+struct BandDetail : BandBasics
 {
-    qint64 id = 0;
-    QString name;
-    QString slug;
-    std::optional<QString> genre;
-    std::optional<QString> era;
-    qint64 episodeCount = 0;
-    qint64 followerCount = 0;
-    std::optional<QString> heroImage;
     std::optional<QString> bio;
     std::optional<BandStats> stats;
     QList<BandEpisode> episodes;

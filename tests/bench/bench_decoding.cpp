@@ -54,25 +54,25 @@ QByteArray bandList(int count)
         .toJson(QJsonDocument::Compact);
 }
 
-void BM_EpisodePage(benchmark::State &state)
+template <typename Reply> void decodeReply(benchmark::State &state, QByteArray (*makeReply)(int))
 {
-    const QByteArray bytes = episodePage(int(state.range(0)));
+    const QByteArray bytes = makeReply(int(state.range(0)));
     for (auto _ : state) {
-        auto page = decodeJson<PaginatedResponse<Video>>(bytes);
-        benchmark::DoNotOptimize(page);
+        auto reply = decodeJson<Reply>(bytes);
+        benchmark::DoNotOptimize(reply);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_EpisodePage(benchmark::State &state)
+{
+    decodeReply<PaginatedResponse<Video>>(state, episodePage);
 }
 BENCHMARK(BM_EpisodePage)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 void BM_BandList(benchmark::State &state)
 {
-    const QByteArray bytes = bandList(int(state.range(0)));
-    for (auto _ : state) {
-        auto page = decodeJson<PaginatedResponse<Band>>(bytes);
-        benchmark::DoNotOptimize(page);
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    decodeReply<PaginatedResponse<Band>>(state, bandList);
 }
 BENCHMARK(BM_BandList)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
