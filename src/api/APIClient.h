@@ -4,6 +4,7 @@
 #include "CancelToken.h"
 #include "Clock.h"
 #include "JsonReader.h"
+#include "MultipartFormData.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -16,8 +17,6 @@
 #include <memory>
 #include <qcorotask.h>
 #include <unordered_map>
-
-class MultipartFormData;
 
 // Query pairs of a request; a QMap keeps them sorted by name in character-code order,
 // so the same parameters always give the same URL text.
@@ -87,6 +86,17 @@ public:
     {
         QByteArray bytes = co_await sendBytes("DELETE", std::move(path), {}, encodeBody(body),
                                               "application/json", authenticated, cancel);
+        co_return decodeJson<T>(bytes);
+    }
+
+    // A multipart POST; uploads get a longer time-out and are never shared.
+    template <typename T>
+    QCoro::Task<T> upload(QString path, MultipartFormData form, bool authenticated = false,
+                          CancelToken cancel = {})
+    {
+        QByteArray bytes = co_await sendBytes("POST", std::move(path), {}, form.body(),
+                                              "multipart/form-data; boundary=" + form.boundary().toUtf8(),
+                                              authenticated, cancel, std::chrono::seconds(30));
         co_return decodeJson<T>(bytes);
     }
 

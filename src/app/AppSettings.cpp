@@ -110,18 +110,29 @@ QString AppSettings::googleReversedClientID() const
     return labels.join(QLatin1Char('.'));
 }
 
+namespace {
+
+bool isWeb(const QUrl &u)
+{
+    return u.isValid() && !u.isRelative() && !u.host().isEmpty() &&
+           (u.scheme() == u"https" || u.scheme() == u"http");
+}
+
+} // namespace
+
+bool AppSettings::isUsableApiBaseURL(const QUrl &url)
+{
+    return isWeb(url) && url.path().endsWith(QLatin1Char('/')) && !url.hasQuery() && !url.hasFragment();
+}
+
 QStringList AppSettings::problems() const
 {
     QStringList out;
-    const auto isWeb = [](const QUrl &u) {
-        return u.isValid() && !u.isRelative() && !u.host().isEmpty() &&
-               (u.scheme() == u"https" || u.scheme() == u"http");
-    };
     if (!isWeb(siteBaseURL()))
         out << QStringLiteral("siteBaseURL must be an absolute http(s) URL, got \"%1\"")
                    .arg(value(QStringLiteral("siteBaseURL")));
     const QUrl api = apiBaseURL();
-    if (!isWeb(api) || !api.path().endsWith(QLatin1Char('/')) || api.hasQuery() || api.hasFragment())
+    if (!isUsableApiBaseURL(api))
         out << QStringLiteral("apiBaseURL must be an absolute http(s) URL ending in \"/\", got \"%1\"")
                    .arg(api.toString());
     if (!isWeb(updateFeedURL()))

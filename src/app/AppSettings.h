@@ -45,6 +45,9 @@ public:
 
     QString value(const QString &key) const;
 
+    // An absolute http(s) URL whose path ends in "/", with no query or fragment.
+    static bool isUsableApiBaseURL(const QUrl &url);
+
     // Problems that keep the app from starting, one line each (empty when fine).
     QStringList problems() const;
 

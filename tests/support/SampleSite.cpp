@@ -3,12 +3,195 @@
 #include "FakeIdentityProviders.h"
 #include "FakeSite.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QJsonObject readObject(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+FakeReply jsonReply(const QJsonObject &o)
+{
+    return FakeReply::json(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+FakeReply notFound()
+{
+    return FakeReply::json(R"({"ok":false,"error":"Not found"})", 404);
+}
+
+QJsonObject findBy(const QJsonArray &items, const QString &key, const QString &value)
+{
+    for (const QJsonValue &v : items)
+        if (v.toObject().value(key).toString() == value)
+            return v.toObject();
+    return {};
+}
+
+QJsonObject pick(const QJsonObject &o, const QStringList &keys)
+{
+    QJsonObject out;
+    for (const QString &k : keys)
+        if (o.contains(k))
+            out.insert(k, o.value(k));
+    return out;
+}
+
+// One page of `items` under `key`, by the request's "page" and "limit".
+FakeReply pageOf(const QString &key, const QList<QJsonObject> &items, const RecordedRequest &r)
+{
+    const qsizetype limit = std::max(1, r.query.value("limit", "24").toInt());
+    const qsizetype page = std::max(1, r.query.value("page", "1").toInt());
+    const qsizetype total = items.size();
+    const qsizetype pages = std::max<qsizetype>(1, (total + limit - 1) / limit);
+    QJsonArray slice;
+    for (qsizetype i = (page - 1) * limit; i < std::min(total, page * limit); ++i)
+        slice.append(items.at(i));
+    return jsonReply(
+        {{key, slice}, {"page", page}, {"pages", pages}, {"total", total}, {"has_more", page < pages}});
+}
+
+QList<QJsonObject> objects(const QJsonArray &items)
+{
+    QList<QJsonObject> out;
+    for (const QJsonValue &v : items)
+        out.append(v.toObject());
+    return out;
+}
+
+void sortDescending(QList<QJsonObject> &items, const QString &key)
+{
+    std::stable_sort(items.begin(), items.end(), [&](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(key).toDouble() > b.value(key).toDouble();
+    });
+}
+
+bool matches(const QJsonObject &o, const QString &key, const QString &search)
+{
+    return search.isEmpty() || o.value(key).toString().contains(search, Qt::CaseInsensitive);
+}
+
+void installVideos(FakeSite &site, const QJsonArray &videos)
+{
+    site.setHandler("GET", "/api/videos.php", [videos](const RecordedRequest &r) {
+        if (r.query.contains("id")) {
+            const QJsonObject video = findBy(videos, "id", r.query.value("id"));
+            return video.isEmpty() ? notFound() : jsonReply({{"video", video}});
+        }
+        QList<QJsonObject> items;
+        for (const QJsonObject &v : objects(videos))
+            if (matches(v, "title", r.query.value("search")) &&
+                v.value("publishedAt").toString().startsWith(r.query.value("year")))
+                items.append(v);
+        if (r.query.value("sort") == "views")
+            sortDescending(items, "viewCount");
+        else if (r.query.value("sort") == "likes")
+            sortDescending(items, "likeCount");
+        return pageOf("videos", items, r);
+    });
+}
+
+void installBands(FakeSite &site, const QJsonArray &bands)
+{
+    site.setHandler("GET", "/api/bands.php", [bands](const RecordedRequest &r) {
+        if (r.query.contains("slug")) {
+            QJsonObject band = findBy(bands, "slug", r.query.value("slug"));
+            band.remove("albums");
+            band.remove("bio_preview");
+            return band.isEmpty() ? notFound() : jsonReply({{"band", band}});
+        }
+        QList<QJsonObject> items;
+        for (const QJsonObject &b : objects(bands)) {
+            const auto is = [&](const QString &key) {
+                return !r.query.contains(key) || b.value(key).toString() == r.query.value(key);
+            };
+            if (matches(b, "name", r.query.value("search")) && is("genre") && is("era"))
+                items.append(pick(b, {"id", "name", "slug", "genre", "era", "episode_count", "follower_count",
+                                      "hero_image", "bio_preview"}));
+        }
+        if (r.query.value("sort") == "episodes")
+            sortDescending(items, "episode_count");
+        else if (r.query.value("sort") == "followers")
+            sortDescending(items, "follower_count");
+        return pageOf("bands", items, r);
+    });
+    site.setHandler("GET", "/api/band-albums.php", [bands](const RecordedRequest &r) {
+        const QJsonObject band = findBy(bands, "slug", r.query.value("slug"));
+        if (!band.contains("albums"))
+            return FakeReply::json("null");
+        return jsonReply({{"albums", band.value("albums")}});
+    });
+
+    // Follows live as long as the site runs.
+    auto following = std::make_shared<QSet<qint64>>();
+    const auto followState = [bands, following](qint64 id) {
+        QJsonObject band;
+        for (const QJsonValue &v : bands)
+            if (v.toObject().value("id").toInteger() == id)
+                band = v.toObject();
+        const bool on = following->contains(id);
+        return QJsonObject{{"following", on},
+                           {"follower_count", band.value("follower_count").toInteger() + on}};
+    };
+    site.setHandler("GET", "/api/bands/follow.php", [followState](const RecordedRequest &r) {
+        if (!r.hasHeader("Authorization"))
+            return FakeReply::json(R"({"ok":false,"error":"Sign in required"})", 401);
+        return jsonReply(followState(r.query.value("band_id").toLongLong()));
+    });
+    site.setHandler("POST", "/api/bands/follow.php", [followState, following](const RecordedRequest &r) {
+        if (!r.hasHeader("Authorization"))
+            return FakeReply::json(R"({"ok":false,"error":"Sign in required"})", 401);
+        const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        const qint64 id = body.value("band_id").toInteger();
+        if (body.value("action") == "follow")
+            following->insert(id);
+        else
+            following->remove(id);
+        QJsonObject reply = followState(id);
+        reply.insert("ok", true);
+        return jsonReply(reply);
+    });
+}
+
+void installGuests(FakeSite &site, const QJsonArray &guests)
+{
+    site.setHandler("GET", "/api/guests.php", [guests](const RecordedRequest &r) {
+        if (r.query.contains("slug")) {
+            QJsonObject guest = findBy(guests, "slug", r.query.value("slug"));
+            guest.remove("bio_preview");
+            return guest.isEmpty() ? notFound() : jsonReply({{"guest", guest}});
+        }
+        QList<QJsonObject> items;
+        for (const QJsonObject &g : objects(guests))
+            items.append(pick(g, {"id", "name", "slug", "episode_count", "is_dog", "bio_preview",
+                                  "linked_uid", "avatar_image", "linked_photo_url"}));
+        return pageOf("guests", items, r);
+    });
+}
+
+} // namespace
+
 namespace SampleSite {
 
 void install(FakeSite &site, const QString &dataDir)
 {
     site.loadDirectory(dataDir);
     new FakeIdentityProviders(site);
+    // The list files hold the whole catalogue; these handlers page, filter and look it up.
+    installVideos(site, readObject(dataDir + "/api/videos.php.json").value("videos").toArray());
+    installBands(site, readObject(dataDir + "/api/bands.php.json").value("bands").toArray());
+    installGuests(site, readObject(dataDir + "/api/guests.php.json").value("guests").toArray());
 }
 
 } // namespace SampleSite

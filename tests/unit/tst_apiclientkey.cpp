@@ -1,0 +1,76 @@
+#include "APIClient.h"
+#include "APIClientKey.h"
+#include "FakeSite.h"
+#include "TaskRunner.h"
+
+#include <QNetworkAccessManager>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestAPIClientKey : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void defaultClientIsOneAndSharesGets();
+    void defaultClientHasNoToken();
+    void appClientIsAnother();
+
+private:
+    QTemporaryDir m_config;
+    FakeSite m_site;
+};
+
+void TestAPIClientKey::initTestCase()
+{
+    QVERIFY(m_site.start());
+    // The default client reads the settings file once, at first use.
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    QSettings file(m_config.path() + "/Velmora/settings.ini", QSettings::IniFormat);
+    file.setValue("apiBaseURL", m_site.apiBaseUrl().toString());
+    file.setValue("apiKey", QString(64, 'a'));
+    file.sync();
+}
+
+void TestAPIClientKey::defaultClientIsOneAndSharesGets()
+{
+    APIClient *first = APIClientKey::defaultValue();
+    QCOMPARE(APIClientKey::defaultValue(), first);
+    QCOMPARE(first->baseURL(), m_site.apiBaseUrl());
+    QCOMPARE(APIClientKey::defaultBaseURL(), m_site.apiBaseUrl());
+
+    m_site.setReply("GET", "/api/videos.php", FakeReply::json(R"({"videos":[]})").held());
+    auto a = startTask(APIClientKey::defaultValue()->get<QJsonObject>("videos.php"));
+    auto b = startTask(APIClientKey::defaultValue()->get<QJsonObject>("videos.php"));
+    QTRY_COMPARE(m_site.heldCount(), 1);
+    m_site.releaseHeld();
+    QTRY_VERIFY(a->done && b->done);
+    QVERIFY(a->value && b->value);
+    QCOMPARE(m_site.requestCount("GET", "/api/videos.php"), 1);
+    QCOMPARE(m_site.requests().first().header("X-Api-Key"), QByteArray(64, 'a'));
+}
+
+void TestAPIClientKey::defaultClientHasNoToken()
+{
+    m_site.clearRequests();
+    auto outcome = startTask(APIClientKey::defaultValue()->get<QJsonObject>("me.php", {}, true));
+    QTRY_VERIFY(outcome->done);
+    QCOMPARE(outcome->errorText(), "Sign in required");
+    QVERIFY(m_site.requests().isEmpty());
+}
+
+void TestAPIClientKey::appClientIsAnother()
+{
+    m_site.setReply("GET", "/api/me.php", FakeReply::json(R"({"uid":"u1"})"));
+    QNetworkAccessManager session;
+    APIClient app(APIClientKey::defaultBaseURL(), "key", &session,
+                  []() -> QCoro::Task<QString> { co_return QStringLiteral("tok"); });
+    QVERIFY(&app != APIClientKey::defaultValue());
+    auto outcome = startTask(app.get<QJsonObject>("me.php", {}, true));
+    QTRY_VERIFY(outcome->done);
+    QVERIFY2(outcome->value, qPrintable(outcome->errorText()));
+}
+
+QTEST_GUILESS_MAIN(TestAPIClientKey)
+#include "tst_apiclientkey.moc"

@@ -1,0 +1,111 @@
+#include "ForumCategory.h"
+#include "MediaURL.h"
+#include "RelativeTime.h"
+
+#include <QTest>
+
+class TestAppHelpers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void mediaURL_data();
+    void mediaURL();
+    void relativeTime_data();
+    void relativeTime();
+    void forumCategory_data();
+    void forumCategory();
+};
+
+void TestAppHelpers::initTestCase()
+{
+    // Dates from a week on are shown in the local time zone.
+    qputenv("TZ", "UTC");
+}
+
+void TestAppHelpers::mediaURL_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // empty: no URL
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("absolute https") << "https://cdn.example/a.jpg?s=1"
+                                    << "https://cdn.example/a.jpg?s=1";
+    QTest::newRow("absolute http") << "http://cdn.example/a.jpg"
+                                   << "http://cdn.example/a.jpg";
+    QTest::newRow("site path") << "/uploads/a.jpg"
+                               << "https://velmora.example/uploads/a.jpg";
+    QTest::newRow("path without slash") << "uploads/a.jpg"
+                                        << "https://velmora.example/uploads/a.jpg";
+    QTest::newRow("capital HTTP is a path") << "HTTPS://x/a.jpg"
+                                            << "https://velmora.example/HTTPS://x/a.jpg";
+    QTest::newRow("unparsable http") << "http://[bad"
+                                     << "";
+}
+
+void TestAppHelpers::mediaURL()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const auto url = ::mediaURL(text, QUrl("https://velmora.example"));
+    QCOMPARE(url ? url->toString() : QString(), expected);
+}
+
+void TestAppHelpers::relativeTime_data()
+{
+    QTest::addColumn<qint64>("msAgo");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("future") << qint64(-5000) << "just now";
+    QTest::newRow("59.9 s") << qint64(59'900) << "just now";
+    QTest::newRow("60 s") << qint64(60'000) << "1m ago";
+    QTest::newRow("3599 s") << qint64(3'599'000) << "59m ago";
+    QTest::newRow("3600 s") << qint64(3'600'000) << "1h ago";
+    QTest::newRow("86399 s") << qint64(86'399'000) << "23h ago";
+    QTest::newRow("86400 s") << qint64(86'400'000) << "1d ago";
+    QTest::newRow("604799 s") << qint64(604'799'000) << "6d ago";
+    QTest::newRow("604800 s") << qint64(604'800'000) << "Dec 29, 2024";
+    QTest::newRow("a year") << qint64(365) * 86'400'000 << "Jan 6, 2024"; // 2024 has 366 days
+}
+
+void TestAppHelpers::relativeTime()
+{
+    QFETCH(qint64, msAgo);
+    QFETCH(QString, expected);
+    const QDateTime now(QDate(2025, 1, 5), QTime(12, 0), Qt::UTC);
+    QCOMPARE(relativeTimeText(now.addMSecs(-msAgo), now, QLocale(QLocale::English, QLocale::UnitedStates)),
+             expected);
+}
+
+void TestAppHelpers::forumCategory_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("episodes") << "episodes"
+                              << "Episode Discussion";
+    QTest::newRow("updates") << "updates"
+                             << "Site Updates";
+    QTest::newRow("hot_take") << "hot_take"
+                              << "Hot Take";
+    QTest::newRow("fallback") << "live_SHOWS"
+                              << "Live Shows";
+    QTest::newRow("case matters") << "General"
+                                  << "General";
+    QTest::newRow("capitalised table key") << "HOT_TAKE"
+                                           << "Hot Take";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("hyphen is not a break") << "post-rock_ÜBER"
+                                           << "Post-rock Über";
+    QTest::newRow("blanks kept") << "a__b"
+                                 << "A  B";
+}
+
+void TestAppHelpers::forumCategory()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, label);
+    QCOMPARE(forumCategoryDisplayName(key), label);
+}
+
+QTEST_GUILESS_MAIN(TestAppHelpers)
+#include "tst_apphelpers.moc"
