@@ -28,17 +28,22 @@ qt_add_qml_module(velmora_core
 
 file(GLOB VELMORA_SOURCE_DIRS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/src/*)
 target_include_directories(velmora_core PUBLIC ${VELMORA_SOURCE_DIRS})
+# OpenSSL's libcrypto checks the Ed25519 signatures of updates.
+find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 target_link_libraries(velmora_core PUBLIC
     Qt6::Core Qt6::Network Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2
-    QCoro6::Core QCoro6::Network)
+    QCoro6::Core QCoro6::Network OpenSSL::Crypto)
 # The sign-in window's web view (initialised in main only where a window may open it).
 find_package(Qt6 REQUIRED COMPONENTS WebEngineQuick)
 target_link_libraries(velmora_core PUBLIC Qt6::WebEngineQuick)
 # The system keychain that keeps the member's session between runs.
 find_package(Qt6Keychain REQUIRED)
 target_link_libraries(velmora_core PUBLIC Qt6Keychain::Qt6Keychain)
+# The identifier that Info.json gives the app and that updates must carry.
+set(VELMORA_BUNDLE_IDENTIFIER "org.velmora.desktop")
 target_compile_definitions(velmora_core PUBLIC
-    VELMORA_VERSION="${PROJECT_VERSION}")
+    VELMORA_VERSION="${PROJECT_VERSION}"
+    VELMORA_BUNDLE_IDENTIFIER="${VELMORA_BUNDLE_IDENTIFIER}")
 
 qt_add_resources(velmora_core "velmora_app_resources"
     PREFIX /velmora

@@ -125,6 +125,20 @@ bool AppSettings::isUsableApiBaseURL(const QUrl &url)
     return isWeb(url) && url.path().endsWith(QLatin1Char('/')) && !url.hasQuery() && !url.hasFragment();
 }
 
+QString AppSettings::updateBundleIdentifier() const
+{
+    const QString text = value(QStringLiteral("updateBundleIdentifier"));
+    return text.isEmpty() ? QStringLiteral(VELMORA_BUNDLE_IDENTIFIER) : text;
+}
+
+QString AppSettings::updateTeamIdentifier() const
+{
+    const QString text = value(QStringLiteral("updateTeamIdentifier"));
+    return text.isEmpty() ? QStringLiteral("VELMORA") : text;
+}
+
+QString AppSettings::updatePublicKey() const { return value(QStringLiteral("updatePublicKey")); }
+
 QStringList AppSettings::problems() const
 {
     QStringList out;

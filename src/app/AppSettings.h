@@ -43,6 +43,12 @@ public:
     // The callback scheme: as configured, else the client identifier's labels reversed.
     QString googleReversedClientID() const;
 
+    // Expected identity of updates: the identifier in their Info.json, the team that signs
+    // them and the Ed25519 public key (base64 of its 32 bytes) their signature must match.
+    QString updateBundleIdentifier() const;
+    QString updateTeamIdentifier() const;
+    QString updatePublicKey() const; // empty until a release key is configured: nothing verifies
+
     QString value(const QString &key) const;
 
     // An absolute http(s) URL whose path ends in "/", with no query or fragment.

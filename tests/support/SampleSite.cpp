@@ -192,6 +192,13 @@ void install(FakeSite &site, const QString &dataDir)
     installVideos(site, readObject(dataDir + "/api/videos.php.json").value("videos").toArray());
     installBands(site, readObject(dataDir + "/api/bands.php.json").value("bands").toArray());
     installGuests(site, readObject(dataDir + "/api/guests.php.json").value("guests").toArray());
+    // An update archive made with tools/release, when one is put beside the sample replies.
+    site.setHandler("GET", QStringLiteral("/api/mac-download.php"), [dataDir](const RecordedRequest &) {
+        QFile archive(dataDir + QStringLiteral("/api/mac-download.zip"));
+        if (!archive.open(QIODevice::ReadOnly))
+            return notFound();
+        return FakeReply{200, archive.readAll()}.withHeader("Content-Type", "application/zip");
+    });
 }
 
 } // namespace SampleSite

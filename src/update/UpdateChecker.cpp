@@ -1,0 +1,458 @@
+#include "UpdateChecker.h"
+
+#include "APIError.h"
+#include "AppBundle.h"
+#include "BackgroundTask.h"
+#include "CodeSignature.h"
+#include "InstallReplacementPaths.h"
+#include "InstallerScript.h"
+#include "NetworkAwait.h"
+#include "PlatformError.h"
+#include "UpdateError.h"
+#include "UpdateManifest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTemporaryFile>
+#include <QUuid>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFeedTimeoutMs = 10'000;
+constexpr int kDownloadTimeoutMs = 60'000;
+constexpr qint64 kExitDelayMs = 500;
+
+QString uuidText() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+// The user defaults of the app, where the time of the last good feed reply is kept.
+QSettings userDefaults() { return QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora")); }
+
+bool isTransportFailure(QNetworkReply::NetworkError e)
+{
+    // Connection, time-out and redirect failures; HTTP-level codes (200 and up) carry a status.
+    return e != QNetworkReply::NoError && int(e) < 200;
+}
+
+// The whole numbers of a version text; a piece that is not one is left out.
+QList<qint64> versionNumbers(const QString &version)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    QList<qint64> out;
+    for (const QString &piece : version.split(QLatin1Char('.'), Qt::SkipEmptyParts)) {
+        if (!number.match(piece).hasMatch())
+            continue;
+        bool ok = false;
+        const qint64 n = piece.toLongLong(&ok);
+        if (ok)
+            out.append(n);
+    }
+    return out;
+}
+
+} // namespace
+
+UpdateChecker::UpdateChecker(QString apiKey, QUrl endpoint, QString appBundlePath,
+                             AppBundleValidator appBundleValidator, DownloadAndStage downloadAndStageOverride,
+                             InstallRunner installRunnerOverride, UpdateServices services, QObject *parent)
+    : QObject(parent), m_apiKey(std::move(apiKey)), m_endpoint(std::move(endpoint)),
+      m_appBundlePath(std::move(appBundlePath)), m_appBundleValidator(std::move(appBundleValidator)),
+      m_downloadAndStageOverride(std::move(downloadAndStageOverride)),
+      m_installRunnerOverride(std::move(installRunnerOverride)), m_services(std::move(services)),
+      m_session(m_services.session), m_clock(m_services.clock ? m_services.clock : SystemClock::instance())
+{
+}
+
+// ---- published state ----
+
+void UpdateChecker::setUpdateAvailable(bool value)
+{
+    if (m_updateAvailable == value)
+        return;
+    m_updateAvailable = value;
+    Q_EMIT updateAvailableChanged();
+}
+
+void UpdateChecker::setAvailableVersion(const QString &value)
+{
+    if (m_availableVersion == value)
+        return;
+    m_availableVersion = value;
+    Q_EMIT availableVersionChanged();
+}
+
+void UpdateChecker::setIsChecking(bool value)
+{
+    if (m_isChecking == value)
+        return;
+    m_isChecking = value;
+    Q_EMIT isCheckingChanged();
+}
+
+void UpdateChecker::setIsUpToDate(bool value)
+{
+    if (m_isUpToDate == value)
+        return;
+    m_isUpToDate = value;
+    Q_EMIT isUpToDateChanged();
+}
+
+void UpdateChecker::setCheckError(std::optional<UpdateCheckError> value)
+{
+    if (m_checkError == value)
+        return;
+    m_checkError = value;
+    Q_EMIT checkErrorChanged();
+}
+
+void UpdateChecker::setUpdatePhase(UpdatePhase value)
+{
+    if (m_updatePhase == value)
+        return;
+    m_updatePhase = value;
+    Q_EMIT updatePhaseChanged();
+}
+
+void UpdateChecker::setInstallError(std::optional<QString> value)
+{
+    if (m_installError == value)
+        return;
+    m_installError = std::move(value);
+    Q_EMIT installErrorChanged();
+}
+
+void UpdateChecker::setPendingDownloadURL(const QUrl &value)
+{
+    if (m_pendingDownloadURL == value)
+        return;
+    m_pendingDownloadURL = value;
+    Q_EMIT pendingDownloadURLChanged();
+}
+
+QVariant UpdateChecker::installErrorValue() const
+{
+    return m_installError ? QVariant(*m_installError) : QVariant();
+}
+
+void UpdateChecker::setInstallErrorValue(const QVariant &value)
+{
+    setInstallError(value.isValid() && !value.isNull() ? std::optional(value.toString()) : std::nullopt);
+}
+
+void UpdateChecker::dismissUpdate() { setUpdateAvailable(false); }
+
+void UpdateChecker::startCheckForUpdates(bool force) { checkForUpdates(force); }
+
+void UpdateChecker::startInstallUpdate() { installUpdate(); }
+
+// ---- configuration ----
+
+QString UpdateChecker::tempDir() const
+{
+    return m_services.tempDir.isEmpty() ? QDir::tempPath() : m_services.tempDir;
+}
+
+QString UpdateChecker::mainBundlePath() const
+{
+    return m_services.mainBundlePath.isEmpty() ? AppBundle::mainBundlePath() : m_services.mainBundlePath;
+}
+
+QString UpdateChecker::localVersion() const
+{
+    return AppBundle(mainBundlePath()).infoString(AppBundle::kShortVersionKey).value_or(QStringLiteral("0.0.0"));
+}
+
+double UpdateChecker::nowSeconds() const { return double(m_clock->now().toMSecsSinceEpoch()) / 1000.0; }
+
+QNetworkRequest UpdateChecker::makeRequest(const QUrl &url, int timeoutMs) const
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeoutMs);
+    // The API key never follows a redirect to another origin.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setRawHeader("X-Api-Key", m_apiKey.toUtf8());
+    return request;
+}
+
+// ---- check ----
+
+bool UpdateChecker::isNewer(const QString &remote, const QString &local)
+{
+    const QList<qint64> r = versionNumbers(remote);
+    const QList<qint64> l = versionNumbers(local);
+    for (qsizetype i = 0; i < std::max(r.size(), l.size()); ++i) {
+        const qint64 a = i < r.size() ? r[i] : 0;
+        const qint64 b = i < l.size() ? l[i] : 0;
+        if (a != b)
+            return a > b;
+    }
+    return false;
+}
+
+bool UpdateChecker::isAllowedDownloadURL(const QUrl &url) const
+{
+    return !url.scheme().isEmpty() && url.scheme().toLower() == u"https" && !url.host().isEmpty()
+           && url.host().toLower() == m_services.siteHost.toLower()
+           && url.path(QUrl::FullyDecoded) == u"/api/mac-download.php";
+}
+
+QCoro::Task<void> UpdateChecker::checkForUpdates(bool force)
+{
+    if (m_isChecking)
+        co_return;
+    if (!force) {
+        const double last = userDefaults().value(lastCheckKey()).toDouble();
+        if (last > 0 && nowSeconds() - last < kCheckInterval)
+            co_return;
+    }
+    setIsChecking(true);
+    setIsUpToDate(false);
+    setUpdateAvailable(false);
+    setAvailableVersion({});
+    setCheckError(std::nullopt);
+    setInstallError(std::nullopt);
+
+    QPointer<UpdateChecker> self(this);
+    if (!m_session) {
+        setCheckError(UpdateCheckError::network());
+        setIsChecking(false);
+        co_return;
+    }
+    QPointer<QNetworkReply> reply = m_session->get(makeRequest(m_endpoint, kFeedTimeoutMs));
+    ReplyFinished finished{reply.data()};
+    co_await finished;
+    if (!self) {
+        if (reply)
+            reply->deleteLater();
+        co_return;
+    }
+
+    std::optional<QByteArray> body;
+    if (!reply || isTransportFailure(reply->error())) {
+        setCheckError(UpdateCheckError::network());
+    } else if (const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute); !status.isValid()) {
+        setCheckError(UpdateCheckError::server(0));
+    } else if (status.toInt() != 200) {
+        setCheckError(UpdateCheckError::server(status.toInt()));
+    } else {
+        // Stored before the body is read: an unusable 200 reply still starts the daily wait.
+        userDefaults().setValue(lastCheckKey(), nowSeconds());
+        body = reply->readAll();
+    }
+    if (reply)
+        reply->deleteLater();
+
+    if (body) {
+        std::optional<UpdateManifest> manifest;
+        try {
+            manifest = decodeJson<UpdateManifest>(*body);
+        } catch (const DecodingError &) {
+            setCheckError(UpdateCheckError::invalid());
+        }
+        if (manifest) {
+            QString remote = manifest->version;
+            if (remote.startsWith(QLatin1Char('v')))
+                remote.remove(0, 1);
+            const QUrl location(manifest->downloadURL, QUrl::StrictMode);
+            if (!isNewer(remote, localVersion())) {
+                setIsUpToDate(true);
+            } else if (manifest->downloadURL.isEmpty() || !location.isValid()) {
+                setCheckError(UpdateCheckError::invalid());
+            } else if (!isAllowedDownloadURL(location)) {
+                setCheckError(UpdateCheckError::invalid());
+                setInstallError(QStringLiteral("The update server returned an invalid download location."));
+            } else {
+                setPendingDownloadURL(location);
+                setAvailableVersion(remote);
+                setUpdateAvailable(true);
+            }
+        }
+    }
+    setIsChecking(false);
+}
+
+// ---- download, unpacking and verification ----
+
+QCoro::Task<void> UpdateChecker::installUpdate(std::optional<QUrl> location)
+{
+    const std::optional<QUrl> url = location ? location : m_pendingDownloadURL;
+    if (!url)
+        co_return;
+    if (::access(QFile::encodeName(m_appBundlePath).constData(), W_OK) != 0) {
+        setUpdateAvailable(false);
+        setInstallError(
+            QStringLiteral("Cannot update in the current location. Move the app to your Applications folder and try again."));
+        co_return;
+    }
+    setUpdateAvailable(false);
+    setCheckError(std::nullopt);
+    setUpdatePhase(UpdatePhase::downloading);
+
+    QPointer<UpdateChecker> self(this);
+    QString staged;
+    try {
+        if (m_downloadAndStageOverride) {
+            // A copy in this frame: the override may be a lambda coroutine with captures.
+            DownloadAndStage stage = m_downloadAndStageOverride;
+            staged = co_await stage(*url);
+        } else {
+            staged = co_await defaultDownloadAndStage(*url);
+        }
+        if (!self)
+            co_return;
+        if (!m_appBundleValidator)
+            throw UpdateError(UpdateError::invalidCodeSignature);
+        m_appBundleValidator(staged);
+    } catch (...) {
+        if (!self)
+            co_return;
+        setUpdatePhase(UpdatePhase::idle);
+        setInstallError(UpdateError::installMessage(std::current_exception()));
+        co_return;
+    }
+
+    setUpdatePhase(UpdatePhase::installing);
+    if (m_installRunnerOverride)
+        m_installRunnerOverride(staged);
+    else
+        defaultInstallRunner(staged);
+}
+
+QCoro::Task<QString> UpdateChecker::defaultDownloadAndStage(QUrl location)
+{
+    const QString temp = tempDir();
+    const QString unzip = m_services.tools.unzip;
+    if (!m_session)
+        throw TransportError(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
+
+    QTemporaryFile archive(temp + QStringLiteral("/VLMDownload-XXXXXX.zip"));
+    archive.setAutoRemove(false);
+    if (!archive.open())
+        throw PlatformError(QStringLiteral("Cannot create %1: %2").arg(archive.fileTemplate(), archive.errorString()));
+
+    QPointer<QNetworkReply> reply = m_session->get(makeRequest(location, kDownloadTimeoutMs));
+    bool writeFailed = false;
+    const auto save = [&archive, &writeFailed, reply] {
+        if (reply && archive.write(reply->readAll()) < 0)
+            writeFailed = true;
+    };
+    const QMetaObject::Connection connection = QObject::connect(reply, &QNetworkReply::readyRead, reply, save);
+    ReplyFinished finished{reply.data()};
+    co_await finished;
+    QObject::disconnect(connection);
+    if (!reply)
+        throw TransportError(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
+    reply->deleteLater();
+    // The status is not examined: an error page is saved like an archive and fails to unpack.
+    if (isTransportFailure(reply->error()))
+        throw TransportError(reply->error(), reply->errorString());
+    save();
+    if (writeFailed || !archive.flush())
+        throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(archive.fileName(), archive.errorString()));
+    const QString archivePath = archive.fileName();
+    archive.close();
+
+    co_return co_await runInBackground<QString>(
+        [archivePath, temp, unzip] { return extractUpdateArchive(archivePath, temp, unzip); });
+}
+
+QString UpdateChecker::extractUpdateArchive(const QString &archivePath, const QString &tempDir, const QString &unzip)
+{
+    if (!QDir().mkpath(tempDir))
+        throw PlatformError(QStringLiteral("Cannot create ") + tempDir);
+    const QString staging = tempDir + QStringLiteral("/VLMUpdate-") + uuidText();
+    // Private to the user: the staged app is checked here and then run.
+    if (::mkdir(QFile::encodeName(staging).constData(), 0700) != 0)
+        throw PlatformError::fromErrno(QStringLiteral("Cannot create ") + staging, errno);
+
+    QProcess process;
+    process.setProgram(unzip);
+    process.setArguments({QStringLiteral("-o"), archivePath, QStringLiteral("-d"), staging});
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(-1))
+        throw PlatformError(process.errorString());
+    process.waitForFinished(-1);
+
+    const QString candidate = staging + QLatin1Char('/') + QLatin1String(kAppName);
+    if (!QFileInfo::exists(candidate))
+        throw UpdateError(UpdateError::appNotFoundInZip);
+    return candidate;
+}
+
+UpdateChecker::AppBundleValidator UpdateChecker::defaultAppBundleValidator(UpdateIdentity identity)
+{
+    return [identity = std::move(identity)](const QString &stagedAppPath) {
+        const QFileInfo info(stagedAppPath);
+        if (info.fileName() != QLatin1String(kAppName))
+            throw UpdateError(UpdateError::invalidAppBundle);
+        if (!info.isDir())
+            throw UpdateError(UpdateError::invalidAppBundle);
+        const std::optional<QString> identifier = AppBundle(stagedAppPath).identifier();
+        if (!identifier || *identifier != identity.identifier)
+            throw UpdateError(UpdateError::invalidBundleIdentifier);
+        verifyCodeSignature(stagedAppPath, identity);
+    };
+}
+
+void UpdateChecker::verifyCodeSignature(const QString &stagedAppPath, const UpdateIdentity &identity)
+{
+    try {
+        CodeSignature::verify(stagedAppPath, identity.identifier, identity.team, identity.publicKey);
+    } catch (const AppError &e) {
+        qWarning("Update rejected: %s", qPrintable(e.description()));
+        throw UpdateError(UpdateError::invalidCodeSignature);
+    }
+}
+
+// ---- installer ----
+
+void UpdateChecker::defaultInstallRunner(const QString &stagedAppPath)
+{
+    const qint64 pid = m_services.processId ? m_services.processId() : QCoreApplication::applicationPid();
+    const QString staged = QFileInfo(stagedAppPath).absoluteFilePath();
+    const QString stagingDir = QFileInfo(staged).absolutePath();
+    const QString bundle = QFileInfo(mainBundlePath()).absoluteFilePath();
+    const InstallReplacementPaths paths = makeInstallReplacementPaths(bundle, uuidText());
+    const QString scriptPath =
+        QDir(tempDir()).absoluteFilePath(QStringLiteral("velmora_update_") + uuidText() + QStringLiteral(".sh"));
+    try {
+        QSaveFile file(scriptPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(InstallerScript::text(m_services.tools).toUtf8()) < 0
+            || !file.commit())
+            throw PlatformError(file.errorString());
+        if (!QFile::setPermissions(scriptPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                   | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                   | QFile::ExeOther))
+            throw PlatformError(QStringLiteral("Cannot set the permissions of ") + scriptPath);
+        QProcess process;
+        process.setProgram(m_services.tools.shell);
+        process.setArguments({scriptPath, QString::number(pid), bundle, staged, stagingDir, paths.incomingAppPath,
+                              paths.backupAppPath});
+        process.setStandardInputFile(QProcess::nullDevice());
+        if (!process.startDetached())
+            throw PlatformError(QStringLiteral("Cannot run %1: %2").arg(m_services.tools.shell, process.errorString()));
+    } catch (const AppError &e) {
+        QFile::remove(scriptPath);
+        setUpdatePhase(UpdatePhase::idle);
+        setInstallError(QStringLiteral("Could not start the install script: ") + e.description());
+        return;
+    }
+    const auto exitApplication = m_services.exitApplication;
+    m_clock->schedule(kExitDelayMs, [exitApplication] {
+        if (exitApplication)
+            exitApplication(0);
+        else
+            QCoreApplication::exit(0);
+    });
+}

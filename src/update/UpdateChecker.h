@@ -1,0 +1,137 @@
+#pragma once
+
+#include "Clock.h"
+#include "UpdateCheckError.h"
+#include "UpdateIdentity.h"
+#include "UpdateServices.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <qcorotask.h>
+#include <qqmlintegration.h>
+
+// The self-updater: checks the update feed (unforced at most once a day), offers a newer
+// version, downloads, unpacks and verifies it, and hands it to the installer script, which
+// replaces the app once it has ended. Lives on the main thread for the whole run.
+class UpdateChecker : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by the app object")
+    Q_PROPERTY(bool updateAvailable READ updateAvailable WRITE setUpdateAvailable NOTIFY updateAvailableChanged)
+    Q_PROPERTY(QString availableVersion READ availableVersion NOTIFY availableVersionChanged)
+    Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged)
+    Q_PROPERTY(bool isUpToDate READ isUpToDate NOTIFY isUpToDateChanged)
+    Q_PROPERTY(bool hasCheckError READ hasCheckError NOTIFY checkErrorChanged)
+    Q_PROPERTY(UpdatePhase updatePhase READ updatePhase NOTIFY updatePhaseChanged)
+    // The message of a failed installation as text, or undefined; QML resets it when its alert closes.
+    Q_PROPERTY(QVariant installError READ installErrorValue WRITE setInstallErrorValue NOTIFY installErrorChanged)
+public:
+    enum class UpdatePhase { idle, downloading, installing };
+    Q_ENUM(UpdatePhase)
+
+    using AppBundleValidator = std::function<void(const QString &stagedAppPath)>;
+    using DownloadAndStage = std::function<QCoro::Task<QString>(QUrl location)>;
+    using InstallRunner = std::function<void(const QString &stagedAppPath)>;
+
+    static constexpr auto kLastCheckKey = "lastUpdateCheck";
+    static constexpr double kCheckInterval = 86400;
+    static constexpr auto kAppName = "Velmora.app";
+
+    UpdateChecker(QString apiKey, QUrl endpoint, QString appBundlePath, AppBundleValidator appBundleValidator,
+                  DownloadAndStage downloadAndStageOverride, InstallRunner installRunnerOverride,
+                  UpdateServices services, QObject *parent = nullptr);
+
+    bool updateAvailable() const { return m_updateAvailable; }
+    void setUpdateAvailable(bool value);
+    QString availableVersion() const { return m_availableVersion; }
+    bool isChecking() const { return m_isChecking; }
+    bool isUpToDate() const { return m_isUpToDate; }
+    std::optional<UpdateCheckError> checkError() const { return m_checkError; }
+    bool hasCheckError() const { return m_checkError.has_value(); }
+    UpdatePhase updatePhase() const { return m_updatePhase; }
+    std::optional<QString> installError() const { return m_installError; }
+    void setInstallError(std::optional<QString> value);
+    std::optional<QUrl> pendingDownloadURL() const { return m_pendingDownloadURL; }
+
+    QString lastCheckKey() const { return QString::fromLatin1(kLastCheckKey); }
+    double checkInterval() const { return kCheckInterval; }
+
+    // Never fails: the outcome is left in the published fields.
+    QCoro::Task<void> checkForUpdates(bool force);
+    QCoro::Task<void> installUpdate(std::optional<QUrl> location = std::nullopt);
+    Q_INVOKABLE void dismissUpdate();
+
+    // For QML, which cannot await: start the operations above.
+    Q_INVOKABLE void startCheckForUpdates(bool force);
+    Q_INVOKABLE void startInstallUpdate();
+
+    static bool isNewer(const QString &remote, const QString &local);
+    bool isAllowedDownloadURL(const QUrl &url) const;
+
+    // The validator the app passes: name, folder, identifier, then our code signature.
+    static AppBundleValidator defaultAppBundleValidator(UpdateIdentity identity);
+    static void verifyCodeSignature(const QString &stagedAppPath, const UpdateIdentity &identity);
+
+    // Unpacks the archive into a fresh private folder "VLMUpdate-<UUID>" in `tempDir` and returns
+    // the path of "Velmora.app" at its top. Blocking; runs off the main thread.
+    static QString extractUpdateArchive(const QString &archivePath, const QString &tempDir, const QString &unzip);
+
+    QCoro::Task<QString> defaultDownloadAndStage(QUrl location);
+    void defaultInstallRunner(const QString &stagedAppPath);
+
+    // The version of the running app, "0.0.0" when its Info.json does not name one.
+    QString localVersion() const;
+
+Q_SIGNALS:
+    void updateAvailableChanged();
+    void availableVersionChanged();
+    void isCheckingChanged();
+    void isUpToDateChanged();
+    void checkErrorChanged();
+    void updatePhaseChanged();
+    void installErrorChanged();
+    void pendingDownloadURLChanged();
+
+private:
+    void setAvailableVersion(const QString &value);
+    void setIsChecking(bool value);
+    void setIsUpToDate(bool value);
+    void setCheckError(std::optional<UpdateCheckError> value);
+    void setUpdatePhase(UpdatePhase value);
+    void setPendingDownloadURL(const QUrl &value);
+    QVariant installErrorValue() const;
+    void setInstallErrorValue(const QVariant &value);
+
+    QNetworkRequest makeRequest(const QUrl &url, int timeoutMs) const;
+    QString tempDir() const;
+    QString mainBundlePath() const;
+    double nowSeconds() const;
+
+    // Configuration, fixed at construction.
+    QString m_apiKey;
+    QUrl m_endpoint;
+    QString m_appBundlePath;
+    AppBundleValidator m_appBundleValidator;
+    DownloadAndStage m_downloadAndStageOverride;
+    InstallRunner m_installRunnerOverride;
+    UpdateServices m_services;
+    QPointer<QNetworkAccessManager> m_session;
+    Clock *m_clock;
+
+    // Published state.
+    bool m_updateAvailable = false;
+    QString m_availableVersion;
+    bool m_isChecking = false;
+    bool m_isUpToDate = false;
+    std::optional<UpdateCheckError> m_checkError;
+    UpdatePhase m_updatePhase = UpdatePhase::idle;
+    std::optional<QString> m_installError;
+    std::optional<QUrl> m_pendingDownloadURL;
+};
