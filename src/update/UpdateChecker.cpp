@@ -299,13 +299,11 @@ QCoro::Task<void> UpdateChecker::installUpdate(std::optional<QUrl> location)
     QPointer<UpdateChecker> self(this);
     QString staged;
     try {
-        if (m_downloadAndStageOverride) {
-            // A copy in this frame: the override may be a lambda coroutine with captures.
-            DownloadAndStage stage = m_downloadAndStageOverride;
-            staged = co_await stage(*url);
-        } else {
-            staged = co_await defaultDownloadAndStage(*url);
-        }
+        // Tasks are named locals: g++ 12 destroys temporaries of a co_await expression twice.
+        // The override is copied into this frame, as it may be a lambda coroutine with captures.
+        const DownloadAndStage stage = m_downloadAndStageOverride;
+        const QCoro::Task<QString> staging = stage ? stage(*url) : defaultDownloadAndStage(*url);
+        staged = co_await staging;
         if (!self)
             co_return;
         if (!m_appBundleValidator)
@@ -360,8 +358,12 @@ QCoro::Task<QString> UpdateChecker::defaultDownloadAndStage(QUrl location)
     const QString archivePath = archive.fileName();
     archive.close();
 
-    co_return co_await runInBackground<QString>(
-        [archivePath, temp, unzip] { return extractUpdateArchive(archivePath, temp, unzip); });
+    std::function<QString()> job = [archivePath, temp, unzip] {
+        return extractUpdateArchive(archivePath, temp, unzip);
+    };
+    const QCoro::Task<QString> extraction = runInBackground<QString>(std::move(job));
+    QString staged = co_await extraction;
+    co_return staged;
 }
 
 QString UpdateChecker::extractUpdateArchive(const QString &archivePath, const QString &tempDir, const QString &unzip)

@@ -1,0 +1,631 @@
+#include "CodeSignature.h"
+#include "FakeSite.h"
+#include "PlatformError.h"
+#include "UpdateChecker.h"
+#include "UpdateError.h"
+#include "UpdateFixtures.h"
+
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <qcorotask.h>
+#include <sys/stat.h>
+
+using namespace UpdateFixtures;
+
+namespace {
+
+constexpr auto kSiteHost = "updates.test";
+const QString kNoApp = QStringLiteral("The update archive did not contain a valid app.");
+const QString kFailedVerification = QStringLiteral("The downloaded update failed verification and was not installed.");
+
+unsigned modeOf(const QString &path)
+{
+    struct stat st{};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 0777;
+}
+
+// A feed reply (built, not written out: moc reads "//" inside a raw string as a comment).
+QByteArray feedBody(const QJsonValue &version, const QJsonValue &location)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("version"), version}, {QStringLiteral("download_url"), location}})
+        .toJson();
+}
+
+QSettings userDefaults() { return QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora")); }
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// One updater against the fake site, with the installed app at dir/installed/Velmora.app
+// (version 1.2) and its own temporary folder.
+struct Env
+{
+    QTemporaryDir dir;
+    QNetworkAccessManager session;
+    ManualClock clock;
+    FakeSite site;
+    QString bundle;
+    QString tempDir;
+    QString marker;
+    CodeSignature::KeyPair key;
+    QStringList installedWith;
+    QList<int> exitCodes;
+    std::unique_ptr<UpdateChecker> checker;
+
+    explicit Env(const CodeSignature::KeyPair &keyPair) : key(keyPair)
+    {
+        site.start();
+        marker = dir.path() + QStringLiteral("/started");
+        tempDir = dir.path() + QStringLiteral("/tmp");
+        QDir().mkpath(tempDir);
+        QDir().mkpath(dir.path() + QStringLiteral("/installed"));
+        bundle = makeApp(dir.path() + QStringLiteral("/installed"), QStringLiteral("old"), marker,
+                         QString::fromLatin1(kIdentifier), QStringLiteral("1.2"));
+    }
+
+    UpdateIdentity identity() const
+    {
+        return {QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam), key.publicKey};
+    }
+
+    UpdateServices services()
+    {
+        UpdateServices s;
+        s.session = &session;
+        s.clock = &clock;
+        s.siteHost = QString::fromLatin1(kSiteHost);
+        s.mainBundlePath = bundle;
+        s.tempDir = tempDir;
+        s.processId = [] { return endedProcessId(); };
+        s.exitApplication = [this](int code) { exitCodes.append(code); };
+        return s;
+    }
+
+    UpdateChecker &make(UpdateChecker::DownloadAndStage stage = {}, bool recordInstall = true,
+                        UpdateServices s = {})
+    {
+        if (!s.session)
+            s = services();
+        UpdateChecker::InstallRunner runner;
+        if (recordInstall)
+            runner = [this](const QString &staged) { installedWith.append(staged); };
+        checker = std::make_unique<UpdateChecker>(QStringLiteral("test-key"), feedURL(), bundle,
+                                                  UpdateChecker::defaultAppBundleValidator(identity()),
+                                                  std::move(stage), std::move(runner), std::move(s));
+        return *checker;
+    }
+
+    QUrl feedURL() const { return QUrl(site.apiBaseUrl().toString() + QStringLiteral("mac-updates.php")); }
+    QUrl downloadURL() const { return QUrl(site.apiBaseUrl().toString() + QStringLiteral("mac-download.php")); }
+
+    void feed(const QByteArray &body, int status = 200)
+    {
+        site.setReply("GET", QStringLiteral("/api/mac-updates.php"), FakeReply::json(body, status));
+    }
+    void serveDownload(const QByteArray &body, int status = 200)
+    {
+        site.setReply("GET", QStringLiteral("/api/mac-download.php"),
+                      FakeReply{status, body}.withHeader("Content-Type", "application/zip"));
+    }
+    int feedRequests() const { return site.requestCount("GET", QStringLiteral("/api/mac-updates.php")); }
+
+    // An update archive holding `folder` made by `build` inside a fresh directory.
+    QByteArray archive(const QString &folder, const std::function<void(const QString &parent)> &build)
+    {
+        const QString parent = dir.path() + QStringLiteral("/release-") + QString::number(++archives);
+        QDir().mkpath(parent);
+        build(parent);
+        const QString zip = parent + QStringLiteral(".zip");
+        zipFolder(parent, folder, zip);
+        return readAll(zip);
+    }
+    int archives = 0;
+
+    // A release of version 1.3 signed as given.
+    QString release(const QString &parent, const QString &identifier, const QString &team,
+                    const QByteArray &privateKey)
+    {
+        const QString app = makeApp(parent, QStringLiteral("new"), marker, identifier, QStringLiteral("1.3"));
+        if (!privateKey.isEmpty())
+            CodeSignature::sign(app, identifier, team, privateKey);
+        return app;
+    }
+};
+
+} // namespace
+
+class TestUpdateChecker : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_config;
+    CodeSignature::KeyPair m_key;
+    CodeSignature::KeyPair m_otherKey;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        m_key = CodeSignature::generateKeyPair();
+        m_otherKey = CodeSignature::generateKeyPair();
+    }
+
+    void init() { userDefaults().remove(QStringLiteral("lastUpdateCheck")); }
+
+    void versionComparison_data()
+    {
+        QTest::addColumn<QString>("remote");
+        QTest::addColumn<QString>("local");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("1.2 vs 1.2.0") << "1.2" << "1.2.0" << false;
+        QTest::newRow("1.2.0 vs 1.2") << "1.2.0" << "1.2" << false;
+        QTest::newRow("1.10 vs 1.9") << "1.10" << "1.9" << true;
+        QTest::newRow("2 vs 1.9.9") << "2" << "1.9.9" << true;
+        QTest::newRow("1.9.9 vs 2") << "1.9.9" << "2" << false;
+        QTest::newRow("V1.3 compares as 3") << "V1.3" << "1.2" << true;
+        QTest::newRow("2.0-beta vs 2.0") << "2.0-beta" << "2.0" << false;
+        QTest::newRow("1.x.3 vs 1.2") << "1.x.3" << "1.2" << true;
+        QTest::newRow("1..2 equals 1.2") << "1..2" << "1.2" << false;
+        QTest::newRow("leading and trailing dots") << ".1.3." << "1.2" << true;
+        QTest::newRow("anything positive vs 0.0.0") << "0.0.1" << "0.0.0" << true;
+        QTest::newRow("signed pieces") << "+2.-1" << "2" << false;
+        QTest::newRow("piece beyond 64 bits is left out") << "1.99999999999999999999.0" << "1.0.1" << false;
+        QTest::newRow("nothing numeric") << "beta" << "0.0.0" << false;
+    }
+
+    void versionComparison()
+    {
+        QFETCH(QString, remote);
+        QFETCH(QString, local);
+        QFETCH(bool, newer);
+        QCOMPARE(UpdateChecker::isNewer(remote, local), newer);
+    }
+
+    void downloadLocation_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("the site") << "https://updates.test/api/mac-download.php" << true;
+        QTest::newRow("host in upper case") << "https://UPDATES.TEST/api/mac-download.php" << true;
+        QTest::newRow("scheme in upper case") << "HTTPS://updates.test/api/mac-download.php" << true;
+        QTest::newRow("with a query") << "https://updates.test/api/mac-download.php?v=1.3" << true;
+        QTest::newRow("another port") << "https://updates.test:8443/api/mac-download.php" << true;
+        QTest::newRow("plain http") << "http://updates.test/api/mac-download.php" << false;
+        QTest::newRow("another host") << "https://evil.test/api/mac-download.php" << false;
+        QTest::newRow("a subdomain") << "https://cdn.updates.test/api/mac-download.php" << false;
+        QTest::newRow("path case differs") << "https://updates.test/API/mac-download.php" << false;
+        QTest::newRow("another path") << "https://updates.test/api/mac-download.php/x" << false;
+        QTest::newRow("no scheme") << "//updates.test/api/mac-download.php" << false;
+    }
+
+    void downloadLocation()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, allowed);
+        Env env(m_key);
+        QCOMPARE(env.make().isAllowedDownloadURL(QUrl(url)), allowed);
+    }
+
+    void checkOutcomes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("offered"); // the version offered, empty when none
+        QTest::addColumn<bool>("upToDate");
+        QTest::addColumn<int>("errorKind"); // -1: no error
+        QTest::addColumn<int>("errorStatus");
+        QTest::addColumn<QString>("installError");
+        QTest::addColumn<bool>("stored");
+
+        const QString good = QStringLiteral("https://updates.test/api/mac-download.php");
+        const int none = -1;
+        QTest::newRow("newer with a v") << 200 << feedBody("v1.3", good) << "1.3" << false << none << 0 << QString() << true;
+        QTest::newRow("newer with a V") << 200 << feedBody("V1.3", good) << "V1.3" << false << none << 0 << QString() << true;
+        QTest::newRow("same version") << 200 << feedBody("1.2.0", good) << "" << true << none << 0 << QString() << true;
+        QTest::newRow("extra keys ignored") << 200 << feedBody("1.3", good).replace("{", "{\"notes\":1,") << "1.3" << false << none << 0 << QString() << true;
+        QTest::newRow("server error") << 500 << QByteArray("{}") << "" << false << int(UpdateCheckError::serverError) << 500 << QString() << false;
+        QTest::newRow("other 2xx") << 204 << QByteArray() << "" << false << int(UpdateCheckError::serverError) << 204 << QString() << false;
+        QTest::newRow("empty object") << 200 << QByteArray("{}") << "" << false << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "" << false << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
+        QTest::newRow("version not text") << 200 << feedBody(1.3, good) << "" << false << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
+        QTest::newRow("location null") << 200 << feedBody("1.3", QJsonValue::Null) << "" << false << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
+        QTest::newRow("location not a URL") << 200 << feedBody("1.3", "https://[bad") << "" << false << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
+        QTest::newRow("location over http")
+            << 200 << feedBody("1.3", "http://updates.test/api/mac-download.php") << "" << false
+            << int(UpdateCheckError::invalidResponse) << 0 << QStringLiteral("The update server returned an invalid download location.") << true;
+        QTest::newRow("location on another host")
+            << 200 << feedBody("1.3", "https://evil.test/api/mac-download.php") << "" << false
+            << int(UpdateCheckError::invalidResponse) << 0 << QStringLiteral("The update server returned an invalid download location.") << true;
+        QTest::newRow("bad location of an old version is not looked at")
+            << 200 << feedBody("1.1", "http://evil.test/x") << "" << true << none << 0 << QString() << true;
+    }
+
+    void checkOutcomes()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, offered);
+        QFETCH(bool, upToDate);
+        QFETCH(int, errorKind);
+        QFETCH(int, errorStatus);
+        QFETCH(QString, installError);
+        QFETCH(bool, stored);
+
+        Env env(m_key);
+        env.feed(body, status);
+        UpdateChecker &checker = env.make();
+        checker.setInstallError(QStringLiteral("old failure"));
+        QCoro::waitFor(checker.checkForUpdates(false));
+
+        QCOMPARE(checker.isChecking(), false);
+        QCOMPARE(checker.updateAvailable(), !offered.isEmpty());
+        QCOMPARE(checker.availableVersion(), offered);
+        QCOMPARE(checker.isUpToDate(), upToDate);
+        if (errorKind < 0)
+            QVERIFY(!checker.checkError());
+        else
+            QCOMPARE(checker.checkError(), (UpdateCheckError{UpdateCheckError::Kind(errorKind), errorStatus}));
+        QCOMPARE(checker.installError(), installError.isNull() ? std::nullopt : std::optional(installError));
+        QCOMPARE(checker.pendingDownloadURL().has_value(), !offered.isEmpty());
+        QCOMPARE(userDefaults().contains(QStringLiteral("lastUpdateCheck")), stored);
+        if (stored)
+            QCOMPARE(userDefaults().value(QStringLiteral("lastUpdateCheck")).toDouble(),
+                     env.clock.now().toMSecsSinceEpoch() / 1000.0);
+
+        const RecordedRequest request = env.site.requests().first();
+        QCOMPARE(request.header("X-Api-Key"), QByteArray("test-key"));
+    }
+
+    void unforcedCheckRunsAtMostOnceADay()
+    {
+        Env env(m_key);
+        env.feed(R"({"version":"1.2","download_url":"x"})");
+        UpdateChecker &checker = env.make();
+        QCoro::waitFor(checker.checkForUpdates(false));
+        QCOMPARE(env.feedRequests(), 1);
+        env.clock.advance(qint64(86399) * 1000);
+        QCoro::waitFor(checker.checkForUpdates(false));
+        QCOMPARE(env.feedRequests(), 1);
+        QCoro::waitFor(checker.checkForUpdates(true)); // forced: runs and restarts the day
+        QCOMPARE(env.feedRequests(), 2);
+        env.clock.advance(qint64(86399) * 1000);
+        QCoro::waitFor(checker.checkForUpdates(false));
+        QCOMPARE(env.feedRequests(), 2);
+        env.clock.advance(1000);
+        QCoro::waitFor(checker.checkForUpdates(false));
+        QCOMPARE(env.feedRequests(), 3);
+    }
+
+    void failedCheckDoesNotStartTheDay()
+    {
+        Env env(m_key);
+        env.feed("{}", 503);
+        UpdateChecker &checker = env.make();
+        QCoro::waitFor(checker.checkForUpdates(false));
+        QCoro::waitFor(checker.checkForUpdates(false));
+        QCOMPARE(env.feedRequests(), 2);
+    }
+
+    void storedTimeInTheFutureSkipsUntilADayAfterIt()
+    {
+        Env env(m_key);
+        env.feed(R"({"version":"1.2","download_url":"x"})");
+        const double future = env.clock.now().toMSecsSinceEpoch() / 1000.0 + 1000;
+        userDefaults().setValue(QStringLiteral("lastUpdateCheck"), future);
+        UpdateChecker &checker = env.make();
+        QCoro::waitFor(checker.checkForUpdates(false));
+        env.clock.advance(qint64(1000 + 86399) * 1000);
+        QCoro::waitFor(checker.checkForUpdates(false));
+        QCOMPARE(env.feedRequests(), 0);
+        env.clock.advance(1000);
+        QCoro::waitFor(checker.checkForUpdates(false));
+        QCOMPARE(env.feedRequests(), 1);
+    }
+
+    void checksStartedTogetherMakeOneRequest()
+    {
+        Env env(m_key);
+        env.site.setReply("GET", QStringLiteral("/api/mac-updates.php"),
+                          FakeReply::json(R"({"version":"1.2","download_url":"x"})").held());
+        UpdateChecker &checker = env.make();
+        auto first = checker.checkForUpdates(true);
+        QVERIFY(checker.isChecking());
+        auto second = checker.checkForUpdates(true);
+        QVERIFY(second.isReady()); // returned at once
+        QTRY_COMPARE(env.site.heldCount(), 1);
+        env.site.releaseHeld();
+        QCoro::waitFor(std::move(first));
+        QCOMPARE(env.feedRequests(), 1);
+        QVERIFY(checker.isUpToDate());
+        QVERIFY(!checker.isChecking());
+    }
+
+    void unreachableFeedIsANetworkError()
+    {
+        Env env(m_key);
+        UpdateServices s = env.services();
+        UpdateChecker checker(QStringLiteral("k"), QUrl(QStringLiteral("http://127.0.0.1:1/api/mac-updates.php")),
+                              env.bundle, {}, {}, {}, s);
+        QCoro::waitFor(checker.checkForUpdates(true));
+        QCOMPARE(checker.checkError(), UpdateCheckError::network());
+        QVERIFY(!userDefaults().contains(QStringLiteral("lastUpdateCheck")));
+    }
+
+    void feedRedirectToAnotherOriginIsNotFollowed()
+    {
+        Env env(m_key);
+        FakeSite other;
+        QVERIFY(other.start());
+        other.setReply("GET", QStringLiteral("/feed"), FakeReply::json(R"({"version":"9","download_url":"x"})"));
+        env.site.setReply("GET", QStringLiteral("/api/mac-updates.php"),
+                          FakeReply::json("", 302).withHeader("Location", other.baseUrl().toString().toUtf8() + "/feed"));
+        UpdateChecker &checker = env.make();
+        QCoro::waitFor(checker.checkForUpdates(true));
+        QVERIFY(checker.checkError().has_value());
+        QVERIFY(!checker.updateAvailable());
+        QCOMPARE(other.requests().size(), 0);
+    }
+
+    void dismissKeepsTheOffer()
+    {
+        Env env(m_key);
+        env.feed(feedBody("1.3", "https://updates.test/api/mac-download.php"));
+        UpdateChecker &checker = env.make();
+        QCoro::waitFor(checker.checkForUpdates(true));
+        checker.dismissUpdate();
+        QVERIFY(!checker.updateAvailable());
+        QCOMPARE(checker.availableVersion(), QStringLiteral("1.3"));
+        QCOMPARE(checker.pendingDownloadURL(), QUrl(QStringLiteral("https://updates.test/api/mac-download.php")));
+    }
+
+    void installWithoutLocationDoesNothing()
+    {
+        Env env(m_key);
+        UpdateChecker &checker = env.make();
+        QSignalSpy spy(&checker, &UpdateChecker::updatePhaseChanged);
+        QCoro::waitFor(checker.installUpdate());
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(!checker.installError());
+        QCOMPARE(env.site.requests().size(), 0);
+    }
+
+    void unwritableLocationIsRefusedBeforeDownloading()
+    {
+        Env env(m_key);
+        UpdateServices s = env.services();
+        UpdateChecker checker(QStringLiteral("k"), env.feedURL(), env.dir.path() + QStringLiteral("/gone/Velmora.app"),
+                              UpdateChecker::defaultAppBundleValidator(env.identity()), {}, {}, s);
+        checker.setUpdateAvailable(true);
+        QCoro::waitFor(checker.installUpdate(env.downloadURL()));
+        QVERIFY(!checker.updateAvailable());
+        QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::idle);
+        QCOMPARE(checker.installError(),
+                 QStringLiteral("Cannot update in the current location. Move the app to your Applications folder and try again."));
+        QCOMPARE(env.site.requests().size(), 0);
+    }
+
+    void goodUpdateIsStagedVerifiedAndHandedOn()
+    {
+        Env env(m_key);
+        env.serveDownload(env.archive(QStringLiteral("Velmora.app"), [&](const QString &parent) {
+            env.release(parent, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam), m_key.privateKeyPem);
+        }));
+        UpdateChecker &checker = env.make();
+        QList<UpdateChecker::UpdatePhase> phases;
+        connect(&checker, &UpdateChecker::updatePhaseChanged, this, [&] { phases.append(checker.updatePhase()); });
+        QCoro::waitFor(checker.installUpdate(env.downloadURL()));
+
+        QCOMPARE(phases, (QList{UpdateChecker::UpdatePhase::downloading, UpdateChecker::UpdatePhase::installing}));
+        QVERIFY2(!checker.installError(), qPrintable(checker.installError().value_or(QString())));
+        QCOMPARE(env.installedWith.size(), 1);
+        const QString staged = env.installedWith.first();
+        QVERIFY(staged.endsWith(QStringLiteral("/Velmora.app")));
+        const QFileInfo staging(QFileInfo(staged).path());
+        QVERIFY(staging.fileName().startsWith(QStringLiteral("VLMUpdate-")));
+        QCOMPARE(staging.path(), env.tempDir);
+        QCOMPARE(modeOf(staging.filePath()), 0700u);
+        QCOMPARE(readAll(staged + QStringLiteral("/lib/libvm.so.1")), QByteArray("library new"));
+        QCOMPARE(env.site.requests("GET", QStringLiteral("/api/mac-download.php")).first().header("X-Api-Key"),
+                 QByteArray("test-key"));
+    }
+
+    void badDownloadsAreRefused_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no Velmora.app in the archive") << "other name" << kNoApp;
+        QTest::newRow("app inside a subfolder") << "subfolder" << kNoApp;
+        QTest::newRow("Velmora.app is a file") << "file" << kNoApp;
+        QTest::newRow("error page instead of an archive") << "error page" << kNoApp;
+        QTest::newRow("another identifier") << "identifier" << kFailedVerification;
+        QTest::newRow("unsigned") << "unsigned" << kFailedVerification;
+        QTest::newRow("signed with another key") << "other key" << kFailedVerification;
+        QTest::newRow("signed by another team") << "other team" << kFailedVerification;
+        QTest::newRow("file changed after signing") << "tampered" << kFailedVerification;
+        QTest::newRow("file added after signing") << "added" << kFailedVerification;
+    }
+
+    void badDownloadsAreRefused()
+    {
+        QFETCH(QString, variant);
+        QFETCH(QString, message);
+        Env env(m_key);
+        const QString id = QString::fromLatin1(kIdentifier);
+        const QString team = QString::fromLatin1(kTeam);
+        const QByteArray pem = m_key.privateKeyPem;
+        const auto signedRelease = [&](const std::function<void(const QString &app)> &after) {
+            return env.archive(QStringLiteral("Velmora.app"), [&](const QString &parent) {
+                after(env.release(parent, id, team, pem));
+            });
+        };
+        if (variant == u"other name") {
+            env.serveDownload(env.archive(QStringLiteral("Other.app"), [&](const QString &parent) {
+                QVERIFY(QDir().rename(env.release(parent, id, team, pem), parent + QStringLiteral("/Other.app")));
+            }));
+        } else if (variant == u"subfolder") {
+            env.serveDownload(env.archive(QStringLiteral("sub"), [&](const QString &parent) {
+                env.release(parent + QStringLiteral("/sub"), id, team, pem);
+            }));
+        } else if (variant == u"file") {
+            env.serveDownload(env.archive(QStringLiteral("Velmora.app"), [&](const QString &parent) {
+                writeScript(parent + QStringLiteral("/Velmora.app"), QStringLiteral("true"));
+            }));
+        } else if (variant == u"error page") {
+            env.serveDownload("<html>Not Found</html>", 404);
+        } else if (variant == u"identifier") {
+            env.serveDownload(env.archive(QStringLiteral("Velmora.app"), [&](const QString &parent) {
+                env.release(parent, QStringLiteral("org.other.app"), team, pem);
+            }));
+        } else if (variant == u"unsigned") {
+            env.serveDownload(env.archive(QStringLiteral("Velmora.app"),
+                                          [&](const QString &parent) { env.release(parent, id, team, {}); }));
+        } else if (variant == u"other key") {
+            env.serveDownload(env.archive(QStringLiteral("Velmora.app"), [&](const QString &parent) {
+                env.release(parent, id, team, m_otherKey.privateKeyPem);
+            }));
+        } else if (variant == u"other team") {
+            env.serveDownload(env.archive(QStringLiteral("Velmora.app"), [&](const QString &parent) {
+                env.release(parent, id, QStringLiteral("OTHERTEAM"), pem);
+            }));
+        } else if (variant == u"tampered") {
+            env.serveDownload(signedRelease([](const QString &app) {
+                writeScript(app + QStringLiteral("/velmora"), QStringLiteral("echo pwned"));
+            }));
+        } else if (variant == u"added") {
+            env.serveDownload(signedRelease([](const QString &app) {
+                writeScript(app + QStringLiteral("/lib/preload.sh"), QStringLiteral("echo pwned"));
+            }));
+        }
+
+        const auto installed = snapshot(env.bundle);
+        UpdateChecker &checker = env.make();
+        QCoro::waitFor(checker.installUpdate(env.downloadURL()));
+        QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::idle);
+        QCOMPARE(checker.installError(), message);
+        QVERIFY(!checker.updateAvailable());
+        QVERIFY(!checker.pendingDownloadURL());
+        QVERIFY(env.installedWith.isEmpty());
+        QCOMPARE(snapshot(env.bundle), installed);
+    }
+
+    void failedDownloadIsReported()
+    {
+        Env env(m_key);
+        UpdateChecker &checker = env.make();
+        QCoro::waitFor(checker.installUpdate(QUrl(QStringLiteral("http://127.0.0.1:1/api/mac-download.php"))));
+        QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::idle);
+        QVERIFY2(checker.installError()->startsWith(QStringLiteral("Download failed: Connection refused")),
+                 qPrintable(*checker.installError()));
+    }
+
+    void downloadRedirectToAnotherOriginIsNotFollowed()
+    {
+        Env env(m_key);
+        FakeSite other;
+        QVERIFY(other.start());
+        env.site.setReply("GET", QStringLiteral("/api/mac-download.php"),
+                          FakeReply::json("", 302).withHeader("Location", other.baseUrl().toString().toUtf8() + "/x.zip"));
+        UpdateChecker &checker = env.make();
+        QCoro::waitFor(checker.installUpdate(env.downloadURL()));
+        QVERIFY(checker.installError()->startsWith(QStringLiteral("Download failed: ")));
+        QCOMPARE(other.requests().size(), 0);
+    }
+
+    void stagingFailuresAreMapped_data()
+    {
+        QTest::addColumn<int>("kind"); // an UpdateError kind, or -1 for another error
+        QTest::addColumn<QString>("message");
+        QTest::newRow("app not found") << int(UpdateError::appNotFoundInZip) << kNoApp;
+        QTest::newRow("invalid app") << int(UpdateError::invalidAppBundle) << kNoApp;
+        QTest::newRow("identifier") << int(UpdateError::invalidBundleIdentifier) << kFailedVerification;
+        QTest::newRow("signature") << int(UpdateError::invalidCodeSignature) << kFailedVerification;
+        QTest::newRow("preparation") << int(UpdateError::installPreparationFailed)
+                                     << QStringLiteral("The update could not be installed. Your current app was kept.");
+        QTest::newRow("replacement") << int(UpdateError::installReplacementFailed)
+                                     << QStringLiteral("The update could not be installed. Your current app was kept.");
+        QTest::newRow("rollback") << int(UpdateError::installRollbackFailed)
+                                  << QStringLiteral("The update could not be installed safely. Please reinstall Velmora.");
+        QTest::newRow("any other error") << -1 << QStringLiteral("Download failed: disk full");
+    }
+
+    void stagingFailuresAreMapped()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, message);
+        Env env(m_key);
+        UpdateChecker &checker = env.make([kind](QUrl) -> QCoro::Task<QString> {
+            if (kind < 0)
+                throw PlatformError(QStringLiteral("disk full"));
+            throw UpdateError(UpdateError::Kind(kind));
+            co_return QString();
+        });
+        QCoro::waitFor(checker.installUpdate(env.downloadURL()));
+        QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::idle);
+        QCOMPARE(checker.installError(), message);
+    }
+
+    void installerReplacesTheAppAndTheAppEndsHalfASecondLater()
+    {
+        Env env(m_key);
+        const QString staged = env.release(env.dir.path() + QStringLiteral("/staging"), QString::fromLatin1(kIdentifier),
+                                           QString::fromLatin1(kTeam), m_key.privateKeyPem);
+        const auto newTree = snapshot(staged);
+        UpdateChecker &checker = env.make([staged](QUrl) -> QCoro::Task<QString> { co_return staged; }, false);
+        QCoro::waitFor(checker.installUpdate(env.downloadURL()));
+        QVERIFY2(!checker.installError(), qPrintable(checker.installError().value_or(QString())));
+        QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::installing);
+
+        const QStringList scripts = QDir(env.tempDir).entryList({QStringLiteral("velmora_update_*.sh")});
+        QCOMPARE(scripts.size(), 1);
+        QCOMPARE(modeOf(env.tempDir + QLatin1Char('/') + scripts.first()), 0755u);
+
+        env.clock.advance(499);
+        QVERIFY(env.exitCodes.isEmpty());
+        env.clock.advance(1);
+        QCOMPARE(env.exitCodes, QList<int>{0});
+
+        QTRY_COMPARE_WITH_TIMEOUT(readLines(env.marker), QStringList{QStringLiteral("new")}, 20000);
+        QCOMPARE(snapshot(env.bundle), newTree);
+        QVERIFY(!QFileInfo::exists(QFileInfo(staged).path()));
+    }
+
+    void installerThatCannotStartIsReported_data()
+    {
+        QTest::addColumn<bool>("missingTempDir");
+        QTest::newRow("script cannot be written") << true;
+        QTest::newRow("shell cannot be started") << false;
+    }
+
+    void installerThatCannotStartIsReported()
+    {
+        QFETCH(bool, missingTempDir);
+        Env env(m_key);
+        UpdateServices s = env.services();
+        if (missingTempDir)
+            s.tempDir = env.dir.path() + QStringLiteral("/missing");
+        else
+            s.tools.shell = env.dir.path() + QStringLiteral("/no-shell");
+        const QString staged = env.release(env.dir.path() + QStringLiteral("/staging"), QString::fromLatin1(kIdentifier),
+                                           QString::fromLatin1(kTeam), m_key.privateKeyPem);
+        UpdateChecker &checker = env.make([staged](QUrl) -> QCoro::Task<QString> { co_return staged; }, false, s);
+        QCoro::waitFor(checker.installUpdate(env.downloadURL()));
+        QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::idle);
+        QVERIFY2(checker.installError()->startsWith(QStringLiteral("Could not start the install script: ")),
+                 qPrintable(*checker.installError()));
+        QVERIFY(QDir(env.tempDir).entryList({QStringLiteral("velmora_update_*.sh")}).isEmpty());
+        QCOMPARE(env.clock.pendingCount(), 0);
+        QVERIFY(QFileInfo::exists(staged));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUpdateChecker)
+#include "tst_updatechecker.moc"
