@@ -137,7 +137,10 @@ QString AppSettings::updateTeamIdentifier() const
     return text.isEmpty() ? QStringLiteral("VELMORA") : text;
 }
 
-QString AppSettings::updatePublicKey() const { return value(QStringLiteral("updatePublicKey")); }
+QString AppSettings::updatePublicKey() const
+{
+    return value(QStringLiteral("updatePublicKey"));
+}
 
 QStringList AppSettings::problems() const
 {

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QJsonDocument>
 
-QString AppBundle::mainBundlePath() { return QCoreApplication::applicationDirPath(); }
+QString AppBundle::mainBundlePath()
+{
+    return QCoreApplication::applicationDirPath();
+}
 
 std::optional<QJsonObject> AppBundle::infoDictionary() const
 {

@@ -11,8 +11,7 @@
 
 namespace BackgroundTaskDetail {
 
-template <typename T>
-struct State
+template <typename T> struct State
 {
     std::optional<T> value;
     std::exception_ptr error;
@@ -21,8 +20,7 @@ struct State
 
 // Resumed on the main thread by the event posted when the job ends; the post can only be
 // handled after the awaiting coroutine has suspended, so no wake-up is ever lost.
-template <typename T>
-struct Awaiter
+template <typename T> struct Awaiter
 {
     std::shared_ptr<State<T>> state;
     bool await_ready() const noexcept { return false; }
@@ -34,8 +32,7 @@ struct Awaiter
 
 // Runs `job` on a low-priority thread of its own and resumes the caller on the main thread
 // with its result or its exception. The job must touch no state of the main thread.
-template <typename T>
-QCoro::Task<T> runInBackground(std::function<T()> job)
+template <typename T> QCoro::Task<T> runInBackground(std::function<T()> job)
 {
     auto state = std::make_shared<BackgroundTaskDetail::State<T>>();
     QThread *thread = QThread::create([state, job = std::move(job)] {

@@ -42,7 +42,8 @@ struct Entry
 
     QJsonObject toJson() const
     {
-        QJsonObject o{{QStringLiteral("path"), path}, {QStringLiteral("type"), type}, {QStringLiteral("mode"), mode}};
+        QJsonObject o{
+            {QStringLiteral("path"), path}, {QStringLiteral("type"), type}, {QStringLiteral("mode"), mode}};
         if (!sha256.isEmpty())
             o.insert(QStringLiteral("sha256"), sha256);
         if (!target.isEmpty())
@@ -60,8 +61,8 @@ struct Manifest
 
     static Manifest fromJson(const JsonObject &o)
     {
-        return Manifest{o.required<int>(u"format"), o.required<QString>(u"identifier"), o.required<QString>(u"team"),
-                        o.required<QList<Entry>>(u"files")};
+        return Manifest{o.required<int>(u"format"), o.required<QString>(u"identifier"),
+                        o.required<QString>(u"team"), o.required<QList<Entry>>(u"files")};
     }
 
     QByteArray toBytes() const
@@ -93,9 +94,18 @@ using PKey = std::unique_ptr<EVP_PKEY, PKeyFree>;
 using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
 using Bio = std::unique_ptr<BIO, BioFree>;
 
-QString signatureDir() { return QLatin1String(CodeSignature::kFolderName); }
-QString manifestRelPath() { return signatureDir() + QLatin1Char('/') + QLatin1String(CodeSignature::kManifestName); }
-QString signatureRelPath() { return signatureDir() + QLatin1Char('/') + QLatin1String(CodeSignature::kSignatureName); }
+QString signatureDir()
+{
+    return QLatin1String(CodeSignature::kFolderName);
+}
+QString manifestRelPath()
+{
+    return signatureDir() + QLatin1Char('/') + QLatin1String(CodeSignature::kManifestName);
+}
+QString signatureRelPath()
+{
+    return signatureDir() + QLatin1Char('/') + QLatin1String(CodeSignature::kSignatureName);
+}
 
 QString sha256Of(const QString &path)
 {
@@ -146,7 +156,9 @@ void walk(const QString &root, const QString &rel, QList<Entry> &out)
             continue;
         const QString abs = root + QLatin1Char('/') + relPath;
         const QByteArray encoded = QFile::encodeName(abs);
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::lstat(encoded.constData(), &st) != 0)
             throw PlatformError::fromErrno(QStringLiteral("Cannot read ") + abs, errno);
         Entry e{relPath, {}, QStringLiteral("%1").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')), {}, {}};
@@ -171,7 +183,9 @@ void walk(const QString &root, const QString &rel, QList<Entry> &out)
 
 QList<Entry> entriesOf(const QString &appPath)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(appPath).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         throw PlatformError(QStringLiteral("Not an app folder: ") + appPath);
     QList<Entry> entries;
@@ -191,8 +205,8 @@ PKey readPrivateKey(const QByteArray &pem)
 
 PKey readPublicKey(const QString &base64)
 {
-    const auto decoded = QByteArray::fromBase64Encoding(base64.trimmed().toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(base64.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() != 32)
         throw PlatformError(QStringLiteral("No valid Ed25519 public key is configured"));
     const auto *raw = reinterpret_cast<const unsigned char *>(decoded.decoded.constData());
@@ -206,7 +220,8 @@ QString rawPublicKey(EVP_PKEY *key)
 {
     QByteArray raw(32, '\0');
     size_t len = size_t(raw.size());
-    if (EVP_PKEY_get_raw_public_key(key, reinterpret_cast<unsigned char *>(raw.data()), &len) != 1 || len != 32)
+    if (EVP_PKEY_get_raw_public_key(key, reinterpret_cast<unsigned char *>(raw.data()), &len) != 1 ||
+        len != 32)
         throw PlatformError(QStringLiteral("Cannot read the public key"));
     return QString::fromLatin1(raw.toBase64());
 }
@@ -235,7 +250,8 @@ CodeSignature::KeyPair CodeSignature::generateKeyPair()
 {
     PKey key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"));
     Bio bio(BIO_new(BIO_s_mem()));
-    if (!key || !bio || PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
+    if (!key || !bio ||
+        PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
         throw PlatformError(QStringLiteral("Cannot generate an Ed25519 key"));
     char *data = nullptr;
     const long len = BIO_get_mem_data(bio.get(), &data);
@@ -259,10 +275,10 @@ void CodeSignature::sign(const QString &appPath, const QString &identifier, cons
     MdCtx ctx(EVP_MD_CTX_new());
     QByteArray signature(64, '\0');
     size_t len = size_t(signature.size());
-    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1
-        || EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &len,
-                          reinterpret_cast<const unsigned char *>(manifest.constData()), size_t(manifest.size()))
-               != 1)
+    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+        EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &len,
+                       reinterpret_cast<const unsigned char *>(manifest.constData()),
+                       size_t(manifest.size())) != 1)
         throw PlatformError(QStringLiteral("Cannot sign the manifest"));
     signature.truncate(qsizetype(len));
     writeFile(appPath + QLatin1Char('/') + manifestRelPath(), manifest);
@@ -273,7 +289,8 @@ void CodeSignature::verify(const QString &appPath, const QString &identifier, co
                            const QString &publicKey)
 {
     const PKey key = readPublicKey(publicKey);
-    const QByteArray manifestBytes = readFile(appPath + QLatin1Char('/') + manifestRelPath(), kMaxManifestBytes);
+    const QByteArray manifestBytes =
+        readFile(appPath + QLatin1Char('/') + manifestRelPath(), kMaxManifestBytes);
     const auto signature = QByteArray::fromBase64Encoding(
         readFile(appPath + QLatin1Char('/') + signatureRelPath(), 1024).trimmed(),
         QByteArray::AbortOnBase64DecodingErrors);
@@ -281,12 +298,11 @@ void CodeSignature::verify(const QString &appPath, const QString &identifier, co
         throw PlatformError(QStringLiteral("The signature is not base64"));
 
     MdCtx ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1
-        || EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char *>(signature.decoded.constData()),
-                            size_t(signature.decoded.size()),
-                            reinterpret_cast<const unsigned char *>(manifestBytes.constData()),
-                            size_t(manifestBytes.size()))
-               != 1)
+    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+        EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char *>(signature.decoded.constData()),
+                         size_t(signature.decoded.size()),
+                         reinterpret_cast<const unsigned char *>(manifestBytes.constData()),
+                         size_t(manifestBytes.size())) != 1)
         throw PlatformError(QStringLiteral("The signature does not match the manifest"));
 
     Manifest manifest;

@@ -31,10 +31,16 @@ constexpr int kFeedTimeoutMs = 10'000;
 constexpr int kDownloadTimeoutMs = 60'000;
 constexpr qint64 kExitDelayMs = 500;
 
-QString uuidText() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+QString uuidText()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
 
 // The user defaults of the app, where the time of the last good feed reply is kept.
-QSettings userDefaults() { return QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora")); }
+QSettings userDefaults()
+{
+    return QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
+}
 
 bool isTransportFailure(QNetworkReply::NetworkError e)
 {
@@ -68,73 +74,56 @@ UpdateChecker::UpdateChecker(QString apiKey, QUrl endpoint, QString appBundlePat
       m_downloadAndStageOverride(std::move(downloadAndStageOverride)),
       m_installRunnerOverride(std::move(installRunnerOverride)), m_services(std::move(services)),
       m_session(m_services.session), m_clock(m_services.clock ? m_services.clock : SystemClock::instance())
-{
-}
+{}
 
 // ---- published state ----
 
+template <typename T> void UpdateChecker::assign(T &field, T value, void (UpdateChecker::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    Q_EMIT(this->*changed)();
+}
+
 void UpdateChecker::setUpdateAvailable(bool value)
 {
-    if (m_updateAvailable == value)
-        return;
-    m_updateAvailable = value;
-    Q_EMIT updateAvailableChanged();
+    assign(m_updateAvailable, value, &UpdateChecker::updateAvailableChanged);
 }
 
 void UpdateChecker::setAvailableVersion(const QString &value)
 {
-    if (m_availableVersion == value)
-        return;
-    m_availableVersion = value;
-    Q_EMIT availableVersionChanged();
+    assign(m_availableVersion, value, &UpdateChecker::availableVersionChanged);
 }
 
 void UpdateChecker::setIsChecking(bool value)
 {
-    if (m_isChecking == value)
-        return;
-    m_isChecking = value;
-    Q_EMIT isCheckingChanged();
+    assign(m_isChecking, value, &UpdateChecker::isCheckingChanged);
 }
 
 void UpdateChecker::setIsUpToDate(bool value)
 {
-    if (m_isUpToDate == value)
-        return;
-    m_isUpToDate = value;
-    Q_EMIT isUpToDateChanged();
+    assign(m_isUpToDate, value, &UpdateChecker::isUpToDateChanged);
 }
 
 void UpdateChecker::setCheckError(std::optional<UpdateCheckError> value)
 {
-    if (m_checkError == value)
-        return;
-    m_checkError = value;
-    Q_EMIT checkErrorChanged();
+    assign(m_checkError, value, &UpdateChecker::checkErrorChanged);
 }
 
 void UpdateChecker::setUpdatePhase(UpdatePhase value)
 {
-    if (m_updatePhase == value)
-        return;
-    m_updatePhase = value;
-    Q_EMIT updatePhaseChanged();
+    assign(m_updatePhase, value, &UpdateChecker::updatePhaseChanged);
 }
 
 void UpdateChecker::setInstallError(std::optional<QString> value)
 {
-    if (m_installError == value)
-        return;
-    m_installError = std::move(value);
-    Q_EMIT installErrorChanged();
+    assign(m_installError, std::move(value), &UpdateChecker::installErrorChanged);
 }
 
 void UpdateChecker::setPendingDownloadURL(const QUrl &value)
 {
-    if (m_pendingDownloadURL == value)
-        return;
-    m_pendingDownloadURL = value;
-    Q_EMIT pendingDownloadURLChanged();
+    assign(m_pendingDownloadURL, std::optional(value), &UpdateChecker::pendingDownloadURLChanged);
 }
 
 QVariant UpdateChecker::installErrorValue() const
@@ -147,11 +136,20 @@ void UpdateChecker::setInstallErrorValue(const QVariant &value)
     setInstallError(value.isValid() && !value.isNull() ? std::optional(value.toString()) : std::nullopt);
 }
 
-void UpdateChecker::dismissUpdate() { setUpdateAvailable(false); }
+void UpdateChecker::dismissUpdate()
+{
+    setUpdateAvailable(false);
+}
 
-void UpdateChecker::startCheckForUpdates(bool force) { checkForUpdates(force); }
+void UpdateChecker::startCheckForUpdates(bool force)
+{
+    checkForUpdates(force);
+}
 
-void UpdateChecker::startInstallUpdate() { installUpdate(); }
+void UpdateChecker::startInstallUpdate()
+{
+    installUpdate();
+}
 
 // ---- configuration ----
 
@@ -167,10 +165,15 @@ QString UpdateChecker::mainBundlePath() const
 
 QString UpdateChecker::localVersion() const
 {
-    return AppBundle(mainBundlePath()).infoString(AppBundle::kShortVersionKey).value_or(QStringLiteral("0.0.0"));
+    return AppBundle(mainBundlePath())
+        .infoString(AppBundle::kShortVersionKey)
+        .value_or(QStringLiteral("0.0.0"));
 }
 
-double UpdateChecker::nowSeconds() const { return double(m_clock->now().toMSecsSinceEpoch()) / 1000.0; }
+double UpdateChecker::nowSeconds() const
+{
+    return double(m_clock->now().toMSecsSinceEpoch()) / 1000.0;
+}
 
 QNetworkRequest UpdateChecker::makeRequest(const QUrl &url, int timeoutMs) const
 {
@@ -199,9 +202,9 @@ bool UpdateChecker::isNewer(const QString &remote, const QString &local)
 
 bool UpdateChecker::isAllowedDownloadURL(const QUrl &url) const
 {
-    return !url.scheme().isEmpty() && url.scheme().toLower() == u"https" && !url.host().isEmpty()
-           && url.host().toLower() == m_services.siteHost.toLower()
-           && url.path(QUrl::FullyDecoded) == u"/api/mac-download.php";
+    return !url.scheme().isEmpty() && url.scheme().toLower() == u"https" && !url.host().isEmpty() &&
+           url.host().toLower() == m_services.siteHost.toLower() &&
+           url.path(QUrl::FullyDecoded) == u"/api/mac-download.php";
 }
 
 QCoro::Task<void> UpdateChecker::checkForUpdates(bool force)
@@ -238,7 +241,8 @@ QCoro::Task<void> UpdateChecker::checkForUpdates(bool force)
     std::optional<QByteArray> body;
     if (!reply || isTransportFailure(reply->error())) {
         setCheckError(UpdateCheckError::network());
-    } else if (const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute); !status.isValid()) {
+    } else if (const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+               !status.isValid()) {
         setCheckError(UpdateCheckError::server(0));
     } else if (status.toInt() != 200) {
         setCheckError(UpdateCheckError::server(status.toInt()));
@@ -288,8 +292,8 @@ QCoro::Task<void> UpdateChecker::installUpdate(std::optional<QUrl> location)
         co_return;
     if (::access(QFile::encodeName(m_appBundlePath).constData(), W_OK) != 0) {
         setUpdateAvailable(false);
-        setInstallError(
-            QStringLiteral("Cannot update in the current location. Move the app to your Applications folder and try again."));
+        setInstallError(QStringLiteral("Cannot update in the current location. Move the app to your "
+                                       "Applications folder and try again."));
         co_return;
     }
     setUpdateAvailable(false);
@@ -334,7 +338,8 @@ QCoro::Task<QString> UpdateChecker::defaultDownloadAndStage(QUrl location)
     QTemporaryFile archive(temp + QStringLiteral("/VLMDownload-XXXXXX.zip"));
     archive.setAutoRemove(false);
     if (!archive.open())
-        throw PlatformError(QStringLiteral("Cannot create %1: %2").arg(archive.fileTemplate(), archive.errorString()));
+        throw PlatformError(
+            QStringLiteral("Cannot create %1: %2").arg(archive.fileTemplate(), archive.errorString()));
 
     QPointer<QNetworkReply> reply = m_session->get(makeRequest(location, kDownloadTimeoutMs));
     bool writeFailed = false;
@@ -342,7 +347,8 @@ QCoro::Task<QString> UpdateChecker::defaultDownloadAndStage(QUrl location)
         if (reply && archive.write(reply->readAll()) < 0)
             writeFailed = true;
     };
-    const QMetaObject::Connection connection = QObject::connect(reply, &QNetworkReply::readyRead, reply, save);
+    const QMetaObject::Connection connection =
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, save);
     ReplyFinished finished{reply.data()};
     co_await finished;
     QObject::disconnect(connection);
@@ -354,7 +360,8 @@ QCoro::Task<QString> UpdateChecker::defaultDownloadAndStage(QUrl location)
         throw TransportError(reply->error(), reply->errorString());
     save();
     if (writeFailed || !archive.flush())
-        throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(archive.fileName(), archive.errorString()));
+        throw PlatformError(
+            QStringLiteral("Cannot write %1: %2").arg(archive.fileName(), archive.errorString()));
     const QString archivePath = archive.fileName();
     archive.close();
 
@@ -366,7 +373,8 @@ QCoro::Task<QString> UpdateChecker::defaultDownloadAndStage(QUrl location)
     co_return staged;
 }
 
-QString UpdateChecker::extractUpdateArchive(const QString &archivePath, const QString &tempDir, const QString &unzip)
+QString UpdateChecker::extractUpdateArchive(const QString &archivePath, const QString &tempDir,
+                                            const QString &unzip)
 {
     if (!QDir().mkpath(tempDir))
         throw PlatformError(QStringLiteral("Cannot create ") + tempDir);
@@ -426,24 +434,25 @@ void UpdateChecker::defaultInstallRunner(const QString &stagedAppPath)
     const QString stagingDir = QFileInfo(staged).absolutePath();
     const QString bundle = QFileInfo(mainBundlePath()).absoluteFilePath();
     const InstallReplacementPaths paths = makeInstallReplacementPaths(bundle, uuidText());
-    const QString scriptPath =
-        QDir(tempDir()).absoluteFilePath(QStringLiteral("velmora_update_") + uuidText() + QStringLiteral(".sh"));
+    const QString scriptPath = QDir(tempDir()).absoluteFilePath(QStringLiteral("velmora_update_") +
+                                                                uuidText() + QStringLiteral(".sh"));
     try {
         QSaveFile file(scriptPath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(InstallerScript::text(m_services.tools).toUtf8()) < 0
-            || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(InstallerScript::text(m_services.tools).toUtf8()) < 0 || !file.commit())
             throw PlatformError(file.errorString());
-        if (!QFile::setPermissions(scriptPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                   | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-                                                   | QFile::ExeOther))
+        if (!QFile::setPermissions(scriptPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                   QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                   QFile::ExeOther))
             throw PlatformError(QStringLiteral("Cannot set the permissions of ") + scriptPath);
         QProcess process;
         process.setProgram(m_services.tools.shell);
-        process.setArguments({scriptPath, QString::number(pid), bundle, staged, stagingDir, paths.incomingAppPath,
-                              paths.backupAppPath});
+        process.setArguments({scriptPath, QString::number(pid), bundle, staged, stagingDir,
+                              paths.incomingAppPath, paths.backupAppPath});
         process.setStandardInputFile(QProcess::nullDevice());
         if (!process.startDetached())
-            throw PlatformError(QStringLiteral("Cannot run %1: %2").arg(m_services.tools.shell, process.errorString()));
+            throw PlatformError(
+                QStringLiteral("Cannot run %1: %2").arg(m_services.tools.shell, process.errorString()));
     } catch (const AppError &e) {
         QFile::remove(scriptPath);
         setUpdatePhase(UpdatePhase::idle);

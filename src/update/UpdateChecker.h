@@ -24,14 +24,16 @@ class UpdateChecker : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the app object")
-    Q_PROPERTY(bool updateAvailable READ updateAvailable WRITE setUpdateAvailable NOTIFY updateAvailableChanged)
+    Q_PROPERTY(
+        bool updateAvailable READ updateAvailable WRITE setUpdateAvailable NOTIFY updateAvailableChanged)
     Q_PROPERTY(QString availableVersion READ availableVersion NOTIFY availableVersionChanged)
     Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged)
     Q_PROPERTY(bool isUpToDate READ isUpToDate NOTIFY isUpToDateChanged)
     Q_PROPERTY(bool hasCheckError READ hasCheckError NOTIFY checkErrorChanged)
     Q_PROPERTY(UpdatePhase updatePhase READ updatePhase NOTIFY updatePhaseChanged)
     // The message of a failed installation as text, or undefined; QML resets it when its alert closes.
-    Q_PROPERTY(QVariant installError READ installErrorValue WRITE setInstallErrorValue NOTIFY installErrorChanged)
+    Q_PROPERTY(
+        QVariant installError READ installErrorValue WRITE setInstallErrorValue NOTIFY installErrorChanged)
 public:
     enum class UpdatePhase { idle, downloading, installing };
     Q_ENUM(UpdatePhase)
@@ -81,7 +83,8 @@ public:
 
     // Unpacks the archive into a fresh private folder "VLMUpdate-<UUID>" in `tempDir` and returns
     // the path of "Velmora.app" at its top. Blocking; runs off the main thread.
-    static QString extractUpdateArchive(const QString &archivePath, const QString &tempDir, const QString &unzip);
+    static QString extractUpdateArchive(const QString &archivePath, const QString &tempDir,
+                                        const QString &unzip);
 
     QCoro::Task<QString> defaultDownloadAndStage(QUrl location);
     void defaultInstallRunner(const QString &stagedAppPath);
@@ -100,6 +103,8 @@ Q_SIGNALS:
     void pendingDownloadURLChanged();
 
 private:
+    // Sets a published field and tells its observers when it changed.
+    template <typename T> void assign(T &field, T value, void (UpdateChecker::*changed)());
     void setAvailableVersion(const QString &value);
     void setIsChecking(bool value);
     void setIsUpToDate(bool value);

@@ -22,7 +22,8 @@ public:
     // Shown when the installed app stays (or was put back), and when it could not be restored;
     // the installer script shows the same two texts.
     static constexpr auto kKeptMessage = "The update could not be installed. Your current app was kept.";
-    static constexpr auto kRestoreMessage = "The update could not be installed safely. Please reinstall Velmora.";
+    static constexpr auto kRestoreMessage =
+        "The update could not be installed safely. Please reinstall Velmora.";
 
     explicit UpdateError(Kind kind) : m_kind(kind) {}
     Kind kind() const { return m_kind; }

@@ -10,7 +10,7 @@ struct UpdateTools
     QString copy = QStringLiteral("/bin/cp"); // run as "cp -a", which keeps modes and links
     QString move = QStringLiteral("/bin/mv");
     QString remove = QStringLiteral("/bin/rm");
-    QString launcher = QStringLiteral("/usr/bin/setsid"); // "setsid -f" starts the app detached
+    QString launcher = QStringLiteral("/usr/bin/setsid");   // "setsid -f" starts the app detached
     QString alert = QStringLiteral("/usr/bin/notify-send"); // a desktop alert; missing is fine
     QString executable = QStringLiteral("velmora");         // the app's program inside its folder
 };

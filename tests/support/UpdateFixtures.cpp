@@ -30,12 +30,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
 void writeScript(const QString &path, const QString &body)
 {
     writeFile(path, ("#!/bin/sh\n" + body + "\n").toUtf8());
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                    | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 }
 
-QString makeApp(const QString &dir, const QString &label, const QString &markerFile, const QString &identifier,
-                const QString &version)
+QString makeApp(const QString &dir, const QString &label, const QString &markerFile,
+                const QString &identifier, const QString &version)
 {
     const QString app = dir + QStringLiteral("/Velmora.app");
     QDir().mkpath(app + QStringLiteral("/lib"));
@@ -68,17 +68,22 @@ QMap<QString, QString> snapshot(const QString &root)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        struct stat st{};
+        struct stat st
+        {
+        };
         ::lstat(QFile::encodeName(path).constData(), &st);
         QString value = QString::number(st.st_mode, 8);
         if (S_ISLNK(st.st_mode)) {
             QByteArray target(4096, '\0');
-            target.truncate(::readlink(QFile::encodeName(path).constData(), target.data(), size_t(target.size())));
+            target.truncate(
+                ::readlink(QFile::encodeName(path).constData(), target.data(), size_t(target.size())));
             value += QStringLiteral(" -> ") + QFile::decodeName(target);
         } else if (S_ISREG(st.st_mode)) {
             QFile f(path);
             f.open(QIODevice::ReadOnly);
-            value += QLatin1Char(' ') + QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
+            value += QLatin1Char(' ') +
+                     QString::fromLatin1(
+                         QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
         }
         out.insert(path.mid(root.size()), value);
     }

@@ -30,31 +30,41 @@ const QList<Tamper> &tampers()
 {
     static const QList<Tamper> list = {
         {"changed file", [](const QString &app) { append(app + "/qml/Main.qml", "x"); }},
-        {"changed mode", [](const QString &app) { QFile::setPermissions(app + "/qml/Main.qml", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }},
+        {"changed mode",
+         [](const QString &app) {
+             QFile::setPermissions(app + "/qml/Main.qml",
+                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+         }},
         {"added file", [](const QString &app) { append(app + "/lib/libevil.so", "x"); }},
         {"added hidden file", [](const QString &app) { append(app + "/.hidden", "x"); }},
-        {"added file beside the signature", [](const QString &app) { append(app + "/CodeSignature/extra", "x"); }},
+        {"added file beside the signature",
+         [](const QString &app) { append(app + "/CodeSignature/extra", "x"); }},
         {"added folder", [](const QString &app) { QDir().mkpath(app + "/plugins"); }},
         {"removed file", [](const QString &app) { QFile::remove(app + "/qml/Main.qml"); }},
-        {"link retargeted", [](const QString &app) {
+        {"link retargeted",
+         [](const QString &app) {
              QFile::remove(app + "/lib/libvm.so");
              QFile::link("/etc/passwd", app + "/lib/libvm.so");
          }},
-        {"file replaced by a link", [](const QString &app) {
+        {"file replaced by a link",
+         [](const QString &app) {
              QFile::remove(app + "/qml/Main.qml");
              QFile::link("../lib/libvm.so.1", app + "/qml/Main.qml");
          }},
         {"manifest edited", [](const QString &app) { append(app + "/CodeSignature/Manifest.json", " "); }},
         {"signature missing", [](const QString &app) { QFile::remove(app + "/CodeSignature/Manifest.sig"); }},
-        {"signature not base64", [](const QString &app) {
+        {"signature not base64",
+         [](const QString &app) {
              QFile f(app + "/CodeSignature/Manifest.sig");
              f.open(QIODevice::WriteOnly | QIODevice::Truncate);
              f.write("not*base64");
          }},
         {"manifest missing", [](const QString &app) { QFile::remove(app + "/CodeSignature/Manifest.json"); }},
         {"another team", [](const QString &) {}, QStringLiteral("OTHERTEAM")},
-        {"another identifier", [](const QString &) {}, QString::fromLatin1(kTeam), QStringLiteral("org.other.app")},
-        {"another key", [](const QString &) {}, QString::fromLatin1(kTeam), QString::fromLatin1(kIdentifier), true},
+        {"another identifier", [](const QString &) {}, QString::fromLatin1(kTeam),
+         QStringLiteral("org.other.app")},
+        {"another key", [](const QString &) {}, QString::fromLatin1(kTeam), QString::fromLatin1(kIdentifier),
+         true},
     };
     return list;
 }
@@ -79,11 +89,15 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString app = makeApp(dir.path(), QStringLiteral("new"), dir.path() + QStringLiteral("/m"));
-        CodeSignature::sign(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam), m_key.privateKeyPem);
-        CodeSignature::verify(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam), m_key.publicKey);
+        CodeSignature::sign(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam),
+                            m_key.privateKeyPem);
+        CodeSignature::verify(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam),
+                              m_key.publicKey);
         // Signing again replaces the old signature rather than listing it.
-        CodeSignature::sign(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam), m_key.privateKeyPem);
-        CodeSignature::verify(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam), m_key.publicKey);
+        CodeSignature::sign(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam),
+                            m_key.privateKeyPem);
+        CodeSignature::verify(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam),
+                              m_key.publicKey);
     }
 
     void anyChangeFailsVerification_data()
@@ -99,10 +113,12 @@ private Q_SLOTS:
         const Tamper &t = tampers()[index];
         QTemporaryDir dir;
         const QString app = makeApp(dir.path(), QStringLiteral("new"), dir.path() + QStringLiteral("/m"));
-        CodeSignature::sign(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam), m_key.privateKeyPem);
+        CodeSignature::sign(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam),
+                            m_key.privateKeyPem);
         t.change(app);
-        QVERIFY_THROWS_EXCEPTION(PlatformError, CodeSignature::verify(app, t.identifier, t.team,
-                                                                       t.otherKey ? m_otherKey.publicKey : m_key.publicKey));
+        QVERIFY_THROWS_EXCEPTION(PlatformError,
+                                 CodeSignature::verify(app, t.identifier, t.team,
+                                                       t.otherKey ? m_otherKey.publicKey : m_key.publicKey));
     }
 
     void unusableKeysAreRefused_data()
@@ -118,9 +134,10 @@ private Q_SLOTS:
         QFETCH(QString, publicKey);
         QTemporaryDir dir;
         const QString app = makeApp(dir.path(), QStringLiteral("new"), dir.path() + QStringLiteral("/m"));
-        CodeSignature::sign(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam), m_key.privateKeyPem);
-        QVERIFY_THROWS_EXCEPTION(PlatformError,
-                                 CodeSignature::verify(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam), publicKey));
+        CodeSignature::sign(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam),
+                            m_key.privateKeyPem);
+        QVERIFY_THROWS_EXCEPTION(PlatformError, CodeSignature::verify(app, QString::fromLatin1(kIdentifier),
+                                                                      QString::fromLatin1(kTeam), publicKey));
         QVERIFY_THROWS_EXCEPTION(PlatformError, CodeSignature::publicKeyOf("not a key"));
     }
 };

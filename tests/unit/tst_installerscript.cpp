@@ -45,16 +45,23 @@ class TestInstallerScript : public QObject
         {
             UpdateTools tools;
             tools.alert = root.path() + QStringLiteral("/alert");
-            writeScript(tools.alert, QStringLiteral("printf '%s|%s\\n' \"$1\" \"$2\" >> %1").arg(InstallerScript::shellQuote(alerts)));
+            writeScript(tools.alert, QStringLiteral("printf '%s|%s\\n' \"$1\" \"$2\" >> %1")
+                                         .arg(InstallerScript::shellQuote(alerts)));
             tools.launcher = root.path() + QStringLiteral("/launch");
-            writeScript(tools.launcher,
-                        QStringLiteral("shift\nprintf '%s\\n' \"$1\" >> %1\nexec \"$@\"").arg(InstallerScript::shellQuote(launches)));
+            writeScript(tools.launcher, QStringLiteral("shift\nprintf '%s\\n' \"$1\" >> %1\nexec \"$@\"")
+                                            .arg(InstallerScript::shellQuote(launches)));
             return tools;
         }
 
         QStringList arguments(qint64 pid, const QString &script) const
         {
-            return {script, QString::number(pid), bundle, staged, stagingDir, paths.incomingAppPath, paths.backupAppPath};
+            return {script,
+                    QString::number(pid),
+                    bundle,
+                    staged,
+                    stagingDir,
+                    paths.incomingAppPath,
+                    paths.backupAppPath};
         }
 
         int run(const UpdateTools &tools, qint64 pid)
@@ -76,7 +83,8 @@ private Q_SLOTS:
 
     void replacementPathsAreHiddenSiblings()
     {
-        const auto paths = makeInstallReplacementPaths(QStringLiteral("/opt/Velmora.app"), QStringLiteral("AB-12"));
+        const auto paths =
+            makeInstallReplacementPaths(QStringLiteral("/opt/Velmora.app"), QStringLiteral("AB-12"));
         QCOMPARE(paths.incomingAppPath, QStringLiteral("/opt/.Velmora.incoming-AB-12.app"));
         QCOMPARE(paths.backupAppPath, QStringLiteral("/opt/.Velmora.backup-AB-12.app"));
     }
@@ -106,7 +114,8 @@ private Q_SLOTS:
         const QString keep = QStringLiteral("The update could not be installed. Your current app was kept.");
         QTest::newRow("copy fails") << "cp" << QList<int>{1} << true << keep;
         QTest::newRow("moving the app aside fails") << "mv" << QList<int>{1} << true << keep;
-        QTest::newRow("moving the new app in fails, backup put back") << "mv" << QList<int>{2} << true << keep;
+        QTest::newRow("moving the new app in fails, backup put back")
+            << "mv" << QList<int>{2} << true << keep;
         QTest::newRow("moving in and putting back fail")
             << "mv" << QList<int>{2, 3} << false
             << QStringLiteral("The update could not be installed safely. Please reinstall Velmora.");

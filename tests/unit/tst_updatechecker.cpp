@@ -21,11 +21,14 @@ namespace {
 
 constexpr auto kSiteHost = "updates.test";
 const QString kNoApp = QStringLiteral("The update archive did not contain a valid app.");
-const QString kFailedVerification = QStringLiteral("The downloaded update failed verification and was not installed.");
+const QString kFailedVerification =
+    QStringLiteral("The downloaded update failed verification and was not installed.");
 
 unsigned modeOf(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_mode & 0777;
 }
@@ -33,11 +36,15 @@ unsigned modeOf(const QString &path)
 // A feed reply (built, not written out: moc reads "//" inside a raw string as a comment).
 QByteArray feedBody(const QJsonValue &version, const QJsonValue &location)
 {
-    return QJsonDocument(QJsonObject{{QStringLiteral("version"), version}, {QStringLiteral("download_url"), location}})
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("version"), version}, {QStringLiteral("download_url"), location}})
         .toJson();
 }
 
-QSettings userDefaults() { return QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora")); }
+QSettings userDefaults()
+{
+    return QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
+}
 
 QByteArray readAll(const QString &path)
 {
@@ -106,7 +113,10 @@ struct Env
     }
 
     QUrl feedURL() const { return QUrl(site.apiBaseUrl().toString() + QStringLiteral("mac-updates.php")); }
-    QUrl downloadURL() const { return QUrl(site.apiBaseUrl().toString() + QStringLiteral("mac-download.php")); }
+    QUrl downloadURL() const
+    {
+        return QUrl(site.apiBaseUrl().toString() + QStringLiteral("mac-download.php"));
+    }
 
     void feed(const QByteArray &body, int status = 200)
     {
@@ -166,20 +176,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("remote");
         QTest::addColumn<QString>("local");
         QTest::addColumn<bool>("newer");
-        QTest::newRow("1.2 vs 1.2.0") << "1.2" << "1.2.0" << false;
-        QTest::newRow("1.2.0 vs 1.2") << "1.2.0" << "1.2" << false;
-        QTest::newRow("1.10 vs 1.9") << "1.10" << "1.9" << true;
-        QTest::newRow("2 vs 1.9.9") << "2" << "1.9.9" << true;
-        QTest::newRow("1.9.9 vs 2") << "1.9.9" << "2" << false;
-        QTest::newRow("V1.3 compares as 3") << "V1.3" << "1.2" << true;
-        QTest::newRow("2.0-beta vs 2.0") << "2.0-beta" << "2.0" << false;
-        QTest::newRow("1.x.3 vs 1.2") << "1.x.3" << "1.2" << true;
-        QTest::newRow("1..2 equals 1.2") << "1..2" << "1.2" << false;
-        QTest::newRow("leading and trailing dots") << ".1.3." << "1.2" << true;
-        QTest::newRow("anything positive vs 0.0.0") << "0.0.1" << "0.0.0" << true;
-        QTest::newRow("signed pieces") << "+2.-1" << "2" << false;
-        QTest::newRow("piece beyond 64 bits is left out") << "1.99999999999999999999.0" << "1.0.1" << false;
-        QTest::newRow("nothing numeric") << "beta" << "0.0.0" << false;
+        QTest::newRow("1.2 vs 1.2.0") << "1.2"
+                                      << "1.2.0" << false;
+        QTest::newRow("1.2.0 vs 1.2") << "1.2.0"
+                                      << "1.2" << false;
+        QTest::newRow("1.10 vs 1.9") << "1.10"
+                                     << "1.9" << true;
+        QTest::newRow("2 vs 1.9.9") << "2"
+                                    << "1.9.9" << true;
+        QTest::newRow("1.9.9 vs 2") << "1.9.9"
+                                    << "2" << false;
+        QTest::newRow("V1.3 compares as 3") << "V1.3"
+                                            << "1.2" << true;
+        QTest::newRow("2.0-beta vs 2.0") << "2.0-beta"
+                                         << "2.0" << false;
+        QTest::newRow("1.x.3 vs 1.2") << "1.x.3"
+                                      << "1.2" << true;
+        QTest::newRow("1..2 equals 1.2") << "1..2"
+                                         << "1.2" << false;
+        QTest::newRow("leading and trailing dots") << ".1.3."
+                                                   << "1.2" << true;
+        QTest::newRow("anything positive vs 0.0.0") << "0.0.1"
+                                                    << "0.0.0" << true;
+        QTest::newRow("signed pieces") << "+2.-1"
+                                       << "2" << false;
+        QTest::newRow("piece beyond 64 bits is left out") << "1.99999999999999999999.0"
+                                                          << "1.0.1" << false;
+        QTest::newRow("nothing numeric") << "beta"
+                                         << "0.0.0" << false;
     }
 
     void versionComparison()
@@ -228,23 +252,37 @@ private Q_SLOTS:
 
         const QString good = QStringLiteral("https://updates.test/api/mac-download.php");
         const int none = -1;
-        QTest::newRow("newer with a v") << 200 << feedBody("v1.3", good) << "1.3" << false << none << 0 << QString() << true;
-        QTest::newRow("newer with a V") << 200 << feedBody("V1.3", good) << "V1.3" << false << none << 0 << QString() << true;
-        QTest::newRow("same version") << 200 << feedBody("1.2.0", good) << "" << true << none << 0 << QString() << true;
-        QTest::newRow("extra keys ignored") << 200 << feedBody("1.3", good).replace("{", "{\"notes\":1,") << "1.3" << false << none << 0 << QString() << true;
-        QTest::newRow("server error") << 500 << QByteArray("{}") << "" << false << int(UpdateCheckError::serverError) << 500 << QString() << false;
-        QTest::newRow("other 2xx") << 204 << QByteArray() << "" << false << int(UpdateCheckError::serverError) << 204 << QString() << false;
-        QTest::newRow("empty object") << 200 << QByteArray("{}") << "" << false << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
-        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "" << false << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
-        QTest::newRow("version not text") << 200 << feedBody(1.3, good) << "" << false << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
-        QTest::newRow("location null") << 200 << feedBody("1.3", QJsonValue::Null) << "" << false << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
-        QTest::newRow("location not a URL") << 200 << feedBody("1.3", "https://[bad") << "" << false << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
+        QTest::newRow("newer with a v")
+            << 200 << feedBody("v1.3", good) << "1.3" << false << none << 0 << QString() << true;
+        QTest::newRow("newer with a V")
+            << 200 << feedBody("V1.3", good) << "V1.3" << false << none << 0 << QString() << true;
+        QTest::newRow("same version")
+            << 200 << feedBody("1.2.0", good) << "" << true << none << 0 << QString() << true;
+        QTest::newRow("extra keys ignored") << 200 << feedBody("1.3", good).replace("{", "{\"notes\":1,")
+                                            << "1.3" << false << none << 0 << QString() << true;
+        QTest::newRow("server error") << 500 << QByteArray("{}") << "" << false
+                                      << int(UpdateCheckError::serverError) << 500 << QString() << false;
+        QTest::newRow("other 2xx") << 204 << QByteArray() << "" << false << int(UpdateCheckError::serverError)
+                                   << 204 << QString() << false;
+        QTest::newRow("empty object") << 200 << QByteArray("{}") << "" << false
+                                      << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>") << "" << false
+                                  << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
+        QTest::newRow("version not text") << 200 << feedBody(1.3, good) << "" << false
+                                          << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
+        QTest::newRow("location null") << 200 << feedBody("1.3", QJsonValue::Null) << "" << false
+                                       << int(UpdateCheckError::invalidResponse) << 0 << QString() << true;
+        QTest::newRow("location not a URL")
+            << 200 << feedBody("1.3", "https://[bad") << "" << false << int(UpdateCheckError::invalidResponse)
+            << 0 << QString() << true;
         QTest::newRow("location over http")
             << 200 << feedBody("1.3", "http://updates.test/api/mac-download.php") << "" << false
-            << int(UpdateCheckError::invalidResponse) << 0 << QStringLiteral("The update server returned an invalid download location.") << true;
+            << int(UpdateCheckError::invalidResponse) << 0
+            << QStringLiteral("The update server returned an invalid download location.") << true;
         QTest::newRow("location on another host")
             << 200 << feedBody("1.3", "https://evil.test/api/mac-download.php") << "" << false
-            << int(UpdateCheckError::invalidResponse) << 0 << QStringLiteral("The update server returned an invalid download location.") << true;
+            << int(UpdateCheckError::invalidResponse) << 0
+            << QStringLiteral("The update server returned an invalid download location.") << true;
         QTest::newRow("bad location of an old version is not looked at")
             << 200 << feedBody("1.1", "http://evil.test/x") << "" << true << none << 0 << QString() << true;
     }
@@ -273,7 +311,8 @@ private Q_SLOTS:
         if (errorKind < 0)
             QVERIFY(!checker.checkError());
         else
-            QCOMPARE(checker.checkError(), (UpdateCheckError{UpdateCheckError::Kind(errorKind), errorStatus}));
+            QCOMPARE(checker.checkError(),
+                     (UpdateCheckError{UpdateCheckError::Kind(errorKind), errorStatus}));
         QCOMPARE(checker.installError(), installError.isNull() ? std::nullopt : std::optional(installError));
         QCOMPARE(checker.pendingDownloadURL().has_value(), !offered.isEmpty());
         QCOMPARE(userDefaults().contains(QStringLiteral("lastUpdateCheck")), stored);
@@ -353,8 +392,9 @@ private Q_SLOTS:
     {
         Env env(m_key);
         UpdateServices s = env.services();
-        UpdateChecker checker(QStringLiteral("k"), QUrl(QStringLiteral("http://127.0.0.1:1/api/mac-updates.php")),
-                              env.bundle, {}, {}, {}, s);
+        UpdateChecker checker(QStringLiteral("k"),
+                              QUrl(QStringLiteral("http://127.0.0.1:1/api/mac-updates.php")), env.bundle, {},
+                              {}, {}, s);
         QCoro::waitFor(checker.checkForUpdates(true));
         QCOMPARE(checker.checkError(), UpdateCheckError::network());
         QVERIFY(!userDefaults().contains(QStringLiteral("lastUpdateCheck")));
@@ -365,12 +405,14 @@ private Q_SLOTS:
         Env env(m_key);
         FakeSite other;
         QVERIFY(other.start());
-        other.setReply("GET", QStringLiteral("/feed"), FakeReply::json(R"({"version":"9","download_url":"x"})"));
-        env.site.setReply("GET", QStringLiteral("/api/mac-updates.php"),
-                          FakeReply::json("", 302).withHeader("Location", other.baseUrl().toString().toUtf8() + "/feed"));
+        other.setReply("GET", QStringLiteral("/feed"),
+                       FakeReply::json(R"({"version":"9","download_url":"x"})"));
+        env.site.setReply(
+            "GET", QStringLiteral("/api/mac-updates.php"),
+            FakeReply::json("", 302).withHeader("Location", other.baseUrl().toString().toUtf8() + "/feed"));
         UpdateChecker &checker = env.make();
         QCoro::waitFor(checker.checkForUpdates(true));
-        QVERIFY(checker.checkError().has_value());
+        QCOMPARE(checker.checkError(), UpdateCheckError::network());
         QVERIFY(!checker.updateAvailable());
         QCOMPARE(other.requests().size(), 0);
     }
@@ -384,7 +426,8 @@ private Q_SLOTS:
         checker.dismissUpdate();
         QVERIFY(!checker.updateAvailable());
         QCOMPARE(checker.availableVersion(), QStringLiteral("1.3"));
-        QCOMPARE(checker.pendingDownloadURL(), QUrl(QStringLiteral("https://updates.test/api/mac-download.php")));
+        QCOMPARE(checker.pendingDownloadURL(),
+                 QUrl(QStringLiteral("https://updates.test/api/mac-download.php")));
     }
 
     void installWithoutLocationDoesNothing()
@@ -402,14 +445,15 @@ private Q_SLOTS:
     {
         Env env(m_key);
         UpdateServices s = env.services();
-        UpdateChecker checker(QStringLiteral("k"), env.feedURL(), env.dir.path() + QStringLiteral("/gone/Velmora.app"),
+        UpdateChecker checker(QStringLiteral("k"), env.feedURL(),
+                              env.dir.path() + QStringLiteral("/gone/Velmora.app"),
                               UpdateChecker::defaultAppBundleValidator(env.identity()), {}, {}, s);
         checker.setUpdateAvailable(true);
         QCoro::waitFor(checker.installUpdate(env.downloadURL()));
         QVERIFY(!checker.updateAvailable());
         QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::idle);
-        QCOMPARE(checker.installError(),
-                 QStringLiteral("Cannot update in the current location. Move the app to your Applications folder and try again."));
+        QCOMPARE(checker.installError(), QStringLiteral("Cannot update in the current location. Move the app "
+                                                        "to your Applications folder and try again."));
         QCOMPARE(env.site.requests().size(), 0);
     }
 
@@ -417,14 +461,17 @@ private Q_SLOTS:
     {
         Env env(m_key);
         env.serveDownload(env.archive(QStringLiteral("Velmora.app"), [&](const QString &parent) {
-            env.release(parent, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam), m_key.privateKeyPem);
+            env.release(parent, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam),
+                        m_key.privateKeyPem);
         }));
         UpdateChecker &checker = env.make();
         QList<UpdateChecker::UpdatePhase> phases;
-        connect(&checker, &UpdateChecker::updatePhaseChanged, this, [&] { phases.append(checker.updatePhase()); });
+        connect(&checker, &UpdateChecker::updatePhaseChanged, this,
+                [&] { phases.append(checker.updatePhase()); });
         QCoro::waitFor(checker.installUpdate(env.downloadURL()));
 
-        QCOMPARE(phases, (QList{UpdateChecker::UpdatePhase::downloading, UpdateChecker::UpdatePhase::installing}));
+        QCOMPARE(phases,
+                 (QList{UpdateChecker::UpdatePhase::downloading, UpdateChecker::UpdatePhase::installing}));
         QVERIFY2(!checker.installError(), qPrintable(checker.installError().value_or(QString())));
         QCOMPARE(env.installedWith.size(), 1);
         const QString staged = env.installedWith.first();
@@ -434,8 +481,9 @@ private Q_SLOTS:
         QCOMPARE(staging.path(), env.tempDir);
         QCOMPARE(modeOf(staging.filePath()), 0700u);
         QCOMPARE(readAll(staged + QStringLiteral("/lib/libvm.so.1")), QByteArray("library new"));
-        QCOMPARE(env.site.requests("GET", QStringLiteral("/api/mac-download.php")).first().header("X-Api-Key"),
-                 QByteArray("test-key"));
+        QCOMPARE(
+            env.site.requests("GET", QStringLiteral("/api/mac-download.php")).first().header("X-Api-Key"),
+            QByteArray("test-key"));
     }
 
     void badDownloadsAreRefused_data()
@@ -463,13 +511,13 @@ private Q_SLOTS:
         const QString team = QString::fromLatin1(kTeam);
         const QByteArray pem = m_key.privateKeyPem;
         const auto signedRelease = [&](const std::function<void(const QString &app)> &after) {
-            return env.archive(QStringLiteral("Velmora.app"), [&](const QString &parent) {
-                after(env.release(parent, id, team, pem));
-            });
+            return env.archive(QStringLiteral("Velmora.app"),
+                               [&](const QString &parent) { after(env.release(parent, id, team, pem)); });
         };
         if (variant == u"other name") {
             env.serveDownload(env.archive(QStringLiteral("Other.app"), [&](const QString &parent) {
-                QVERIFY(QDir().rename(env.release(parent, id, team, pem), parent + QStringLiteral("/Other.app")));
+                QVERIFY(
+                    QDir().rename(env.release(parent, id, team, pem), parent + QStringLiteral("/Other.app")));
             }));
         } else if (variant == u"subfolder") {
             env.serveDownload(env.archive(QStringLiteral("sub"), [&](const QString &parent) {
@@ -521,7 +569,8 @@ private Q_SLOTS:
     {
         Env env(m_key);
         UpdateChecker &checker = env.make();
-        QCoro::waitFor(checker.installUpdate(QUrl(QStringLiteral("http://127.0.0.1:1/api/mac-download.php"))));
+        QCoro::waitFor(
+            checker.installUpdate(QUrl(QStringLiteral("http://127.0.0.1:1/api/mac-download.php"))));
         QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::idle);
         QVERIFY2(checker.installError()->startsWith(QStringLiteral("Download failed: Connection refused")),
                  qPrintable(*checker.installError()));
@@ -532,8 +581,9 @@ private Q_SLOTS:
         Env env(m_key);
         FakeSite other;
         QVERIFY(other.start());
-        env.site.setReply("GET", QStringLiteral("/api/mac-download.php"),
-                          FakeReply::json("", 302).withHeader("Location", other.baseUrl().toString().toUtf8() + "/x.zip"));
+        env.site.setReply(
+            "GET", QStringLiteral("/api/mac-download.php"),
+            FakeReply::json("", 302).withHeader("Location", other.baseUrl().toString().toUtf8() + "/x.zip"));
         UpdateChecker &checker = env.make();
         QCoro::waitFor(checker.installUpdate(env.downloadURL()));
         QVERIFY(checker.installError()->startsWith(QStringLiteral("Download failed: ")));
@@ -549,11 +599,14 @@ private Q_SLOTS:
         QTest::newRow("identifier") << int(UpdateError::invalidBundleIdentifier) << kFailedVerification;
         QTest::newRow("signature") << int(UpdateError::invalidCodeSignature) << kFailedVerification;
         QTest::newRow("preparation") << int(UpdateError::installPreparationFailed)
-                                     << QStringLiteral("The update could not be installed. Your current app was kept.");
+                                     << QStringLiteral(
+                                            "The update could not be installed. Your current app was kept.");
         QTest::newRow("replacement") << int(UpdateError::installReplacementFailed)
-                                     << QStringLiteral("The update could not be installed. Your current app was kept.");
-        QTest::newRow("rollback") << int(UpdateError::installRollbackFailed)
-                                  << QStringLiteral("The update could not be installed safely. Please reinstall Velmora.");
+                                     << QStringLiteral(
+                                            "The update could not be installed. Your current app was kept.");
+        QTest::newRow("rollback")
+            << int(UpdateError::installRollbackFailed)
+            << QStringLiteral("The update could not be installed safely. Please reinstall Velmora.");
         QTest::newRow("any other error") << -1 << QStringLiteral("Download failed: disk full");
     }
 
@@ -576,10 +629,12 @@ private Q_SLOTS:
     void installerReplacesTheAppAndTheAppEndsHalfASecondLater()
     {
         Env env(m_key);
-        const QString staged = env.release(env.dir.path() + QStringLiteral("/staging"), QString::fromLatin1(kIdentifier),
-                                           QString::fromLatin1(kTeam), m_key.privateKeyPem);
+        const QString staged =
+            env.release(env.dir.path() + QStringLiteral("/staging"), QString::fromLatin1(kIdentifier),
+                        QString::fromLatin1(kTeam), m_key.privateKeyPem);
         const auto newTree = snapshot(staged);
-        UpdateChecker &checker = env.make([staged](QUrl) -> QCoro::Task<QString> { co_return staged; }, false);
+        UpdateChecker &checker =
+            env.make([staged](QUrl) -> QCoro::Task<QString> { co_return staged; }, false);
         QCoro::waitFor(checker.installUpdate(env.downloadURL()));
         QVERIFY2(!checker.installError(), qPrintable(checker.installError().value_or(QString())));
         QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::installing);
@@ -614,9 +669,11 @@ private Q_SLOTS:
             s.tempDir = env.dir.path() + QStringLiteral("/missing");
         else
             s.tools.shell = env.dir.path() + QStringLiteral("/no-shell");
-        const QString staged = env.release(env.dir.path() + QStringLiteral("/staging"), QString::fromLatin1(kIdentifier),
-                                           QString::fromLatin1(kTeam), m_key.privateKeyPem);
-        UpdateChecker &checker = env.make([staged](QUrl) -> QCoro::Task<QString> { co_return staged; }, false, s);
+        const QString staged =
+            env.release(env.dir.path() + QStringLiteral("/staging"), QString::fromLatin1(kIdentifier),
+                        QString::fromLatin1(kTeam), m_key.privateKeyPem);
+        UpdateChecker &checker =
+            env.make([staged](QUrl) -> QCoro::Task<QString> { co_return staged; }, false, s);
         QCoro::waitFor(checker.installUpdate(env.downloadURL()));
         QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::idle);
         QVERIFY2(checker.installError()->startsWith(QStringLiteral("Could not start the install script: ")),

@@ -28,8 +28,8 @@ void writeKeyFile(const QString &path, const QByteArray &pem)
     QFile file(path);
     if (file.exists())
         throw PlatformError(QStringLiteral("Will not overwrite ") + path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
-        || file.write(pem) != pem.size())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+        file.write(pem) != pem.size())
         throw PlatformError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
@@ -51,8 +51,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     const QCommandLineOption keyOption(QStringLiteral("key"), QStringLiteral("Private key (PEM)."),
                                        QStringLiteral("file"));
-    const QCommandLineOption publicKeyOption(QStringLiteral("public-key"), QStringLiteral("Public key (base64)."),
-                                             QStringLiteral("key"));
+    const QCommandLineOption publicKeyOption(QStringLiteral("public-key"),
+                                             QStringLiteral("Public key (base64)."), QStringLiteral("key"));
     const QCommandLineOption teamOption(QStringLiteral("team"), QStringLiteral("Signing team."),
                                         QStringLiteral("team"));
     parser.addOptions({keyOption, publicKeyOption, teamOption});
