@@ -1,12 +1,19 @@
 #include "AppBundle.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 QString AppBundle::mainBundlePath()
 {
-    return QCoreApplication::applicationDirPath();
+    // The executable sits at the top of the folder or, in an installed layout, in its bin/.
+    const QDir dir(QCoreApplication::applicationDirPath());
+    if (dir.dirName() == u"bin" &&
+        QFileInfo::exists(dir.filePath(QStringLiteral("../") + QLatin1String(kInfoFileName))))
+        return QDir::cleanPath(dir.filePath(QStringLiteral("..")));
+    return dir.path();
 }
 
 std::optional<QJsonObject> AppBundle::infoDictionary() const

@@ -15,7 +15,7 @@ public:
 
     explicit AppBundle(QString path) : m_path(std::move(path)) {}
 
-    // The folder of the running executable.
+    // The folder of the running app: the executable's, or the one above its bin/.
     static QString mainBundlePath();
 
     QString path() const { return m_path; }

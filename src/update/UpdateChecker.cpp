@@ -290,7 +290,9 @@ QCoro::Task<void> UpdateChecker::installUpdate(std::optional<QUrl> location)
     const std::optional<QUrl> url = location ? location : m_pendingDownloadURL;
     if (!url)
         co_return;
-    if (::access(QFile::encodeName(m_appBundlePath).constData(), W_OK) != 0) {
+    // A folder without Info.json is no app folder (an install below /usr, say): never replaced.
+    if (::access(QFile::encodeName(m_appBundlePath).constData(), W_OK) != 0 ||
+        !AppBundle(m_appBundlePath).infoDictionary()) {
         setUpdateAvailable(false);
         setInstallError(QStringLiteral("Cannot update in the current location. Move the app to your "
                                        "Applications folder and try again."));
@@ -436,23 +438,25 @@ void UpdateChecker::defaultInstallRunner(const QString &stagedAppPath)
     const InstallReplacementPaths paths = makeInstallReplacementPaths(bundle, uuidText());
     const QString scriptPath = QDir(tempDir()).absoluteFilePath(QStringLiteral("velmora_update_") +
                                                                 uuidText() + QStringLiteral(".sh"));
+    UpdateTools tools = m_services.tools;
+    if (tools.executable.isEmpty())
+        tools.executable = QDir(bundle).relativeFilePath(QCoreApplication::applicationFilePath());
     try {
         QSaveFile file(scriptPath);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(InstallerScript::text(m_services.tools).toUtf8()) < 0 || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(InstallerScript::text(tools).toUtf8()) < 0 ||
+            !file.commit())
             throw PlatformError(file.errorString());
         if (!QFile::setPermissions(scriptPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                                    QFile::ExeOther))
             throw PlatformError(QStringLiteral("Cannot set the permissions of ") + scriptPath);
         QProcess process;
-        process.setProgram(m_services.tools.shell);
+        process.setProgram(tools.shell);
         process.setArguments({scriptPath, QString::number(pid), bundle, staged, stagingDir,
                               paths.incomingAppPath, paths.backupAppPath});
         process.setStandardInputFile(QProcess::nullDevice());
         if (!process.startDetached())
-            throw PlatformError(
-                QStringLiteral("Cannot run %1: %2").arg(m_services.tools.shell, process.errorString()));
+            throw PlatformError(QStringLiteral("Cannot run %1: %2").arg(tools.shell, process.errorString()));
     } catch (const AppError &e) {
         QFile::remove(scriptPath);
         setUpdatePhase(UpdatePhase::idle);

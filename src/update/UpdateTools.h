@@ -12,5 +12,5 @@ struct UpdateTools
     QString remove = QStringLiteral("/bin/rm");
     QString launcher = QStringLiteral("/usr/bin/setsid");   // "setsid -f" starts the app detached
     QString alert = QStringLiteral("/usr/bin/notify-send"); // a desktop alert; missing is fine
-    QString executable = QStringLiteral("velmora");         // the app's program inside its folder
+    QString executable; // the app's program inside its folder; the running one's when empty
 };

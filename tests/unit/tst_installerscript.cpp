@@ -44,6 +44,7 @@ class TestInstallerScript : public QObject
         UpdateTools stubTools()
         {
             UpdateTools tools;
+            tools.executable = QStringLiteral("velmora");
             tools.alert = root.path() + QStringLiteral("/alert");
             writeScript(tools.alert, QStringLiteral("printf '%s|%s\\n' \"$1\" \"$2\" >> %1")
                                          .arg(InstallerScript::shellQuote(alerts)));

@@ -93,6 +93,7 @@ struct Env
         s.siteHost = QString::fromLatin1(kSiteHost);
         s.mainBundlePath = bundle;
         s.tempDir = tempDir;
+        s.tools.executable = QStringLiteral("velmora");
         s.processId = [] { return endedProcessId(); };
         s.exitApplication = [this](int code) { exitCodes.append(code); };
         return s;
@@ -441,12 +442,20 @@ private Q_SLOTS:
         QCOMPARE(env.site.requests().size(), 0);
     }
 
+    void unwritableLocationIsRefusedBeforeDownloading_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::newRow("missing") << "gone/Velmora.app";
+        QTest::newRow("not an app folder") << "tmp";
+    }
+
     void unwritableLocationIsRefusedBeforeDownloading()
     {
+        QFETCH(QString, location);
         Env env(m_key);
         UpdateServices s = env.services();
         UpdateChecker checker(QStringLiteral("k"), env.feedURL(),
-                              env.dir.path() + QStringLiteral("/gone/Velmora.app"),
+                              env.dir.path() + QLatin1Char('/') + location,
                               UpdateChecker::defaultAppBundleValidator(env.identity()), {}, {}, s);
         checker.setUpdateAvailable(true);
         QCoro::waitFor(checker.installUpdate(env.downloadURL()));
