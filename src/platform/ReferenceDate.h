@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDateTime>
+#include <optional>
+
+// Dates that the app stores itself are numbers of seconds, with fraction, since
+// 2001-01-01 00:00:00 UTC (not 1970), the form earlier versions of the stored data used.
+namespace ReferenceDate {
+double secondsSince(const QDateTime &date);
+// No date when `seconds` is not finite or lies beyond what a date can hold.
+std::optional<QDateTime> fromSeconds(double seconds);
+} // namespace ReferenceDate
