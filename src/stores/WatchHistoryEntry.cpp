@@ -11,12 +11,7 @@ WatchHistoryEntry WatchHistoryEntry::fromJson(const JsonObject &o)
     e.title = o.required<QString>(u"title");
     e.thumbnailURL = o.optional<QString>(u"thumbnailURL");
     e.progress = o.required<double>(u"progress");
-    const double seconds = o.required<double>(u"lastWatched");
-    const auto date = ReferenceDate::fromSeconds(seconds);
-    if (!date)
-        throw DecodingError::dataCorrupted(o.pathFor(u"lastWatched"),
-                                           QStringLiteral("Date out of range: %1").arg(seconds));
-    e.lastWatched = *date;
+    e.lastWatched = ReferenceDate::required(o, u"lastWatched");
     return e;
 }
 

@@ -1,6 +1,7 @@
 #include "WatchHistoryStore.h"
 
 #include "Clock.h"
+#include "VariantList.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,11 +125,7 @@ void WatchHistoryStore::save()
 
 QVariantList WatchHistoryStore::entryList() const
 {
-    QVariantList out;
-    out.reserve(m_entries.size());
-    for (const Entry &e : m_entries)
-        out.append(QVariant::fromValue(e));
-    return out;
+    return toVariantList(m_entries);
 }
 
 QVariantMap WatchHistoryStore::entryMap() const

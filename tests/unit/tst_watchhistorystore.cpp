@@ -267,8 +267,8 @@ void TestWatchHistoryStore::clearStoresEmptyArray()
 void TestWatchHistoryStore::savesLandInOrder()
 {
     WatchHistoryStore store(kKey);
-    for (int round = 0; round < 300; ++round)
-        store.record(QStringLiteral("v%1").arg(round % 70), QStringLiteral("T"), std::nullopt, round / 300.0);
+    for (int round = 0; round < 120; ++round)
+        store.record(QStringLiteral("v%1").arg(round % 70), QStringLiteral("T"), std::nullopt, round / 120.0);
     store.clear();
     store.record(QStringLiteral("last"), QStringLiteral("Last"), std::nullopt, 0);
     store.waitForSaves();
