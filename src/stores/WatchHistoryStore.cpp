@@ -20,12 +20,11 @@ WatchHistoryStore::~WatchHistoryStore()
     waitForSaves();
 }
 
-void WatchHistoryStore::record(const QString &videoId, const QString &title,
-                               const std::optional<QUrl> &thumbnailURL, double progress)
+void WatchHistoryStore::record(const Video &video, double progress)
 {
     QList<Entry> copy = m_entries;
     const auto found =
-        std::find_if(copy.begin(), copy.end(), [&](const Entry &e) { return e.videoId == videoId; });
+        std::find_if(copy.begin(), copy.end(), [&](const Entry &e) { return e.videoId == video.id; });
     Entry entry;
     if (found != copy.end()) {
         entry = *found;
@@ -33,10 +32,10 @@ void WatchHistoryStore::record(const QString &videoId, const QString &title,
         if (progress > entry.progress)
             entry.progress = progress;
     } else {
-        entry.videoId = videoId;
-        entry.title = title;
-        if (thumbnailURL)
-            entry.thumbnailURL = thumbnailURL->toString(QUrl::FullyEncoded);
+        entry.videoId = video.id;
+        entry.title = video.title;
+        if (video.thumbnailURL)
+            entry.thumbnailURL = video.thumbnailURL->toString(QUrl::FullyEncoded);
         entry.progress = progress;
     }
     entry.lastWatched = m_clock->now();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Video.h"
 #include "WatchHistoryEntry.h"
 
 #include <QHash>
@@ -37,8 +38,7 @@ public:
 
     // Puts the episode first; an episode already listed keeps its title, thumbnail and the
     // higher progress. Keeps at most 50 entries.
-    void record(const QString &videoId, const QString &title, const std::optional<QUrl> &thumbnailURL,
-                double progress);
+    void record(const Video &video, double progress);
     Q_INVOKABLE void clear();
     Q_INVOKABLE QVariant entryFor(const QString &videoId) const;
 

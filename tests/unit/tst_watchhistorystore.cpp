@@ -13,6 +13,15 @@
 namespace {
 const QString kKey = QStringLiteral("vm_watch_history");
 
+Video video(const QString &id, const QString &title, std::optional<QUrl> thumbnail = std::nullopt)
+{
+    Video v;
+    v.id = id;
+    v.title = title;
+    v.thumbnailURL = thumbnail;
+    return v;
+}
+
 QByteArray entryJson(const QString &id, const QString &extra = QString())
 {
     return QStringLiteral(R"({"videoId":"%1","title":"T %1","progress":0.25,"lastWatched":700000000.5%2})")
@@ -80,7 +89,7 @@ void TestWatchHistoryStore::recordPutsNewestFirstAndKeepsFifty()
     WatchHistoryStore store(kKey, &clock);
     QSignalSpy changed(&store, &WatchHistoryStore::entriesChanged);
     for (int i = 1; i <= 51; ++i) {
-        store.record(QStringLiteral("v%1").arg(i), QStringLiteral("Episode %1").arg(i), std::nullopt, 0);
+        store.record(video(QStringLiteral("v%1").arg(i), QStringLiteral("Episode %1").arg(i)), 0);
         clock.advance(1000);
     }
     QCOMPARE(changed.count(), 51);
@@ -112,12 +121,14 @@ void TestWatchHistoryStore::recordingAgainMovesToFront()
     QFETCH(double, expected);
     ManualClock clock;
     WatchHistoryStore store(kKey, &clock);
-    store.record(QStringLiteral("a"), QStringLiteral("Old title"),
-                 QUrl(QStringLiteral("https://img.test/a.jpg")), stored);
-    store.record(QStringLiteral("b"), QStringLiteral("B"), std::nullopt, 0);
+    store.record(video(QStringLiteral("a"), QStringLiteral("Old title"),
+                       QUrl(QStringLiteral("https://img.test/a.jpg"))),
+                 stored);
+    store.record(video(QStringLiteral("b"), QStringLiteral("B")), 0);
     clock.advance(60'000);
-    store.record(QStringLiteral("a"), QStringLiteral("New title"),
-                 QUrl(QStringLiteral("https://img.test/new.jpg")), given);
+    store.record(video(QStringLiteral("a"), QStringLiteral("New title"),
+                       QUrl(QStringLiteral("https://img.test/new.jpg"))),
+                 given);
 
     QCOMPARE(store.entries().size(), 2);
     const WatchHistoryEntry &front = store.entries().first();
@@ -134,10 +145,11 @@ void TestWatchHistoryStore::storedFormatIsExact()
     ManualClock clock(QDateTime(QDate(2001, 1, 1), QTime(0, 0, 10, 250), Qt::UTC));
     {
         WatchHistoryStore store(kKey, &clock);
-        store.record(QStringLiteral("bare"), QStringLiteral("No picture"), std::nullopt, 0);
+        store.record(video(QStringLiteral("bare"), QStringLiteral("No picture")), 0);
         clock.advance(1000);
-        store.record(QStringLiteral("pic"), QStringLiteral("Ünïcode"),
-                     QUrl(QStringLiteral("https://img.test/p q.jpg")), 0.5);
+        store.record(video(QStringLiteral("pic"), QStringLiteral("Ünïcode"),
+                           QUrl(QStringLiteral("https://img.test/p q.jpg"))),
+                     0.5);
     }
     const QVariant value = storedValue();
     QCOMPARE(value.typeId(), int(QMetaType::QByteArray));
@@ -161,10 +173,11 @@ void TestWatchHistoryStore::historySurvivesRestart()
     QList<WatchHistoryEntry> before;
     {
         WatchHistoryStore store(kKey, &clock);
-        store.record(QStringLiteral("x"), QStringLiteral("X"), QUrl(QStringLiteral("https://img.test/x.jpg")),
-                     0.125);
+        store.record(
+            video(QStringLiteral("x"), QStringLiteral("X"), QUrl(QStringLiteral("https://img.test/x.jpg"))),
+            0.125);
         clock.advance(1);
-        store.record(QStringLiteral("y"), QStringLiteral("Y"), std::nullopt, 0);
+        store.record(video(QStringLiteral("y"), QStringLiteral("Y")), 0);
         before = store.entries();
     }
     WatchHistoryStore reopened(kKey, &clock);
@@ -240,7 +253,7 @@ void TestWatchHistoryStore::unreadableBytesStayUntilNextSave()
     QSettings().setValue(kKey, arrayOf(60));
     WatchHistoryStore store(kKey);
     QCOMPARE(store.entries().size(), 60);
-    store.record(QStringLiteral("new"), QStringLiteral("New"), std::nullopt, 0);
+    store.record(video(QStringLiteral("new"), QStringLiteral("New")), 0);
     QCOMPARE(store.entries().size(), 50);
     store.waitForSaves();
     QCOMPARE(storedArray().size(), 50);
@@ -251,7 +264,7 @@ void TestWatchHistoryStore::clearStoresEmptyArray()
 {
     {
         WatchHistoryStore store(kKey);
-        store.record(QStringLiteral("a"), QStringLiteral("A"), std::nullopt, 0);
+        store.record(video(QStringLiteral("a"), QStringLiteral("A")), 0);
         QSignalSpy changed(&store, &WatchHistoryStore::entriesChanged);
         store.clear();
         QCOMPARE(changed.count(), 1);
@@ -268,9 +281,9 @@ void TestWatchHistoryStore::savesLandInOrder()
 {
     WatchHistoryStore store(kKey);
     for (int round = 0; round < 120; ++round)
-        store.record(QStringLiteral("v%1").arg(round % 70), QStringLiteral("T"), std::nullopt, round / 120.0);
+        store.record(video(QStringLiteral("v%1").arg(round % 70), QStringLiteral("T")), round / 120.0);
     store.clear();
-    store.record(QStringLiteral("last"), QStringLiteral("Last"), std::nullopt, 0);
+    store.record(video(QStringLiteral("last"), QStringLiteral("Last")), 0);
     store.waitForSaves();
     QCOMPARE(WatchHistoryStore::decode(storedValue().toByteArray()), store.entries());
 }
@@ -278,10 +291,10 @@ void TestWatchHistoryStore::savesLandInOrder()
 void TestWatchHistoryStore::unencodableProgressIsNotStored()
 {
     WatchHistoryStore store(kKey);
-    store.record(QStringLiteral("a"), QStringLiteral("A"), std::nullopt, 0.5);
+    store.record(video(QStringLiteral("a"), QStringLiteral("A")), 0.5);
     store.waitForSaves();
     const QByteArray before = storedValue().toByteArray();
-    store.record(QStringLiteral("b"), QStringLiteral("B"), std::nullopt, std::nan(""));
+    store.record(video(QStringLiteral("b"), QStringLiteral("B")), std::nan(""));
     store.waitForSaves();
     QCOMPARE(store.entries().size(), 2); // kept in memory
     QCOMPARE(storedValue().toByteArray(), before);
