@@ -43,7 +43,11 @@ private Q_SLOTS:
     void sampleSiteServesBothMaps();
 
 private:
+    // A second site that answers both maps with `slug`, and a client of it.
+    std::unique_ptr<APIClient> startOtherSite(const QString &slug);
+
     std::unique_ptr<FakeSite> m_site;
+    std::unique_ptr<FakeSite> m_other;
     std::unique_ptr<QNetworkAccessManager> m_nam;
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<APIClient> m_client;
@@ -57,6 +61,17 @@ void TestContentMapStore::init()
     QVERIFY(m_site->start());
     m_client =
         std::make_unique<APIClient>(m_site->apiBaseUrl(), "key", m_nam.get(), TokenProvider(), m_clock.get());
+}
+
+std::unique_ptr<APIClient> TestContentMapStore::startOtherSite(const QString &slug)
+{
+    m_other = std::make_unique<FakeSite>();
+    if (!m_other->start())
+        return nullptr;
+    m_other->setReply("GET", kBands, bandsReply("v1", slug));
+    m_other->setReply("GET", kGuests, guestsReply("v1", slug));
+    return std::make_unique<APIClient>(m_other->apiBaseUrl(), "key", m_nam.get(), TokenProvider(),
+                                       m_clock.get());
 }
 
 void TestContentMapStore::refreshesAtOnceThenEvery300sAfterFinishing()
@@ -158,17 +173,14 @@ void TestContentMapStore::startingAgainCancelsTheWait()
 {
     m_site->setReply("GET", kBands, bandsReply("v1", "a"));
     m_site->setReply("GET", kGuests, guestsReply("v1", "a"));
-    FakeSite other;
-    QVERIFY(other.start());
-    other.setReply("GET", kBands, bandsReply("v1", "b"));
-    other.setReply("GET", kGuests, guestsReply("v1", "b"));
-    APIClient otherClient(other.apiBaseUrl(), "key", m_nam.get(), TokenProvider(), m_clock.get());
+    const auto otherClient = startOtherSite("b");
+    QVERIFY(otherClient);
 
     ContentMapStore store(m_clock.get());
     store.start(m_client.get());
     QTRY_COMPARE(m_clock->pendingCount(), 1);
     m_clock->advance(kInterval / 2);
-    store.start(&otherClient);
+    store.start(otherClient.get());
     QCOMPARE(m_clock->pendingCount(), 0); // the old wait ended at once
     QTRY_COMPARE(store.band("v1")->slug, QStringLiteral("b"));
     QTRY_COMPARE(m_clock->pendingCount(), 1);
@@ -176,9 +188,9 @@ void TestContentMapStore::startingAgainCancelsTheWait()
 
     // One loop only: the next cycle asks the new site once per map, the old one not at all.
     m_clock->advance(kInterval);
-    QTRY_COMPARE(other.requestCount("GET", kGuests), 2);
+    QTRY_COMPARE(m_other->requestCount("GET", kGuests), 2);
     QTRY_COMPARE(m_clock->pendingCount(), 1);
-    QCOMPARE(other.requestCount("GET", kBands), 2);
+    QCOMPARE(m_other->requestCount("GET", kBands), 2);
     QCOMPARE(m_site->requestCount("GET", kBands), 1);
 }
 
@@ -186,16 +198,13 @@ void TestContentMapStore::supersededRepliesAreDropped()
 {
     m_site->setReply("GET", kBands, bandsReply("v1", "stale").held());
     m_site->setReply("GET", kGuests, guestsReply("v1", "stale").held());
-    FakeSite other;
-    QVERIFY(other.start());
-    other.setReply("GET", kBands, bandsReply("v1", "fresh"));
-    other.setReply("GET", kGuests, guestsReply("v1", "fresh"));
-    APIClient otherClient(other.apiBaseUrl(), "key", m_nam.get(), TokenProvider(), m_clock.get());
+    const auto otherClient = startOtherSite("fresh");
+    QVERIFY(otherClient);
 
     ContentMapStore store(m_clock.get());
     store.start(m_client.get());
     QTRY_COMPARE(m_site->heldCount(), 2);
-    store.start(&otherClient);
+    store.start(otherClient.get());
     QTRY_COMPARE(store.band("v1").value_or(BandMapEntry()).slug, QStringLiteral("fresh"));
     QTRY_COMPARE(store.guests("v1").size(), 2);
     QSignalSpy bandsChanged(&store, &ContentMapStore::bandsByVideoIdChanged);
