@@ -15,6 +15,9 @@ foreach(f IN LISTS VELMORA_QML_FILES)
     endif()
 endforeach()
 
+# Qt SQL with the SQLite driver keeps the saved items on this machine.
+find_package(Qt6 REQUIRED COMPONENTS Sql)
+
 qt_add_library(velmora_core STATIC)
 qt_add_qml_module(velmora_core
     URI Velmora
@@ -31,7 +34,7 @@ target_include_directories(velmora_core PUBLIC ${VELMORA_SOURCE_DIRS})
 # OpenSSL's libcrypto checks the Ed25519 signatures of updates.
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 target_link_libraries(velmora_core PUBLIC
-    Qt6::Core Qt6::Network Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2
+    Qt6::Core Qt6::Network Qt6::Sql Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2
     QCoro6::Core QCoro6::Network OpenSSL::Crypto)
 # The sign-in window's web view (initialised in main only where a window may open it).
 find_package(Qt6 REQUIRED COMPONENTS WebEngineQuick)

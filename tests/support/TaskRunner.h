@@ -47,3 +47,18 @@ template <typename T> std::shared_ptr<Outcome<T>> startTask(QCoro::Task<T> task)
     detail::runInto(std::move(task), outcome);
     return outcome;
 }
+
+// Runs a void task to its end and returns the text of what it threw (empty when it succeeded).
+// QCoro::waitFor never returns from a task that throws.
+inline QString failureOf(QCoro::Task<void> task)
+{
+    auto wrapped = [](QCoro::Task<void> inner) -> QCoro::Task<QString> {
+        try {
+            co_await std::move(inner);
+        } catch (...) {
+            co_return errorDescription(std::current_exception());
+        }
+        co_return QString();
+    };
+    return QCoro::waitFor(wrapped(std::move(task)));
+}

@@ -1,0 +1,230 @@
+#include "Clock.h"
+#include "SqliteDocumentDatabase.h"
+#include "TaskRunner.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <qcorotask.h>
+
+namespace {
+
+const QStringList kFavorites{"users", "u1", "favorites"};
+
+QStringList doc(const QStringList &collection, const QString &id)
+{
+    return collection + QStringList{id};
+}
+
+// Everything one listen received, in order.
+struct Received
+{
+    QList<QList<DocumentSnapshot>> snapshots;
+    QStringList errors;
+
+    QStringList lastIds() const
+    {
+        QStringList ids;
+        for (const DocumentSnapshot &d : snapshots.last())
+            ids << d.id;
+        return ids;
+    }
+};
+
+SnapshotListener collectInto(const std::shared_ptr<Received> &received)
+{
+    return [received](const std::optional<QList<DocumentSnapshot>> &documents,
+                      const std::optional<DocumentDatabaseError> &error) {
+        if (documents)
+            received->snapshots.append(*documents);
+        if (error)
+            received->errors.append(error->description());
+    };
+}
+
+DocumentFields favorite(const QString &title)
+{
+    return {{"title", title}, {"thumbnail", QString()}, {"addedAt", DocumentDatabase::serverTimestamp()}};
+}
+
+QString write(DocumentDatabase &db, const QStringList &path, const DocumentFields &fields)
+{
+    return failureOf(db.setData(path, fields));
+}
+
+} // namespace
+
+class TestSqliteDocumentDatabase : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void documentsSurviveReopening();
+    void listenersFollowChanges();
+    void valueKindsRoundTrip();
+    void badPathsAreRefused_data();
+    void badPathsAreRefused();
+    void unopenableFileFailsEveryCall();
+    void orderingByField();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestSqliteDocumentDatabase::documentsSurviveReopening()
+{
+    const QString file = m_dir.filePath("reopen/documents.sqlite"); // folder made on demand
+    ManualClock clock;
+    const QDateTime first = clock.now();
+    {
+        SqliteDocumentDatabase db(file, &clock);
+        QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+        QCOMPARE(write(db, doc(kFavorites, "old"), favorite("Old")), QString());
+        clock.advance(5000);
+        QCOMPARE(write(db, doc(kFavorites, "new"), favorite("New")), QString());
+        clock.advance(5000);
+        QCOMPARE(write(db, doc(kFavorites, "gone"), favorite("Gone")), QString());
+        QCOMPARE(failureOf(db.deleteDocument(doc(kFavorites, "gone"))), QString());
+        QCOMPARE(
+            write(db, {"users", "u1", "photoLikes", "7"}, {{"likedAt", DocumentDatabase::serverTimestamp()}}),
+            QString());
+        QCOMPARE(write(db, {"users", "u2", "favorites", "other"}, favorite("Someone else's")), QString());
+    }
+
+    SqliteDocumentDatabase reopened(file, &clock);
+    auto favorites = std::make_shared<Received>();
+    auto likes = std::make_shared<Received>();
+    auto favoritesListen = reopened.listen({kFavorites, "addedAt", true}, collectInto(favorites));
+    auto likesListen = reopened.listen({{"users", "u1", "photoLikes"}}, collectInto(likes));
+    QTRY_COMPARE(favorites->snapshots.size(), 1);
+    QTRY_COMPARE(likes->snapshots.size(), 1);
+    QCOMPARE(favorites->lastIds(), QStringList({"new", "old"}));
+    const DocumentFields newest = favorites->snapshots.last().first().fields;
+    QCOMPARE(newest.value("title").typeId(), int(QMetaType::QString));
+    QCOMPARE(newest.value("title").toString(), QStringLiteral("New"));
+    QCOMPARE(newest.value("thumbnail").typeId(), int(QMetaType::QString));
+    QCOMPARE(newest.value("addedAt").typeId(), int(QMetaType::QDateTime));
+    QCOMPARE(newest.value("addedAt").toDateTime(), first.addMSecs(5000));
+    QCOMPARE(likes->lastIds(), QStringList({"7"}));
+    QVERIFY(favorites->errors.isEmpty());
+    favoritesListen.remove();
+    likesListen.remove();
+}
+
+void TestSqliteDocumentDatabase::listenersFollowChanges()
+{
+    SqliteDocumentDatabase db(m_dir.filePath("follow.sqlite"));
+    auto received = std::make_shared<Received>();
+    auto registration = db.listen({kFavorites, "addedAt", true}, collectInto(received));
+    QCOMPARE(received->snapshots.size(), 0); // never inside the call that started the listen
+    QTRY_COMPARE(received->snapshots.size(), 1);
+    QVERIFY(received->snapshots.last().isEmpty());
+
+    QCOMPARE(write(db, doc(kFavorites, "a"), favorite("A")), QString());
+    QTRY_COMPARE(received->snapshots.size(), 2);
+    QCOMPARE(received->lastIds(), QStringList({"a"}));
+
+    QCOMPARE(failureOf(db.deleteDocument(doc(kFavorites, "a"))), QString());
+    QTRY_COMPARE(received->snapshots.size(), 3);
+    QVERIFY(received->snapshots.last().isEmpty());
+
+    QCOMPARE(write(db, {"users", "u1", "watchlist", "a"}, favorite("Elsewhere")), QString());
+    registration.remove();
+    QCOMPARE(write(db, doc(kFavorites, "b"), favorite("B")), QString());
+    QTest::qWait(20);
+    QCOMPARE(received->snapshots.size(), 3);
+}
+
+void TestSqliteDocumentDatabase::valueKindsRoundTrip()
+{
+    const QString file = m_dir.filePath("kinds.sqlite");
+    ManualClock clock;
+    const DocumentFields fields{
+        {"text", QStringLiteral("ünï \"quoted\" ' ; DROP TABLE documents; --")},
+        {"empty", QString()},
+        {"big", qint64(9'007'199'254'740'993)},
+        {"fraction", 0.1},
+        {"flag", true},
+        {"nothing", QVariant::fromValue(nullptr)},
+        {"when", QDateTime(QDate(2020, 2, 29), QTime(23, 59, 59, 999), Qt::UTC)},
+        {"list", QVariantList{1, "two"}},
+        {"nested", QVariantMap{{"at", DocumentDatabase::serverTimestamp()}}},
+    };
+    {
+        SqliteDocumentDatabase db(file, &clock);
+        QCOMPARE(write(db, doc(kFavorites, "kinds"), fields), QString());
+    }
+    SqliteDocumentDatabase db(file, &clock);
+    auto received = std::make_shared<Received>();
+    auto registration = db.listen({kFavorites}, collectInto(received));
+    QTRY_COMPARE(received->snapshots.size(), 1);
+    DocumentFields expected = fields;
+    expected["nested"] = QVariantMap{{"at", clock.now()}};
+    const DocumentFields actual = received->snapshots.last().first().fields;
+    QCOMPARE(actual, expected);
+    QCOMPARE(actual.value("big").typeId(), int(QMetaType::LongLong));
+    QCOMPARE(actual.value("empty").toString(), QString());
+    registration.remove();
+}
+
+void TestSqliteDocumentDatabase::badPathsAreRefused_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::newRow("slash in an id") << QStringList{"users", "u1", "favorites", "../u2"};
+    QTest::newRow("empty member id") << QStringList{"users", "", "favorites", "v"};
+    QTest::newRow("collection, not document") << kFavorites;
+    QTest::newRow("nothing") << QStringList();
+}
+
+void TestSqliteDocumentDatabase::badPathsAreRefused()
+{
+    QFETCH(QStringList, path);
+    SqliteDocumentDatabase db(m_dir.filePath("paths.sqlite"));
+    QVERIFY(write(db, path, favorite("X")).startsWith("Not a document path"));
+    QVERIFY(failureOf(db.deleteDocument(path)).startsWith("Not a document path"));
+    auto received = std::make_shared<Received>();
+    auto registration = db.listen({{"users"}}, collectInto(received));
+    QTRY_COMPARE(received->snapshots.size(), 1);
+    QVERIFY(received->snapshots.last().isEmpty());
+    registration.remove();
+}
+
+void TestSqliteDocumentDatabase::unopenableFileFailsEveryCall()
+{
+    SqliteDocumentDatabase db(m_dir.path()); // a folder, not a file
+    QVERIFY(!db.isOpen());
+    QVERIFY(!db.openError().isEmpty());
+    QCOMPARE(write(db, doc(kFavorites, "a"), favorite("A")), db.openError());
+    auto received = std::make_shared<Received>();
+    auto registration = db.listen({kFavorites}, collectInto(received));
+    QTRY_COMPARE(received->errors.size(), 1);
+    QVERIFY(received->snapshots.isEmpty());
+    registration.remove();
+}
+
+void TestSqliteDocumentDatabase::orderingByField()
+{
+    const QDateTime t(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    const QList<DocumentSnapshot> documents{
+        {"text", {{"at", QStringLiteral("x")}}},
+        {"none", {}},
+        {"early", {{"at", t}}},
+        {"late", {{"at", t.addSecs(1)}}},
+        {"number", {{"at", 5}}},
+        {"also-none", {{"other", 1}}},
+    };
+    auto idsOf = [](const QList<DocumentSnapshot> &docs) {
+        QStringList ids;
+        for (const DocumentSnapshot &d : docs)
+            ids << d.id;
+        return ids;
+    };
+    QCOMPARE(idsOf(DocumentQuery{kFavorites, "at", true}.ordered(documents)),
+             QStringList({"text", "late", "early", "number", "also-none", "none"}));
+    QCOMPARE(idsOf(DocumentQuery{kFavorites, "at", false}.ordered(documents)),
+             QStringList({"number", "early", "late", "text", "also-none", "none"}));
+    QCOMPARE(idsOf(DocumentQuery{kFavorites}.ordered(documents)),
+             QStringList({"also-none", "early", "late", "none", "number", "text"}));
+}
+
+QTEST_GUILESS_MAIN(TestSqliteDocumentDatabase)
+#include "tst_sqlitedocumentdatabase.moc"
