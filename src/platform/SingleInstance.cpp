@@ -59,6 +59,5 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     links = links.mid(0, kMaxLinks);
     socket->setProperty("buffer", QByteArray());
     socket->disconnectFromServer();
-    if (!links.isEmpty())
-        Q_EMIT linksReceived(links);
+    Q_EMIT linksReceived(links); // also when empty: a second start brings the window forward
 }

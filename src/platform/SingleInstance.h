@@ -20,6 +20,7 @@ public:
     QString serverName() const { return m_serverName; }
 
 Q_SIGNALS:
+    // Another start of the app, with the links it was given (possibly none).
     void linksReceived(const QStringList &links);
 
 private:

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// A modal alert: title, plain-text message, one or two buttons.
+Dialog {
+    id: alert
+    property string message
+    property string acceptText: "OK"
+    property string rejectText: ""
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    width: 380
+    padding: VmSpacing.xl
+    closePolicy: Popup.CloseOnEscape
+
+    background: Rectangle {
+        color: VmColor.surface
+        radius: VmRadius.md
+        border.color: VmColor.border
+    }
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.5)
+    }
+    header: Label {
+        text: alert.title
+        font: VmFont.headline
+        color: VmColor.textPrimary
+        padding: VmSpacing.xl
+        bottomPadding: 0
+    }
+    contentItem: Label {
+        text: alert.message
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: VmFont.body
+        color: VmColor.textSecondary
+    }
+    footer: RowLayout {
+        spacing: VmSpacing.sm
+        Item { Layout.fillWidth: true }
+        Button {
+            visible: alert.rejectText !== ""
+            text: alert.rejectText
+            onClicked: alert.reject()
+            Layout.bottomMargin: VmSpacing.lg
+        }
+        Button {
+            text: alert.acceptText
+            highlighted: true
+            onClicked: alert.accept()
+            Layout.rightMargin: VmSpacing.lg
+            Layout.bottomMargin: VmSpacing.lg
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Velmora
+
+// The window's content: the sidebar and the detail area routed by the navigation state.
+SplitView {
+    id: root
+    required property VelmoraApp app
+    readonly property ContentViewModel content: app.content
+
+    orientation: Qt.Horizontal
+    handle: Rectangle {
+        implicitWidth: 1
+        color: VmColor.border
+    }
+
+    Sidebar {
+        SplitView.preferredWidth: 250
+        SplitView.minimumWidth: 200
+        SplitView.maximumWidth: 360
+        app: root.app
+    }
+
+    Rectangle {
+        SplitView.fillWidth: true
+        color: VmColor.background
+
+        Loader {
+            id: detail
+            anchors.fill: parent
+            sourceComponent: root.content.route === ContentViewModel.TabScreen ? tabScreen : itemPage
+        }
+    }
+
+    Component {
+        id: itemPage
+        PlaceholderPage {
+            readonly property int route: root.content.route
+            title: route === ContentViewModel.Player ? root.content.selectedVideoTitle
+                 : route === ContentViewModel.Topic ? "Topic " + root.content.selectedTopicId
+                 : route === ContentViewModel.UserProfile ? root.content.selectedUserUID
+                 : route === ContentViewModel.Band ? root.content.selectedBandSlug
+                 : root.content.selectedGuestSlug
+            subtitle: route === ContentViewModel.Player ? "Episode"
+                    : route === ContentViewModel.Topic ? "Vaza Var"
+                    : route === ContentViewModel.UserProfile ? "Member"
+                    : route === ContentViewModel.Band ? "Band" : "Guest"
+            showBack: true
+            onBack: {
+                switch (route) {
+                case ContentViewModel.Player: root.content.closeVideo(); break
+                case ContentViewModel.Topic: root.content.closeTopic(); break
+                case ContentViewModel.UserProfile: root.content.closeUser(); break
+                case ContentViewModel.Band: root.content.closeBand(); break
+                default: root.content.closeGuest()
+                }
+            }
+        }
+    }
+
+    Component {
+        id: tabScreen
+        PlaceholderPage {
+            readonly property int tab: root.content.selectedTab
+            title: SidebarTabInfo.title(tab)
+            // The concert guide and new releases lead back to Home.
+            showBack: tab === SidebarTab.concerts || tab === SidebarTab.newReleases
+            onBack: root.content.selectedTab = SidebarTab.home
+        }
+    }
+}

@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Velmora
+
+// The menus: the app's own items and one command per screen. The actions carry the
+// shortcuts, so they work whether or not a menu is open.
+MenuBar {
+    id: bar
+    required property VelmoraApp app
+
+    Menu {
+        title: "Velmora"
+        Action {
+            text: "Settings..."
+            shortcut: "Ctrl+,"
+            onTriggered: bar.app.showSettings = true
+        }
+        Action {
+            text: "Check for Updates..."
+            onTriggered: bar.app.checkForUpdatesNow()
+        }
+        MenuSeparator {}
+        Action {
+            text: "Quit Velmora"
+            shortcut: StandardKey.Quit
+            onTriggered: Qt.quit()
+        }
+    }
+
+    Menu {
+        title: "View"
+        Repeater {
+            model: [
+                { title: "Home", key: "Ctrl+1", tab: SidebarTab.home },
+                { title: "Episodes", key: "Ctrl+2", tab: SidebarTab.episodes },
+                { title: "Vaza Var", key: "Ctrl+3", tab: SidebarTab.vazavar },
+                { title: "Photos", key: "Ctrl+4", tab: SidebarTab.photos },
+                { title: "Bands", key: "Ctrl+5", tab: SidebarTab.bands },
+                { title: "Guests", key: "Ctrl+6", tab: SidebarTab.guests },
+                { title: "Messages", key: "Ctrl+7", tab: SidebarTab.messages },
+                { title: "Notifications", key: "Ctrl+8", tab: SidebarTab.notifications },
+                { title: "Search", key: "Ctrl+9", tab: SidebarTab.search },
+                { title: "Concerts", key: "Ctrl+0", tab: SidebarTab.concerts },
+                { title: "New Releases", key: "", tab: SidebarTab.newReleases }
+            ]
+            delegate: MenuItem {
+                required property var modelData
+                action: Action {
+                    text: modelData.title
+                    shortcut: modelData.key
+                    onTriggered: bar.app.content.selectedTab = modelData.tab
+                }
+            }
+        }
+    }
+
+    delegate: MenuBarItem {
+        id: menuBarItem
+        contentItem: Text {
+            text: menuBarItem.text
+            font: VmFont.body
+            color: VmColor.textSecondary
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            color: menuBarItem.highlighted ? VmColor.hoverHighlight : "transparent"
+        }
+    }
+    background: Rectangle {
+        color: VmColor.sidebarBackground
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: VmColor.border
+        }
+    }
+}

@@ -1,0 +1,137 @@
+#include "VelmoraApp.h"
+
+#include "APIClient.h"
+#include "AppSettings.h"
+#include "AuthStore.h"
+#include "BrowserWebAuthSession.h"
+#include "ContentMapStore.h"
+#include "ContentViewModel.h"
+#include "FirestoreManager.h"
+#include "HostedServices.h"
+#include "UpdateChecker.h"
+#include "WatchHistoryStore.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QStandardPaths>
+
+namespace {
+constexpr qint64 kDiskCacheBytes = 200LL * 1024 * 1024;
+
+// Started and never awaited: it keeps its own errors (the updater never throws).
+QCoro::Task<void> runCheck(QPointer<UpdateChecker> updater, bool force)
+{
+    if (updater)
+        co_await updater->checkForUpdates(force);
+}
+} // namespace
+
+VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
+    : QObject(parent), m_settings(options.settings),
+      m_clock(options.clock ? options.clock : SystemClock::instance())
+{
+    const QString dataDir = options.dataDir.isEmpty()
+                                ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                : options.dataDir;
+    const QString cacheDir = options.cacheDir.isEmpty()
+                                 ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                                 : options.cacheDir;
+
+    // The selected tab (Home) lives in the window's navigation state.
+    m_content = new ContentViewModel(m_settings->siteBaseURL().host(), this);
+
+    m_watchHistory =
+        new WatchHistoryStore(QString::fromLatin1(WatchHistoryStore::kDefaultKey), m_clock, this);
+
+    // The hosted services are configured before anything that uses them: the saved-items
+    // store listens to their database, the session store registers with their auth service.
+    const QString configPath = options.hostedConfigurationPath.isEmpty()
+                                   ? QStringLiteral(":/velmora/hosted-services.json")
+                                   : options.hostedConfigurationPath;
+    m_hosted = new HostedServices(HostedServices::readConfiguration(configPath), dataDir, m_clock, this);
+
+    m_firestoreManager = new FirestoreManager(m_hosted->database(), m_clock, this);
+
+    // One network manager for the whole app, with the HTTP cache on disk.
+    m_network = options.network ? options.network : new QNetworkAccessManager(this);
+    if (!options.network) {
+        auto *cache = new QNetworkDiskCache(m_network);
+        cache->setCacheDirectory(cacheDir + QStringLiteral("/http"));
+        cache->setMaximumCacheSize(kDiskCacheBytes);
+        m_network->setCache(cache);
+    }
+
+    UpdateServices services;
+    services.session = m_network;
+    services.clock = m_clock;
+    services.siteHost = m_settings->siteBaseURL().host();
+    services.mainBundlePath = options.appBundlePath;
+    const UpdateIdentity identity{m_settings->updateBundleIdentifier(), m_settings->updateTeamIdentifier(),
+                                  m_settings->updatePublicKey()};
+    m_updateChecker =
+        new UpdateChecker(m_settings->apiKey(), m_settings->updateFeedURL(), options.appBundlePath,
+                          UpdateChecker::defaultAppBundleValidator(identity), {}, {}, services, this);
+
+    m_contentMapStore = new ContentMapStore(m_clock, this);
+
+    m_authStore = new AuthStore(AuthStore::Dependencies{m_hosted->auth(), m_settings, m_network,
+                                                        m_hosted->random(), BrowserWebAuthSession::factory()},
+                                this);
+    m_apiClient = new APIClient(m_settings->apiBaseURL(), m_settings->apiKey(), m_network,
+                                m_authStore->tokenProvider(), m_clock, this);
+
+    // Reactions: sign-in starts or stops the saved-items listeners (never for the state at
+    // start); an update that leaves idle closes the settings sheet.
+    m_wasSignedIn = m_authStore->isSignedIn();
+    connect(m_authStore, &AuthStore::userChanged, this, &VelmoraApp::onSignedInChanged);
+    connect(m_updateChecker, &UpdateChecker::updatePhaseChanged, this, [this] {
+        if (m_updateChecker->updatePhase() != UpdateChecker::UpdatePhase::idle)
+            setShowSettings(false);
+    });
+}
+
+VelmoraApp::~VelmoraApp()
+{
+    // Reverse order of creation: the session store still talks to the hosted services and
+    // the stores to the database while they go away.
+    delete m_apiClient;
+    delete m_authStore;
+    delete m_contentMapStore;
+    delete m_updateChecker;
+    delete m_firestoreManager;
+    delete m_hosted;
+    delete m_watchHistory;
+    delete m_content;
+}
+
+void VelmoraApp::onSignedInChanged()
+{
+    const bool signedIn = m_authStore->isSignedIn();
+    if (signedIn == m_wasSignedIn)
+        return;
+    m_wasSignedIn = signedIn;
+    if (signedIn && m_authStore->user())
+        m_firestoreManager->startListening(m_authStore->user()->uid);
+    else
+        m_firestoreManager->stopListening();
+}
+
+void VelmoraApp::setShowSettings(bool show)
+{
+    if (show == m_showSettings)
+        return;
+    m_showSettings = show;
+    Q_EMIT showSettingsChanged();
+}
+
+void VelmoraApp::windowAppeared()
+{
+    runCheck(m_updateChecker, false);
+    m_contentMapStore->start(m_apiClient);
+}
+
+void VelmoraApp::checkForUpdatesNow()
+{
+    setShowSettings(true);
+    runCheck(m_updateChecker, true);
+}

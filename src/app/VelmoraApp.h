@@ -1,0 +1,90 @@
+#pragma once
+
+#include "APIClient.h"
+#include "AppSettings.h"
+#include "AuthStore.h"
+#include "ContentMapStore.h"
+#include "ContentViewModel.h"
+#include "FirestoreManager.h"
+#include "UpdateChecker.h"
+#include "WatchHistoryStore.h"
+
+#include <QObject>
+#include <QPointer>
+#include <qqmlintegration.h>
+
+class Clock;
+class HostedServices;
+class QNetworkAccessManager;
+
+// The app object: creates every long-lived object in a fixed order, owns them for the whole
+// run, hands them to the window, starts the start-up work when the window first shows and
+// reacts to sign-in and to the updater's phase.
+class VelmoraApp : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Created by main()")
+    Q_PROPERTY(AppSettings *settings READ settings CONSTANT)
+    Q_PROPERTY(ContentViewModel *content READ content CONSTANT)
+    Q_PROPERTY(AuthStore *authStore READ authStore CONSTANT)
+    Q_PROPERTY(WatchHistoryStore *watchHistory READ watchHistory CONSTANT)
+    Q_PROPERTY(FirestoreManager *firestoreManager READ firestoreManager CONSTANT)
+    Q_PROPERTY(UpdateChecker *updateChecker READ updateChecker CONSTANT)
+    Q_PROPERTY(ContentMapStore *contentMapStore READ contentMapStore CONSTANT)
+    Q_PROPERTY(APIClient *apiClient READ apiClient CONSTANT)
+    Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
+public:
+    struct Options
+    {
+        AppSettings *settings = nullptr;          // required
+        Clock *clock = nullptr;                   // SystemClock when null
+        QString dataDir;                          // the app's data folder when empty
+        QString cacheDir;                         // the app's cache folder when empty
+        QString hostedConfigurationPath;          // the bundled resource when empty
+        QString appBundlePath;                    // the installed app folder when empty
+        QNetworkAccessManager *network = nullptr; // a new shared one when null
+    };
+
+    explicit VelmoraApp(const Options &options, QObject *parent = nullptr);
+    ~VelmoraApp() override;
+
+    AppSettings *settings() const { return m_settings; }
+    ContentViewModel *content() const { return m_content; }
+    AuthStore *authStore() const { return m_authStore; }
+    WatchHistoryStore *watchHistory() const { return m_watchHistory; }
+    FirestoreManager *firestoreManager() const { return m_firestoreManager; }
+    UpdateChecker *updateChecker() const { return m_updateChecker; }
+    ContentMapStore *contentMapStore() const { return m_contentMapStore; }
+    APIClient *apiClient() const { return m_apiClient; }
+    QNetworkAccessManager *network() const { return m_network; }
+    HostedServices *hostedServices() const { return m_hosted; }
+
+    bool showSettings() const { return m_showSettings; }
+    void setShowSettings(bool show);
+
+    // The window's content came on screen: the unforced update check and the content maps.
+    Q_INVOKABLE void windowAppeared();
+    // "Check for Updates...": opens the settings sheet and checks, ignoring the daily limit.
+    Q_INVOKABLE void checkForUpdatesNow();
+
+Q_SIGNALS:
+    void showSettingsChanged();
+
+private:
+    void onSignedInChanged();
+
+    AppSettings *m_settings;
+    Clock *m_clock;
+    ContentViewModel *m_content = nullptr;
+    WatchHistoryStore *m_watchHistory = nullptr;
+    FirestoreManager *m_firestoreManager = nullptr;
+    UpdateChecker *m_updateChecker = nullptr;
+    ContentMapStore *m_contentMapStore = nullptr;
+    bool m_showSettings = false;
+    QNetworkAccessManager *m_network = nullptr;
+    HostedServices *m_hosted = nullptr;
+    AuthStore *m_authStore = nullptr;
+    APIClient *m_apiClient = nullptr;
+    bool m_wasSignedIn = false;
+};

@@ -1,0 +1,28 @@
+#include "SymbolIcon.h"
+
+#include <QHash>
+
+QString SymbolIcon::themeName(const QString &symbol)
+{
+    static const QHash<QString, QString> table = {
+        {QStringLiteral("house"), QStringLiteral("go-home-symbolic")},
+        {QStringLiteral("play.circle"), QStringLiteral("media-playback-start-symbolic")},
+        {QStringLiteral("flame"), QStringLiteral("emblem-important-symbolic")},
+        {QStringLiteral("photo.on.rectangle"), QStringLiteral("emblem-photos-symbolic")},
+        {QStringLiteral("music.mic"), QStringLiteral("audio-input-microphone-symbolic")},
+        {QStringLiteral("person.2"), QStringLiteral("system-users-symbolic")},
+        {QStringLiteral("music.note.house"), QStringLiteral("emblem-music-symbolic")},
+        {QStringLiteral("music.note.list"), QStringLiteral("folder-music-symbolic")},
+        {QStringLiteral("bubble.left.and.bubble.right"), QStringLiteral("chat-message-new-symbolic")},
+        {QStringLiteral("bell"), QStringLiteral("preferences-system-notifications-symbolic")},
+        {QStringLiteral("magnifyingglass"), QStringLiteral("edit-find-symbolic")},
+        {QStringLiteral("person.circle.fill"), QStringLiteral("avatar-default-symbolic")},
+        {QStringLiteral("chevron.left"), QStringLiteral("go-previous-symbolic")},
+        {QStringLiteral("chevron.right"), QStringLiteral("go-next-symbolic")},
+        {QStringLiteral("heart"), QStringLiteral("non-starred-symbolic")},
+        {QStringLiteral("heart.fill"), QStringLiteral("starred-symbolic")},
+        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("dialog-warning-symbolic")},
+        {QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh-symbolic")},
+    };
+    return table.value(symbol, QStringLiteral("image-missing-symbolic"));
+}

@@ -1,0 +1,46 @@
+#include "HostedServices.h"
+
+#include "EmbeddedHostedAuth.h"
+#include "KeychainSecretStore.h"
+#include "SecureRandom.h"
+#include "SqliteDocumentDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+HostedServices::Configuration HostedServices::readConfiguration(const QString &path)
+{
+    Configuration c{QStringLiteral("velmora-local"), QStringLiteral("Velmora"),
+                    QStringLiteral("saved-items.sqlite")};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return c;
+    const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+    c.projectId = o.value(u"projectId").toString(c.projectId);
+    c.keychainService = o.value(u"keychainService").toString(c.keychainService);
+    // Only a plain file name: the configuration never points the database elsewhere.
+    const QString db = QFileInfo(o.value(u"databaseFile").toString(c.databaseFile)).fileName();
+    if (!db.isEmpty())
+        c.databaseFile = db;
+    return c;
+}
+
+HostedServices::HostedServices(const Configuration &configuration, const QString &dataDir, Clock *clock,
+                               QObject *parent)
+    : QObject(parent), m_configuration(configuration), m_random(SecureRandom::system())
+{
+    QDir().mkpath(dataDir);
+    m_secrets = new KeychainSecretStore(configuration.keychainService, this);
+    m_auth = new EmbeddedHostedAuth(m_secrets, m_random, clock, this);
+    m_database = new SqliteDocumentDatabase(QDir(dataDir).filePath(configuration.databaseFile), clock, this);
+}
+
+HostedServices::~HostedServices() = default;
+
+HostedAuth *HostedServices::auth() const
+{
+    return m_auth;
+}

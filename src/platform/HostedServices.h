@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class Clock;
+class DocumentDatabase;
+class EmbeddedHostedAuth;
+class HostedAuth;
+class SecretStore;
+class SecureRandom;
+
+// The hosted authentication service and document database of this machine, configured
+// once from the app's configuration resource before the session store is created.
+class HostedServices : public QObject
+{
+    Q_OBJECT
+public:
+    struct Configuration
+    {
+        QString projectId;
+        QString keychainService;
+        QString databaseFile; // relative to the app's data folder
+    };
+
+    // Reads the configuration (JSON) at `path`; missing keys keep their defaults.
+    static Configuration readConfiguration(const QString &path);
+
+    HostedServices(const Configuration &configuration, const QString &dataDir, Clock *clock,
+                   QObject *parent = nullptr);
+    ~HostedServices() override;
+
+    const Configuration &configuration() const { return m_configuration; }
+    HostedAuth *auth() const;
+    DocumentDatabase *database() const { return m_database; }
+    SecureRandom *random() const { return m_random; }
+
+private:
+    Configuration m_configuration;
+    SecureRandom *m_random;
+    SecretStore *m_secrets;
+    EmbeddedHostedAuth *m_auth;
+    DocumentDatabase *m_database;
+};
