@@ -1,6 +1,7 @@
 #include "VelmoraApp.h"
 
 #include "APIClient.h"
+#include "AppBundle.h"
 #include "AppSettings.h"
 #include "AuthStore.h"
 #include "BrowserWebAuthSession.h"
@@ -8,6 +9,7 @@
 #include "ContentViewModel.h"
 #include "FirestoreManager.h"
 #include "HostedServices.h"
+#include "SecureRandom.h"
 #include "UpdateChecker.h"
 #include "WatchHistoryStore.h"
 
@@ -45,12 +47,20 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
 
     // The hosted services are configured before anything that uses them: the saved-items
     // store listens to their database, the session store registers with their auth service.
-    const QString configPath = options.hostedConfigurationPath.isEmpty()
-                                   ? QStringLiteral(":/velmora/hosted-services.json")
-                                   : options.hostedConfigurationPath;
-    m_hosted = new HostedServices(HostedServices::readConfiguration(configPath), dataDir, m_clock, this);
+    HostedAuth *hostedAuth = options.hostedAuth;
+    DocumentDatabase *documents = options.documents;
+    SecureRandom *random = options.random ? options.random : SecureRandom::system();
+    if (!hostedAuth || !documents) {
+        const QString configPath = options.hostedConfigurationPath.isEmpty()
+                                       ? QStringLiteral(":/velmora/hosted-services.json")
+                                       : options.hostedConfigurationPath;
+        m_hosted = new HostedServices(HostedServices::readConfiguration(configPath), dataDir, m_clock, this);
+        hostedAuth = m_hosted->auth();
+        documents = m_hosted->database();
+        random = m_hosted->random();
+    }
 
-    m_firestoreManager = new FirestoreManager(m_hosted->database(), m_clock, this);
+    m_firestoreManager = new FirestoreManager(documents, m_clock, this);
 
     // One network manager for the whole app, with the HTTP cache on disk.
     m_network = options.network ? options.network : new QNetworkAccessManager(this);
@@ -61,22 +71,24 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
         m_network->setCache(cache);
     }
 
-    UpdateServices services;
+    UpdateServices services = options.updateServices;
     services.session = m_network;
     services.clock = m_clock;
-    services.siteHost = m_settings->siteBaseURL().host();
-    services.mainBundlePath = options.appBundlePath;
+    services.siteHost = m_settings->siteBaseURL().host().toLower();
+    const QString bundlePath =
+        options.appBundlePath.isEmpty() ? AppBundle::mainBundlePath() : options.appBundlePath;
+    services.mainBundlePath = bundlePath;
     const UpdateIdentity identity{m_settings->updateBundleIdentifier(), m_settings->updateTeamIdentifier(),
                                   m_settings->updatePublicKey()};
     m_updateChecker =
-        new UpdateChecker(m_settings->apiKey(), m_settings->updateFeedURL(), options.appBundlePath,
+        new UpdateChecker(m_settings->apiKey(), m_settings->updateFeedURL(), bundlePath,
                           UpdateChecker::defaultAppBundleValidator(identity), {}, {}, services, this);
 
     m_contentMapStore = new ContentMapStore(m_clock, this);
 
-    m_authStore = new AuthStore(AuthStore::Dependencies{m_hosted->auth(), m_settings, m_network,
-                                                        m_hosted->random(), BrowserWebAuthSession::factory()},
-                                this);
+    m_authStore = new AuthStore(
+        AuthStore::Dependencies{hostedAuth, m_settings, m_network, random, BrowserWebAuthSession::factory()},
+        this);
     m_apiClient = new APIClient(m_settings->apiBaseURL(), m_settings->apiKey(), m_network,
                                 m_authStore->tokenProvider(), m_clock, this);
 

@@ -14,7 +14,10 @@
 #include <qqmlintegration.h>
 
 class Clock;
+class DocumentDatabase;
+class HostedAuth;
 class HostedServices;
+class SecureRandom;
 class QNetworkAccessManager;
 
 // The app object: creates every long-lived object in a fixed order, owns them for the whole
@@ -44,6 +47,11 @@ public:
         QString hostedConfigurationPath;          // the bundled resource when empty
         QString appBundlePath;                    // the installed app folder when empty
         QNetworkAccessManager *network = nullptr; // a new shared one when null
+        // In place of the configured hosted services (tests); both or neither.
+        HostedAuth *hostedAuth = nullptr;
+        DocumentDatabase *documents = nullptr;
+        SecureRandom *random = nullptr;
+        UpdateServices updateServices; // session, clock, site host and bundle path are filled in
     };
 
     explicit VelmoraApp(const Options &options, QObject *parent = nullptr);

@@ -5,6 +5,7 @@
 #include "SingleInstance.h"
 #include "VelmoraApp.h"
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
@@ -47,7 +48,13 @@ int main(int argc, char *argv[])
     // Site links arrive as arguments (the desktop entry passes them); a second start hands
     // them to the running app and ends.
     const QStringList links = QGuiApplication::arguments().mid(1);
-    SingleInstance instance(QStringLiteral("velmora"));
+    // One running app per user and settings file.
+    SingleInstance instance(
+        QStringLiteral("velmora-") +
+        QString::fromLatin1(
+            QCryptographicHash::hash(AppSettings::defaultFilePath().toUtf8(), QCryptographicHash::Sha256)
+                .toHex()
+                .left(12)));
     if (instance.forwardToRunning(links))
         return 0;
     instance.listen();

@@ -1,0 +1,214 @@
+#include "FakeDocumentDatabase.h"
+#include "FakeSite.h"
+#include "FixedSecureRandom.h"
+#include "SampleSite.h"
+#include "ScriptedHostedAuth.h"
+#include "TaskRunner.h"
+#include "VelmoraApp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Ok
+{
+    bool ok = false;
+    static Ok fromJson(const JsonObject &o) { return {o.orDefault<bool>(u"ok", false)}; }
+};
+
+} // namespace
+
+class TestVelmoraApp : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void signInStartsAndStopsSavedItems();
+    void rememberedMemberStartsListening();
+    void apiClientSendsTheMembersToken();
+    void updateLeavingIdleClosesSettings();
+    void windowAppearedStartsUpdateCheckAndContentMaps();
+    void realAppStartsAgainstTheSite();
+
+private:
+    std::unique_ptr<VelmoraApp> makeApp();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeSite> m_site;
+    std::unique_ptr<AppSettings> m_settings;
+    ManualClock m_clock;
+    std::unique_ptr<ScriptedHostedAuth> m_auth;
+    std::unique_ptr<FakeDocumentDatabase> m_documents;
+};
+
+void TestVelmoraApp::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", m_dir->filePath("config").toUtf8());
+    m_site = std::make_unique<FakeSite>();
+    SampleSite::install(*m_site, QStringLiteral(VELMORA_SAMPLE_DIR));
+    QVERIFY(m_site->start());
+    m_settings = std::make_unique<AppSettings>(
+        QVariantMap{{"siteBaseURL", m_site->baseUrl().toString()}, {"apiKey", "k"}});
+    m_auth = std::make_unique<ScriptedHostedAuth>();
+    m_documents = std::make_unique<FakeDocumentDatabase>();
+}
+
+void TestVelmoraApp::cleanup()
+{
+    m_site.reset();
+    m_documents.reset();
+    m_auth.reset();
+    m_dir.reset();
+}
+
+std::unique_ptr<VelmoraApp> TestVelmoraApp::makeApp()
+{
+    VelmoraApp::Options options;
+    options.settings = m_settings.get();
+    options.clock = &m_clock;
+    options.dataDir = m_dir->filePath("data");
+    options.cacheDir = m_dir->filePath("cache");
+    options.appBundlePath = m_dir->filePath("Velmora.app");
+    options.hostedAuth = m_auth.get();
+    options.documents = m_documents.get();
+    options.updateServices.tempDir = m_dir->filePath("tmp");
+    return std::make_unique<VelmoraApp>(options);
+}
+
+void TestVelmoraApp::signInStartsAndStopsSavedItems()
+{
+    auto app = makeApp();
+    m_auth->report(std::nullopt); // the service's first report: nobody
+    QTRY_VERIFY(!app->authStore()->isLoading());
+    QCOMPARE(m_documents->listenerCount(), 0);
+
+    m_auth->report(HostedAuthUser{"member-1", "Fan", "fan@example.com", {}});
+    QTRY_VERIFY(app->authStore()->isSignedIn());
+    QCOMPARE(m_documents->listenerCount(), 3); // favourites, watchlist, photo likes
+    QVERIFY(m_documents->listenedQueries().first().collection.contains("member-1"));
+
+    m_auth->report(std::nullopt);
+    QTRY_VERIFY(!app->authStore()->isSignedIn());
+    QCOMPARE(m_documents->listenerCount(), 0);
+}
+
+void TestVelmoraApp::rememberedMemberStartsListening()
+{
+    auto app = makeApp();
+    QVERIFY(app->authStore()->isLoading());
+    QCOMPARE(m_documents->listenerCount(), 0);
+    m_auth->report(HostedAuthUser{"member-2", "Fan", {}, {}});
+    QTRY_VERIFY(app->authStore()->isSignedIn());
+    QCOMPARE(m_documents->listenerCount(), 3);
+}
+
+void TestVelmoraApp::apiClientSendsTheMembersToken()
+{
+    m_site->setReply("GET", "/api/me.php", FakeReply::json(R"({"ok":true})"));
+    auto app = makeApp();
+    m_auth->report(std::nullopt);
+    QTRY_VERIFY(!app->authStore()->isLoading());
+    auto signedOut = startTask(app->apiClient()->get<Ok>("me.php", {}, true));
+    QTRY_VERIFY(signedOut->done);
+    QCOMPARE(signedOut->errorText(), QStringLiteral("Not signed in"));
+    QCOMPARE(m_site->requestCount("GET", "/api/me.php"), 0);
+
+    m_auth->report(HostedAuthUser{"member-3", "Fan", {}, {}});
+    QTRY_VERIFY(app->authStore()->isSignedIn());
+    auto signedIn = startTask(app->apiClient()->get<Ok>("me.php", {}, true));
+    QTRY_VERIFY(signedIn->done);
+    QVERIFY2(signedIn->value, qPrintable(signedIn->errorText()));
+    const auto r = m_site->requests("GET", "/api/me.php").constFirst();
+    QCOMPARE(r.header("Authorization"), QByteArray("Bearer id-token-of-member-3"));
+    QCOMPARE(r.header("X-Api-Key"), QByteArray("k"));
+}
+
+void TestVelmoraApp::updateLeavingIdleClosesSettings()
+{
+    // An installed app folder that may be replaced, and a download that fails.
+    QDir().mkpath(m_dir->filePath("Velmora.app"));
+    QFile info(m_dir->filePath("Velmora.app/Info.json"));
+    QVERIFY(info.open(QIODevice::WriteOnly));
+    info.write(R"({"CFBundleIdentifier":"org.velmora.desktop","CFBundleShortVersionString":"1.0.0"})");
+    info.close();
+    m_site->setReply("GET", "/downloads/velmora.zip", FakeReply::json("missing", 404));
+
+    auto app = makeApp();
+    app->setShowSettings(true);
+    QList<int> phases;
+    connect(app->updateChecker(), &UpdateChecker::updatePhaseChanged, this,
+            [&] { phases << int(app->updateChecker()->updatePhase()); });
+    auto install = startTask([](VelmoraApp *a, QUrl url) -> QCoro::Task<bool> {
+        co_await a->updateChecker()->installUpdate(url);
+        co_return true;
+    }(app.get(), m_site->baseUrl().resolved(QUrl("/downloads/velmora.zip"))));
+    QTRY_VERIFY(!phases.isEmpty());
+    QCOMPARE(phases.first(), int(UpdateChecker::UpdatePhase::downloading));
+    QVERIFY(!app->showSettings()); // closed when the phase left idle
+    QTRY_VERIFY(install->done);
+    QCOMPARE(phases.last(), int(UpdateChecker::UpdatePhase::idle));
+    QVERIFY(!app->showSettings()); // a failure does not reopen it
+    QVERIFY(app->updateChecker()->installError());
+    app->setShowSettings(true); // the menu still opens it
+    QVERIFY(app->showSettings());
+}
+
+void TestVelmoraApp::windowAppearedStartsUpdateCheckAndContentMaps()
+{
+    auto app = makeApp();
+    app->windowAppeared();
+    QTRY_COMPARE(m_site->requestCount("GET", "/api/mac-updates.php"), 1);
+    QTRY_COMPARE(m_site->requestCount("GET", "/api/bands-map.php"), 1);
+    QTRY_COMPARE(m_site->requestCount("GET", "/api/guests-map.php"), 1);
+    // Both carry the same site API key.
+    QCOMPARE(m_site->requests("GET", "/api/mac-updates.php").constFirst().header("X-Api-Key"),
+             QByteArray("k"));
+    QCOMPARE(m_site->requests("GET", "/api/bands-map.php").constFirst().header("X-Api-Key"), QByteArray("k"));
+
+    // "Check for Updates..." opens the sheet and ignores the daily limit.
+    QTRY_VERIFY(!app->updateChecker()->isChecking());
+    app->checkForUpdatesNow();
+    QVERIFY(app->showSettings());
+    QTRY_COMPARE(m_site->requestCount("GET", "/api/mac-updates.php"), 2);
+}
+
+void TestVelmoraApp::realAppStartsAgainstTheSite()
+{
+    const QString config = m_dir->filePath("config");
+    QDir().mkpath(config + "/Velmora");
+    {
+        QSettings ini(config + "/Velmora/settings.ini", QSettings::IniFormat);
+        ini.setValue("siteBaseURL", m_site->baseUrl().toString());
+        ini.setValue("apiKey", "app-key");
+    }
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config);
+    env.insert("XDG_DATA_HOME", m_dir->filePath("data"));
+    env.insert("XDG_CACHE_HOME", m_dir->filePath("cache"));
+    env.insert("XDG_RUNTIME_DIR", m_dir->path());
+    if (env.value("DISPLAY").isEmpty())
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(QStringLiteral(VELMORA_APP_PATH), {});
+    QVERIFY(app.waitForStarted());
+    // The first frame starts the update check and the content maps.
+    QTRY_VERIFY_WITH_TIMEOUT(m_site->requestCount("GET", "/api/mac-updates.php") == 1, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_site->requestCount("GET", "/api/bands-map.php") == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_site->requestCount("GET", "/api/guests-map.php") == 1, 10000);
+    QCOMPARE(m_site->requests("GET", "/api/bands-map.php").constFirst().header("X-Api-Key"),
+             QByteArray("app-key"));
+    QCOMPARE(app.state(), QProcess::Running);
+    app.terminate();
+    QVERIFY(app.waitForFinished(10000));
+}
+
+QTEST_GUILESS_MAIN(TestVelmoraApp)
+#include "tst_velmoraapp.moc"
