@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Time to the first rendered frame and resident memory of the app, side by side with a bare
+# Qt Quick Controls window, under Xvfb. Needs a build with -DVELMORA_BENCHMARKS=ON.
+#   tools/bench-startup.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build-bench}"
+runs="${2:-5}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/config/Velmora"
+"$build/tools/fakesite/velmora-fakesite" --port-file "$work/port" >/dev/null 2>&1 &
+site=$!
+trap 'kill $site 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+printf '[General]\nsiteBaseURL=http://127.0.0.1:%s\napiKey=0\n' "$(cat "$work/port")" >"$work/config/Velmora/settings.ini"
+
+measure() { # prints "first-frame-ms rss-kib"
+  local log="$work/log"
+  XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
+  QT_MESSAGE_PATTERN='%{time process} %{message}' \
+  QT_LOGGING_RULES='qt.scenegraph.time.renderloop.debug=true' \
+    "$@" >"$log" 2>&1 &
+  local pid=$!
+  sleep 4
+  local rss
+  rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
+  kill $pid; wait $pid 2>/dev/null || true
+  local first
+  first=$(grep -m1 'frame rendered' "$log" | awk '{print $1}')
+  echo "$(awk -v t="$first" 'BEGIN{printf "%.0f", t*1000}') $rss"
+}
+
+export -f measure
+xvfb-run -a -s "-screen 0 1600x1000x24" bash -c "
+  set -e
+  work='$work'
+  $(declare -f measure)
+  for i in \$(seq $runs); do
+    echo bare \$(measure '$build/tests/bench/bare_window')
+    echo app \$(measure '$build/velmora')
+  done
+" | awk '
+  { t[$1]+=$2; m[$1]+=$3; n[$1]++ }
+  END {
+    printf "bare window: first frame %.0f ms, RSS %.0f MiB\n", t["bare"]/n["bare"], m["bare"]/n["bare"]/1024
+    printf "Velmora:     first frame %.0f ms, RSS %.0f MiB\n", t["app"]/n["app"], m["app"]/n["app"]/1024
+    printf "ratios: first frame %.2fx, memory %.2fx\n", (t["app"]/n["app"])/(t["bare"]/n["bare"]), (m["app"]/n["app"])/(m["bare"]/n["bare"])
+  }'
