@@ -34,8 +34,8 @@
 #include "VazaVarComment.h"
 #include "VazaVarTopic.h"
 #include "VazaVarTopicDetail.h"
-#include "VideoCommentsResponse.h"
 #include "Video.h"
+#include "VideoCommentsResponse.h"
 #include "VideoDetailResponse.h"
 #include "VoteResponse.h"
 
