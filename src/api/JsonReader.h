@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <concepts>
 #include <optional>
+#include <type_traits>
 
 // Strict JSON decoding shared by every record: wire keys matched exactly, JSON kinds never
 // converted (2.5 is not an integer, "1" is not a number), required fields required, and every
@@ -185,14 +186,9 @@ template <typename T> struct JsonCodec<QList<T>>
     }
 };
 
-template <> struct JsonCodec<QStringList>
-{
-    static constexpr const char *typeName() { return "Array<Any>"; }
-    static QStringList decode(const QJsonValue &v, const CodingPath &path)
-    {
-        return JsonCodec<QList<QString>>::decode(v, path);
-    }
-};
+// QStringList is QList<QString> in Qt 6, so the list codec above serves it; a codec of its
+// own would be that same type and call itself.
+static_assert(std::is_same_v<QStringList, QList<QString>>);
 
 // A JSON object read as a map from its keys to values of one type; a null value fails like a
 // null list item.

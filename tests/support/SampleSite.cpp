@@ -3,6 +3,7 @@
 #include "FakeIdentityProviders.h"
 #include "FakeSite.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -180,6 +181,101 @@ void installGuests(FakeSite &site, const QJsonArray &guests)
     });
 }
 
+// The sample site keeps no state: a toggle always answers with the same new state.
+struct CannedReply
+{
+    const char *method;
+    const char *path;
+    const char *body;
+};
+
+const CannedReply cannedWrites[] = {
+    {"POST", "/api/like-video.php",
+     R"({"ok":true,"liked":true,"site_like_count":13,"total_like_count":131})"},
+    {"POST", "/api/like-external-comment.php", R"({"ok":true,"liked":true,"like_count":34})"},
+    {"POST", "/api/vazavar/vote.php", R"({"ok":true,"vote_value":1,"new_score":25})"},
+    {"POST", "/api/vazavar/react.php",
+     R"({"counts":{"fire":13,"rock":7,"mind_blown":2,"laugh":1},"my_reaction":"fire"})"},
+    {"POST", "/api/vazavar/subscribe.php", R"({"ok":true,"subscribed":true})"},
+    {"POST", "/api/vazavar/save-topic.php", R"({"ok":true,"saved":true})"},
+    {"DELETE", "/api/external-comment-reply.php", R"({"ok":true})"},
+    {"DELETE", "/api/page-comments.php", R"({"ok":true})"},
+};
+
+// Write requests answered with the plain acknowledgement.
+const char *const acknowledgedPosts[] = {
+    "/api/messages/archive.php",
+    "/api/messages/block.php",
+    "/api/messages/delete-conversation.php",
+    "/api/messages/edit.php",
+    "/api/messages/heartbeat.php",
+    "/api/messages/react.php",
+    "/api/messages/read.php",
+    "/api/vazavar/comment.php",
+    "/api/vazavar/delete-comment.php",
+    "/api/vazavar/delete-topic.php",
+    "/api/vazavar/edit-comment.php",
+    "/api/vazavar/edit-topic.php",
+    "/api/vazavar/follow.php",
+    "/api/vazavar/save-bio.php",
+    "/api/vazavar/save-handle.php",
+    "/api/vazavar/save-profile-fields.php",
+    "/api/newsletter-subscribe.php",
+    "/api/notifications/mark-read.php",
+    "/api/notifications/settings.php",
+    "/api/page-comments.php",
+    "/api/photo-comments.php",
+    "/api/post-comment.php",
+    "/api/report.php",
+    "/api/save-display-name.php",
+    "/api/video-comment-react.php",
+};
+
+QJsonObject requestJson(const RecordedRequest &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+QString nowText()
+{
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+qint64 lastMessageId = 3100;
+qint64 lastReplyId = 7800;
+
+// The stored forms of what the member sends echo the sent text, so local runs show it.
+FakeReply sentMessage(const RecordedRequest &request)
+{
+    const QJsonObject sent = requestJson(request);
+    QJsonObject message{{"id", ++lastMessageId}, {"body", sent.value("body")}, {"created_at", nowText()}};
+    if (sent.contains("episode_id"))
+        message.insert("episode_id", sent.value("episode_id"));
+    return jsonReply({{"ok", true}, {"message", message}});
+}
+
+FakeReply createdReply(const RecordedRequest &request)
+{
+    const QJsonObject sent = requestJson(request);
+    const QJsonObject reply{{"kind", "site"},
+                            {"body", sent.value("body")},
+                            {"id", ++lastReplyId},
+                            {"source", sent.value("source")},
+                            {"parent_external_id", sent.value("parent_external_id")},
+                            {"uid", "sample-member-1"},
+                            {"display_name", "Mara Stone"},
+                            {"photo_url", "/uploads/avatars/sample-member-1.jpg"},
+                            {"status", "approved"},
+                            {"like_count", 0},
+                            {"posted_at", nowText()}};
+    return jsonReply({{"ok", true}, {"reply", reply}});
+}
+
+FakeReply editedReply(const RecordedRequest &request)
+{
+    return jsonReply({{"ok", true}, {"body", requestJson(request).value("body")}, {"edited_at", nowText()}});
+}
+
 } // namespace
 
 namespace SampleSite {
@@ -199,6 +295,13 @@ void install(FakeSite &site, const QString &dataDir)
             return notFound();
         return FakeReply{200, archive.readAll()}.withHeader("Content-Type", "application/zip");
     });
+    for (const char *path : acknowledgedPosts)
+        site.setReply("POST", QString::fromLatin1(path), FakeReply::json(R"({"ok":true})"));
+    for (const auto &canned : cannedWrites)
+        site.setReply(canned.method, QString::fromLatin1(canned.path), FakeReply::json(canned.body));
+    site.setHandler("POST", QStringLiteral("/api/messages/send.php"), sentMessage);
+    site.setHandler("POST", QStringLiteral("/api/external-comment-reply.php"), createdReply);
+    site.setHandler("PATCH", QStringLiteral("/api/external-comment-reply.php"), editedReply);
 }
 
 } // namespace SampleSite

@@ -153,6 +153,8 @@ void TestJsonReader::topLevelValues()
     QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<Item>("null"));
     QCOMPARE(decodeJson<QString>(R"("plain")"), QStringLiteral("plain"));
     QCOMPARE(decodeJson<QList<int>>("[1,2,3]"), QList<int>({1, 2, 3}));
+    QCOMPARE(decodeJson<QStringList>(R"(["0042","b"])"), QStringList({"0042", "b"}));
+    QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<QStringList>(R"(["a",1])"));
     try {
         decodeJson<Item>(R"({"id":1,"title":"A","when":"yesterday"})");
         QFAIL("decoded");

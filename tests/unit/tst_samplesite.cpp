@@ -2,24 +2,48 @@
 #include "BandAlbum.h"
 #include "BandDetail.h"
 #include "BandFollowResponse.h"
+#include "ConversationsResponse.h"
+#include "CreateExternalReplyResponse.h"
+#include "DecodeOutcome.h"
+#include "EditExternalReplyResponse.h"
+#include "ExternalCommentLikeResponse.h"
+#include "ExternalCommentRepliesResponse.h"
+#include "ExternalCommentsResponse.h"
 #include "FakeSite.h"
+#include "FanPhoto.h"
+#include "GenericOKResponse.h"
 #include "Guest.h"
 #include "GuestDetail.h"
+#include "LikeResponse.h"
+#include "LikedIdsResponse.h"
+#include "MyVotesResponse.h"
+#include "NotificationListResponse.h"
+#include "NotificationSettings.h"
+#include "PageCommentsResponse.h"
 #include "PaginatedResponse.h"
+#include "PhotoComment.h"
+#include "ReactionResponse.h"
 #include "SampleSite.h"
+#include "SaveTopicBookmarkResponse.h"
+#include "SendMessageResponse.h"
+#include "SubscribeResponse.h"
 #include "TaskRunner.h"
+#include "ThreadResponse.h"
+#include "UnreadCountResponse.h"
+#include "UserProfileResponse.h"
+#include "VazaVarComment.h"
+#include "VazaVarTopic.h"
+#include "VazaVarTopicDetail.h"
 #include "Video.h"
+#include "VideoCommentsResponse.h"
+#include "VideoDetailResponse.h"
+#include "VoteResponse.h"
 
 #include <QNetworkAccessManager>
-#include <QTest>
+#include <QtTest>
+#include <qcorotask.h>
 
 namespace {
-
-struct OneVideo
-{
-    Video video;
-    static OneVideo fromJson(const JsonObject &o) { return {o.required<Video>(u"video")}; }
-};
 
 struct FollowBody
 {
@@ -27,6 +51,42 @@ struct FollowBody
     QString action;
     QJsonObject toJson() const { return {{"band_id", bandId}, {"action", action}}; }
 };
+
+// Screens own these envelopes; here they only check that the samples fit their records.
+using TopicList = Under<QList<VazaVarTopic>, u"topics">;
+using TopicPage = Under<VazaVarTopicDetail, u"topic">;
+using CommentPage = Under<QList<VazaVarComment>, u"comments">;
+using PhotoPage = Under<QList<FanPhoto>, u"photos">;
+using PhotoComments = Under<QList<PhotoComment>, u"comments">;
+
+// Each sample read of the fake site, by path, with the record it must decode as.
+const QMap<QString, DecodeCheck> &sampleReads()
+{
+    static const QMap<QString, DecodeCheck> reads{
+        {"vazavar/user-profile.php", &decodeOutcome<UserProfileResponse>},
+        {"page-comments.php", &decodeOutcome<PageCommentsResponse>},
+        {"vazavar/my-votes.php", &decodeOutcome<MyVotesResponse>},
+        {"vazavar/react.php", &decodeOutcome<ReactionResponse>},
+        {"vazavar/subscribe.php", &decodeOutcome<SubscribeResponse>},
+        {"vazavar/save-topic.php", &decodeOutcome<SaveTopicBookmarkResponse>},
+        {"vazavar/topics.php", &decodeOutcome<TopicList>},
+        {"vazavar/topic.php", &decodeOutcome<TopicPage>},
+        {"vazavar/comments.php", &decodeOutcome<CommentPage>},
+        {"messages/conversations.php", &decodeOutcome<ConversationsResponse>},
+        {"messages/thread.php", &decodeOutcome<ThreadResponse>},
+        {"notifications/list.php", &decodeOutcome<NotificationListResponse>},
+        {"notifications/unread-count.php", &decodeOutcome<UnreadCountResponse>},
+        {"notifications/settings.php", &decodeOutcome<NotificationSettings>},
+        {"photos.php", &decodeOutcome<PhotoPage>},
+        {"photo-comments.php", &decodeOutcome<PhotoComments>},
+        {"get-site-comments.php", &decodeOutcome<VideoCommentsResponse>},
+        {"episode-comments.php", &decodeOutcome<ExternalCommentsResponse>},
+        {"get-my-video-likes.php", &decodeOutcome<MyVideoLikesResponse>},
+        {"get-my-external-comment-likes.php", &decodeOutcome<MyExternalCommentLikesResponse>},
+        {"episode-comment-replies.php", &decodeOutcome<ExternalCommentRepliesResponse>},
+    };
+    return reads;
+}
 
 } // namespace
 
@@ -42,6 +102,10 @@ private slots:
     void guests();
     void maps();
     void follow();
+    void readsDecode_data();
+    void readsDecode();
+    void writesDecode();
+    void writesEchoTheSentText();
 
 private:
     template <typename T>
@@ -79,7 +143,7 @@ void TestSampleSite::episodes()
     QVERIFY(std::is_sorted(byViews.items.begin(), byViews.items.end(),
                            [](const Video &a, const Video &b) { return *a.viewCount > *b.viewCount; }));
 
-    const Video one = fetch<OneVideo>("videos.php", {{"id", first.items.at(3).id}}).video;
+    const Video one = fetch<VideoDetailResponse>("videos.php", {{"id", first.items.at(3).id}}).video;
     QCOMPARE(one.title, first.items.at(3).title);
 }
 
@@ -131,6 +195,57 @@ void TestSampleSite::follow()
     QVERIFY(toggled->value->ok && toggled->value->following);
     QCOMPARE(toggled->value->followerCount, before.followerCount + 1);
     QVERIFY(fetch<BandFollowStatusResponse>("bands/follow.php", {{"band_id", "101"}}, true).following);
+}
+
+void TestSampleSite::readsDecode_data()
+{
+    QTest::addColumn<QString>("path");
+    for (auto it = sampleReads().cbegin(); it != sampleReads().cend(); ++it)
+        QTest::newRow(qPrintable(it.key())) << it.key();
+}
+
+void TestSampleSite::readsDecode()
+{
+    QFETCH(QString, path);
+    const QByteArray body = QCoro::waitFor(m_client->getBytes(path, {}, false));
+    QCOMPARE(sampleReads().value(path)(body), "ok");
+}
+
+void TestSampleSite::writesDecode()
+{
+    QVERIFY(QCoro::waitFor(m_client->post<LikeResponse>("like-video.php", QJsonObject{})).liked);
+    QVERIFY(QCoro::waitFor(m_client->post<VoteResponse>("vazavar/vote.php", QJsonObject{})).ok);
+    QVERIFY(QCoro::waitFor(m_client->post<ReactionResponse>("vazavar/react.php", QJsonObject{})).myReaction);
+    QVERIFY(
+        QCoro::waitFor(m_client->post<SubscribeResponse>("vazavar/subscribe.php", QJsonObject{})).subscribed);
+    QVERIFY(QCoro::waitFor(m_client->post<SaveTopicBookmarkResponse>("vazavar/save-topic.php", QJsonObject{}))
+                .saved);
+    QVERIFY(QCoro::waitFor(
+                m_client->post<ExternalCommentLikeResponse>("like-external-comment.php", QJsonObject{}))
+                .ok);
+    QVERIFY(!QCoro::waitFor(m_client->post<GenericOKResponse>("report.php", QJsonObject{})).failed());
+    QVERIFY(!QCoro::waitFor(
+                 m_client->deleteWithBody<GenericOKResponse>("page-comments.php", QJsonObject{{"id", 1}}))
+                 .failed());
+}
+
+void TestSampleSite::writesEchoTheSentText()
+{
+    const auto sent = QCoro::waitFor(m_client->post<SendMessageResponse>(
+        "messages/send.php", QJsonObject{{"receiver", "sample-member-2"}, {"body", "<b>hi</b> \"there\""}}));
+    QCOMPARE(sent.message.body, "<b>hi</b> \"there\"");
+    QVERIFY(!sent.message.episodeID);
+
+    const auto created = QCoro::waitFor(m_client->post<CreateExternalReplyResponse>(
+        "external-comment-reply.php",
+        QJsonObject{{"source", "youtube"}, {"parent_external_id", "UgzSample01"}, {"body", "Nice"}}));
+    QCOMPARE(created.reply.body, "Nice");
+    QCOMPARE(created.reply.parentExternalId, "UgzSample01");
+    QVERIFY(created.reply.stableId().startsWith("site-"));
+
+    const auto edited = QCoro::waitFor(m_client->patch<EditExternalReplyResponse>(
+        "external-comment-reply.php", QJsonObject{{"id", 1}, {"body", "Nicer"}}));
+    QCOMPARE(edited.body, "Nicer");
 }
 
 QTEST_GUILESS_MAIN(TestSampleSite)

@@ -1,0 +1,6 @@
+#include "ExternalCommentRepliesResponse.h"
+
+ExternalCommentRepliesResponse ExternalCommentRepliesResponse::fromJson(const JsonObject &o)
+{
+    return {o.required<QList<ExternalCommentReply>>(u"replies")};
+}

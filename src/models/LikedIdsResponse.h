@@ -1,0 +1,17 @@
+#pragma once
+
+#include "JsonReader.h"
+
+#include <QStringList>
+
+// The ids the signed-in member has liked, as text: episode ids, or the plain platform ids of
+// mirrored comments (never prefixed).
+struct LikedIdsResponse
+{
+    QStringList likedIds;
+
+    static LikedIdsResponse fromJson(const JsonObject &o);
+};
+
+using MyVideoLikesResponse = LikedIdsResponse;           // "get-my-video-likes.php"
+using MyExternalCommentLikesResponse = LikedIdsResponse; // "get-my-external-comment-likes.php"

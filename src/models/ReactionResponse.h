@@ -1,0 +1,29 @@
+#pragma once
+
+#include "JsonReader.h"
+
+#include <QString>
+#include <optional>
+
+// The count of each reaction on one item; absent when the server sent none.
+struct ReactionCounts
+{
+    std::optional<qint64> fire;
+    std::optional<qint64> rock;
+    std::optional<qint64> mindBlown;
+    std::optional<qint64> laugh;
+
+    // The count under a reaction key ("mind_blown" is `mindBlown`); absent for other keys.
+    std::optional<qint64> count(const QString &key) const;
+
+    static ReactionCounts fromJson(const JsonObject &o);
+};
+
+// The reactions on one item after reading or changing them ("vazavar/react.php").
+struct ReactionResponse
+{
+    ReactionCounts counts;
+    std::optional<QString> myReaction;
+
+    static ReactionResponse fromJson(const JsonObject &o);
+};

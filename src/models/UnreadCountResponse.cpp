@@ -1,0 +1,6 @@
+#include "UnreadCountResponse.h"
+
+UnreadCountResponse UnreadCountResponse::fromJson(const JsonObject &o)
+{
+    return {o.required<qint64>(u"unread")};
+}
