@@ -17,6 +17,12 @@ ApplicationWindow {
     visible: true
     color: VmColor.background
 
+    Binding {
+        target: VmAnimation
+        property: "reduceMotion"
+        value: window.app.settings.reduceMotion
+    }
+
     menuBar: MainMenuBar {
         app: window.app
     }

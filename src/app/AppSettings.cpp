@@ -157,3 +157,8 @@ QStringList AppSettings::problems() const
                    .arg(value(QStringLiteral("updateFeedURL")));
     return out;
 }
+
+bool AppSettings::reduceMotion() const
+{
+    return m_values.value(QStringLiteral("reduceMotion")).toBool();
+}

@@ -16,6 +16,7 @@ class AppSettings : public QObject
     Q_PROPERTY(QUrl siteBaseURL READ siteBaseURL CONSTANT)
     Q_PROPERTY(QUrl apiBaseURL READ apiBaseURL CONSTANT)
     Q_PROPERTY(QUrl updateFeedURL READ updateFeedURL CONSTANT)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion CONSTANT)
 public:
     static constexpr auto kDefaultSiteBaseURL = "https://velmora.example";
 
@@ -30,6 +31,8 @@ public:
     QUrl apiBaseURL() const;  // absolute, ends in "/"
     QString apiKey() const;   // empty when not configured
     QUrl updateFeedURL() const;
+    // Animations are left out when set ("reduceMotion=true"); Qt has no system setting for it.
+    bool reduceMotion() const;
 
     // Sign-in endpoints and client identifiers. The identifiers are public but belong to
     // whoever runs the app, so they have no default; an empty one turns its sign-in off.
