@@ -18,7 +18,8 @@ SplitView {
         SplitView.preferredWidth: 250
         SplitView.minimumWidth: 200
         SplitView.maximumWidth: 360
-        app: root.app
+        model: root.app.sidebar
+        content: root.content
     }
 
     Rectangle {

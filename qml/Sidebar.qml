@@ -2,17 +2,37 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
 
-// The left column: the tabs in their three sections.
+// The left column: the tabs in their three sections with unread badges and new-content dots,
+// and the footer pinned below them.
 Rectangle {
     id: sidebar
-    required property VelmoraApp app
-    readonly property ContentViewModel content: app.content
+    required property SidebarModel model
+    required property ContentViewModel content
 
     color: VmColor.sidebarBackground
 
+    // Hidden or minimised pauses polling; a window that merely loses focus keeps it.
+    Binding {
+        target: sidebar.model
+        property: "applicationHidden"
+        value: Qt.application.state === Qt.ApplicationHidden
+               || Qt.application.state === Qt.ApplicationSuspended
+               || sidebar.Window.visibility === Window.Hidden
+               || sidebar.Window.visibility === Window.Minimized
+    }
+    Connections {
+        target: sidebar.content
+        function onSelectedTabChanged() { sidebar.model.selectionChanged(sidebar.content.selectedTab) }
+    }
+    Component.onCompleted: model.appeared()
+    Component.onDestruction: model.disappeared()
+
     ListView {
         id: list
-        anchors.fill: parent
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: footer.top
         anchors.margins: VmSpacing.sm
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -40,12 +60,24 @@ Rectangle {
                 model: section.modelData.tabs
                 delegate: SidebarRow {
                     required property int modelData
+                    readonly property var rowState: sidebar.model.rows[modelData]
                     width: section.width
                     tab: modelData
+                    badge: rowState.badge
+                    dot: rowState.dot
+                    accessibleName: rowState.accessibleName
                     selected: sidebar.content.selectedTab === modelData
                     onClicked: sidebar.content.selectedTab = modelData
                 }
             }
         }
+    }
+
+    SidebarFooter {
+        id: footer
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        model: sidebar.model
     }
 }

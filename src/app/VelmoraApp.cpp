@@ -10,6 +10,7 @@
 #include "FirestoreManager.h"
 #include "HostedServices.h"
 #include "SecureRandom.h"
+#include "SidebarModel.h"
 #include "UpdateChecker.h"
 #include "WatchHistoryStore.h"
 
@@ -91,6 +92,8 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
         this);
     m_apiClient = new APIClient(m_settings->apiBaseURL(), m_settings->apiKey(), m_network,
                                 m_authStore->tokenProvider(), m_clock, this);
+    m_sidebar = new SidebarModel({m_authStore, m_apiClient, m_watchHistory, m_clock}, this);
+    m_sidebar->setOnSelectVideo([content = m_content](const Video &video) { content->selectVideo(video); });
 
     // Reactions: sign-in starts or stops the saved-items listeners (never for the state at
     // start); an update that leaves idle closes the settings sheet.
@@ -106,6 +109,7 @@ VelmoraApp::~VelmoraApp()
 {
     // Reverse order of creation: the session store still talks to the hosted services and
     // the stores to the database while they go away.
+    delete m_sidebar;
     delete m_apiClient;
     delete m_authStore;
     delete m_contentMapStore;

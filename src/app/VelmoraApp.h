@@ -6,6 +6,7 @@
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
 #include "FirestoreManager.h"
+#include "SidebarModel.h"
 #include "UpdateChecker.h"
 #include "WatchHistoryStore.h"
 
@@ -36,6 +37,7 @@ class VelmoraApp : public QObject
     Q_PROPERTY(UpdateChecker *updateChecker READ updateChecker CONSTANT)
     Q_PROPERTY(ContentMapStore *contentMapStore READ contentMapStore CONSTANT)
     Q_PROPERTY(APIClient *apiClient READ apiClient CONSTANT)
+    Q_PROPERTY(SidebarModel *sidebar READ sidebar CONSTANT)
     Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
 public:
     struct Options
@@ -65,6 +67,7 @@ public:
     UpdateChecker *updateChecker() const { return m_updateChecker; }
     ContentMapStore *contentMapStore() const { return m_contentMapStore; }
     APIClient *apiClient() const { return m_apiClient; }
+    SidebarModel *sidebar() const { return m_sidebar; }
     QNetworkAccessManager *network() const { return m_network; }
     HostedServices *hostedServices() const { return m_hosted; }
 
@@ -94,5 +97,6 @@ private:
     HostedServices *m_hosted = nullptr;
     AuthStore *m_authStore = nullptr;
     APIClient *m_apiClient = nullptr;
+    SidebarModel *m_sidebar = nullptr;
     bool m_wasSignedIn = false;
 };

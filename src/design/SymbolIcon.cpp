@@ -17,6 +17,10 @@ QString SymbolIcon::themeName(const QString &symbol)
         {QStringLiteral("bell"), QStringLiteral("preferences-system-notifications-symbolic")},
         {QStringLiteral("magnifyingglass"), QStringLiteral("edit-find-symbolic")},
         {QStringLiteral("person.circle.fill"), QStringLiteral("avatar-default-symbolic")},
+        // The theme has no brand marks: the providers' sign-in pages stand for them.
+        {QStringLiteral("g.circle.fill"), QStringLiteral("web-browser-symbolic")},
+        {QStringLiteral("f.circle.fill"), QStringLiteral("web-browser-symbolic")},
+        {QStringLiteral("apple.logo"), QStringLiteral("phone-apple-iphone-symbolic")},
         {QStringLiteral("chevron.left"), QStringLiteral("go-previous-symbolic")},
         {QStringLiteral("chevron.right"), QStringLiteral("go-next-symbolic")},
         {QStringLiteral("heart"), QStringLiteral("non-starred-symbolic")},

@@ -1,0 +1,308 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Velmora
+
+// The block pinned below the tabs: the episode watched last, the member's card and the
+// account controls (the member's row and "Sign Out", or the three sign-in buttons).
+Column {
+    id: footer
+    required property SidebarModel model
+    readonly property AuthStore authStore: model.authStore
+    readonly property var tile: model.continueWatching
+    readonly property var card: model.memberCard
+
+    padding: VmSpacing.md
+    spacing: VmSpacing.md
+    readonly property real innerWidth: width - 2 * padding
+
+    HoverLift {
+        objectName: "continueWatching"
+        visible: footer.tile !== undefined
+        width: footer.innerWidth
+        height: tileBody.height
+        liftScale: 1.02
+        glowEnabled: true
+        radius: VmRadius.sm
+
+        Rectangle {
+            id: tileBody
+            width: parent.width
+            height: tileRow.height + 2 * VmSpacing.sm
+            radius: VmRadius.sm
+            color: VmColor.surface
+
+            Row {
+                id: tileRow
+                x: VmSpacing.sm
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: VmSpacing.sm
+
+                Rectangle {
+                    readonly property url source: footer.tile !== undefined ? footer.tile.thumbnail : ""
+                    visible: source.toString() !== ""
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 48
+                    height: 36
+                    radius: 4
+                    clip: true
+                    color: VmColor.border
+                    Image {
+                        anchors.fill: parent
+                        // Only web addresses are loaded; anything else keeps the grey frame.
+                        source: /^https?:/i.test(parent.source.toString()) ? parent.source : ""
+                        fillMode: Image.PreserveAspectCrop
+                        asynchronous: true
+                        visible: status === Image.Ready
+                    }
+                }
+                Column {
+                    id: tileText
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: tileBody.width - 2 * VmSpacing.sm - (tileRow.children[0].visible ? 48 + tileRow.spacing : 0)
+                    spacing: 2
+                    Label {
+                        width: parent.width
+                        text: footer.tile !== undefined ? footer.tile.title : ""
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font: VmFont.caption
+                        color: VmColor.textPrimary
+                    }
+                    Rectangle {
+                        width: parent.width
+                        height: 3
+                        radius: 1.5
+                        color: VmColor.border
+                        Rectangle {
+                            width: parent.width * (footer.tile !== undefined ? footer.tile.progress : 0)
+                            height: parent.height
+                            radius: 1.5
+                            gradient: VmColor.accentGradient
+                        }
+                    }
+                }
+            }
+        }
+        TapHandler {
+            onTapped: footer.model.openContinueWatching()
+        }
+    }
+
+    Rectangle {
+        objectName: "memberCard"
+        visible: footer.authStore.isSignedIn && footer.card !== undefined
+        width: footer.innerWidth
+        height: cardColumn.height + 2 * VmSpacing.sm
+        radius: VmRadius.sm
+        color: VmColor.surface
+
+        component Figure: Column {
+            property real value
+            property string label
+            spacing: 1
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: parent.value.toFixed(0)
+                font: VmFont.bodyMedium
+                color: VmColor.textPrimary
+            }
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: parent.label
+                font.pixelSize: 9
+                color: VmColor.textTertiary
+            }
+        }
+
+        Column {
+            id: cardColumn
+            anchors.centerIn: parent
+            spacing: VmSpacing.sm
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: VmSpacing.lg
+                Figure { value: footer.card ? footer.card.followerCount : 0; label: "Followers" }
+                Figure { value: footer.card ? footer.card.followingCount : 0; label: "Following" }
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: footer.card !== undefined && footer.card.badges.length > 0
+                spacing: VmSpacing.xs
+                Repeater {
+                    model: footer.card ? footer.card.badges : []
+                    delegate: Rectangle {
+                        required property var modelData
+                        width: 20
+                        height: 20
+                        radius: 10
+                        color: modelData.color !== undefined ? modelData.color : VmColor.border
+                        Label {
+                            anchors.centerIn: parent
+                            text: parent.modelData.text
+                            textFormat: Text.PlainText
+                            font.pixelSize: 10
+                            color: VmColor.textPrimary
+                        }
+                        HoverHandler { id: badgeHover }
+                        ToolTip.visible: badgeHover.hovered
+                        ToolTip.text: modelData.label
+                    }
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: footer.card !== undefined && footer.card.moreBadges > 0
+                    text: "+" + (footer.card ? footer.card.moreBadges : 0)
+                    font.pixelSize: 9
+                    color: VmColor.textTertiary
+                }
+            }
+        }
+    }
+
+    // The account area.
+    BusyIndicator {
+        visible: footer.authStore.isLoading
+        running: visible
+        anchors.horizontalCenter: parent.horizontalCenter
+        scale: 0.7
+    }
+
+    Column {
+        objectName: "memberArea"
+        visible: !footer.authStore.isLoading && footer.authStore.isSignedIn
+        width: footer.innerWidth
+        spacing: VmSpacing.sm
+
+        HoverRow {
+            objectName: "memberRow"
+            width: parent.width
+            height: 28
+            Row {
+                x: VmSpacing.xs
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: VmSpacing.sm
+                IconImage {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: SymbolIcon.themeName("person.circle.fill")
+                    width: 16
+                    height: 16
+                    color: VmColor.accent
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: footer.innerWidth - 40
+                    text: footer.model.accountName
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: VmFont.caption
+                    color: VmColor.textSecondary
+                }
+            }
+            TapHandler {
+                onTapped: footer.model.showProfile = true
+            }
+        }
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Sign Out"
+            font: VmFont.caption
+            color: VmColor.textTertiary
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            TapHandler { onTapped: footer.model.signOut() }
+        }
+    }
+
+    Column {
+        objectName: "signInArea"
+        visible: !footer.authStore.isLoading && !footer.authStore.isSignedIn
+        width: footer.innerWidth
+        spacing: VmSpacing.sm
+
+        component SignInButton: AbstractButton {
+            id: signInButton
+            property string symbol
+            property int symbolSize: 14
+            property color fill
+            property color ink
+            width: parent.width
+            height: 28
+            hoverEnabled: true
+            background: Rectangle {
+                radius: VmRadius.sm
+                color: signInButton.fill
+                opacity: signInButton.hovered ? 0.9 : 1
+            }
+            contentItem: Item {
+                Row {
+                    anchors.centerIn: parent
+                    spacing: VmSpacing.xs
+                    IconImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: SymbolIcon.themeName(signInButton.symbol)
+                        width: signInButton.symbolSize
+                        height: signInButton.symbolSize
+                        color: signInButton.ink
+                    }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: signInButton.text
+                        font.pixelSize: 10
+                        font.weight: Font.Medium
+                        color: signInButton.ink
+                    }
+                }
+            }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+        }
+
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Sign In With"
+            font.pixelSize: 11
+            font.weight: Font.Medium
+            color: VmColor.textSecondary
+        }
+        SignInButton {
+            objectName: "googleButton"
+            text: "Google"
+            symbol: "g.circle.fill"
+            fill: Qt.rgba(0.26, 0.52, 0.96, 1)
+            ink: "white"
+            onClicked: footer.model.signInWithGoogle()
+        }
+        SignInButton {
+            objectName: "facebookButton"
+            text: "Facebook"
+            symbol: "f.circle.fill"
+            fill: Qt.rgba(0.23, 0.35, 0.60, 1)
+            ink: "white"
+            onClicked: footer.model.signInWithFacebook()
+        }
+        SignInButton {
+            objectName: "appleButton"
+            text: "Sign in with Apple"
+            symbol: "apple.logo"
+            symbolSize: 13
+            fill: "white"
+            ink: "black"
+            onClicked: footer.model.signInWithApple()
+        }
+    }
+
+    AlertDialog {
+        objectName: "signInErrorAlert"
+        title: "Sign-In Error"
+        message: footer.authStore.signInError !== "" ? footer.authStore.signInError : "Unknown error"
+        acceptText: "OK"
+        visible: !footer.authStore.isLoading && !footer.authStore.isSignedIn && footer.authStore.signInError !== ""
+        onClosed: footer.model.dismissSignInError()
+    }
+
+    ProfileView {
+        visible: footer.model.showProfile
+        onClosed: footer.model.showProfile = false
+    }
+}

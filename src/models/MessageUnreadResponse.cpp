@@ -1,0 +1,6 @@
+#include "MessageUnreadResponse.h"
+
+MessageUnreadResponse MessageUnreadResponse::fromJson(const JsonObject &o)
+{
+    return {o.required<qint64>(u"unread")};
+}

@@ -1,0 +1,421 @@
+#include "AuthError.h"
+#include "SidebarFixture.h"
+#include "WebAuthSessionError.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kNotifications = QStringLiteral("notifications/unread-count.php");
+const QString kMessages = QStringLiteral("messages/unread-count.php");
+const QString kWhatsNew = QStringLiteral("whats-new.php");
+const QString kProfile = QStringLiteral("vazavar/user-profile.php");
+
+Badge badge(const QString &label, std::optional<QString> icon = std::nullopt)
+{
+    Badge b;
+    b.badgeType = label;
+    b.label = label;
+    b.icon = std::move(icon);
+    return b;
+}
+
+} // namespace
+
+class TestSidebarModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void badgeColor_data();
+    void badgeColor();
+    void memberCardBadges_data();
+    void memberCardBadges();
+    void signedOutLaunchAsksNothing();
+    void signInRefreshesThenPolls();
+    void hidingPausesPolling();
+    void signOutClearsAndStops();
+    void failuresKeepThePreviousState();
+    void newContentDots_data();
+    void newContentDots();
+    void selectingTabs();
+    void rowRules();
+    void continueWatching();
+    void signInErrors_data();
+    void signInErrors();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void TestSidebarModel::initTestCase()
+{
+    // QSettings reads XDG_CONFIG_HOME once, at first use.
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+}
+
+void TestSidebarModel::badgeColor_data()
+{
+    QTest::addColumn<std::optional<QString>>("text");
+    QTest::addColumn<QColor>("expected"); // invalid: the border colour
+
+    const QColor red(255, 0, 0);
+    QTest::newRow("hash") << std::optional<QString>("#FF0000") << red;
+    QTest::newRow("bare") << std::optional<QString>("FF0000") << red;
+    QTest::newRow("alpha digits ignored") << std::optional<QString>("#80FF0000") << red;
+    QTest::newRow("lower case") << std::optional<QString>("#1a2b3c") << QColor(0x1a, 0x2b, 0x3c);
+    QTest::newRow("leading plus") << std::optional<QString>("+00FF00") << QColor(0, 255, 0);
+    QTest::newRow("six with hash") << std::optional<QString>("#0000FF") << QColor(0, 0, 255);
+    QTest::newRow("sixteen digits") << std::optional<QString>("FFFFFFFFFF0000FF") << QColor(0, 0, 255);
+    QTest::newRow("short") << std::optional<QString>("#F00") << QColor();
+    QTest::newRow("name") << std::optional<QString>("red") << QColor();
+    QTest::newRow("not hex") << std::optional<QString>("#GGGGGG") << QColor();
+    QTest::newRow("minus") << std::optional<QString>("-FF0000") << QColor();
+    QTest::newRow("two hashes") << std::optional<QString>("##FF0000") << QColor();
+    QTest::newRow("overflow") << std::optional<QString>("#1FFFFFFFFFFFFFFFF") << QColor();
+    QTest::newRow("absent") << std::optional<QString>() << QColor();
+}
+
+void TestSidebarModel::badgeColor()
+{
+    QFETCH(std::optional<QString>, text);
+    QFETCH(QColor, expected);
+    const auto color = SidebarModel::badgeColor(text);
+    QCOMPARE(color.has_value(), expected.isValid());
+    if (color)
+        QCOMPARE(color->rgba(), expected.rgba());
+}
+
+void TestSidebarModel::memberCardBadges_data()
+{
+    QTest::addColumn<int>("badgeCount");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("more");
+    QTest::newRow("none") << 0 << 0 << 0;
+    QTest::newRow("five") << 5 << 5 << 0;
+    QTest::newRow("seven") << 7 << 5 << 2;
+}
+
+void TestSidebarModel::memberCardBadges()
+{
+    QFETCH(int, badgeCount);
+    QFETCH(int, shown);
+    QFETCH(int, more);
+    SidebarFixture f;
+    QJsonArray list;
+    for (int i = 0; i < badgeCount; ++i)
+        list.append(QJsonObject{{"badge_type", QString::number(i)}, {"label", "b"}});
+    const QJsonObject profile{
+        {"uid", "uid-7"}, {"follower_count", 1}, {"following_count", 2}, {"badges", list}};
+    f.site.setReply("GET", "/api/vazavar/user-profile.php",
+                    FakeReply::json(QJsonDocument(QJsonObject{{"profile", profile}}).toJson()));
+    f.model->appeared();
+    QVERIFY(f.report(SidebarFixture::member()));
+    QTRY_VERIFY(f.model->userProfile().has_value());
+    const QVariantMap card = f.model->memberCard().toMap();
+    QCOMPARE(card.value("badges").toList().size(), shown);
+    QCOMPARE(card.value("moreBadges").toInt(), more);
+    QCOMPARE(card.value("followerCount").toInt(), 1);
+    QCOMPARE(card.value("followingCount").toInt(), 2);
+
+    QCOMPARE(SidebarModel::badgeText(badge("founder")), "F");
+    QCOMPARE(SidebarModel::badgeText(badge("founder", "★")), "★");
+    QCOMPARE(SidebarModel::badgeText(badge("")), "");
+}
+
+void TestSidebarModel::signedOutLaunchAsksNothing()
+{
+    SidebarFixture f;
+    f.model->appeared();
+    QVERIFY(f.report(std::nullopt));
+    f.clock.advance(std::chrono::minutes(5));
+    QTest::qWait(50);
+    QCOMPARE(f.site.requests().size(), 0);
+    QVERIFY(!f.model->isPolling());
+    QCOMPARE(f.model->unreadCount(), 0);
+    QCOMPARE(f.model->unreadMessages(), 0);
+    QVERIFY(f.model->newContentTabs().isEmpty());
+    QVERIFY(!f.model->memberCard().isValid());
+}
+
+void TestSidebarModel::signInRefreshesThenPolls()
+{
+    SidebarFixture f;
+    f.model->appeared();
+    QVERIFY(f.report(SidebarFixture::member()));
+    QTRY_VERIFY(f.model->isPolling());
+    QCOMPARE(f.model->unreadCount(), 2);
+    QCOMPARE(f.model->unreadMessages(), 5);
+    QCOMPARE(f.model->newContentTabs(), (QSet<SidebarTab::Tab>{SidebarTab::episodes, SidebarTab::vazavar}));
+    QCOMPARE(f.model->userProfile()->followerCount, 12);
+
+    // The member's token goes only with the member's reads; the profile names the member.
+    for (const RecordedRequest &r : f.site.requests())
+        QCOMPARE(r.hasHeader("Authorization"), !r.path.endsWith(kWhatsNew));
+    QCOMPARE(f.site.requests("GET", "/api/" + kProfile).first().query.value("uid"), "uid-7");
+    QCOMPARE(f.site.requests().size(), 4);
+
+    // The loop: three reads every 60 s, the profile not among them.
+    f.clock.advance(59'999);
+    QTest::qWait(50);
+    QCOMPARE(f.site.requests().size(), 4);
+    f.site.setReply("GET", "/api/notifications/unread-count.php", FakeReply::json(R"({"unread":250})"));
+    f.clock.advance(1);
+    QTRY_COMPARE(f.site.requests().size(), 7);
+    QTRY_COMPARE(f.model->unreadCount(), 250);
+    QTRY_COMPARE(f.clock.nextDueIn(), 60'000);
+    f.clock.advance(60'000);
+    QTRY_COMPARE(f.site.requests().size(), 10);
+    QCOMPARE(f.count(kProfile), 1);
+}
+
+void TestSidebarModel::hidingPausesPolling()
+{
+    SidebarFixture f;
+    f.model->appeared();
+    QVERIFY(f.report(SidebarFixture::member()));
+    QTRY_VERIFY(f.model->isPolling());
+    f.site.clearRequests();
+
+    f.model->setApplicationHidden(true);
+    QVERIFY(!f.model->isPolling());
+    f.clock.advance(std::chrono::minutes(3));
+    QTest::qWait(50);
+    QCOMPARE(f.site.requests().size(), 0);
+
+    // Shown again: nothing at once, the first poll 60 s later.
+    f.model->setApplicationHidden(false);
+    QVERIFY(f.model->isPolling());
+    QTest::qWait(50);
+    QCOMPARE(f.site.requests().size(), 0);
+    QCOMPARE(f.clock.nextDueIn(), 60'000);
+    f.clock.advance(60'000);
+    QTRY_COMPARE(f.site.requests().size(), 3);
+
+    // Shown while signed out: no loop.
+    f.model->setApplicationHidden(true);
+    QVERIFY(f.report(std::nullopt));
+    f.model->setApplicationHidden(false);
+    QVERIFY(!f.model->isPolling());
+
+    // The sidebar going away stops the loop too.
+    QVERIFY(f.report(SidebarFixture::member()));
+    QTRY_VERIFY(f.model->isPolling());
+    f.model->disappeared();
+    QVERIFY(!f.model->isPolling());
+}
+
+void TestSidebarModel::signOutClearsAndStops()
+{
+    SidebarFixture f;
+    f.model->appeared();
+    QVERIFY(f.report(SidebarFixture::member()));
+    QTRY_VERIFY(f.model->isPolling());
+    // A member-only read still in flight when the member leaves applies nothing.
+    f.site.setReply("GET", "/api/notifications/unread-count.php", FakeReply::json(R"({"unread":9})").held());
+    f.model->selectionChanged(SidebarTab::notifications);
+    f.clock.advance(2'000);
+    QTRY_COMPARE(f.site.heldCount(), 1);
+
+    QVERIFY(f.report(std::nullopt));
+    QCOMPARE(f.model->unreadCount(), 0);
+    QCOMPARE(f.model->unreadMessages(), 0);
+    QVERIFY(!f.model->userProfile());
+    QCOMPARE(f.model->newContentTabs().size(), 2); // the dots stay
+    QVERIFY(!f.model->isPolling());
+    f.site.releaseHeld();
+    QTest::qWait(100);
+    QCOMPARE(f.model->unreadCount(), 0);
+
+    f.site.clearRequests();
+    f.clock.advance(std::chrono::minutes(3));
+    f.model->selectionChanged(SidebarTab::notifications);
+    f.clock.advance(2'000);
+    QTest::qWait(50);
+    QCOMPARE(f.site.requests().size(), 0);
+}
+
+void TestSidebarModel::failuresKeepThePreviousState()
+{
+    SidebarFixture f;
+    f.model->appeared();
+    QVERIFY(f.report(SidebarFixture::member()));
+    QTRY_VERIFY(f.model->isPolling());
+
+    f.site.setReply("GET", "/api/notifications/unread-count.php", FakeReply::json(R"({"count":1})"));
+    f.site.setReply("GET", "/api/messages/unread-count.php", FakeReply::json(R"({"error":"x"})", 500));
+    f.site.setReply("GET", "/api/whats-new.php", FakeReply::json("[]"));
+    f.clock.advance(60'000);
+    QTRY_COMPARE(f.site.requests().size(), 7);
+    QTRY_COMPARE(f.clock.pendingCount(), 1);
+    QCOMPARE(f.model->unreadCount(), 2);
+    QCOMPARE(f.model->unreadMessages(), 5);
+    QCOMPARE(f.model->newContentTabs().size(), 2);
+
+    // A failed profile read keeps the profile: the member changes, the profile read fails.
+    f.site.setReply("GET", "/api/vazavar/user-profile.php", FakeReply::json(R"({"ok":false})", 404));
+    HostedAuthUser other = SidebarFixture::member();
+    other.uid = QStringLiteral("uid-8");
+    QVERIFY(f.report(other));
+    QTRY_COMPARE(f.count(kProfile), 2);
+    QTRY_VERIFY(f.model->isPolling());
+    QCOMPARE(f.model->userProfile()->followerCount, 12);
+}
+
+void TestSidebarModel::newContentDots_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QList<int>>("dots");
+    QTest::newRow("episodes only") << QByteArray(R"({"new_episodes":2,"new_photos":0})")
+                                   << QList<int>{SidebarTab::episodes};
+    QTest::newRow("empty") << QByteArray("{}") << QList<int>{};
+    QTest::newRow("null topics") << QByteArray(R"({"new_topics":null,"new_photos":4})")
+                                 << QList<int>{SidebarTab::photos};
+    QTest::newRow("all") << QByteArray(R"({"new_topics":1,"new_photos":1,"new_episodes":1})")
+                         << QList<int>{SidebarTab::episodes, SidebarTab::vazavar, SidebarTab::photos};
+}
+
+void TestSidebarModel::newContentDots()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QList<int>, dots);
+    SidebarFixture f;
+    f.model->appeared();
+    QVERIFY(f.report(SidebarFixture::member()));
+    QTRY_VERIFY(f.model->isPolling());
+    f.site.setReply("GET", "/api/whats-new.php", FakeReply::json(reply));
+    f.clock.advance(60'000);
+    QTRY_COMPARE(f.count(kWhatsNew), 2);
+    QTRY_COMPARE(f.clock.pendingCount(), 1);
+    QVariantList expected;
+    for (int tab : dots)
+        expected.append(tab);
+    QCOMPARE(f.model->newContentTabList(), expected);
+}
+
+void TestSidebarModel::selectingTabs()
+{
+    SidebarFixture f;
+    f.model->appeared();
+    QVERIFY(f.report(SidebarFixture::member()));
+    QTRY_VERIFY(f.model->isPolling());
+
+    // Selecting Episodes removes its dot; the next reply brings it back.
+    f.model->selectionChanged(SidebarTab::episodes);
+    QVERIFY(!f.model->newContentTabs().contains(SidebarTab::episodes));
+    f.clock.advance(60'000);
+    QTRY_VERIFY(f.model->newContentTabs().contains(SidebarTab::episodes));
+    QTRY_COMPARE(f.clock.pendingCount(), 1);
+
+    // Notifications keeps its badge until the count read 2 s later arrives.
+    f.site.setReply("GET", "/api/notifications/unread-count.php", FakeReply::json(R"({"unread":0})"));
+    const int before = f.count(kNotifications);
+    f.model->selectionChanged(SidebarTab::notifications);
+    f.clock.advance(1'999);
+    QTest::qWait(50);
+    QCOMPARE(f.count(kNotifications), before);
+    QCOMPARE(f.model->unreadCount(), 2);
+    f.clock.advance(1);
+    QTRY_COMPARE(f.model->unreadCount(), 0);
+}
+
+void TestSidebarModel::rowRules()
+{
+    SidebarFixture f;
+    f.model->appeared();
+    QVERIFY(f.report(SidebarFixture::member()));
+    QTRY_VERIFY(f.model->isPolling());
+    f.site.setReply("GET", "/api/whats-new.php", FakeReply::json(R"({"new_episodes":1})"));
+    f.site.setReply("GET", "/api/notifications/unread-count.php", FakeReply::json(R"({"unread":3})"));
+    f.clock.advance(60'000);
+    QTRY_COMPARE(f.model->unreadCount(), 3);
+
+    QCOMPARE(f.model->badgeCount(SidebarTab::notifications), 3);
+    QCOMPARE(f.model->badgeCount(SidebarTab::messages), 5);
+    QCOMPARE(f.model->badgeCount(SidebarTab::episodes), 0);
+    QVERIFY(f.model->showsDot(SidebarTab::episodes));
+    QVERIFY(!f.model->showsDot(SidebarTab::photos));
+    QCOMPARE(f.model->accessibilityLabel(SidebarTab::notifications), "Notifications, 3 unread");
+    QCOMPARE(f.model->accessibilityLabel(SidebarTab::messages), "Messages");
+    const QVariantMap row = f.model->rows().at(SidebarTab::episodes).toMap();
+    QCOMPARE(row.value("dot").toBool(), true);
+
+    QVERIFY(f.report(std::nullopt));
+    QCOMPARE(f.model->accessibilityLabel(SidebarTab::notifications), "Notifications");
+}
+
+void TestSidebarModel::continueWatching()
+{
+    SidebarFixture f;
+    QVERIFY(!f.model->continueWatching().isValid());
+    QList<Video> selected;
+    f.model->setOnSelectVideo([&](const Video &v) { selected.append(v); });
+    f.model->openContinueWatching();
+    QVERIFY(selected.isEmpty());
+
+    Video video;
+    video.id = QStringLiteral("v1");
+    video.title = QStringLiteral("Episode One");
+    video.description = QStringLiteral("dropped");
+    video.thumbnailURL = QUrl(QStringLiteral("https://img.example/v1.jpg"));
+    f.history->record(video, 1.4);
+    QVariantMap tile = f.model->continueWatching().toMap();
+    QCOMPARE(tile.value("progress").toDouble(), 1.0);
+    QCOMPARE(tile.value("thumbnail").toUrl(), *video.thumbnailURL);
+
+    // Signed out, the tile still opens the episode with only id, title and thumbnail.
+    f.model->openContinueWatching();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().id, "v1");
+    QCOMPARE(selected.first().title, "Episode One");
+    QCOMPARE(selected.first().thumbnailURL, video.thumbnailURL);
+    QVERIFY(!selected.first().description);
+
+    WatchHistoryEntry entry{
+        QStringLiteral("v2"), QStringLiteral("T"), QStringLiteral("http://exa mple/%%"), -0.2, {}};
+    QVERIFY(!SidebarModel::continueWatchingVideo(entry).thumbnailURL);
+    entry.thumbnailURL = QString();
+    QVERIFY(!SidebarModel::continueWatchingVideo(entry).thumbnailURL);
+}
+
+void TestSidebarModel::signInErrors_data()
+{
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<QString>("text"); // null: no alert
+    QTest::newRow("cancelled") << std::make_exception_ptr(CancelledError()) << QString();
+    QTest::newRow("own message") << std::make_exception_ptr(AuthError::invalidCredential())
+                                 << AuthError::invalidCredential().description();
+    QTest::newRow("unknown") << std::make_exception_ptr(42) << QStringLiteral("Unknown error");
+    QTest::newRow("empty message") << std::make_exception_ptr(std::runtime_error(""))
+                                   << QStringLiteral("Unknown error");
+}
+
+void TestSidebarModel::signInErrors()
+{
+    QFETCH(std::exception_ptr, error);
+    QFETCH(QString, text);
+    QCOMPARE(SidebarModel::signInErrorText(error).value_or(QString()), text);
+    QCOMPARE(SidebarModel::signInErrorText(error).has_value(), !text.isNull());
+
+    // Through the buttons: a closed browser window opens no alert, a failure does.
+    SidebarFixture f;
+    QVERIFY(f.report(std::nullopt));
+    f.model->signInWithGoogle();
+    QTRY_VERIFY(f.sessions.last());
+    f.sessions.last()->fail(WebAuthSessionError(WebAuthSessionError::CanceledLogin));
+    QTest::qWait(50);
+    QVERIFY(f.store->signInError().isEmpty());
+    f.model->signInWithFacebook();
+    QTRY_COMPARE(f.sessions.sessions.size(), 2);
+    f.sessions.last()->callBack(QUrl(QStringLiteral("fb1234567890://authorize")));
+    QTRY_COMPARE(f.store->signInError(), AuthError::invalidCredential().description());
+    f.model->dismissSignInError();
+    QVERIFY(f.store->signInError().isNull());
+}
+
+QTEST_MAIN(TestSidebarModel)
+#include "tst_sidebarmodel.moc"

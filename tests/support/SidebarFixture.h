@@ -1,0 +1,42 @@
+#pragma once
+
+#include "APIClient.h"
+#include "AppSettings.h"
+#include "AuthStore.h"
+#include "Clock.h"
+#include "FakeSite.h"
+#include "FixedSecureRandom.h"
+#include "ScriptedHostedAuth.h"
+#include "ScriptedWebAuthSessions.h"
+#include "SidebarModel.h"
+#include "WatchHistoryStore.h"
+
+#include <QNetworkAccessManager>
+#include <memory>
+
+// A sidebar model on the fake site with a scripted session store, a manual clock and its own
+// watch history (the test sets XDG_CONFIG_HOME first).
+struct SidebarFixture
+{
+    static const HostedAuthUser &member();
+
+    FakeSite site;
+    ScriptedHostedAuth auth;
+    ScriptedWebAuthSessions sessions;
+    FixedSecureRandom random;
+    QNetworkAccessManager network;
+    ManualClock clock;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<AuthStore> store;
+    std::unique_ptr<APIClient> client;
+    std::unique_ptr<WatchHistoryStore> history;
+    std::unique_ptr<SidebarModel> model;
+
+    SidebarFixture();
+    ~SidebarFixture();
+
+    // The service reports `user` (or none) and the store has taken it.
+    [[nodiscard]] bool report(const std::optional<HostedAuthUser> &user);
+    // Requests of one endpoint so far.
+    int count(const QString &path) const { return site.requestCount("GET", QStringLiteral("/api/") + path); }
+};
