@@ -1,0 +1,87 @@
+#include "ContentViewModel.h"
+#include "SidebarFixture.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+// The sidebar drawn: which footer part shows in each sign-in state. Each state is also saved
+// as a PNG beside the test, to be looked at.
+class TestSidebarView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void footerStates();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void TestSidebarView::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+}
+
+void TestSidebarView::footerStates()
+{
+    SidebarFixture f;
+    ContentViewModel content(QStringLiteral("velmora.example"));
+    Video video;
+    video.id = QStringLiteral("v1");
+    video.title = QStringLiteral("Iron Lantern live in the studio");
+    f.history->record(video, 0.4);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Sidebar.qml")));
+    std::unique_ptr<QObject> root(component.createWithInitialProperties(
+        {{"model", QVariant::fromValue(f.model.get())}, {"content", QVariant::fromValue(&content)}}));
+    QVERIFY2(root, qPrintable(component.errorString()));
+    QQuickWindow window;
+    window.resize(260, 860);
+    auto *item = qobject_cast<QQuickItem *>(root.get());
+    item->setParentItem(window.contentItem());
+    item->setSize(window.size());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const auto shown = [&](const char *name) {
+        auto *child = root->findChild<QQuickItem *>(QString::fromLatin1(name));
+        return child && child->isVisible();
+    };
+    const auto save = [&](const QString &name) {
+        QTest::qWait(100);
+        window.grabWindow().save(QCoreApplication::applicationDirPath() + "/sidebar-" + name + ".png");
+    };
+
+    // Loading: neither the member's row nor the sign-in buttons.
+    QVERIFY(shown("continueWatching"));
+    QVERIFY(!shown("memberArea") && !shown("signInArea") && !shown("memberCard"));
+
+    QVERIFY(f.report(std::nullopt));
+    QTRY_VERIFY(shown("signInArea"));
+    QVERIFY(shown("googleButton") && shown("facebookButton") && shown("appleButton"));
+    QVERIFY(!shown("memberArea") && !shown("memberCard"));
+    save("signed-out");
+
+    QVERIFY(f.report(SidebarFixture::member()));
+    QTRY_VERIFY(shown("memberCard"));
+    QVERIFY(shown("memberArea") && !shown("signInArea"));
+    QTRY_VERIFY(f.model->isPolling());
+    save("signed-in");
+
+    // Out again: the buttons return, the card goes, the tile stays.
+    QVERIFY(f.report(std::nullopt));
+    QTRY_VERIFY(shown("signInArea"));
+    QVERIFY(!shown("memberCard") && shown("continueWatching"));
+}
+
+QTEST_MAIN(TestSidebarView)
+#include "tst_sidebarview.moc"
