@@ -16,6 +16,7 @@
 #include "GuestDetail.h"
 #include "LikeResponse.h"
 #include "LikedIdsResponse.h"
+#include "MessageUnreadResponse.h"
 #include "MyVotesResponse.h"
 #include "NotificationListResponse.h"
 #include "NotificationSettings.h"
@@ -38,6 +39,7 @@
 #include "VideoCommentsResponse.h"
 #include "VideoDetailResponse.h"
 #include "VoteResponse.h"
+#include "WhatsNewResponse.h"
 
 #include <QNetworkAccessManager>
 #include <QtTest>
@@ -76,6 +78,8 @@ const QMap<QString, DecodeCheck> &sampleReads()
         {"messages/thread.php", &decodeOutcome<ThreadResponse>},
         {"notifications/list.php", &decodeOutcome<NotificationListResponse>},
         {"notifications/unread-count.php", &decodeOutcome<UnreadCountResponse>},
+        {"messages/unread-count.php", &decodeOutcome<MessageUnreadResponse>},
+        {"whats-new.php", &decodeOutcome<WhatsNewResponse>},
         {"notifications/settings.php", &decodeOutcome<NotificationSettings>},
         {"photos.php", &decodeOutcome<PhotoPage>},
         {"photo-comments.php", &decodeOutcome<PhotoComments>},
