@@ -191,31 +191,28 @@ QCoro::Task<void> SidebarModel::recheckNotifications(CancelToken token)
 
 QCoro::Task<void> SidebarModel::loadUnreadNotifications(CancelToken token)
 {
-    const QPointer<SidebarModel> self(this);
-    const QPointer<APIClient> client = m_client;
-    if (!client)
-        co_return;
-    try {
-        const auto reply = co_await client->get<UnreadCountResponse>(
-            QStringLiteral("notifications/unread-count.php"), {}, true);
-        if (self && !token.isCancelled())
-            self->setUnreadCount(reply.unread);
-    } catch (...) {
-        // The previous count stays.
-    }
+    return loadCount<UnreadCountResponse>(std::move(token), QStringLiteral("notifications/unread-count.php"),
+                                          &SidebarModel::setUnreadCount);
 }
 
 QCoro::Task<void> SidebarModel::loadUnreadMessages(CancelToken token)
+{
+    return loadCount<MessageUnreadResponse>(std::move(token), QStringLiteral("messages/unread-count.php"),
+                                            &SidebarModel::setUnreadMessages);
+}
+
+template <typename Reply>
+QCoro::Task<void> SidebarModel::loadCount(CancelToken token, QString path,
+                                          void (SidebarModel::*apply)(qint64))
 {
     const QPointer<SidebarModel> self(this);
     const QPointer<APIClient> client = m_client;
     if (!client)
         co_return;
     try {
-        const auto reply = co_await client->get<MessageUnreadResponse>(
-            QStringLiteral("messages/unread-count.php"), {}, true);
+        const Reply reply = co_await client->get<Reply>(path, {}, true);
         if (self && !token.isCancelled())
-            self->setUnreadMessages(reply.unread);
+            (self.data()->*apply)(reply.unread);
     } catch (...) {
         // The previous count stays.
     }

@@ -140,6 +140,9 @@ private:
     void setUnreadMessages(qint64 count);
     void setUserProfile(std::optional<UserProfile> profile);
     QCoro::Task<void> runRefresh(CancelToken token);
+    // A member-only count read; `apply` stores the count.
+    template <typename Reply>
+    QCoro::Task<void> loadCount(CancelToken token, QString path, void (SidebarModel::*apply)(qint64));
     QCoro::Task<void> pollLoop(CancelToken token);
     QCoro::Task<void> recheckNotifications(CancelToken token);
     QCoro::Task<void> runSignIn(SignIn operation);
