@@ -7,6 +7,7 @@
 #include "BrowserWebAuthSession.h"
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
+#include "EpisodesViewModel.h"
 #include "FirestoreManager.h"
 #include "HostedServices.h"
 #include "SecureRandom.h"
@@ -16,6 +17,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
+#include <QQmlEngine>
 #include <QStandardPaths>
 
 namespace {
@@ -150,4 +152,14 @@ void VelmoraApp::checkForUpdatesNow()
 {
     setShowSettings(true);
     runCheck(m_updateChecker, true);
+}
+
+EpisodesViewModel *VelmoraApp::makeEpisodesViewModel(QObject *owner)
+{
+    auto *model = new EpisodesViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), m_watchHistory,
+                                        m_contentMapStore, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    connect(model, &EpisodesViewModel::videoSelected, m_content, &ContentViewModel::selectVideo);
+    connect(model, &EpisodesViewModel::episodesProvided, m_content, &ContentViewModel::provideEpisodes);
+    return model;
 }

@@ -5,6 +5,7 @@
 #include "AuthStore.h"
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
+#include "EpisodesViewModel.h"
 #include "FirestoreManager.h"
 #include "SidebarModel.h"
 #include "UpdateChecker.h"
@@ -78,6 +79,9 @@ public:
     Q_INVOKABLE void windowAppeared();
     // "Check for Updates...": opens the settings sheet and checks, ignoring the daily limit.
     Q_INVOKABLE void checkForUpdatesNow();
+    // A fresh state for an episode grid that lives as long as `owner`; its choices and loaded
+    // episodes go to the navigation state.
+    Q_INVOKABLE EpisodesViewModel *makeEpisodesViewModel(QObject *owner);
 
 Q_SIGNALS:
     void showSettingsChanged();

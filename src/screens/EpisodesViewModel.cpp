@@ -1,0 +1,306 @@
+#include "EpisodesViewModel.h"
+
+#include "AppError.h"
+#include "Clock.h"
+#include "EpisodesResponse.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kSearchDebounce = 400ms;
+
+// Blanks and tabs only: a line break typed into the field stays part of the search.
+QString trimBlanks(const QString &text)
+{
+    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text.at(start)))
+        ++start;
+    while (end > start && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+EpisodesViewModel::EpisodesViewModel(APIClient *client, Clock *clock, QUrl siteBaseURL,
+                                     WatchHistoryStore *history, ContentMapStore *contentMap, QObject *parent)
+    : QObject(parent), m_client(client), m_clock(clock), m_siteBaseURL(std::move(siteBaseURL)),
+      m_episodes(new EpisodeListModel(history, contentMap, this))
+{}
+
+EpisodesViewModel::~EpisodesViewModel()
+{
+    m_debounceToken.cancel();
+}
+
+void EpisodesViewModel::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    Q_EMIT filtersChanged();
+    Q_EMIT stateChanged();
+    handleFilterChange(Change::debounced);
+}
+
+void EpisodesViewModel::setSortOption(EpisodeSort sort)
+{
+    if (sort == m_sortOption)
+        return;
+    m_sortOption = sort;
+    m_episodes->setRankedCount(sort == EpisodeSort::recent ? 0 : kRankedCount);
+    Q_EMIT filtersChanged();
+    Q_EMIT stateChanged();
+    handleFilterChange(Change::immediate);
+}
+
+void EpisodesViewModel::setSelectedYear(std::optional<int> year)
+{
+    if (year == m_selectedYear)
+        return;
+    m_selectedYear = year;
+    Q_EMIT filtersChanged();
+    Q_EMIT stateChanged();
+    handleFilterChange(Change::immediate);
+}
+
+void EpisodesViewModel::setSortOptionValue(int sort)
+{
+    if (sort >= 0 && sort < allEpisodeSorts().size())
+        setSortOption(EpisodeSort(sort));
+}
+
+void EpisodesViewModel::setSelectedYearValue(int year)
+{
+    setSelectedYear(year > 0 ? std::optional<int>(year) : std::nullopt);
+}
+
+bool EpisodesViewModel::hasActiveFilters() const
+{
+    return !trimBlanks(m_searchText).isEmpty() || m_sortOption != EpisodeSort::recent ||
+           m_selectedYear.has_value();
+}
+
+QList<int> EpisodesViewModel::availableYears() const
+{
+    QList<int> years;
+    const int current = m_clock->now().toLocalTime().date().year();
+    for (int year = std::max(current, kFirstYear); year >= kFirstYear; --year)
+        years.append(year);
+    return years;
+}
+
+EpisodesViewModel::DisplayState EpisodesViewModel::displayState() const
+{
+    const bool empty = videos().isEmpty();
+    if (m_isLoading && empty)
+        return Loading;
+    if (m_errorMessage && empty)
+        return Failed;
+    if (empty)
+        return Empty;
+    return Grid;
+}
+
+QueryItems EpisodesViewModel::buildQuery(int page) const
+{
+    QueryItems query{{"page", QString::number(page)}, {"limit", QString::number(kPageSize)}};
+    const QString search = trimBlanks(m_searchText);
+    if (!search.isEmpty())
+        query.insert("search", search);
+    if (m_sortOption != EpisodeSort::recent)
+        query.insert("sort", episodeSortRawValue(m_sortOption));
+    if (m_selectedYear)
+        query.insert("year", QString::number(*m_selectedYear));
+    return query;
+}
+
+QString EpisodesViewModel::episodeLink(const Video &video) const
+{
+    return m_siteBaseURL.toString() + QStringLiteral("/p/") + video.id;
+}
+
+void EpisodesViewModel::appear()
+{
+    loadEpisodes(++m_firstPageGeneration);
+}
+
+void EpisodesViewModel::retry()
+{
+    supersedeLoads();
+    loadEpisodes(++m_firstPageGeneration);
+}
+
+void EpisodesViewModel::loadMore()
+{
+    if (m_isLoadingMore || !hasMorePages())
+        return;
+    loadMoreEpisodes(++m_nextPageGeneration);
+}
+
+void EpisodesViewModel::clearFilters()
+{
+    setSearchText(QString());
+    setSortOption(EpisodeSort::recent);
+    setSelectedYear(std::nullopt);
+}
+
+void EpisodesViewModel::handleFilterChange(Change change)
+{
+    m_debounceToken.cancel();
+    supersedeLoads();
+    if (change == Change::immediate) {
+        clearAndLoad();
+        return;
+    }
+    m_debounceToken = CancelToken::create();
+    debounceThenLoad(m_debounceToken);
+}
+
+void EpisodesViewModel::supersedeLoads()
+{
+    ++m_firstPageGeneration;
+    ++m_nextPageGeneration;
+    // The superseded next-page load never reports back, so its flag ends here.
+    setFlag(m_isLoadingMore, false);
+}
+
+void EpisodesViewModel::clearAndLoad()
+{
+    m_episodes->setVideos({});
+    m_currentPage = 1;
+    m_totalPages = 1;
+    Q_EMIT stateChanged();
+    loadEpisodes(++m_firstPageGeneration);
+}
+
+QCoro::Task<void> EpisodesViewModel::debounceThenLoad(CancelToken token)
+{
+    const QPointer<EpisodesViewModel> self(this);
+    Clock *clock = m_clock;
+    try {
+        co_await clock->sleep(kSearchDebounce, token);
+    } catch (const CancelledError &) {
+        co_return;
+    }
+    if (!self || token.isCancelled())
+        co_return;
+    clearAndLoad();
+}
+
+QCoro::Task<EpisodesResponse> EpisodesViewModel::requestPage(int page)
+{
+    if (!m_client)
+        throw CancelledError();
+    return m_client->get<EpisodesResponse>(QStringLiteral("videos.php"), buildQuery(page), false);
+}
+
+QCoro::Task<void> EpisodesViewModel::loadEpisodes(quint64 generation)
+{
+    const QPointer<EpisodesViewModel> self(this);
+    setFlag(m_isLoading, true);
+    m_errorMessage.reset();
+    Q_EMIT stateChanged();
+    try {
+        auto request = requestPage(1);
+        const EpisodesResponse response = co_await request;
+        if (!self || generation != m_firstPageGeneration)
+            co_return;
+        applyPage(response, false);
+    } catch (const CancelledError &) {
+    } catch (...) {
+        if (!self || generation != m_firstPageGeneration)
+            co_return;
+        m_errorMessage = errorDescription(std::current_exception());
+    }
+    if (!self || generation != m_firstPageGeneration)
+        co_return;
+    setFlag(m_isLoading, false);
+}
+
+QCoro::Task<void> EpisodesViewModel::loadMoreEpisodes(quint64 generation)
+{
+    const QPointer<EpisodesViewModel> self(this);
+    setFlag(m_isLoadingMore, true);
+    try {
+        auto request = requestPage(m_currentPage + 1);
+        const EpisodesResponse response = co_await request;
+        if (!self || generation != m_nextPageGeneration)
+            co_return;
+        applyPage(response, true);
+    } catch (const CancelledError &) {
+    } catch (...) {
+        if (!self || generation != m_nextPageGeneration)
+            co_return;
+        m_errorMessage = errorDescription(std::current_exception());
+    }
+    if (!self || generation != m_nextPageGeneration)
+        co_return;
+    setFlag(m_isLoadingMore, false);
+}
+
+void EpisodesViewModel::applyPage(const EpisodesResponse &response, bool append)
+{
+    if (append) {
+        m_episodes->append(response.videos);
+    } else {
+        m_episodes->setVideos(response.videos);
+        m_totalCount = response.total;
+    }
+    m_currentPage = response.page;
+    m_totalPages = response.pages;
+    Q_EMIT stateChanged();
+    Q_EMIT episodesProvided(videos());
+}
+
+void EpisodesViewModel::setFlag(bool &flag, bool value)
+{
+    if (flag == value)
+        return;
+    flag = value;
+    Q_EMIT stateChanged();
+}
+
+const Video *EpisodesViewModel::videoAt(int row) const
+{
+    return row >= 0 && row < videos().size() ? &videos().at(row) : nullptr;
+}
+
+void EpisodesViewModel::selectEpisode(int row)
+{
+    if (const Video *video = videoAt(row))
+        Q_EMIT videoSelected(*video);
+}
+
+QString EpisodesViewModel::episodeLinkAt(int row) const
+{
+    const Video *video = videoAt(row);
+    return video ? episodeLink(*video) : QString();
+}
+
+bool EpisodesViewModel::canShareEpisodeAt(int row) const
+{
+    const QUrl url(episodeLinkAt(row), QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https");
+}
+
+void EpisodesViewModel::copyLinkAt(int row) const
+{
+    const Video *video = videoAt(row);
+    if (!video)
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(episodeLink(*video));
+}
+
+QString EpisodesViewModel::sortLabel(int sort) const
+{
+    return sort >= 0 && sort < allEpisodeSorts().size() ? episodeSortLabel(EpisodeSort(sort)) : QString();
+}
