@@ -61,6 +61,20 @@ SplitView {
 
     Component {
         id: tabScreen
+        Loader {
+            sourceComponent: root.content.selectedTab === SidebarTab.episodes ? episodesScreen : placeholderScreen
+        }
+    }
+
+    Component {
+        id: episodesScreen
+        EpisodesView {
+            model: root.app.makeEpisodesViewModel(this)
+        }
+    }
+
+    Component {
+        id: placeholderScreen
         PlaceholderPage {
             readonly property int tab: root.content.selectedTab
             title: SidebarTabInfo.title(tab)

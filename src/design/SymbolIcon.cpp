@@ -27,6 +27,15 @@ QString SymbolIcon::themeName(const QString &symbol)
         {QStringLiteral("heart.fill"), QStringLiteral("starred-symbolic")},
         {QStringLiteral("exclamationmark.triangle"), QStringLiteral("dialog-warning-symbolic")},
         {QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh-symbolic")},
+        {QStringLiteral("xmark"), QStringLiteral("window-close-symbolic")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("edit-clear-symbolic")},
+        {QStringLiteral("play.slash"), QStringLiteral("media-playback-stop-symbolic")},
+        {QStringLiteral("photo"), QStringLiteral("image-x-generic-symbolic")},
+        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok-symbolic")},
+        {QStringLiteral("eye"), QStringLiteral("view-reveal-symbolic")},
+        {QStringLiteral("guitars"), QStringLiteral("audio-x-generic-symbolic")},
+        {QStringLiteral("link"), QStringLiteral("insert-link-symbolic")},
+        {QStringLiteral("safari"), QStringLiteral("web-browser-symbolic")},
     };
     return table.value(symbol, QStringLiteral("image-missing-symbolic"));
 }

@@ -1,0 +1,193 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import Velmora
+
+// One episode's tile: thumbnail with the member's watch state, band and guest chips, title and
+// counts. It only draws; the screen around it attaches the click and the menu.
+HoverLift {
+    id: card
+
+    property string title
+    property url thumbnail
+    property real progress: 0
+    property string bandName
+    property string guestText
+    property string viewCountText: "0"
+    property string likeCountText: "0"
+    property string accessibleText
+
+    liftScale: 1.025
+    glowEnabled: false
+    radius: VmRadius.md
+    implicitWidth: 320
+    implicitHeight: body.implicitHeight
+
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleText
+
+    Rectangle {
+        id: body
+        width: card.width
+        implicitHeight: column.implicitHeight
+        height: card.height
+        radius: VmRadius.md
+        color: VmColor.surface
+        clip: true
+
+        Column {
+            id: column
+            width: parent.width
+
+            Item {
+                id: thumb
+                width: parent.width
+                height: Math.round(width * 9 / 16)
+                clip: true
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: VmColor.border
+                    visible: image.status !== Image.Ready
+                    IconImage {
+                        anchors.centerIn: parent
+                        visible: image.status === Image.Error || image.status === Image.Null
+                        name: SymbolIcon.themeName("photo")
+                        color: VmColor.textTertiary
+                        width: 24
+                        height: 24
+                    }
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        visible: image.status === Image.Loading
+                        running: visible
+                        width: 28
+                        height: 28
+                    }
+                }
+                Image {
+                    id: image
+                    anchors.fill: parent
+                    source: card.thumbnail
+                    asynchronous: true
+                    cache: true
+                    fillMode: Image.PreserveAspectCrop
+                    sourceSize.width: width
+                }
+                Rectangle {
+                    objectName: "progressBar"
+                    visible: card.progress > 0 && card.progress < 0.9
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    height: 3
+                    width: parent.width * Math.min(card.progress, 1)
+                    gradient: VmColor.accentGradient
+                }
+                // Drawn rather than taken from the icon theme, so the watched state never goes missing.
+                Rectangle {
+                    objectName: "watchedMark"
+                    visible: card.progress >= 0.9
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    anchors.margins: VmSpacing.sm
+                    width: 18
+                    height: 18
+                    radius: 9
+                    color: "white"
+                    border.width: 1
+                    border.color: Qt.rgba(0, 0, 0, 0.5)
+                    Text {
+                        anchors.centerIn: parent
+                        text: "\u2713"
+                        font.pixelSize: 13
+                        font.bold: true
+                        color: VmColor.background
+                    }
+                }
+            }
+
+            Item {
+                width: parent.width
+                height: Math.max(24, chips.implicitHeight) + VmSpacing.sm
+                Row {
+                    id: chips
+                    x: VmSpacing.md
+                    y: VmSpacing.sm
+                    height: Math.max(24, implicitHeight)
+                    spacing: VmSpacing.xs
+                    Chip {
+                        visible: card.bandName !== ""
+                        text: card.bandName
+                        weight: Font.DemiBold
+                        textColor: VmColor.accent
+                        fill: Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.15)
+                    }
+                    Chip {
+                        visible: card.guestText !== ""
+                        text: card.guestText
+                        weight: Font.Medium
+                        textColor: VmColor.textSecondary
+                        fill: VmColor.border
+                    }
+                }
+            }
+
+            Column {
+                width: parent.width
+                padding: VmSpacing.md
+                spacing: VmSpacing.xs
+                Label {
+                    width: parent.width - 2 * VmSpacing.md
+                    text: card.title
+                    textFormat: Text.PlainText
+                    font: VmFont.bodyMedium
+                    color: VmColor.textPrimary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                Row {
+                    spacing: VmSpacing.md
+                    Stat { symbol: "eye"; text: card.viewCountText }
+                    Stat { symbol: "flame"; text: card.likeCountText }
+                }
+            }
+        }
+    }
+
+    component Chip: Label {
+        property int weight
+        property color textColor
+        property color fill
+        anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
+        font.family: VmFont.systemFamily
+        font.pixelSize: 10
+        font.weight: weight
+        color: textColor
+        leftPadding: 8
+        rightPadding: 8
+        topPadding: 2
+        bottomPadding: 2
+        background: Rectangle { radius: height / 2; color: parent.fill }
+    }
+
+    component Stat: Row {
+        property string symbol
+        property string text
+        spacing: 3
+        IconImage {
+            anchors.verticalCenter: parent.verticalCenter
+            name: SymbolIcon.themeName(parent.symbol)
+            color: VmColor.textSecondary
+            width: 12
+            height: 12
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: parent.text
+            font: VmFont.caption
+            color: VmColor.textSecondary
+        }
+    }
+}

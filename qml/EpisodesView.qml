@@ -1,0 +1,352 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Velmora
+
+// The Episodes tab: search, sort and year chips, and the lazily built grid of episode cards,
+// loaded page by page as its end comes into view.
+Item {
+    id: view
+    required property EpisodesViewModel model
+
+    Component.onCompleted: model.appear()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Column {
+            Layout.fillWidth: true
+            leftPadding: VmSpacing.xl
+            rightPadding: VmSpacing.xl
+            topPadding: VmSpacing.md
+            bottomPadding: VmSpacing.md
+            spacing: VmSpacing.sm
+
+            Rectangle {
+                width: parent.width - 2 * VmSpacing.xl
+                height: searchRow.implicitHeight + 2 * VmSpacing.sm
+                radius: VmRadius.sm
+                color: VmColor.surface
+                RowLayout {
+                    id: searchRow
+                    anchors.fill: parent
+                    anchors.margins: VmSpacing.sm
+                    IconImage {
+                        name: SymbolIcon.themeName("magnifyingglass")
+                        color: VmColor.textTertiary
+                        Layout.preferredWidth: 14
+                        Layout.preferredHeight: 14
+                    }
+                    TextField {
+                        id: searchField
+                        Layout.fillWidth: true
+                        placeholderText: "Search episodes..."
+                        placeholderTextColor: VmColor.textTertiary
+                        font: VmFont.body
+                        color: VmColor.textPrimary
+                        background: null
+                        padding: 0
+                        text: view.model.searchText
+                        onTextEdited: view.model.searchText = text
+                    }
+                    ToolButton {
+                        visible: view.model.searchText !== ""
+                        icon.name: SymbolIcon.themeName("xmark.circle.fill")
+                        icon.color: VmColor.textTertiary
+                        icon.width: 14
+                        icon.height: 14
+                        padding: 0
+                        background: null
+                        onClicked: view.model.searchText = ""
+                    }
+                }
+            }
+
+            RowLayout {
+                width: parent.width - 2 * VmSpacing.xl
+                spacing: VmSpacing.sm
+                Repeater {
+                    model: 3
+                    delegate: FilterChip {
+                        required property int index
+                        text: view.model.sortLabel(index)
+                        selected: view.model.sortOption === index
+                        horizontalPadding: 12
+                        verticalPadding: 6
+                        selectedFill: VmColor.accent
+                        selectedText: VmColor.background
+                        normalText: VmColor.textSecondary
+                        onClicked: view.model.sortOption = index
+                    }
+                }
+                Rectangle {
+                    Layout.preferredWidth: 1
+                    Layout.preferredHeight: 20
+                    color: VmColor.border
+                }
+                ListView {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 24
+                    orientation: ListView.Horizontal
+                    spacing: VmSpacing.xs
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    model: [0].concat(view.model.availableYears)
+                    delegate: FilterChip {
+                        required property int modelData
+                        text: modelData === 0 ? "All Years" : String(modelData)
+                        selected: view.model.selectedYear === modelData
+                        horizontalPadding: 10
+                        verticalPadding: 5
+                        selectedFill: Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.2)
+                        selectedText: VmColor.accent
+                        normalText: VmColor.textTertiary
+                        outlined: true
+                        onClicked: view.model.selectedYear = modelData
+                    }
+                }
+            }
+
+            Row {
+                visible: view.model.showsSummary
+                spacing: VmSpacing.sm
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: view.model.totalCount + " episodes"
+                    font: VmFont.caption
+                    color: VmColor.textTertiary
+                }
+                RemovableChip {
+                    visible: view.model.selectedYear !== 0
+                    text: String(view.model.selectedYear)
+                    onRemoved: view.model.selectedYear = 0
+                }
+                RemovableChip {
+                    visible: view.model.sortOption !== 0
+                    text: view.model.sortLabel(view.model.sortOption)
+                    onRemoved: view.model.sortOption = 0
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: VmColor.border
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            readonly property int state: view.model.displayState
+
+            Column {
+                visible: parent.state === EpisodesViewModel.Loading
+                anchors.centerIn: parent
+                spacing: VmSpacing.md
+                BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+                Label { text: "Loading episodes..."; font: VmFont.body; color: VmColor.textSecondary }
+            }
+
+            Column {
+                visible: parent.state === EpisodesViewModel.Failed || parent.state === EpisodesViewModel.Empty
+                readonly property bool failed: parent.state === EpisodesViewModel.Failed
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
+                spacing: VmSpacing.md
+                IconImage {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: SymbolIcon.themeName(parent.failed ? "exclamationmark.triangle" : "play.slash")
+                    color: VmColor.textTertiary
+                    width: 40
+                    height: 40
+                }
+                Label {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: parent.failed ? view.model.errorMessage : "No episodes found"
+                    font: VmFont.body
+                    color: VmColor.textSecondary
+                }
+                Button {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    visible: parent.failed || view.model.hasActiveFilters
+                    text: parent.failed ? "Retry" : "Clear Filters"
+                    palette.button: VmColor.accent
+                    palette.buttonText: VmColor.background
+                    onClicked: parent.failed ? view.model.retry() : view.model.clearFilters()
+                }
+            }
+
+            GridView {
+                id: grid
+                objectName: "episodeGrid"
+                visible: parent.state === EpisodesViewModel.Grid
+                anchors.fill: parent
+                clip: true
+                leftMargin: VmSpacing.xl
+                // Each cell carries the 16-pixel gap on its right, so the last gap is part of the margin.
+                rightMargin: VmSpacing.xl - VmSpacing.lg
+                topMargin: VmSpacing.xl
+                bottomMargin: VmSpacing.xl
+                // Adaptive columns of 280 to 350 pixels.
+                readonly property real available: width - leftMargin - rightMargin
+                readonly property int columns: Math.max(1, Math.floor(available / (280 + VmSpacing.lg)))
+                readonly property real cardWidth: Math.min(350, Math.floor(available / columns) - VmSpacing.lg)
+                cellWidth: cardWidth + VmSpacing.lg
+                cellHeight: Math.round(cardWidth * 9 / 16) + 118 + VmSpacing.lg
+                cacheBuffer: cellHeight * 2
+                model: view.model.episodes
+                ScrollBar.vertical: ScrollBar {}
+
+                delegate: Item {
+                    id: cell
+                    required property int index
+                    required property string title
+                    required property url thumbnail
+                    required property real progress
+                    required property string bandName
+                    required property string guestText
+                    required property string viewCountText
+                    required property string likeCountText
+                    required property string accessibleText
+                    required property int rank
+                    width: grid.cellWidth
+                    height: grid.cellHeight
+
+                    EpisodeCard {
+                        id: card
+                        width: grid.cardWidth
+                        height: grid.cellHeight - VmSpacing.lg
+                        title: cell.title
+                        thumbnail: cell.thumbnail
+                        progress: cell.progress
+                        bandName: cell.bandName
+                        guestText: cell.guestText
+                        viewCountText: cell.viewCountText
+                        likeCountText: cell.likeCountText
+                        accessibleText: cell.accessibleText
+
+                        Label {
+                            visible: cell.rank > 0
+                            x: VmSpacing.sm
+                            y: VmSpacing.sm
+                            text: "#" + cell.rank
+                            font.family: VmFont.systemFamily
+                            font.pixelSize: 11
+                            font.bold: true
+                            color: VmColor.background
+                            leftPadding: 6
+                            rightPadding: 6
+                            topPadding: 2
+                            bottomPadding: 2
+                            background: Rectangle { radius: height / 2; color: VmColor.accent }
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: card
+                        acceptedButtons: Qt.LeftButton | Qt.RightButton
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: mouse => {
+                            if (mouse.button === Qt.RightButton)
+                                menu.popup()
+                            else
+                                view.model.selectEpisode(cell.index)
+                        }
+                    }
+                    Menu {
+                        id: menu
+                        MenuItem {
+                            text: "Copy Link"
+                            onTriggered: view.model.copyLinkAt(cell.index)
+                        }
+                        MenuItem {
+                            text: "Open in Browser"
+                            enabled: view.model.canShareEpisodeAt(cell.index)
+                            onTriggered: LinkOpener.open(view.model.episodeLinkAt(cell.index))
+                        }
+                    }
+                }
+
+                footer: Item {
+                    width: grid.width - grid.leftMargin - grid.rightMargin
+                    height: view.model.isLoadingMore ? 2 * VmSpacing.xl + 32 : 1
+                    BusyIndicator {
+                        anchors.centerIn: parent
+                        visible: view.model.isLoadingMore
+                        running: visible
+                    }
+                }
+
+                // The 1-pixel sentinel after the last card: its coming into view asks for the next page.
+                function checkSentinel() {
+                    if (visible && view.model.hasMorePages && contentY + height >= contentHeight - cellHeight)
+                        view.model.loadMore()
+                }
+                onContentYChanged: checkSentinel()
+                onContentHeightChanged: checkSentinel()
+                onHeightChanged: checkSentinel()
+                onVisibleChanged: checkSentinel()
+            }
+        }
+    }
+
+    component FilterChip: AbstractButton {
+        id: chip
+        property bool selected
+        property color selectedFill
+        property color selectedText
+        property color normalText
+        property bool outlined: false
+        font: VmFont.caption
+        contentItem: Label {
+            text: chip.text
+            font: chip.font
+            color: chip.selected ? chip.selectedText : chip.normalText
+        }
+        background: Rectangle {
+            radius: height / 2
+            color: chip.selected ? chip.selectedFill : VmColor.surface
+            border.width: chip.outlined && chip.selected ? 1 : 0
+            border.color: Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.5)
+        }
+    }
+
+    component RemovableChip: Rectangle {
+        id: removable
+        property string text
+        signal removed()
+        implicitWidth: removableRow.implicitWidth + 16
+        implicitHeight: removableRow.implicitHeight + 6
+        radius: height / 2
+        color: Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.15)
+        Row {
+            id: removableRow
+            anchors.centerIn: parent
+            spacing: 4
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: removable.text
+                font.family: VmFont.systemFamily
+                font.pixelSize: 10
+                font.weight: Font.Medium
+                color: VmColor.accent
+            }
+            ToolButton {
+                anchors.verticalCenter: parent.verticalCenter
+                icon.name: SymbolIcon.themeName("xmark")
+                icon.color: VmColor.accent
+                icon.width: 8
+                icon.height: 8
+                padding: 0
+                background: null
+                onClicked: removable.removed()
+            }
+        }
+    }
+}

@@ -1,0 +1,177 @@
+// Renders the episode grid against a loopback site and saves a PNG:
+//   velmora-episodes-screenshot loaded|empty|error|scroll OUT.png [--count N]
+// "scroll" loads N episodes page by page while scrolling to the end and prints the frame times.
+#include "APIClient.h"
+#include "Clock.h"
+#include "ContentMapStore.h"
+#include "EpisodesViewModel.h"
+#include "FakeSite.h"
+#include "WatchHistoryStore.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QStandardPaths>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QByteArray thumbnailPng(int n)
+{
+    QImage image(320, 180, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((n * 37) % 360, 120, 110));
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(QString(), 28, QFont::Bold));
+    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("EP %1").arg(n));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void installSite(FakeSite &site, const QString &mode, int count)
+{
+    const QString base = site.baseUrl().toString();
+    site.setHandler("GET", "/api/videos.php", [mode, count, base](const RecordedRequest &r) {
+        if (mode == u"error")
+            return FakeReply::json(R"({"ok":false,"error":"Unavailable"})", 503);
+        const int total = mode == u"empty" ? 0 : count;
+        const int page = std::max(1, r.query.value("page").toInt());
+        QJsonArray videos;
+        for (int i = (page - 1) * 24; i < std::min(total, page * 24); ++i)
+            videos.append(QJsonObject{{"id", QStringLiteral("ep%1").arg(i + 1)},
+                                      {"title", QStringLiteral("Episode %1: Riffs, Road Stories and a Very Long "
+                                                               "Title That Wraps Onto Another Line")
+                                                    .arg(i + 1)},
+                                      {"thumbnail", base + QStringLiteral("/thumbs/%1.png").arg(i % 12 + 1)},
+                                      {"viewCount", 1234567 / (i + 1)},
+                                      {"site_like_count", 4321 / (i + 1)}});
+        const int pages = std::max(1, (total + 23) / 24);
+        return FakeReply::json(QJsonDocument(QJsonObject{{"videos", videos}, {"page", page}, {"pages", pages},
+                                                         {"total", total}})
+                                   .toJson(QJsonDocument::Compact));
+    });
+    for (int n = 1; n <= 12; ++n) {
+        FakeReply png{200, thumbnailPng(n), {{"Content-Type", "image/png"}}};
+        site.setReply("GET", QStringLiteral("/thumbs/%1.png").arg(n), png);
+    }
+    site.setReply("GET", "/api/bands-map.php",
+                  FakeReply::json(R"({"ep1":{"name":"Iron Fog","slug":"iron-fog"},)"
+                                  R"("ep2":{"name":"Velvet Static","slug":"velvet-static"}})"));
+    site.setReply("GET", "/api/guests-map.php",
+                  FakeReply::json(R"({"ep1":[{"name":"Dana Reyes","slug":"d"},{"name":"Sam Okafor","slug":"s"},)"
+                                  R"({"name":"Milo Hart","slug":"m"}],"ep3":[{"name":"Tess Marlow","slug":"t"}]})"));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: velmora-episodes-screenshot loaded|empty|error|scroll OUT.png [--count N]\n");
+        return 2;
+    }
+    const QString mode = args[1];
+    const int countAt = int(args.indexOf(QStringLiteral("--count")));
+    const int count = countAt > 0 && countAt + 1 < args.size() ? args[countAt + 1].toInt() : 60;
+
+    FakeSite site;
+    if (!site.start())
+        return 1;
+    installSite(site, mode, count);
+    QNetworkAccessManager network;
+    APIClient client(site.apiBaseUrl(), QStringLiteral("key"), &network, {}, SystemClock::instance());
+    WatchHistoryStore history(QStringLiteral("vm_watch_history_screenshot"));
+    history.clear();
+    Video watched;
+    watched.id = QStringLiteral("ep2");
+    watched.title = QStringLiteral("Episode 2");
+    history.record(watched, 0.95);
+    watched.id = QStringLiteral("ep1");
+    history.record(watched, 0.4);
+    ContentMapStore contentMap(SystemClock::instance());
+    contentMap.start(&client);
+
+    EpisodesViewModel model(&client, SystemClock::instance(), QUrl(QStringLiteral("https://velmora.example")),
+                            &history, &contentMap);
+    if (mode == u"empty")
+        model.setSortOption(EpisodeSort::likes);
+
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}});
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setColor(QColor(17, 17, 17));
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/EpisodesView.qml")));
+    if (view.status() != QQuickView::Ready)
+        return 1;
+    view.resize(1350, 1000);
+    view.show();
+    settle(1500);
+
+    if (mode == u"scroll") {
+        auto *grid = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("episodeGrid"));
+        QList<qint64> frames;
+        QElapsedTimer frameTimer;
+        QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
+            if (frameTimer.isValid())
+                frames.append(frameTimer.nsecsElapsed());
+            frameTimer.restart();
+        });
+        // Scroll steadily, 40 px a frame, until every episode is loaded and the end is shown.
+        for (int step = 0; step < 20000; ++step) {
+            const qreal contentHeight = grid->property("contentHeight").toReal();
+            const qreal y = grid->property("contentY").toReal();
+            const qreal end = contentHeight - grid->height() + grid->property("topMargin").toReal();
+            if (model.videos().size() >= count && y >= end - 1)
+                break;
+            grid->setProperty("contentY", std::min(y + 40, end));
+            view.update();
+            settle(16);
+        }
+        std::sort(frames.begin(), frames.end());
+        if (!frames.isEmpty()) {
+            double sum = 0;
+            for (qint64 f : frames)
+                sum += f;
+            std::printf("%d episodes, %lld frames: mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms\n",
+                        int(model.videos().size()), qlonglong(frames.size()), sum / frames.size() / 1e6,
+                        frames.at(frames.size() / 2) / 1e6, frames.at(frames.size() * 95 / 100) / 1e6,
+                        frames.last() / 1e6);
+        }
+    }
+    const QImage image = view.grabWindow();
+    if (image.isNull() || !image.save(args[2]))
+        return 1;
+    std::printf("saved %s\n", qPrintable(args[2]));
+    return 0;
+}
