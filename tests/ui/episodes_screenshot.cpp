@@ -62,17 +62,18 @@ void installSite(FakeSite &site, const QString &mode, int count)
         const int page = std::max(1, r.query.value("page").toInt());
         QJsonArray videos;
         for (int i = (page - 1) * 24; i < std::min(total, page * 24); ++i)
-            videos.append(QJsonObject{{"id", QStringLiteral("ep%1").arg(i + 1)},
-                                      {"title", QStringLiteral("Episode %1: Riffs, Road Stories and a Very Long "
-                                                               "Title That Wraps Onto Another Line")
-                                                    .arg(i + 1)},
-                                      {"thumbnail", base + QStringLiteral("/thumbs/%1.png").arg(i % 12 + 1)},
-                                      {"viewCount", 1234567 / (i + 1)},
-                                      {"site_like_count", 4321 / (i + 1)}});
+            videos.append(
+                QJsonObject{{"id", QStringLiteral("ep%1").arg(i + 1)},
+                            {"title", QStringLiteral("Episode %1: Riffs, Road Stories and a Very Long "
+                                                     "Title That Wraps Onto Another Line")
+                                          .arg(i + 1)},
+                            {"thumbnail", base + QStringLiteral("/thumbs/%1.png").arg(i % 12 + 1)},
+                            {"viewCount", 1234567 / (i + 1)},
+                            {"site_like_count", 4321 / (i + 1)}});
         const int pages = std::max(1, (total + 23) / 24);
-        return FakeReply::json(QJsonDocument(QJsonObject{{"videos", videos}, {"page", page}, {"pages", pages},
-                                                         {"total", total}})
-                                   .toJson(QJsonDocument::Compact));
+        return FakeReply::json(
+            QJsonDocument(QJsonObject{{"videos", videos}, {"page", page}, {"pages", pages}, {"total", total}})
+                .toJson(QJsonDocument::Compact));
     });
     for (int n = 1; n <= 12; ++n) {
         FakeReply png{200, thumbnailPng(n), {{"Content-Type", "image/png"}}};
@@ -81,9 +82,10 @@ void installSite(FakeSite &site, const QString &mode, int count)
     site.setReply("GET", "/api/bands-map.php",
                   FakeReply::json(R"({"ep1":{"name":"Iron Fog","slug":"iron-fog"},)"
                                   R"("ep2":{"name":"Velvet Static","slug":"velvet-static"}})"));
-    site.setReply("GET", "/api/guests-map.php",
-                  FakeReply::json(R"({"ep1":[{"name":"Dana Reyes","slug":"d"},{"name":"Sam Okafor","slug":"s"},)"
-                                  R"({"name":"Milo Hart","slug":"m"}],"ep3":[{"name":"Tess Marlow","slug":"t"}]})"));
+    site.setReply(
+        "GET", "/api/guests-map.php",
+        FakeReply::json(R"({"ep1":[{"name":"Dana Reyes","slug":"d"},{"name":"Sam Okafor","slug":"s"},)"
+                        R"({"name":"Milo Hart","slug":"m"}],"ep3":[{"name":"Tess Marlow","slug":"t"}]})"));
 }
 
 } // namespace
@@ -97,7 +99,8 @@ int main(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: velmora-episodes-screenshot loaded|empty|error|scroll OUT.png [--count N]\n");
+        std::fprintf(stderr,
+                     "usage: velmora-episodes-screenshot loaded|empty|error|scroll OUT.png [--count N]\n");
         return 2;
     }
     const QString mode = args[1];

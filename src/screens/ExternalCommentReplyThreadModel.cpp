@@ -1,0 +1,265 @@
+#include "ExternalCommentReplyThreadModel.h"
+
+#include "AppError.h"
+#include "CreateExternalReplyRequest.h"
+#include "CreateExternalReplyResponse.h"
+#include "DeleteExternalReplyRequest.h"
+#include "EditExternalReplyRequest.h"
+#include "EditExternalReplyResponse.h"
+#include "ExternalCommentRepliesResponse.h"
+#include "GenericOKResponse.h"
+#include "RelativeTime.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+namespace {
+
+const QString kReplyPath = QStringLiteral("external-comment-reply.php");
+
+// The composer keeps line breaks: only other white space is trimmed.
+QString trimKeepingLineBreaks(const QString &text)
+{
+    const auto trimmable = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && trimmable(text.at(start)))
+        ++start;
+    while (end > start && trimmable(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// An answer that says "ok": false is a refused action, however it decodes.
+class RefusedError : public AppError
+{
+public:
+    explicit RefusedError(std::optional<QString> text) : m_text(std::move(text)) {}
+    QString description() const override
+    {
+        return m_text.value_or(QStringLiteral("The site refused the change"));
+    }
+
+private:
+    std::optional<QString> m_text;
+};
+
+} // namespace
+
+ExternalCommentReplyThreadModel::ExternalCommentReplyThreadModel(APIClient *client, QString source,
+                                                                 QString parentCommentId, int totalReplyCount,
+                                                                 std::optional<QString> currentUserUID,
+                                                                 QObject *parent)
+    : QObject(parent), m_client(client), m_source(std::move(source)),
+      m_parentCommentId(std::move(parentCommentId)), m_totalReplyCount(totalReplyCount),
+      m_currentUserUID(std::move(currentUserUID))
+{}
+
+bool ExternalCommentReplyThreadModel::isOwn(const ExternalCommentReply &reply) const
+{
+    return reply.kind == u"site" && reply.id && reply.uid && m_currentUserUID &&
+           *reply.uid == *m_currentUserUID;
+}
+
+void ExternalCommentReplyThreadModel::setReplyText(const QString &text)
+{
+    m_replyText = text;
+    Q_EMIT changed();
+}
+
+void ExternalCommentReplyThreadModel::setEditText(const QString &text)
+{
+    m_editText = text;
+    Q_EMIT changed();
+}
+
+bool ExternalCommentReplyThreadModel::canSend() const
+{
+    return !trimKeepingLineBreaks(m_replyText).isEmpty() && !m_isPostingReply;
+}
+
+bool ExternalCommentReplyThreadModel::canSave() const
+{
+    return !m_editText.trimmed().isEmpty() && !m_isSavingEdit;
+}
+
+void ExternalCommentReplyThreadModel::toggleExpanded()
+{
+    m_isExpanded = !m_isExpanded;
+    Q_EMIT changed();
+    if (m_isExpanded && m_replies.isEmpty())
+        loadReplies();
+}
+
+void ExternalCommentReplyThreadModel::openForReply()
+{
+    m_isExpanded = true;
+    Q_EMIT changed();
+}
+
+void ExternalCommentReplyThreadModel::startEditing(const ExternalCommentReply &reply)
+{
+    m_editingReplyId = reply.id;
+    m_editText = reply.body;
+    Q_EMIT changed();
+}
+
+void ExternalCommentReplyThreadModel::cancelEditing()
+{
+    m_editingReplyId.reset();
+    m_editText.clear();
+    Q_EMIT changed();
+}
+
+void ExternalCommentReplyThreadModel::fail(std::exception_ptr error)
+{
+    m_errorMessage = errorDescription(error);
+}
+
+QCoro::Task<void> ExternalCommentReplyThreadModel::loadReplies()
+{
+    const QPointer<ExternalCommentReplyThreadModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    if (!client)
+        co_return;
+    m_isLoading = true;
+    Q_EMIT changed();
+    try {
+        auto request = client->get<ExternalCommentRepliesResponse>(
+            QStringLiteral("episode-comment-replies.php"),
+            {{QStringLiteral("source"), m_source}, {QStringLiteral("comment_id"), m_parentCommentId}}, false);
+        const ExternalCommentRepliesResponse response = co_await request;
+        if (!self)
+            co_return;
+        m_replies = response.replies;
+    } catch (...) {
+        if (!self)
+            co_return;
+        fail(std::current_exception());
+    }
+    m_isLoading = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> ExternalCommentReplyThreadModel::postReply()
+{
+    const QPointer<ExternalCommentReplyThreadModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    const QString text = trimKeepingLineBreaks(m_replyText);
+    if (text.isEmpty() || m_isPostingReply || !client)
+        co_return;
+    m_isPostingReply = true;
+    m_errorMessage.reset();
+    Q_EMIT changed();
+    try {
+        auto request = client->post<CreateExternalReplyResponse>(
+            kReplyPath, CreateExternalReplyRequest{m_source, m_parentCommentId, text}, true);
+        const CreateExternalReplyResponse response = co_await request;
+        if (!self)
+            co_return;
+        if (!response.ok)
+            throw RefusedError(std::nullopt);
+        m_replies.append(response.reply);
+        m_replyText.clear();
+    } catch (...) {
+        if (!self)
+            co_return;
+        fail(std::current_exception());
+    }
+    m_isPostingReply = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> ExternalCommentReplyThreadModel::saveEdit(qint64 replyId)
+{
+    const QPointer<ExternalCommentReplyThreadModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    const QString text = m_editText.trimmed();
+    if (text.isEmpty() || !client)
+        co_return;
+    m_isSavingEdit = true;
+    m_errorMessage.reset();
+    Q_EMIT changed();
+    try {
+        auto request = client->patch<EditExternalReplyResponse>(
+            kReplyPath, EditExternalReplyRequest{replyId, text}, true);
+        const EditExternalReplyResponse response = co_await request;
+        if (!self)
+            co_return;
+        if (!response.ok)
+            throw RefusedError(std::nullopt);
+    } catch (...) {
+        if (!self)
+            co_return;
+        fail(std::current_exception());
+        m_isSavingEdit = false;
+        Q_EMIT changed();
+        co_return;
+    }
+    auto reload = loadReplies();
+    co_await reload;
+    if (!self)
+        co_return;
+    m_editingReplyId.reset();
+    m_editText.clear();
+    m_isSavingEdit = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<void> ExternalCommentReplyThreadModel::deleteReply(qint64 replyId)
+{
+    const QPointer<ExternalCommentReplyThreadModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    if (!client)
+        co_return;
+    m_errorMessage.reset();
+    Q_EMIT changed();
+    try {
+        auto request =
+            client->deleteWithBody<GenericOKResponse>(kReplyPath, DeleteExternalReplyRequest{replyId}, true);
+        const GenericOKResponse response = co_await request;
+        if (!self)
+            co_return;
+        if (response.failed())
+            throw RefusedError(response.error);
+        m_replies.removeIf([replyId](const ExternalCommentReply &r) { return r.id == replyId; });
+    } catch (...) {
+        if (!self)
+            co_return;
+        fail(std::current_exception());
+    }
+    Q_EMIT changed();
+}
+
+QString ExternalCommentReplyThreadModel::authorName(const ExternalCommentReply &reply) const
+{
+    if (reply.kind == u"site")
+        return reply.displayName.value_or(QStringLiteral("Velmoran"));
+    if (m_source == u"youtube")
+        return reply.ytUserName.value_or(QStringLiteral("YouTube User"));
+    return reply.fbUserName.value_or(QStringLiteral("Facebook User"));
+}
+
+std::optional<QString> ExternalCommentReplyThreadModel::timestamp(const ExternalCommentReply &reply) const
+{
+    if (reply.kind == u"site" && reply.postedAt)
+        return reply.postedAt;
+    if (m_source == u"youtube" && reply.ytPublishedAt)
+        return reply.ytPublishedAt;
+    return reply.fbCreatedTime;
+}
+
+QString ExternalCommentReplyThreadModel::timeText(const QString &stamp, const QDateTime &now)
+{
+    // Internet date-times carry a 'T' and a zone; the site's plain form is UTC.
+    static const QRegularExpression internet(
+        QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?(Z|[+-]\d\d:\d\d)$)"));
+    QDateTime time;
+    if (internet.match(stamp).hasMatch())
+        time = QDateTime::fromString(stamp, Qt::ISODateWithMs);
+    if (!time.isValid()) {
+        time = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        time.setTimeZone(QTimeZone::utc());
+    }
+    return time.isValid() ? relativeTimeText(time, now) : stamp;
+}
