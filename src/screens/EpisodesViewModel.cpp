@@ -203,46 +203,41 @@ QCoro::Task<EpisodesResponse> EpisodesViewModel::requestPage(int page)
 
 QCoro::Task<void> EpisodesViewModel::loadEpisodes(quint64 generation)
 {
-    const QPointer<EpisodesViewModel> self(this);
-    setFlag(m_isLoading, true);
     m_errorMessage.reset();
-    Q_EMIT stateChanged();
-    try {
-        auto request = requestPage(1);
-        const EpisodesResponse response = co_await request;
-        if (!self || generation != m_firstPageGeneration)
-            co_return;
-        applyPage(response, false);
-    } catch (const CancelledError &) {
-    } catch (...) {
-        if (!self || generation != m_firstPageGeneration)
-            co_return;
-        m_errorMessage = errorDescription(std::current_exception());
-    }
-    if (!self || generation != m_firstPageGeneration)
-        co_return;
-    setFlag(m_isLoading, false);
+    return loadPage(Load::firstPage, generation);
 }
 
 QCoro::Task<void> EpisodesViewModel::loadMoreEpisodes(quint64 generation)
 {
+    return loadPage(Load::nextPage, generation);
+}
+
+QCoro::Task<void> EpisodesViewModel::loadPage(Load load, quint64 generation)
+{
     const QPointer<EpisodesViewModel> self(this);
-    setFlag(m_isLoadingMore, true);
+    const bool next = load == Load::nextPage;
+    bool EpisodesViewModel::*flag =
+        next ? &EpisodesViewModel::m_isLoadingMore : &EpisodesViewModel::m_isLoading;
+    quint64 EpisodesViewModel::*latest =
+        next ? &EpisodesViewModel::m_nextPageGeneration : &EpisodesViewModel::m_firstPageGeneration;
+    const auto superseded = [&] { return !self || generation != this->*latest; };
+    setFlag(this->*flag, true);
+    Q_EMIT stateChanged();
     try {
-        auto request = requestPage(m_currentPage + 1);
+        auto request = requestPage(next ? m_currentPage + 1 : 1);
         const EpisodesResponse response = co_await request;
-        if (!self || generation != m_nextPageGeneration)
+        if (superseded())
             co_return;
-        applyPage(response, true);
+        applyPage(response, next);
     } catch (const CancelledError &) {
     } catch (...) {
-        if (!self || generation != m_nextPageGeneration)
+        if (superseded())
             co_return;
         m_errorMessage = errorDescription(std::current_exception());
     }
-    if (!self || generation != m_nextPageGeneration)
+    if (superseded())
         co_return;
-    setFlag(m_isLoadingMore, false);
+    setFlag(this->*flag, false);
 }
 
 void EpisodesViewModel::applyPage(const EpisodesResponse &response, bool append)

@@ -105,6 +105,8 @@ private:
     void clearAndLoad();
     QCoro::Task<void> loadEpisodes(quint64 generation);
     QCoro::Task<void> loadMoreEpisodes(quint64 generation);
+    enum class Load { firstPage, nextPage };
+    QCoro::Task<void> loadPage(Load load, quint64 generation);
     QCoro::Task<void> debounceThenLoad(CancelToken token);
     QCoro::Task<EpisodesResponse> requestPage(int page);
     void applyPage(const EpisodesResponse &response, bool append);
