@@ -62,7 +62,7 @@ SplitView {
     Component {
         id: tabScreen
         Loader {
-            sourceComponent: root.content.selectedTab === SidebarTab.episodes ? episodesScreen : placeholderScreen
+            sourceComponent: root.content.selectedTab === SidebarTabInfo.episodes ? episodesScreen : placeholderScreen
         }
     }
 
@@ -79,8 +79,8 @@ SplitView {
             readonly property int tab: root.content.selectedTab
             title: SidebarTabInfo.title(tab)
             // The concert guide and new releases lead back to Home.
-            showBack: tab === SidebarTab.concerts || tab === SidebarTab.newReleases
-            onBack: root.content.selectedTab = SidebarTab.home
+            showBack: tab === SidebarTabInfo.concerts || tab === SidebarTabInfo.newReleases
+            onBack: root.content.selectedTab = SidebarTabInfo.home
         }
     }
 }

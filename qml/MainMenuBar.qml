@@ -31,17 +31,17 @@ MenuBar {
         title: "View"
         Repeater {
             model: [
-                { title: "Home", key: "Ctrl+1", tab: SidebarTab.home },
-                { title: "Episodes", key: "Ctrl+2", tab: SidebarTab.episodes },
-                { title: "Vaza Var", key: "Ctrl+3", tab: SidebarTab.vazavar },
-                { title: "Photos", key: "Ctrl+4", tab: SidebarTab.photos },
-                { title: "Bands", key: "Ctrl+5", tab: SidebarTab.bands },
-                { title: "Guests", key: "Ctrl+6", tab: SidebarTab.guests },
-                { title: "Messages", key: "Ctrl+7", tab: SidebarTab.messages },
-                { title: "Notifications", key: "Ctrl+8", tab: SidebarTab.notifications },
-                { title: "Search", key: "Ctrl+9", tab: SidebarTab.search },
-                { title: "Concerts", key: "Ctrl+0", tab: SidebarTab.concerts },
-                { title: "New Releases", key: "", tab: SidebarTab.newReleases }
+                { title: "Home", key: "Ctrl+1", tab: SidebarTabInfo.home },
+                { title: "Episodes", key: "Ctrl+2", tab: SidebarTabInfo.episodes },
+                { title: "Vaza Var", key: "Ctrl+3", tab: SidebarTabInfo.vazavar },
+                { title: "Photos", key: "Ctrl+4", tab: SidebarTabInfo.photos },
+                { title: "Bands", key: "Ctrl+5", tab: SidebarTabInfo.bands },
+                { title: "Guests", key: "Ctrl+6", tab: SidebarTabInfo.guests },
+                { title: "Messages", key: "Ctrl+7", tab: SidebarTabInfo.messages },
+                { title: "Notifications", key: "Ctrl+8", tab: SidebarTabInfo.notifications },
+                { title: "Search", key: "Ctrl+9", tab: SidebarTabInfo.search },
+                { title: "Concerts", key: "Ctrl+0", tab: SidebarTabInfo.concerts },
+                { title: "New Releases", key: "", tab: SidebarTabInfo.newReleases }
             ]
             delegate: MenuItem {
                 required property var modelData

@@ -48,10 +48,29 @@ class SidebarTabInfo : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QVariantList sections READ sections CONSTANT)
+    // The tabs by name, for QML (which reaches no lower-case enum value).
+    Q_PROPERTY(int home MEMBER m_home CONSTANT)
+    Q_PROPERTY(int episodes MEMBER m_episodes CONSTANT)
+    Q_PROPERTY(int vazavar MEMBER m_vazavar CONSTANT)
+    Q_PROPERTY(int photos MEMBER m_photos CONSTANT)
+    Q_PROPERTY(int bands MEMBER m_bands CONSTANT)
+    Q_PROPERTY(int guests MEMBER m_guests CONSTANT)
+    Q_PROPERTY(int concerts MEMBER m_concerts CONSTANT)
+    Q_PROPERTY(int newReleases MEMBER m_newReleases CONSTANT)
+    Q_PROPERTY(int messages MEMBER m_messages CONSTANT)
+    Q_PROPERTY(int notifications MEMBER m_notifications CONSTANT)
+    Q_PROPERTY(int search MEMBER m_search CONSTANT)
 public:
     using QObject::QObject;
     Q_INVOKABLE QString title(int tab) const;
     Q_INVOKABLE QString icon(int tab) const;
     // [{ title: "Content", tabs: [0, 1, 2, 3] }, …]
     QVariantList sections() const;
+
+private:
+    const int m_home = SidebarTab::home, m_episodes = SidebarTab::episodes, m_vazavar = SidebarTab::vazavar,
+              m_photos = SidebarTab::photos, m_bands = SidebarTab::bands, m_guests = SidebarTab::guests,
+              m_concerts = SidebarTab::concerts, m_newReleases = SidebarTab::newReleases,
+              m_messages = SidebarTab::messages, m_notifications = SidebarTab::notifications,
+              m_search = SidebarTab::search;
 };

@@ -1,9 +1,13 @@
 #include "EpisodeListModel.h"
 
+#include "MediaURL.h"
+
 #include <QLocale>
 
-EpisodeListModel::EpisodeListModel(WatchHistoryStore *history, ContentMapStore *contentMap, QObject *parent)
-    : QAbstractListModel(parent), m_history(history), m_contentMap(contentMap)
+EpisodeListModel::EpisodeListModel(WatchHistoryStore *history, ContentMapStore *contentMap, QUrl siteBaseURL,
+                                   QObject *parent)
+    : QAbstractListModel(parent), m_siteBaseURL(std::move(siteBaseURL)), m_history(history),
+      m_contentMap(contentMap)
 {
     if (history)
         connect(history, &WatchHistoryStore::entriesChanged, this, [this] { refreshRoles({ProgressRole}); });
@@ -57,7 +61,8 @@ QVariant EpisodeListModel::data(const QModelIndex &index, int role) const
     case TitleRole:
         return video.title;
     case ThumbnailRole:
-        return video.thumbnailURL.value_or(QUrl());
+        return video.thumbnailURL ? mediaURL(video.thumbnailURL->toString(), m_siteBaseURL).value_or(QUrl())
+                                  : QUrl();
     case ViewCountTextRole:
         return views;
     case LikeCountTextRole:

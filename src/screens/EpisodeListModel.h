@@ -30,7 +30,8 @@ public:
         AccessibleTextRole,
     };
 
-    explicit EpisodeListModel(WatchHistoryStore *history, ContentMapStore *contentMap,
+    // Relative thumbnail paths are resolved against `siteBaseURL`.
+    explicit EpisodeListModel(WatchHistoryStore *history, ContentMapStore *contentMap, QUrl siteBaseURL,
                               QObject *parent = nullptr);
 
     const QList<Video> &videos() const { return m_videos; }
@@ -49,6 +50,7 @@ public:
 private:
     void refreshRoles(const QList<int> &roles);
 
+    QUrl m_siteBaseURL;
     QPointer<WatchHistoryStore> m_history;
     QPointer<ContentMapStore> m_contentMap;
     QList<Video> m_videos;

@@ -31,7 +31,7 @@ QString trimBlanks(const QString &text)
 EpisodesViewModel::EpisodesViewModel(APIClient *client, Clock *clock, QUrl siteBaseURL,
                                      WatchHistoryStore *history, ContentMapStore *contentMap, QObject *parent)
     : QObject(parent), m_client(client), m_clock(clock), m_siteBaseURL(std::move(siteBaseURL)),
-      m_episodes(new EpisodeListModel(history, contentMap, this))
+      m_episodes(new EpisodeListModel(history, contentMap, m_siteBaseURL, this))
 {}
 
 EpisodesViewModel::~EpisodesViewModel()
