@@ -27,6 +27,10 @@ ApplicationWindow {
         app: window.app
     }
 
+    MainShortcuts {
+        app: window.app
+    }
+
     ContentView {
         anchors.fill: parent
         app: window.app

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
 
-// The menus: the app's own items and one command per screen. The actions carry the
-// shortcuts, so they work whether or not a menu is open.
+// The menus: the app's own items and one command per screen. The keyboard shortcuts live
+// on the window (MainShortcuts.qml): shortcuts of menu actions fire only while the menu is open.
 MenuBar {
     id: bar
     required property VelmoraApp app
@@ -12,7 +12,6 @@ MenuBar {
         title: "Velmora"
         Action {
             text: "Settings..."
-            shortcut: "Ctrl+,"
             onTriggered: bar.app.showSettings = true
         }
         Action {
@@ -22,7 +21,6 @@ MenuBar {
         MenuSeparator {}
         Action {
             text: "Quit Velmora"
-            shortcut: StandardKey.Quit
             onTriggered: Qt.quit()
         }
     }
@@ -46,8 +44,7 @@ MenuBar {
             delegate: MenuItem {
                 required property var modelData
                 action: Action {
-                    text: modelData.title
-                    shortcut: modelData.key
+                    text: modelData.key === "" ? modelData.title : modelData.title + "\t" + modelData.key
                     onTriggered: bar.app.content.selectedTab = modelData.tab
                 }
             }
