@@ -36,9 +36,9 @@ find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 target_link_libraries(velmora_core PUBLIC
     Qt6::Core Qt6::Network Qt6::Sql Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2
     QCoro6::Core QCoro6::Network OpenSSL::Crypto)
-# The sign-in window's web view (initialised in main only where a window may open it).
-find_package(Qt6 REQUIRED COMPONENTS WebEngineQuick)
-target_link_libraries(velmora_core PUBLIC Qt6::WebEngineQuick)
+# The web engine is not linked: plugins/webengine is loaded when the first web view opens.
+target_compile_definitions(velmora_core PRIVATE
+    VELMORA_PLUGIN_RELDIR="${VELMORA_PLUGIN_RELDIR}")
 # The system keychain that keeps the member's session between runs.
 find_package(Qt6Keychain REQUIRED)
 target_link_libraries(velmora_core PUBLIC Qt6Keychain::Qt6Keychain)

@@ -36,38 +36,52 @@ ApplicationWindow {
         app: window.app
     }
 
-    UpdateProgressOverlay {
+    // The overlay, the sheet and the alerts are made when they first show, not with the window.
+    Loader {
         anchors.fill: parent
-        phase: window.updater.updatePhase
-    }
-
-    SettingsSheet {
-        app: window.app
-        visible: window.app.showSettings
-        onClosed: window.app.showSettings = false
-    }
-
-    AlertDialog {
-        objectName: "updateAvailableAlert"
-        title: "Update Available"
-        message: "Velmora " + window.updater.availableVersion
-                 + " is available. The app will restart to apply the update."
-        acceptText: "Install Now"
-        rejectText: "Later"
-        visible: window.updater.updateAvailable
-        onAccepted: {
-            window.updater.updateAvailable = false
-            window.updater.startInstallUpdate()
+        z: 100
+        active: window.updater.updatePhase !== 0
+        sourceComponent: UpdateProgressOverlay {
+            phase: window.updater.updatePhase
         }
-        onRejected: window.updater.dismissUpdate()
     }
 
-    AlertDialog {
-        objectName: "updateFailedAlert"
-        title: "Update Failed"
-        message: window.updater.installError === undefined ? "" : String(window.updater.installError)
-        acceptText: "OK"
-        visible: window.updater.installError !== undefined
-        onClosed: window.updater.installError = undefined
+    Loader {
+        active: window.app.showSettings
+        sourceComponent: SettingsSheet {
+            app: window.app
+            visible: true
+            onClosed: window.app.showSettings = false
+        }
+    }
+
+    Loader {
+        active: window.updater.updateAvailable
+        sourceComponent: AlertDialog {
+            objectName: "updateAvailableAlert"
+            title: "Update Available"
+            message: "Velmora " + window.updater.availableVersion
+                     + " is available. The app will restart to apply the update."
+            acceptText: "Install Now"
+            rejectText: "Later"
+            visible: true
+            onAccepted: {
+                window.updater.updateAvailable = false
+                window.updater.startInstallUpdate()
+            }
+            onRejected: window.updater.dismissUpdate()
+        }
+    }
+
+    Loader {
+        active: window.updater.installError !== undefined
+        sourceComponent: AlertDialog {
+            objectName: "updateFailedAlert"
+            title: "Update Failed"
+            message: window.updater.installError === undefined ? "" : String(window.updater.installError)
+            acceptText: "OK"
+            visible: true
+            onClosed: window.updater.installError = undefined
+        }
     }
 }

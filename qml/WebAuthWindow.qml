@@ -32,7 +32,7 @@ Window {
 
         onNavigationRequested: request => {
             if (!root.session.allowNavigation(request.url, request.isMainFrame))
-                request.action = WebEngineNavigationRequest.IgnoreRequest
+                request.reject()
         }
         // Pop-ups stay in this window, under the same navigation rules.
         onNewWindowRequested: request => {

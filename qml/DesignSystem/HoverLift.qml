@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Velmora
 
 // A card that lifts under the pointer: it grows about its centre, its shadow deepens and, with
@@ -22,11 +21,11 @@ Item {
         NumberAnimation { duration: VmAnimation.hoverDuration; easing.type: VmAnimation.hoverEasing }
     }
 
-    RectangularGlow {
+    SoftShadow {
         objectName: "glow"
         anchors.fill: body
-        cornerRadius: root.radius + glowRadius
-        glowRadius: 16 / 2
+        cornerRadius: root.radius
+        blur: 16
         color: root.isHovered && root.glowEnabled
                ? Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.2) : "transparent"
         MotionSafeAnimation on color {
@@ -34,16 +33,14 @@ Item {
         }
     }
 
-    RectangularGlow {
-        // A shadow of blur radius r spreads about r / 2 beyond the shape.
+    SoftShadow {
         objectName: "shadow"
         anchors.fill: body
         anchors.topMargin: y0
         anchors.bottomMargin: -y0
-        property real blur: root.isHovered ? 12 : 4
         property real y0: root.isHovered ? 6 : 2
-        cornerRadius: root.radius + glowRadius
-        glowRadius: blur / 2
+        blur: root.isHovered ? 12 : 4
+        cornerRadius: root.radius
         color: Qt.rgba(0, 0, 0, root.isHovered ? 0.4 : 0.3)
         MotionSafeAnimation on blur {
             NumberAnimation { duration: VmAnimation.hoverDuration; easing.type: VmAnimation.hoverEasing }

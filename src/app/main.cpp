@@ -12,7 +12,6 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
 #include <QQuickWindow>
-#include <QtWebEngineQuick>
 #include <cstdio>
 #include <memory>
 
@@ -20,13 +19,9 @@ Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 int main(int argc, char *argv[])
 {
-    // The sign-in window's callback schemes and web view must be set up before the
-    // application object exists.
-    {
-        const std::unique_ptr<AppSettings> early(AppSettings::fromFile(AppSettings::defaultFilePath()));
-        BrowserWebAuthSession::registerCallbackSchemes(AuthStore::callbackSchemes(*early));
-    }
-    QtWebEngineQuick::initialize();
+    // The web engine is loaded only when the sign-in window first opens; it then shares its
+    // graphics with the app's windows, which Qt must know before the application object.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));
     QGuiApplication::setApplicationName(QStringLiteral("Velmora"));
@@ -44,6 +39,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "  - %s\n", qPrintable(p));
         return 2;
     }
+    BrowserWebAuthSession::registerCallbackSchemes(AuthStore::callbackSchemes(*settings));
 
     // Site links arrive as arguments (the desktop entry passes them); a second start hands
     // them to the running app and ends.

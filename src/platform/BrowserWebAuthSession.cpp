@@ -1,42 +1,27 @@
 #include "BrowserWebAuthSession.h"
 
 #include "WebAuthSessionError.h"
+#include "WebEngineBridge.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
-#include <QtWebEngineQuick/QQuickWebEngineProfile>
 
-// Where a callback navigation lands: it ends the session and loads nothing.
-class BrowserWebAuthSession::CallbackHandler : public QWebEngineUrlSchemeHandler
+namespace {
+
+QStringList &knownCallbackSchemes()
 {
-public:
-    CallbackHandler(BrowserWebAuthSession *session) : QWebEngineUrlSchemeHandler(session), m_session(session)
-    {}
+    static QStringList schemes;
+    return schemes;
+}
 
-    void requestStarted(QWebEngineUrlRequestJob *job) override
-    {
-        const QUrl url = job->requestUrl();
-        job->fail(QWebEngineUrlRequestJob::RequestAborted);
-        qWarning("HANDLER %s", qPrintable(url.toString()));
-        m_session->allowNavigation(url, true);
-    }
-
-private:
-    BrowserWebAuthSession *m_session;
-};
+} // namespace
 
 void BrowserWebAuthSession::registerCallbackSchemes(const QStringList &schemes)
 {
-    for (const QString &name : schemes) {
-        if (name.isEmpty() || QWebEngineUrlScheme::schemeByName(name.toLatin1()).name() == name.toLatin1())
-            continue;
-        QWebEngineUrlScheme scheme(name.toLatin1());
-        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-        QWebEngineUrlScheme::registerScheme(scheme);
+    for (const QString &scheme : schemes) {
+        if (!scheme.isEmpty() && !knownCallbackSchemes().contains(scheme))
+            knownCallbackSchemes().append(scheme);
     }
 }
 
@@ -61,6 +46,11 @@ bool BrowserWebAuthSession::start()
     const QString scheme = url().scheme();
     if (scheme != u"https" && scheme != u"http")
         return false;
+    const WebEngineBridge *bridge = WebEngineBridge::load();
+    if (!bridge)
+        return false;
+    registerCallbackSchemes({callbackScheme()});
+    bridge->registerSchemes(knownCallbackSchemes());
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Velmora/WebAuthWindow.qml")));
@@ -69,15 +59,14 @@ bool BrowserWebAuthSession::start()
          {QStringLiteral("startUrl"), url()}});
     m_window = qobject_cast<QQuickWindow *>(object);
     QObject *view = m_window ? m_window->findChild<QObject *>(QStringLiteral("webAuthView")) : nullptr;
-    auto *profile = view ? view->property("profile").value<QQuickWebEngineProfile *>() : nullptr;
-    if (!profile) {
+    // A callback that arrives as a redirect is caught where it would load.
+    const bool routed = bridge->routeScheme(view, callbackScheme().toLatin1(), this,
+                                            [this](const QUrl &url) { allowNavigation(url, true); });
+    if (!routed) {
         qWarning("Sign-in window: %s", qPrintable(component.errorString()));
         delete object;
         return false;
     }
-    m_handler = new CallbackHandler(this);
-    profile->removeUrlScheme(callbackScheme().toLatin1());
-    profile->installUrlSchemeHandler(callbackScheme().toLatin1(), m_handler);
     // Closing the window by hand cancels; close() hides it only after the session ended.
     connect(m_window, &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible)

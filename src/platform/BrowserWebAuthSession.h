@@ -10,12 +10,13 @@ class QQmlEngine;
 
 // The default browser sign-in: a window with a web view on the authorisation URL. The page
 // gets no bridge to the app and no file access; only the expected callback scheme ends the
-// session, and closing the window cancels it. Needs QtWebEngineQuick::initialize() in main.
+// session, and closing the window cancels it. The web engine is loaded with the first window.
 class BrowserWebAuthSession : public WebAuthSession
 {
     Q_OBJECT
 public:
-    // The sign-in callback schemes; must run before QtWebEngineQuick::initialize().
+    // Every callback scheme a sign-in may use: the engine learns them all when its first
+    // window opens, and cannot learn more afterwards.
     static void registerCallbackSchemes(const QStringList &schemes);
 
     BrowserWebAuthSession(QUrl url, QString callbackScheme, Completion completion);
@@ -33,9 +34,6 @@ protected:
     void close() override;
 
 private:
-    class CallbackHandler;
-
     std::unique_ptr<QQmlEngine> m_engine;
-    CallbackHandler *m_handler = nullptr;
     QPointer<QQuickWindow> m_window;
 };

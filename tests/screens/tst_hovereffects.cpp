@@ -1,3 +1,5 @@
+#include "SoftShadow.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -51,6 +53,8 @@ class TestHoverEffects : public QObject
 private slots:
     void liftAndRowFollowThePointer_data();
     void liftAndRowFollowThePointer();
+    void shadowImageFadesFromTheShapeOutward_data();
+    void shadowImageFadesFromTheShapeOutward();
 };
 
 void TestHoverEffects::liftAndRowFollowThePointer_data()
@@ -106,6 +110,42 @@ void TestHoverEffects::liftAndRowFollowThePointer()
 
     hoverAt(window, QPointF(380, 150));
     QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestHoverEffects::shadowImageFadesFromTheShapeOutward_data()
+{
+    QTest::addColumn<int>("corner");
+    QTest::addColumn<int>("blur");
+    QTest::newRow("resting shadow") << 10 << 4;
+    QTest::newRow("hovered shadow") << 10 << 12;
+    QTest::newRow("glow") << 10 << 16;
+    QTest::newRow("square, no blur") << 0 << 0;
+}
+
+void TestHoverEffects::shadowImageFadesFromTheShapeOutward()
+{
+    QFETCH(int, corner);
+    QFETCH(int, blur);
+    const QColor colour = QColor::fromRgbF(0.96f, 0.77f, 0.09f, 0.2f);
+    const QImage image = SoftShadow::shadowImage(corner, blur, colour);
+    const int side = 2 * (corner + 2 * blur) + 2;
+    QCOMPARE(image.size(), QSize(side, side));
+    const auto alphaAt = [&](int x, int y) { return qAlpha(image.pixel(x, y)); };
+    // Full colour in the middle, nothing at the outer corner, less and less towards the edge.
+    const int middle = side / 2;
+    QVERIFY(qAbs(alphaAt(middle, middle) - colour.alpha()) <= 1);
+    QCOMPARE(image.pixelColor(middle, middle).red(), colour.red());
+    if (blur > 0) {
+        QCOMPARE(alphaAt(0, 0), 0);
+        QCOMPARE(alphaAt(0, middle), 0);
+        int previous = alphaAt(middle, middle);
+        for (int x = middle; x >= 0; --x) {
+            QVERIFY(alphaAt(x, middle) <= previous);
+            previous = alphaAt(x, middle);
+        }
+    } else {
+        QCOMPARE(alphaAt(0, 0), colour.alpha());
+    }
 }
 
 QTEST_MAIN(TestHoverEffects)

@@ -9,6 +9,7 @@
 #include "MemorySecretStore.h"
 #include "TaskOutcome.h"
 #include "WebAuthSessionError.h"
+#include "WebEngineBridge.h"
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -16,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtWebEngineQuick>
 #include <qcorotask.h>
 
 namespace {
@@ -179,7 +179,9 @@ int main(int argc, char *argv[])
     // The fake providers' settings do not depend on the site's port.
     BrowserWebAuthSession::registerCallbackSchemes(
         AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings())));
-    QtWebEngineQuick::initialize();
+    // As the app does: the web engine library is loaded when the window first opens.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    WebEngineBridge::setLibraryPath(QStringLiteral(VELMORA_WEBENGINE_LIBRARY));
     QGuiApplication app(argc, argv);
     TestSignInWindow test;
     return QTest::qExec(&test, argc, argv);
