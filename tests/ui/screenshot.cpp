@@ -2,6 +2,7 @@
 //   velmora-screenshot FILE.qml OUT.png [--size W H] [--hover X Y] [--set NAME=VALUE]...
 // The root may be an Item (shown in a view of the given size) or a Window. Any QML warning fails the run.
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
 #include <QQmlApplicationEngine>
@@ -42,6 +43,9 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The offscreen platform looks for icon themes in the resources only.
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
     previousHandler = qInstallMessageHandler(countQmlWarnings);
 
     QStringList args = app.arguments().mid(1);
