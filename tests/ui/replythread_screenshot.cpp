@@ -5,11 +5,10 @@
 #include "Clock.h"
 #include "ExternalCommentReplyThreadModel.h"
 #include "FakeSite.h"
+#include "RenderSupport.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,36 +17,12 @@
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
-#include <QTimer>
 #include <cstdio>
 
 namespace {
 
-int qmlWarnings = 0;
-QtMessageHandler previousHandler = nullptr;
-
-void countQmlWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg && message.contains(QStringLiteral(".qml:")))
-        ++qmlWarnings;
-    previousHandler(type, context, message);
-}
-
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool settleUntil(const std::function<bool()> &done)
-{
-    for (int i = 0; i < 200 && !done(); ++i)
-        settle(10);
-    return done();
-}
+using namespace RenderSupport;
 
 QByteArray avatarPng(int hue)
 {
@@ -59,11 +34,7 @@ QByteArray avatarPng(int hue)
     painter.drawEllipse(QPoint(32, 24), 12, 12);
     painter.drawEllipse(QPoint(32, 64), 24, 20);
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 QString isoAgo(qint64 seconds, bool withMs)
@@ -140,14 +111,9 @@ QCoro::Task<QString> memberToken()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    // The offscreen platform looks for icon themes in the resources only.
-    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
-    previousHandler = qInstallMessageHandler(countQmlWarnings);
+    prepareRendering();
     if (app.arguments().size() != 2) {
         std::fprintf(stderr, "usage: velmora-replythread-screenshot OUT.png\n");
         return 2;
@@ -215,8 +181,8 @@ int main(int argc, char *argv[])
     if (image.isNull() || !image.save(app.arguments().at(1)))
         return 1;
     site.releaseHeld();
-    if (qmlWarnings > 0) {
-        std::fprintf(stderr, "%d QML warning(s)\n", qmlWarnings);
+    if (qmlWarningCount() > 0) {
+        std::fprintf(stderr, "%d QML warning(s)\n", qmlWarningCount());
         return 1;
     }
     std::printf("saved %s\n", qPrintable(app.arguments().at(1)));
