@@ -33,8 +33,10 @@ Column {
     }
 
     PlainButton {
+        id: countButton
         objectName: "countButton"
         visible: root.hasThread && root.thread.shownCount > 0
+        text: root.hasThread ? root.thread.countText : ""
         onClicked: root.thread.toggleExpanded()
         contentItem: Row {
             spacing: VmSpacing.xs
@@ -46,7 +48,7 @@ Column {
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.hasThread ? root.thread.countText : ""
+                text: countButton.text
                 font: VmFont.caption
                 color: VmColor.accent
             }
@@ -60,8 +62,10 @@ Column {
     }
 
     PlainButton {
+        id: replyButton
         objectName: "replyButton"
         visible: root.hasThread && root.thread.shownCount === 0 && root.thread.isSignedIn
+        text: "Reply"
         onClicked: root.thread.openForReply()
         contentItem: Row {
             spacing: VmSpacing.xs
@@ -73,7 +77,7 @@ Column {
             }
             Label {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Reply"
+                text: replyButton.text
                 font: VmFont.caption
                 color: VmColor.textTertiary
             }
@@ -275,7 +279,7 @@ Column {
                     objectName: "sendButton"
                     enabled: root.hasThread && root.thread.canSend
                     onClicked: root.thread.send()
-                    Accessible.name: "Send"
+                    text: "Send"
                     contentItem: Symbol {
                         symbol: "paperplane.fill"
                         size: 11
@@ -379,17 +383,21 @@ Column {
             Row {
                 spacing: VmSpacing.sm
                 PlainButton {
+                    id: saveButton
                     objectName: "saveButton"
                     anchors.verticalCenter: parent.verticalCenter
                     enabled: root.thread.canSave
                     onClicked: root.thread.save()
-                    contentItem: Label { text: "Save"; font: VmFont.caption; color: VmColor.accent }
+                    text: "Save"
+                    contentItem: Label { text: saveButton.text; font: VmFont.caption; color: VmColor.accent }
                 }
                 PlainButton {
+                    id: cancelButton
                     objectName: "cancelButton"
                     anchors.verticalCenter: parent.verticalCenter
                     onClicked: root.thread.cancelEditing()
-                    contentItem: Label { text: "Cancel"; font: VmFont.caption; color: VmColor.textTertiary }
+                    text: "Cancel"
+                    contentItem: Label { text: cancelButton.text; font: VmFont.caption; color: VmColor.textTertiary }
                 }
                 BusyIndicator {
                     anchors.verticalCenter: parent.verticalCenter
@@ -404,12 +412,12 @@ Column {
         }
     }
 
-    // A borderless button: just its label, dimmed while disabled.
+    // A borderless button: just its label, dimmed while disabled. `text` names it for
+    // assistive technology.
     component PlainButton: AbstractButton {
         padding: 0
         opacity: enabled ? 1 : 0.4
         focusPolicy: Qt.TabFocus
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
     }
 
     component Symbol: IconImage {

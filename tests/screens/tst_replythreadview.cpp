@@ -165,6 +165,8 @@ void TestReplyThreadView::menuOffersEditOnlyOnOwnReplies()
     QCOMPARE(item("deleteReplyItem")->isVisible(), offersEdit);
 
     if (offersEdit) {
+        // Kept beside the test, to be looked at.
+        m_window->grabWindow().save(QCoreApplication::applicationDirPath() + "/replythread-menu.png");
         click(item("editReplyItem"));
         QTRY_VERIFY(item("replyEditor") && item("replyEditor")->isVisible());
         QCOMPARE(m_thread->editText(), QString("mine"));
