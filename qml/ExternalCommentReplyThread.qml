@@ -7,7 +7,7 @@ import Velmora
 
 // The replies under one mirrored comment: the count line that opens and closes them, the
 // rows, the member's composer and the editing of own replies. The player page gives either
-// `app` and the four inputs, or a ready `thread`.
+// `app` and the four inputs, or a ready `thread`, and sets the width, which the rows fill.
 Column {
     id: root
 
@@ -86,7 +86,6 @@ Column {
 
     // Opens and closes by height, so the rows below the thread slide rather than jump.
     Item {
-        id: expanded
         objectName: "expandedArea"
         property real openness: root.hasThread && root.thread.isExpanded ? 1 : 0
         MotionSafeAnimation on openness {
@@ -259,7 +258,6 @@ Column {
                 width: parent.width
                 spacing: VmSpacing.sm
                 TextField {
-                    id: composerField
                     objectName: "composerField"
                     Layout.fillWidth: true
                     placeholderText: "Reply..."
@@ -357,7 +355,6 @@ Column {
             spacing: VmSpacing.xs
 
             ScrollView {
-                id: editScroll
                 width: editor.width - 2 * editor.padding
                 // One to five lines, then it scrolls.
                 height: Math.min(editArea.implicitHeight,
