@@ -25,7 +25,7 @@ FlowLayout {
             width: implicitWidth
             height: implicitHeight
             opacity: area.containsMouse ? 0.75 : 1
-            Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.InOutQuad } }
+            MotionSafeAnimation on opacity { NumberAnimation { duration: 120; easing.type: Easing.InOutQuad } }
 
             Rectangle {
                 anchors.fill: parent

@@ -20,6 +20,10 @@ QtObject {
     readonly property color textSecondary: Qt.rgba(0.75, 0.75, 0.75, 1)
     readonly property color textTertiary: Qt.rgba(0.55, 0.55, 0.55, 1)
     readonly property color danger: Qt.rgba(0.95, 0.30, 0.30, 1)
+    // The system's named colours, in their dark-appearance values, for badges and status labels.
+    readonly property color systemRed: Qt.rgba(1, 0.27, 0.23, 1)
+    readonly property color systemOrange: Qt.rgba(1, 0.62, 0.04, 1)
+    readonly property color systemBlue: Qt.rgba(0.04, 0.52, 1, 1)
     readonly property color honoraryCast: Qt.rgba(0.82, 0.41, 0.12, 1)
     readonly property color honoraryCastBackground: Qt.rgba(0.55, 0.27, 0.07, 0.2)
 

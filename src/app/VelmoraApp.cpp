@@ -163,3 +163,16 @@ EpisodesViewModel *VelmoraApp::makeEpisodesViewModel(QObject *owner)
     connect(model, &EpisodesViewModel::episodesProvided, m_content, &ContentViewModel::provideEpisodes);
     return model;
 }
+
+ExternalCommentReplyThreadModel *VelmoraApp::makeReplyThreadModel(QObject *owner, const QString &source,
+                                                                  const QString &parentCommentId,
+                                                                  int totalReplyCount,
+                                                                  const QString &currentUserUID)
+{
+    auto *model = new ExternalCommentReplyThreadModel(
+        m_apiClient, source, parentCommentId, totalReplyCount,
+        currentUserUID.isEmpty() ? std::nullopt : std::optional<QString>(currentUserUID),
+        m_settings->siteBaseURL(), owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}

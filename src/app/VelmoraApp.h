@@ -6,6 +6,7 @@
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
 #include "EpisodesViewModel.h"
+#include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
 #include "SidebarModel.h"
 #include "UpdateChecker.h"
@@ -82,6 +83,12 @@ public:
     // A fresh state for an episode grid that lives as long as `owner`; its choices and loaded
     // episodes go to the navigation state.
     Q_INVOKABLE EpisodesViewModel *makeEpisodesViewModel(QObject *owner);
+    // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty
+    // `currentUserUID` means nobody is signed in.
+    Q_INVOKABLE ExternalCommentReplyThreadModel *makeReplyThreadModel(QObject *owner, const QString &source,
+                                                                      const QString &parentCommentId,
+                                                                      int totalReplyCount,
+                                                                      const QString &currentUserUID);
 
 Q_SIGNALS:
     void showSettingsChanged();

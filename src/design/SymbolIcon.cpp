@@ -36,6 +36,13 @@ QString SymbolIcon::themeName(const QString &symbol)
         {QStringLiteral("guitars"), QStringLiteral("audio-x-generic-symbolic")},
         {QStringLiteral("link"), QStringLiteral("insert-link-symbolic")},
         {QStringLiteral("safari"), QStringLiteral("web-browser-symbolic")},
+        {QStringLiteral("chevron.up"), QStringLiteral("go-up-symbolic")},
+        {QStringLiteral("chevron.down"), QStringLiteral("go-down-symbolic")},
+        {QStringLiteral("arrowshape.turn.up.left"), QStringLiteral("mail-reply-sender-symbolic")},
+        // The theme has no thumbs-up: its check mark reads as approval.
+        {QStringLiteral("hand.thumbsup"), QStringLiteral("emblem-ok-symbolic")},
+        {QStringLiteral("person.fill"), QStringLiteral("avatar-default-symbolic")},
+        {QStringLiteral("paperplane.fill"), QStringLiteral("mail-send-symbolic")},
     };
     return table.value(symbol, QStringLiteral("image-missing-symbolic"));
 }

@@ -10,6 +10,8 @@
 #include "GenericOKResponse.h"
 #include "RelativeTime.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -49,16 +51,28 @@ private:
 ExternalCommentReplyThreadModel::ExternalCommentReplyThreadModel(APIClient *client, QString source,
                                                                  QString parentCommentId, int totalReplyCount,
                                                                  std::optional<QString> currentUserUID,
-                                                                 QObject *parent)
+                                                                 QUrl siteBaseURL, QObject *parent)
     : QObject(parent), m_client(client), m_source(std::move(source)),
       m_parentCommentId(std::move(parentCommentId)), m_totalReplyCount(totalReplyCount),
-      m_currentUserUID(std::move(currentUserUID))
+      m_currentUserUID(std::move(currentUserUID)),
+      m_rows(new ExternalCommentReplyListModel(this, std::move(siteBaseURL), this))
 {}
+
+QString ExternalCommentReplyThreadModel::countText() const
+{
+    const int n = shownCount();
+    return QString::number(n) + (n == 1 ? QStringLiteral(" reply") : QStringLiteral(" replies"));
+}
 
 bool ExternalCommentReplyThreadModel::isOwn(const ExternalCommentReply &reply) const
 {
     return reply.kind == u"site" && reply.id && reply.uid && m_currentUserUID &&
            *reply.uid == *m_currentUserUID;
+}
+
+bool ExternalCommentReplyThreadModel::isEditing(const ExternalCommentReply &reply) const
+{
+    return m_editingReplyId && reply.kind == u"site" && reply.id == m_editingReplyId;
 }
 
 void ExternalCommentReplyThreadModel::setReplyText(const QString &text)
@@ -73,9 +87,14 @@ void ExternalCommentReplyThreadModel::setEditText(const QString &text)
     Q_EMIT changed();
 }
 
+bool ExternalCommentReplyThreadModel::hasReplyText() const
+{
+    return !trimKeepingLineBreaks(m_replyText).isEmpty();
+}
+
 bool ExternalCommentReplyThreadModel::canSend() const
 {
-    return !trimKeepingLineBreaks(m_replyText).isEmpty() && !m_isPostingReply;
+    return hasReplyText() && !m_isPostingReply;
 }
 
 bool ExternalCommentReplyThreadModel::canSave() const
@@ -87,7 +106,7 @@ void ExternalCommentReplyThreadModel::toggleExpanded()
 {
     m_isExpanded = !m_isExpanded;
     Q_EMIT changed();
-    if (m_isExpanded && m_replies.isEmpty())
+    if (m_isExpanded && replies().isEmpty())
         loadReplies();
 }
 
@@ -99,16 +118,61 @@ void ExternalCommentReplyThreadModel::openForReply()
 
 void ExternalCommentReplyThreadModel::startEditing(const ExternalCommentReply &reply)
 {
-    m_editingReplyId = reply.id;
-    m_editText = reply.body;
-    Q_EMIT changed();
+    setEditing(reply.id, reply.body);
 }
 
 void ExternalCommentReplyThreadModel::cancelEditing()
 {
-    m_editingReplyId.reset();
-    m_editText.clear();
+    setEditing(std::nullopt, QString());
+}
+
+void ExternalCommentReplyThreadModel::setEditing(std::optional<qint64> replyId, const QString &text)
+{
+    const bool moved = replyId != m_editingReplyId;
+    m_editingReplyId = replyId;
+    m_editText = text;
+    if (moved)
+        m_rows->refreshEditing();
     Q_EMIT changed();
+}
+
+QVariant ExternalCommentReplyThreadModel::editingReplyIdValue() const
+{
+    return m_editingReplyId ? QVariant(*m_editingReplyId) : QVariant();
+}
+
+void ExternalCommentReplyThreadModel::send()
+{
+    if (canSend())
+        postReply();
+}
+
+void ExternalCommentReplyThreadModel::save()
+{
+    if (m_editingReplyId && canSave())
+        saveEdit(*m_editingReplyId);
+}
+
+void ExternalCommentReplyThreadModel::beginEditing(qint64 replyId)
+{
+    for (const ExternalCommentReply &reply : replies()) {
+        if (reply.id == replyId && isOwn(reply)) {
+            startEditing(reply);
+            return;
+        }
+    }
+}
+
+void ExternalCommentReplyThreadModel::remove(qint64 replyId)
+{
+    deleteReply(replyId);
+}
+
+void ExternalCommentReplyThreadModel::copyText(const QString &text) const
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
 }
 
 void ExternalCommentReplyThreadModel::fail(std::exception_ptr error)
@@ -131,7 +195,7 @@ QCoro::Task<void> ExternalCommentReplyThreadModel::loadReplies()
         const ExternalCommentRepliesResponse response = co_await request;
         if (!self)
             co_return;
-        m_replies = response.replies;
+        m_rows->setReplies(response.replies);
     } catch (...) {
         if (!self)
             co_return;
@@ -159,7 +223,7 @@ QCoro::Task<void> ExternalCommentReplyThreadModel::postReply()
             co_return;
         if (!response.ok)
             throw RefusedError(std::nullopt);
-        m_replies.append(response.reply);
+        m_rows->append(response.reply);
         m_replyText.clear();
     } catch (...) {
         if (!self)
@@ -200,10 +264,8 @@ QCoro::Task<void> ExternalCommentReplyThreadModel::saveEdit(qint64 replyId)
     co_await reload;
     if (!self)
         co_return;
-    m_editingReplyId.reset();
-    m_editText.clear();
     m_isSavingEdit = false;
-    Q_EMIT changed();
+    setEditing(std::nullopt, QString());
 }
 
 QCoro::Task<void> ExternalCommentReplyThreadModel::deleteReply(qint64 replyId)
@@ -222,7 +284,7 @@ QCoro::Task<void> ExternalCommentReplyThreadModel::deleteReply(qint64 replyId)
             co_return;
         if (response.failed())
             throw RefusedError(response.error);
-        m_replies.removeIf([replyId](const ExternalCommentReply &r) { return r.id == replyId; });
+        m_rows->removeId(replyId);
     } catch (...) {
         if (!self)
             co_return;
@@ -238,6 +300,21 @@ QString ExternalCommentReplyThreadModel::authorName(const ExternalCommentReply &
     if (m_source == u"youtube")
         return reply.ytUserName.value_or(QStringLiteral("YouTube User"));
     return reply.fbUserName.value_or(QStringLiteral("Facebook User"));
+}
+
+QString ExternalCommentReplyThreadModel::origin(const ExternalCommentReply &reply) const
+{
+    if (reply.kind == u"site")
+        return QStringLiteral("site");
+    return m_source == u"youtube" ? QStringLiteral("youtube") : QStringLiteral("facebook");
+}
+
+QString ExternalCommentReplyThreadModel::badgeText(const ExternalCommentReply &reply) const
+{
+    const QString from = origin(reply);
+    if (from == u"site")
+        return QStringLiteral("VLM");
+    return from == u"youtube" ? QStringLiteral("YouTube") : QStringLiteral("Facebook");
 }
 
 std::optional<QString> ExternalCommentReplyThreadModel::timestamp(const ExternalCommentReply &reply) const

@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "ExternalCommentReply.h"
+#include "ExternalCommentReplyListModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,25 +23,43 @@ class ExternalCommentReplyThreadModel : public QObject
     Q_PROPERTY(bool isSavingEdit READ isSavingEdit NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY changed)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY changed)
+    // The count button's text: the shown count and "reply" or "replies".
+    Q_PROPERTY(QString countText READ countText NOTIFY changed)
+    Q_PROPERTY(bool isSignedIn READ isSignedIn CONSTANT)
+    Q_PROPERTY(ExternalCommentReplyListModel *rows READ rows CONSTANT)
+    Q_PROPERTY(QString replyText READ replyText WRITE setReplyText NOTIFY changed)
+    Q_PROPERTY(bool hasReplyText READ hasReplyText NOTIFY changed)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY changed)
+    Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY changed)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
+    // Null while no reply is edited.
+    Q_PROPERTY(QVariant editingReplyId READ editingReplyIdValue NOTIFY changed)
 public:
+    // Relative picture paths resolve against `siteBaseURL`.
     ExternalCommentReplyThreadModel(APIClient *client, QString source, QString parentCommentId,
                                     int totalReplyCount, std::optional<QString> currentUserUID,
-                                    QObject *parent = nullptr);
+                                    QUrl siteBaseURL = {}, QObject *parent = nullptr);
 
     bool isExpanded() const { return m_isExpanded; }
     bool isLoading() const { return m_isLoading; }
     bool isPostingReply() const { return m_isPostingReply; }
     bool isSavingEdit() const { return m_isSavingEdit; }
     std::optional<QString> errorMessage() const { return m_errorMessage; }
-    const QList<ExternalCommentReply> &replies() const { return m_replies; }
+    const QList<ExternalCommentReply> &replies() const { return m_rows->replies(); }
+    ExternalCommentReplyListModel *rows() const { return m_rows; }
     std::optional<qint64> editingReplyId() const { return m_editingReplyId; }
-    int shownCount() const { return std::max(m_totalReplyCount, int(m_replies.size())); }
+    int shownCount() const { return std::max(m_totalReplyCount, int(replies().size())); }
+    QString countText() const;
+    bool isSignedIn() const { return m_currentUserUID.has_value(); }
     bool isOwn(const ExternalCommentReply &reply) const;
+    // The editor takes the place of this reply's row.
+    bool isEditing(const ExternalCommentReply &reply) const;
 
     QString replyText() const { return m_replyText; }
     void setReplyText(const QString &text);
     QString editText() const { return m_editText; }
     void setEditText(const QString &text);
+    bool hasReplyText() const;
     bool canSend() const;
     bool canSave() const;
 
@@ -49,12 +68,23 @@ public:
     void startEditing(const ExternalCommentReply &reply);
     Q_INVOKABLE void cancelEditing();
 
+    // The view's actions; each starts its request only when its control would be enabled.
+    Q_INVOKABLE void send();
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void beginEditing(qint64 replyId);
+    Q_INVOKABLE void remove(qint64 replyId);
+    // The general clipboard, emptied first, gets `text` alone.
+    Q_INVOKABLE void copyText(const QString &text) const;
+
     QCoro::Task<void> loadReplies();
     QCoro::Task<void> postReply();
     QCoro::Task<void> saveEdit(qint64 replyId);
     QCoro::Task<void> deleteReply(qint64 replyId);
 
     QString authorName(const ExternalCommentReply &reply) const;
+    // "site" for a member's reply, else the thread's platform: "youtube" or "facebook".
+    QString origin(const ExternalCommentReply &reply) const;
+    QString badgeText(const ExternalCommentReply &reply) const;
     std::optional<QString> timestamp(const ExternalCommentReply &reply) const;
     // A relative time for the site's three time forms; any other text as it stands.
     static QString timeText(const QString &stamp, const QDateTime &now);
@@ -64,6 +94,8 @@ Q_SIGNALS:
 
 private:
     void fail(std::exception_ptr error);
+    void setEditing(std::optional<qint64> replyId, const QString &text);
+    QVariant editingReplyIdValue() const;
 
     QPointer<APIClient> m_client;
     QString m_source;
@@ -72,7 +104,7 @@ private:
     std::optional<QString> m_currentUserUID;
 
     bool m_isExpanded = false;
-    QList<ExternalCommentReply> m_replies;
+    ExternalCommentReplyListModel *m_rows;
     bool m_isLoading = false;
     QString m_replyText;
     bool m_isPostingReply = false;

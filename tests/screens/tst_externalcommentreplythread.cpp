@@ -3,9 +3,11 @@
 #include "ExternalCommentReplyThreadModel.h"
 #include "FakeSite.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -34,9 +36,15 @@ private Q_SLOTS:
     void deleteRemovesTheReply();
     void authorsAndTimes_data();
     void authorsAndTimes();
+    void rowFields_data();
+    void rowFields();
+    void editorMovesBetweenOwnRows();
+    void countText_data();
+    void countText();
 
 private:
-    std::unique_ptr<ExternalCommentReplyThreadModel> makeThread(int total = 4, QString source = "youtube");
+    std::unique_ptr<ExternalCommentReplyThreadModel> makeThread(int total = 4, QString source = "youtube",
+                                                                std::optional<QString> uid = QString("me"));
     int count(const QByteArray &method) const;
 
     std::unique_ptr<FakeSite> m_site;
@@ -61,11 +69,11 @@ void TestExternalCommentReplyThread::cleanup()
     m_site.reset();
 }
 
-std::unique_ptr<ExternalCommentReplyThreadModel> TestExternalCommentReplyThread::makeThread(int total,
-                                                                                            QString source)
+std::unique_ptr<ExternalCommentReplyThreadModel>
+TestExternalCommentReplyThread::makeThread(int total, QString source, std::optional<QString> uid)
 {
-    return std::make_unique<ExternalCommentReplyThreadModel>(m_client.get(), source, "c1", total,
-                                                             QString("me"));
+    return std::make_unique<ExternalCommentReplyThreadModel>(m_client.get(), source, "c1", total, uid,
+                                                             QUrl("https://velmora.example"));
 }
 
 int TestExternalCommentReplyThread::count(const QByteArray &method) const
@@ -240,6 +248,120 @@ void TestExternalCommentReplyThread::authorsAndTimes()
     const auto stamp = thread->timestamp(r);
     const QDateTime now(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC);
     QCOMPARE(stamp ? ExternalCommentReplyThreadModel::timeText(*stamp, now) : QString(), time);
+}
+
+void TestExternalCommentReplyThread::rowFields_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("badge");
+    QTest::addColumn<QUrl>("avatar");
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<bool>("pending");
+    QTest::addColumn<qint64>("likes");
+
+    const QByteArray own = R"({"kind":"site","body":"b","id":7,"uid":"me","photo_url":"/p/me.png",)"
+                           R"("status":"pending","like_count":2})";
+    QTest::newRow("own, site path picture")
+        << "youtube" << true << own << "VLM" << QUrl("https://velmora.example/p/me.png") << true << true
+        << qint64(2);
+    QTest::newRow("own while signed out")
+        << "youtube" << false << own << "VLM" << QUrl("https://velmora.example/p/me.png") << false << true
+        << qint64(2);
+    QTest::newRow("another member, other scheme, status case")
+        << "youtube" << true
+        << QByteArray(R"({"kind":"site","body":"b","id":8,"uid":"you","photo_url":"httpx://h/a.png",)"
+                      R"("status":"Pending"})")
+        << "VLM" << QUrl() << false << false << qint64(0);
+    QTest::newRow("site reply without id")
+        << "youtube" << true << QByteArray(R"({"kind":"site","body":"b","uid":"me"})") << "VLM" << QUrl()
+        << false << false << qint64(0);
+    QTest::newRow("mirrored from the platform")
+        << "youtube" << true
+        << QByteArray(R"({"kind":"youtube","body":"b","uid":"me","yt_user_photo":"https://yt.example/a.jpg",)"
+                      R"("photo_url":"https://site.example/no.png","like_count":0})")
+        << "YouTube" << QUrl("https://yt.example/a.jpg") << false << false << qint64(0);
+    QTest::newRow("mirrored from the social network")
+        << "facebook" << true
+        << QByteArray(R"({"kind":"facebook","body":"b","yt_user_photo":"http://cdn.example/f.jpg"})")
+        << "Facebook" << QUrl("http://cdn.example/f.jpg") << false << false << qint64(0);
+}
+
+void TestExternalCommentReplyThread::rowFields()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, signedIn);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, badge);
+    QFETCH(QUrl, avatar);
+    QFETCH(bool, own);
+    QFETCH(bool, pending);
+    QFETCH(qint64, likes);
+    m_site->setReply("GET", "/api/episode-comment-replies.php",
+                     FakeReply::json(R"({"replies":[)" + reply + "]}"));
+    auto thread = makeThread(1, source, signedIn ? std::optional<QString>("me") : std::nullopt);
+    QAbstractItemModelTester tester(thread->rows());
+    thread->toggleExpanded();
+    QTRY_VERIFY(!thread->isLoading());
+    QCOMPARE(thread->rows()->rowCount(), 1);
+    const QModelIndex row = thread->rows()->index(0);
+    const auto field = [&](ExternalCommentReplyListModel::Role role) { return row.data(role); };
+    QCOMPARE(field(ExternalCommentReplyListModel::BadgeTextRole).toString(), badge);
+    QCOMPARE(field(ExternalCommentReplyListModel::AvatarUrlRole).toUrl(), avatar);
+    QCOMPARE(field(ExternalCommentReplyListModel::IsOwnRole).toBool(), own);
+    QCOMPARE(field(ExternalCommentReplyListModel::IsPendingRole).toBool(), pending);
+    QCOMPARE(field(ExternalCommentReplyListModel::LikeCountRole).toLongLong(), likes);
+}
+
+void TestExternalCommentReplyThread::editorMovesBetweenOwnRows()
+{
+    m_site->setReply("GET", "/api/episode-comment-replies.php",
+                     FakeReply::json(R"({"replies":[{"kind":"site","body":"one","id":7,"uid":"me"},)"
+                                     R"({"kind":"site","body":"two","id":8,"uid":"me"},)"
+                                     R"({"kind":"site","body":"theirs","id":9,"uid":"you"}]})"));
+    auto thread = makeThread();
+    ExternalCommentReplyListModel *rows = thread->rows();
+    QAbstractItemModelTester tester(rows);
+    thread->toggleExpanded();
+    QTRY_VERIFY(!thread->isLoading());
+    const auto editing = [&] {
+        QList<bool> flags;
+        for (int r = 0; r < rows->rowCount(); ++r)
+            flags << rows->index(r).data(ExternalCommentReplyListModel::IsEditingRole).toBool();
+        return flags;
+    };
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+
+    thread->beginEditing(7);
+    thread->setEditText("draft");
+    thread->beginEditing(8); // replaces the first edit and its text
+    QCOMPARE(editing(), (QList<bool>{false, true, false}));
+    QCOMPARE(thread->editText(), QString("two"));
+    QCOMPARE(thread->editingReplyId(), std::optional<qint64>(8));
+    QCOMPARE(changed.size(), 2);
+
+    thread->beginEditing(9); // not the member's: nothing moves
+    QCOMPARE(thread->editingReplyId(), std::optional<qint64>(8));
+    thread->cancelEditing();
+    QCOMPARE(editing(), (QList<bool>{false, false, false}));
+    QCOMPARE(thread->editText(), QString());
+}
+
+void TestExternalCommentReplyThread::countText_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one") << 1 << "1 reply";
+    QTest::newRow("several") << 3 << "3 replies";
+    QTest::newRow("none") << 0 << "0 replies";
+}
+
+void TestExternalCommentReplyThread::countText()
+{
+    QFETCH(int, total);
+    QFETCH(QString, text);
+    QCOMPARE(makeThread(total)->countText(), text);
 }
 
 QTEST_MAIN(TestExternalCommentReplyThread)

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,6 +32,7 @@ private Q_SLOTS:
     void signInStartsAndStopsSavedItems();
     void rememberedMemberStartsListening();
     void apiClientSendsTheMembersToken();
+    void replyThreadsUseTheAppsClientAndSite();
     void updateLeavingIdleClosesSettings();
     void windowAppearedStartsUpdateCheckAndContentMaps();
     void realAppStartsAgainstTheSite();
@@ -127,6 +129,30 @@ void TestVelmoraApp::apiClientSendsTheMembersToken()
     const auto r = m_site->requests("GET", "/api/me.php").constFirst();
     QCOMPARE(r.header("Authorization"), QByteArray("Bearer id-token-of-member-3"));
     QCOMPARE(r.header("X-Api-Key"), QByteArray("k"));
+}
+
+void TestVelmoraApp::replyThreadsUseTheAppsClientAndSite()
+{
+    m_site->setReply("GET", "/api/episode-comment-replies.php",
+                     FakeReply::json(R"({"replies":[{"kind":"site","body":"b","id":1,"uid":"m",)"
+                                     R"("photo_url":"/avatars/m.png"}]})"));
+    auto app = makeApp();
+    auto owner = std::make_unique<QObject>();
+    QPointer<ExternalCommentReplyThreadModel> signedOut =
+        app->makeReplyThreadModel(owner.get(), "youtube", "c1", 2, QString());
+    ExternalCommentReplyThreadModel *signedIn =
+        app->makeReplyThreadModel(owner.get(), "youtube", "c1", 0, "m");
+    QVERIFY(!signedOut->isSignedIn());
+    QVERIFY(signedIn->isSignedIn());
+
+    signedOut->toggleExpanded();
+    QTRY_COMPARE(signedOut->rows()->rowCount(), 1);
+    QCOMPARE(m_site->requestCount("GET", "/api/episode-comment-replies.php"), 1);
+    QCOMPARE(signedOut->rows()->index(0).data(ExternalCommentReplyListModel::AvatarUrlRole).toUrl(),
+             QUrl(m_site->baseUrl().toString() + "/avatars/m.png"));
+
+    owner.reset();
+    QVERIFY(!signedOut);
 }
 
 void TestVelmoraApp::updateLeavingIdleClosesSettings()

@@ -6,9 +6,9 @@
 #include "ContentMapStore.h"
 #include "EpisodesViewModel.h"
 #include "FakeSite.h"
+#include "RenderSupport.h"
 #include "WatchHistoryStore.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,21 +20,14 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QStandardPaths>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using namespace RenderSupport;
 
 QByteArray thumbnailPng(int n)
 {
@@ -45,11 +38,7 @@ QByteArray thumbnailPng(int n)
     painter.setFont(QFont(QString(), 28, QFont::Bold));
     painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("EP %1").arg(n));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 void installSite(FakeSite &site, const QString &mode, int count)
@@ -92,11 +81,10 @@ void installSite(FakeSite &site, const QString &mode, int count)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QGuiApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    prepareRendering();
     const QStringList args = app.arguments();
     if (args.size() < 3) {
         std::fprintf(stderr,

@@ -1,48 +1,26 @@
 // Renders a QML file offscreen and saves it as a PNG, so a screen can be looked at without a display:
 //   velmora-screenshot FILE.qml OUT.png [--size W H] [--hover X Y] [--set NAME=VALUE]...
 // The root may be an Item (shown in a view of the given size) or a Window. Any QML warning fails the run.
+#include "RenderSupport.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
-#include <QTimer>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
-namespace {
-
-int qmlWarnings = 0;
-QtMessageHandler previousHandler = nullptr;
-
-void countQmlWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg && message.contains(QStringLiteral(".qml:")))
-        ++qmlWarnings;
-    previousHandler(type, context, message);
-}
-
-// Lets the scene settle: loaders, layouts and a few frames.
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-} // namespace
+using namespace RenderSupport;
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    preferOffscreen();
     QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    previousHandler = qInstallMessageHandler(countQmlWarnings);
+    prepareRendering();
 
     QStringList args = app.arguments().mid(1);
     QSize size(1200, 900);
@@ -109,8 +87,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "could not grab or save %s\n", qPrintable(positional[1]));
         return 1;
     }
-    if (qmlWarnings > 0) {
-        std::fprintf(stderr, "%d QML warning(s) while rendering %s\n", qmlWarnings,
+    if (qmlWarningCount() > 0) {
+        std::fprintf(stderr, "%d QML warning(s) while rendering %s\n", qmlWarningCount(),
                      qPrintable(positional[0]));
         return 1;
     }

@@ -1,0 +1,459 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Velmora
+
+// The replies under one mirrored comment: the count line that opens and closes them, the
+// rows, the member's composer and the editing of own replies. The player page gives either
+// `app` and the four inputs, or a ready `thread`, and sets the width, which the rows fill.
+Column {
+    id: root
+
+    property VelmoraApp app
+    property string source
+    property string parentCommentId
+    property int totalReplyCount
+    property string currentUserUID // empty: nobody signed in
+    property ExternalCommentReplyThreadModel thread
+
+    readonly property real indent: VmSpacing.xl
+    readonly property bool hasThread: thread !== null
+
+    spacing: VmSpacing.xs
+
+    function faded(c) {
+        return Qt.rgba(c.r, c.g, c.b, 0.7)
+    }
+
+    Component.onCompleted: {
+        if (!thread && app)
+            thread = app.makeReplyThreadModel(root, source, parentCommentId, totalReplyCount, currentUserUID)
+    }
+
+    PlainButton {
+        id: countButton
+        objectName: "countButton"
+        visible: root.hasThread && root.thread.shownCount > 0
+        text: root.hasThread ? root.thread.countText : ""
+        onClicked: root.thread.toggleExpanded()
+        contentItem: Row {
+            spacing: VmSpacing.xs
+            Symbol {
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "bubble.left.and.bubble.right"
+                size: 10
+                color: VmColor.accent
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: countButton.text
+                font: VmFont.caption
+                color: VmColor.accent
+            }
+            Symbol {
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: root.hasThread && root.thread.isExpanded ? "chevron.up" : "chevron.down"
+                size: 8
+                color: VmColor.accent
+            }
+        }
+    }
+
+    PlainButton {
+        id: replyButton
+        objectName: "replyButton"
+        visible: root.hasThread && root.thread.shownCount === 0 && root.thread.isSignedIn
+        text: "Reply"
+        onClicked: root.thread.openForReply()
+        contentItem: Row {
+            spacing: VmSpacing.xs
+            Symbol {
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "arrowshape.turn.up.left"
+                size: 10
+                color: VmColor.textTertiary
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: replyButton.text
+                font: VmFont.caption
+                color: VmColor.textTertiary
+            }
+        }
+    }
+
+    // Opens and closes by height, so the rows below the thread slide rather than jump.
+    Item {
+        objectName: "expandedArea"
+        property real openness: root.hasThread && root.thread.isExpanded ? 1 : 0
+        MotionSafeAnimation on openness {
+            NumberAnimation { duration: VmAnimation.standardDuration; easing.type: Easing.InOutQuad }
+        }
+        visible: openness > 0
+        width: root.width
+        height: Math.round(area.implicitHeight * openness)
+        clip: true
+
+        Column {
+            id: area
+            x: root.indent
+            width: root.width - root.indent
+            spacing: VmSpacing.xs
+
+            BusyIndicator {
+                objectName: "loadingIndicator"
+                visible: root.hasThread && root.thread.isLoading && list.count === 0
+                running: visible
+                palette.dark: VmColor.textTertiary
+                padding: 0
+                width: 20
+                height: 20
+            }
+
+            Column {
+                objectName: "replyList"
+                visible: !(root.hasThread && root.thread.isLoading && list.count === 0)
+                width: parent.width
+                spacing: VmSpacing.xs
+                Repeater {
+                    id: list
+                    model: root.hasThread ? root.thread.rows : null
+                    delegate: Column {
+                        id: cell
+                        required property var replyId
+                        required property string body
+                        required property string authorName
+                        required property string origin
+                        required property string badgeText
+                        required property url avatarUrl
+                        required property string timeText
+                        required property int likeCount
+                        required property bool wasEdited
+                        required property bool isPending
+                        required property bool isOwn
+                        required property bool isEditing
+                        width: area.width
+
+                        Column {
+                            id: row
+                            objectName: "replyRow"
+                            visible: !cell.isEditing
+                            width: parent.width
+                            padding: VmSpacing.xs
+                            spacing: 2
+
+                            TapHandler {
+                                acceptedButtons: Qt.RightButton
+                                onTapped: rowMenu.openFor(cell)
+                            }
+
+                            RowLayout {
+                                width: row.width - 2 * row.padding
+                                spacing: VmSpacing.xs
+                                Avatar { source: cell.avatarUrl }
+                                Label {
+                                    Layout.minimumWidth: 0
+                                    text: cell.authorName
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    font.family: VmFont.caption.family
+                                    font.pixelSize: VmFont.caption.pixelSize
+                                    font.weight: Font.Medium
+                                    color: VmColor.accent
+                                }
+                                Label {
+                                    objectName: "originBadge"
+                                    text: cell.badgeText
+                                    font.family: VmFont.systemFamily
+                                    font.pixelSize: 8
+                                    font.weight: Font.DemiBold
+                                    color: Qt.rgba(1, 1, 1, 0.7)
+                                    leftPadding: 4
+                                    rightPadding: 4
+                                    topPadding: 1
+                                    bottomPadding: 1
+                                    background: Rectangle {
+                                        radius: 3
+                                        color: cell.origin === "site" ? VmColor.accent
+                                             : cell.origin === "youtube" ? root.faded(VmColor.systemRed)
+                                             : root.faded(VmColor.systemBlue)
+                                    }
+                                }
+                                Item { Layout.fillWidth: true }
+                                Label {
+                                    visible: text !== ""
+                                    text: cell.timeText
+                                    textFormat: Text.PlainText
+                                    font.family: VmFont.family
+                                    font.pixelSize: 9
+                                    color: VmColor.textTertiary
+                                }
+                            }
+
+                            Label {
+                                width: row.width - 2 * row.padding
+                                text: cell.body
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font: VmFont.body
+                                color: VmColor.textPrimary
+                            }
+
+                            Row {
+                                visible: cell.likeCount >= 1 || cell.wasEdited || cell.isPending
+                                spacing: VmSpacing.sm
+                                Row {
+                                    objectName: "likeCount"
+                                    visible: cell.likeCount >= 1
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 2
+                                    Symbol {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        symbol: "hand.thumbsup"
+                                        size: 9
+                                        color: VmColor.textTertiary
+                                    }
+                                    Label {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: cell.likeCount
+                                        font: VmFont.caption
+                                        color: VmColor.textTertiary
+                                    }
+                                }
+                                Label {
+                                    visible: cell.wasEdited
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: "(edited)"
+                                    font.family: VmFont.family
+                                    font.pixelSize: 9
+                                    color: VmColor.textTertiary
+                                }
+                                Label {
+                                    visible: cell.isPending
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: "Pending Review"
+                                    font.family: VmFont.family
+                                    font.pixelSize: 9
+                                    font.weight: Font.Medium
+                                    color: VmColor.systemOrange
+                                }
+                            }
+                        }
+
+                        Loader {
+                            active: cell.isEditing
+                            visible: active
+                            width: parent.width
+                            sourceComponent: editorComponent
+                        }
+                    }
+                }
+            }
+
+            RowLayout {
+                objectName: "composer"
+                visible: root.hasThread && root.thread.isSignedIn
+                width: parent.width
+                spacing: VmSpacing.sm
+                TextField {
+                    objectName: "composerField"
+                    Layout.fillWidth: true
+                    placeholderText: "Reply..."
+                    placeholderTextColor: VmColor.textTertiary
+                    text: root.hasThread ? root.thread.replyText : ""
+                    onTextEdited: root.thread.replyText = text
+                    onAccepted: root.thread.send()
+                    font: VmFont.caption
+                    color: VmColor.textPrimary
+                    topPadding: VmSpacing.xs
+                    bottomPadding: VmSpacing.xs
+                    leftPadding: 2 * VmSpacing.xs
+                    rightPadding: 2 * VmSpacing.xs
+                    background: Rectangle { radius: VmRadius.sm; color: VmColor.surface }
+                }
+                PlainButton {
+                    objectName: "sendButton"
+                    enabled: root.hasThread && root.thread.canSend
+                    onClicked: root.thread.send()
+                    text: "Send"
+                    contentItem: Symbol {
+                        symbol: "paperplane.fill"
+                        size: 11
+                        color: root.hasThread && root.thread.hasReplyText ? VmColor.accent : VmColor.textTertiary
+                    }
+                }
+            }
+        }
+    }
+
+    Label {
+        objectName: "errorLine"
+        visible: root.hasThread && root.thread.errorMessage !== ""
+        width: root.width
+        leftPadding: root.indent
+        text: root.hasThread ? root.thread.errorMessage : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: VmFont.caption
+        color: VmColor.danger
+    }
+
+    Menu {
+        id: rowMenu
+        objectName: "rowMenu"
+        property var replyId: null
+        property string body
+        property bool own: false
+
+        function openFor(cell) {
+            replyId = cell.replyId
+            body = cell.body
+            own = cell.isOwn
+            popup()
+        }
+
+        MenuItem {
+            objectName: "copyTextItem"
+            text: "Copy Text"
+            onTriggered: root.thread.copyText(rowMenu.body)
+        }
+        MenuSeparator {
+            visible: rowMenu.own
+            height: visible ? implicitHeight : 0
+        }
+        MenuItem {
+            objectName: "editReplyItem"
+            text: "Edit Reply"
+            visible: rowMenu.own
+            height: visible ? implicitHeight : 0
+            onTriggered: root.thread.beginEditing(rowMenu.replyId)
+        }
+        MenuItem {
+            id: deleteItem
+            objectName: "deleteReplyItem"
+            text: "Delete Reply"
+            visible: rowMenu.own
+            height: visible ? implicitHeight : 0
+            onTriggered: root.thread.remove(rowMenu.replyId)
+            contentItem: Label {
+                text: deleteItem.text
+                font: deleteItem.font
+                color: VmColor.danger
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+    }
+
+    Component {
+        id: editorComponent
+        Column {
+            id: editor
+            objectName: "replyEditor"
+            padding: VmSpacing.xs
+            spacing: VmSpacing.xs
+
+            ScrollView {
+                width: editor.width - 2 * editor.padding
+                // One to five lines, then it scrolls.
+                height: Math.min(editArea.implicitHeight,
+                                 5 * editArea.font.pixelSize * 1.3 + editArea.topPadding + editArea.bottomPadding)
+                background: Rectangle { radius: VmRadius.sm; color: VmColor.surface }
+                TextArea {
+                    id: editArea
+                    objectName: "editField"
+                    placeholderText: "Edit reply..."
+                    placeholderTextColor: VmColor.textTertiary
+                    text: root.thread.editText
+                    onTextChanged: if (text !== root.thread.editText) root.thread.editText = text
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
+                    font: VmFont.body
+                    color: VmColor.textPrimary
+                    padding: VmSpacing.sm
+                    background: null
+                    Component.onCompleted: forceActiveFocus()
+                }
+            }
+
+            Row {
+                spacing: VmSpacing.sm
+                PlainButton {
+                    id: saveButton
+                    objectName: "saveButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    enabled: root.thread.canSave
+                    onClicked: root.thread.save()
+                    text: "Save"
+                    contentItem: Label { text: saveButton.text; font: VmFont.caption; color: VmColor.accent }
+                }
+                PlainButton {
+                    id: cancelButton
+                    objectName: "cancelButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    onClicked: root.thread.cancelEditing()
+                    text: "Cancel"
+                    contentItem: Label { text: cancelButton.text; font: VmFont.caption; color: VmColor.textTertiary }
+                }
+                BusyIndicator {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.thread.isSavingEdit
+                    running: visible
+                    palette.dark: VmColor.textTertiary
+                    padding: 0
+                    width: 16
+                    height: 16
+                }
+            }
+        }
+    }
+
+    // A borderless button: just its label, dimmed while disabled. `text` names it for
+    // assistive technology.
+    component PlainButton: AbstractButton {
+        padding: 0
+        opacity: enabled ? 1 : 0.4
+        focusPolicy: Qt.TabFocus
+    }
+
+    component Symbol: IconImage {
+        property string symbol
+        property int size
+        name: SymbolIcon.themeName(symbol)
+        width: size
+        height: size
+        sourceSize: Qt.size(size, size)
+    }
+
+    // 16 pt, round: the picture stretched to the square, or a grey disc with a person.
+    component Avatar: Canvas {
+        id: avatar
+        property url source
+        implicitWidth: 16
+        implicitHeight: 16
+        onSourceChanged: if (source.toString() !== "") loadImage(source)
+        onImageLoaded: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            ctx.beginPath()
+            ctx.arc(width / 2, height / 2, width / 2, 0, 2 * Math.PI)
+            ctx.closePath()
+            ctx.clip()
+            ctx.fillStyle = VmColor.border
+            ctx.fill()
+            if (source.toString() !== "" && isImageLoaded(source))
+                ctx.drawImage(source, 0, 0, width, height)
+        }
+        Component.onCompleted: if (source.toString() !== "") loadImage(source)
+        IconImage {
+            anchors.centerIn: parent
+            visible: avatar.source.toString() === ""
+            name: SymbolIcon.themeName("person.fill")
+            color: VmColor.textTertiary
+            width: 8
+            height: 8
+        }
+    }
+}

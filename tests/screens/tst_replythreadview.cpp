@@ -1,0 +1,178 @@
+#include "APIClient.h"
+#include "Clock.h"
+#include "ExternalCommentReplyThreadModel.h"
+#include "FakeSite.h"
+
+#include <QNetworkAccessManager>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+#include <algorithm>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+namespace {
+
+// Repeater rows and open popups live in the window's item tree, not below the root's objects.
+void collect(QQuickItem *from, const QString &name, QList<QQuickItem *> &found)
+{
+    for (QQuickItem *child : from->childItems()) {
+        if (child->objectName() == name)
+            found.append(child);
+        collect(child, name, found);
+    }
+}
+
+const QByteArray kReplies = R"({"replies":[{"kind":"youtube","body":"mirrored","yt_comment_id":"y1"},)"
+                            R"({"kind":"site","body":"mine","id":7,"uid":"me"},)"
+                            R"({"kind":"site","body":"theirs","id":8,"uid":"you"}]})";
+
+} // namespace
+
+// The thread drawn and clicked: opening it asks the site for the list, and the row menu
+// offers editing and deletion only on the member's own reply.
+class TestReplyThreadView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void openingShowsTheRows();
+    void menuOffersEditOnlyOnOwnReplies_data();
+    void menuOffersEditOnlyOnOwnReplies();
+    void cleanup();
+
+private:
+    bool show(std::optional<QString> uid);
+    void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton);
+    QQuickItem *item(const char *name) const;
+    QList<QQuickItem *> rows() const; // the shown ones, top to bottom
+
+    FakeSite m_site;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<APIClient> m_client;
+    std::unique_ptr<ExternalCommentReplyThreadModel> m_thread;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QObject> m_root;
+};
+
+void TestReplyThreadView::initTestCase()
+{
+    QVERIFY(m_site.start());
+    m_site.setReply("GET", "/api/episode-comment-replies.php", FakeReply::json(kReplies));
+    m_client = std::make_unique<APIClient>(m_site.apiBaseUrl(), "key", &m_network, TokenProvider(),
+                                           SystemClock::instance());
+}
+
+void TestReplyThreadView::cleanup()
+{
+    m_root.reset();
+    m_window.reset();
+    m_thread.reset();
+    m_engine.reset();
+}
+
+bool TestReplyThreadView::show(std::optional<QString> uid)
+{
+    m_thread = std::make_unique<ExternalCommentReplyThreadModel>(m_client.get(), "youtube", "c1", 3, uid);
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(m_engine.get(),
+                            QUrl(QStringLiteral("qrc:/qt/qml/Velmora/ExternalCommentReplyThread.qml")));
+    m_root.reset(component.createWithInitialProperties({{"thread", QVariant::fromValue(m_thread.get())}}));
+    if (!m_root) {
+        qWarning() << component.errorString();
+        return false;
+    }
+    m_window = std::make_unique<QQuickWindow>();
+    m_window->resize(480, 400);
+    auto *root = qobject_cast<QQuickItem *>(m_root.get());
+    root->setParentItem(m_window->contentItem());
+    root->setWidth(480);
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get());
+}
+
+void TestReplyThreadView::click(QQuickItem *target, Qt::MouseButton button)
+{
+    const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    // Pointed at first, as a real pointer would be: a popup's items take a click only once hovered.
+    QTest::mouseMove(m_window.get(), centre);
+    QTest::qWait(20);
+    QTest::mouseClick(m_window.get(), button, Qt::NoModifier, centre);
+}
+
+QQuickItem *TestReplyThreadView::item(const char *name) const
+{
+    QList<QQuickItem *> found;
+    collect(m_window->contentItem(), QString::fromLatin1(name), found);
+    return found.value(0);
+}
+
+QList<QQuickItem *> TestReplyThreadView::rows() const
+{
+    QList<QQuickItem *> found;
+    collect(m_window->contentItem(), QStringLiteral("replyRow"), found);
+    found.removeIf([](QQuickItem *row) { return !row->isVisible(); });
+    std::sort(found.begin(), found.end(),
+              [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+    return found;
+}
+
+void TestReplyThreadView::openingShowsTheRows()
+{
+    QVERIFY(show(QString("me")));
+    QVERIFY(rows().isEmpty());
+    QVERIFY(m_site.requests().isEmpty());
+
+    click(item("countButton"));
+    QTRY_COMPARE(rows().size(), 3);
+    const RecordedRequest list = m_site.requests().last();
+    QCOMPARE(list.path, QString("/api/episode-comment-replies.php"));
+    QCOMPARE(list.query, (QMap<QString, QString>{{"source", "youtube"}, {"comment_id", "c1"}}));
+    QVERIFY(item("composer")->isVisible());
+}
+
+void TestReplyThreadView::menuOffersEditOnlyOnOwnReplies_data()
+{
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("offersEdit");
+    QTest::newRow("mirrored reply") << true << 0 << false;
+    QTest::newRow("own reply") << true << 1 << true;
+    QTest::newRow("another member's reply") << true << 2 << false;
+    QTest::newRow("own reply while signed out") << false << 1 << false;
+}
+
+void TestReplyThreadView::menuOffersEditOnlyOnOwnReplies()
+{
+    QFETCH(bool, signedIn);
+    QFETCH(int, row);
+    QFETCH(bool, offersEdit);
+    QVERIFY(show(signedIn ? std::optional<QString>("me") : std::nullopt));
+    m_thread->toggleExpanded();
+    QTRY_COMPARE(rows().size(), 3);
+    QTRY_COMPARE(item("expandedArea")->property("openness").toReal(), 1.0);
+
+    click(rows().at(row), Qt::RightButton);
+    auto *menu = m_root->findChild<QObject *>(QStringLiteral("rowMenu"));
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QVERIFY(item("copyTextItem")->isVisible());
+    QCOMPARE(item("editReplyItem")->isVisible(), offersEdit);
+    QCOMPARE(item("deleteReplyItem")->isVisible(), offersEdit);
+
+    if (offersEdit) {
+        // Kept beside the test, to be looked at.
+        m_window->grabWindow().save(QCoreApplication::applicationDirPath() + "/replythread-menu.png");
+        click(item("editReplyItem"));
+        QTRY_VERIFY(item("replyEditor") && item("replyEditor")->isVisible());
+        QCOMPARE(m_thread->editText(), QString("mine"));
+        QCOMPARE(rows().size(), 2); // the editor took the row's place
+    }
+}
+
+QTEST_MAIN(TestReplyThreadView)
+#include "tst_replythreadview.moc"
