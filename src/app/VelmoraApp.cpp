@@ -156,9 +156,12 @@ void VelmoraApp::checkForUpdatesNow()
 
 EpisodesViewModel *VelmoraApp::makeEpisodesViewModel(QObject *owner)
 {
+    // The grid's loads outlive its view: the model goes when the view has gone and they ended.
     auto *model = new EpisodesViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), m_watchHistory,
-                                        m_contentMapStore, owner);
+                                        m_contentMapStore, this);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &EpisodesViewModel::retire);
     connect(model, &EpisodesViewModel::videoSelected, m_content, &ContentViewModel::selectVideo);
     connect(model, &EpisodesViewModel::episodesProvided, m_content, &ContentViewModel::provideEpisodes);
     return model;

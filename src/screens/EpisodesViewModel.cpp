@@ -128,20 +128,47 @@ QString EpisodesViewModel::episodeLink(const Video &video) const
 
 void EpisodesViewModel::appear()
 {
-    loadEpisodes(++m_firstPageGeneration);
+    m_appearanceGeneration = ++m_firstPageGeneration;
+    loadEpisodes(m_appearanceGeneration);
+}
+
+void EpisodesViewModel::retire()
+{
+    if (m_retired)
+        return;
+    m_retired = true;
+    // The appearance load belongs to the view and ends with it, handing nothing on.
+    if (m_firstPageGeneration == m_appearanceGeneration)
+        ++m_firstPageGeneration;
+    if (m_memberTasks == 0)
+        deleteLater();
+}
+
+void EpisodesViewModel::startMemberTask(QCoro::Task<void> task)
+{
+    ++m_memberTasks;
+    awaitMemberTask(std::move(task));
+}
+
+QCoro::Task<void> EpisodesViewModel::awaitMemberTask(QCoro::Task<void> task)
+{
+    const QPointer<EpisodesViewModel> self(this);
+    co_await task;
+    if (self && --m_memberTasks == 0 && m_retired)
+        deleteLater();
 }
 
 void EpisodesViewModel::retry()
 {
     supersedeLoads();
-    loadEpisodes(++m_firstPageGeneration);
+    startMemberTask(loadEpisodes(++m_firstPageGeneration));
 }
 
 void EpisodesViewModel::loadMore()
 {
     if (m_isLoadingMore || !hasMorePages())
         return;
-    loadMoreEpisodes(++m_nextPageGeneration);
+    startMemberTask(loadMoreEpisodes(++m_nextPageGeneration));
 }
 
 void EpisodesViewModel::clearFilters()
@@ -160,7 +187,7 @@ void EpisodesViewModel::handleFilterChange(Change change)
         return;
     }
     m_debounceToken = CancelToken::create();
-    debounceThenLoad(m_debounceToken);
+    startMemberTask(debounceThenLoad(m_debounceToken));
 }
 
 void EpisodesViewModel::supersedeLoads()
@@ -177,7 +204,7 @@ void EpisodesViewModel::clearAndLoad()
     m_currentPage = 1;
     m_totalPages = 1;
     Q_EMIT stateChanged();
-    loadEpisodes(++m_firstPageGeneration);
+    startMemberTask(loadEpisodes(++m_firstPageGeneration));
 }
 
 QCoro::Task<void> EpisodesViewModel::debounceThenLoad(CancelToken token)

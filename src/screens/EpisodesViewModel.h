@@ -80,6 +80,10 @@ public:
 
     // The view was shown: page 1 with the current filters.
     Q_INVOKABLE void appear();
+    // The view that showed the grid is gone. Its appearance load stops; the loads and the
+    // search wait it started run to their end (still handing their episodes on), then the
+    // model deletes itself.
+    void retire();
     Q_INVOKABLE void retry();
     // The load-more sentinel came into view.
     Q_INVOKABLE void loadMore();
@@ -103,6 +107,10 @@ private:
     void handleFilterChange(Change change);
     void supersedeLoads();
     void clearAndLoad();
+    // A load or wait started by the member (a filter change, "Retry", the next page): it is
+    // counted until it ends, so a retired model lives until then.
+    void startMemberTask(QCoro::Task<void> task);
+    QCoro::Task<void> awaitMemberTask(QCoro::Task<void> task);
     QCoro::Task<void> loadEpisodes(quint64 generation);
     QCoro::Task<void> loadMoreEpisodes(quint64 generation);
     enum class Load { firstPage, nextPage };
@@ -139,4 +147,7 @@ private:
     quint64 m_firstPageGeneration = 0;
     quint64 m_nextPageGeneration = 0;
     CancelToken m_debounceToken;
+    quint64 m_appearanceGeneration = 0;
+    int m_memberTasks = 0;
+    bool m_retired = false;
 };

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -33,6 +36,8 @@ private Q_SLOTS:
     void rememberedMemberStartsListening();
     void apiClientSendsTheMembersToken();
     void replyThreadsUseTheAppsClientAndSite();
+    void gridLoadsOutliveTheView_data();
+    void gridLoadsOutliveTheView();
     void updateLeavingIdleClosesSettings();
     void windowAppearedStartsUpdateCheckAndContentMaps();
     void realAppStartsAgainstTheSite();
@@ -153,6 +158,57 @@ void TestVelmoraApp::replyThreadsUseTheAppsClientAndSite()
 
     owner.reset();
     QVERIFY(!signedOut);
+}
+
+void TestVelmoraApp::gridLoadsOutliveTheView_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("handsOn");
+    QTest::newRow("appearance load ends with the view") << "appear" << false;
+    QTest::newRow("sort change") << "sort" << true;
+    QTest::newRow("search wait") << "search" << true;
+    QTest::newRow("retry") << "retry" << true;
+}
+
+void TestVelmoraApp::gridLoadsOutliveTheView()
+{
+    QFETCH(QString, start);
+    QFETCH(bool, handsOn);
+    QFile sample(QStringLiteral(VELMORA_SAMPLE_DIR "/api/videos.php.json"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QJsonObject page = QJsonDocument::fromJson(sample.readAll()).object();
+    page["videos"] = QJsonArray{page["videos"].toArray().first()};
+    page["page"] = 1;
+    page["pages"] = 1;
+    page["total"] = 1;
+    m_site->queueReply("GET", "/api/videos.php",
+                       FakeReply::json(QJsonDocument(page).toJson(QJsonDocument::Compact)).held());
+
+    auto app = makeApp();
+    auto view = std::make_unique<QObject>();
+    QPointer<EpisodesViewModel> model = app->makeEpisodesViewModel(view.get());
+    if (start == u"appear")
+        model->appear();
+    else if (start == u"sort")
+        model->setSortOption(EpisodeSort::views);
+    else if (start == u"search")
+        model->setSearchText(QStringLiteral("riff"));
+    else
+        model->retry();
+
+    // The view goes while its load (or the search wait) is still open.
+    view.reset();
+    m_clock.advance(400);
+    QTRY_COMPARE(m_site->heldCount(), 1);
+    m_site->releaseHeld();
+    if (handsOn) {
+        QTRY_COMPARE(app->content()->currentEpisodeCount(), 1);
+        QTRY_VERIFY(!model);
+    } else {
+        QTRY_VERIFY(!model);
+        QTest::qWait(50);
+        QCOMPARE(app->content()->currentEpisodeCount(), 0);
+    }
 }
 
 void TestVelmoraApp::updateLeavingIdleClosesSettings()
