@@ -62,14 +62,17 @@ SplitView {
     Component {
         id: tabScreen
         Loader {
-            sourceComponent: root.content.selectedTab === SidebarTabInfo.episodes ? episodesScreen : placeholderScreen
-        }
-    }
-
-    Component {
-        id: episodesScreen
-        EpisodesView {
-            model: root.app.makeEpisodesViewModel(this)
+            id: tabLoader
+            // Screens load by address, so the start-up does not compile them.
+            readonly property bool showsEpisodes: root.content.selectedTab === SidebarTabInfo.episodes
+            function show() {
+                if (showsEpisodes)
+                    setSource("EpisodesView.qml", { app: root.app })
+                else
+                    sourceComponent = placeholderScreen
+            }
+            onShowsEpisodesChanged: show()
+            Component.onCompleted: show()
         }
     }
 

@@ -9,7 +9,9 @@ import Velmora
 // loaded page by page as its end comes into view.
 Item {
     id: view
-    required property EpisodesViewModel model
+    // The app makes the grid's model for this view unless one is given.
+    property VelmoraApp app
+    property EpisodesViewModel model: app ? app.makeEpisodesViewModel(view) : null
 
     Component.onCompleted: model.appear()
 

@@ -292,17 +292,24 @@ Column {
         }
     }
 
-    AlertDialog {
-        objectName: "signInErrorAlert"
-        title: "Sign-In Error"
-        message: footer.authStore.signInError !== "" ? footer.authStore.signInError : "Unknown error"
-        acceptText: "OK"
-        visible: !footer.authStore.isLoading && !footer.authStore.isSignedIn && footer.authStore.signInError !== ""
-        onClosed: footer.model.dismissSignInError()
+    // The alert and the profile sheet are made when they first show.
+    Loader {
+        active: !footer.authStore.isLoading && !footer.authStore.isSignedIn && footer.authStore.signInError !== ""
+        sourceComponent: AlertDialog {
+            objectName: "signInErrorAlert"
+            title: "Sign-In Error"
+            message: footer.authStore.signInError !== "" ? footer.authStore.signInError : "Unknown error"
+            acceptText: "OK"
+            visible: true
+            onClosed: footer.model.dismissSignInError()
+        }
     }
 
-    ProfileView {
-        visible: footer.model.showProfile
-        onClosed: footer.model.showProfile = false
+    Loader {
+        active: footer.model.showProfile
+        sourceComponent: ProfileView {
+            visible: true
+            onClosed: footer.model.showProfile = false
+        }
     }
 }
