@@ -8,46 +8,73 @@ MenuBar {
     id: bar
     required property VelmoraApp app
 
+    readonly property var tabs: [
+        { title: "Home", key: "Ctrl+1", tab: SidebarTabInfo.home },
+        { title: "Episodes", key: "Ctrl+2", tab: SidebarTabInfo.episodes },
+        { title: "Vaza Var", key: "Ctrl+3", tab: SidebarTabInfo.vazavar },
+        { title: "Photos", key: "Ctrl+4", tab: SidebarTabInfo.photos },
+        { title: "Bands", key: "Ctrl+5", tab: SidebarTabInfo.bands },
+        { title: "Guests", key: "Ctrl+6", tab: SidebarTabInfo.guests },
+        { title: "Messages", key: "Ctrl+7", tab: SidebarTabInfo.messages },
+        { title: "Notifications", key: "Ctrl+8", tab: SidebarTabInfo.notifications },
+        { title: "Search", key: "Ctrl+9", tab: SidebarTabInfo.search },
+        { title: "Concerts", key: "Ctrl+0", tab: SidebarTabInfo.concerts },
+        { title: "New Releases", key: "", tab: SidebarTabInfo.newReleases }
+    ]
+
+    // A menu makes its items when it first opens: they cost more than the rest of the
+    // window, and the first frame does not show them.
     Menu {
+        id: appMenu
         title: "Velmora"
-        Action {
-            text: "Settings..."
-            onTriggered: bar.app.showSettings = true
-        }
-        Action {
-            text: "Check for Updates..."
-            onTriggered: bar.app.checkForUpdatesNow()
+        onAboutToShow: {
+            if (appItems.model === 0) {
+                appItems.model = [
+                    { text: "Settings...", run: () => bar.app.showSettings = true },
+                    { text: "Check for Updates...", run: () => bar.app.checkForUpdatesNow() }
+                ]
+                quitItem.model = [{ text: "Quit Velmora", run: () => Qt.quit() }]
+            }
         }
         MenuSeparator {}
-        Action {
-            text: "Quit Velmora"
-            onTriggered: Qt.quit()
+        Instantiator {
+            id: appItems
+            model: 0
+            delegate: MenuItem {
+                required property var modelData
+                text: modelData.text
+                onTriggered: modelData.run()
+            }
+            onObjectAdded: (index, item) => appMenu.insertItem(index, item)
+        }
+        Instantiator {
+            id: quitItem
+            model: 0
+            delegate: MenuItem {
+                required property var modelData
+                text: modelData.text
+                onTriggered: modelData.run()
+            }
+            onObjectAdded: (index, item) => appMenu.addItem(item)
         }
     }
 
     Menu {
+        id: viewMenu
         title: "View"
-        Repeater {
-            model: [
-                { title: "Home", key: "Ctrl+1", tab: SidebarTabInfo.home },
-                { title: "Episodes", key: "Ctrl+2", tab: SidebarTabInfo.episodes },
-                { title: "Vaza Var", key: "Ctrl+3", tab: SidebarTabInfo.vazavar },
-                { title: "Photos", key: "Ctrl+4", tab: SidebarTabInfo.photos },
-                { title: "Bands", key: "Ctrl+5", tab: SidebarTabInfo.bands },
-                { title: "Guests", key: "Ctrl+6", tab: SidebarTabInfo.guests },
-                { title: "Messages", key: "Ctrl+7", tab: SidebarTabInfo.messages },
-                { title: "Notifications", key: "Ctrl+8", tab: SidebarTabInfo.notifications },
-                { title: "Search", key: "Ctrl+9", tab: SidebarTabInfo.search },
-                { title: "Concerts", key: "Ctrl+0", tab: SidebarTabInfo.concerts },
-                { title: "New Releases", key: "", tab: SidebarTabInfo.newReleases }
-            ]
+        onAboutToShow: {
+            if (tabItems.model === 0)
+                tabItems.model = bar.tabs
+        }
+        Instantiator {
+            id: tabItems
+            model: 0
             delegate: MenuItem {
                 required property var modelData
-                action: Action {
-                    text: modelData.key === "" ? modelData.title : modelData.title + "\t" + modelData.key
-                    onTriggered: bar.app.content.selectedTab = modelData.tab
-                }
+                text: modelData.key === "" ? modelData.title : modelData.title + "\t" + modelData.key
+                onTriggered: bar.app.content.selectedTab = modelData.tab
             }
+            onObjectAdded: (index, item) => viewMenu.insertItem(index, item)
         }
     }
 

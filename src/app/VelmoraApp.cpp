@@ -144,6 +144,9 @@ void VelmoraApp::setShowSettings(bool show)
 
 void VelmoraApp::windowAppeared()
 {
+    // The keychain may be slow to answer (or start a session bus): not before the first frame.
+    if (m_hosted)
+        m_hosted->restoreSession();
     runCheck(m_updateChecker, false);
     m_contentMapStore->start(m_apiClient);
 }

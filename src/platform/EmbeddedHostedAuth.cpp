@@ -53,10 +53,19 @@ QString optionalText(const QJsonObject &o, const QString &key)
 } // namespace
 
 EmbeddedHostedAuth::EmbeddedHostedAuth(SecretStore *secrets, SecureRandom *random, Clock *clock,
-                                       QObject *parent)
+                                       QObject *parent, Restore restore)
     : QObject(parent), m_secrets(secrets), m_random(random), m_clock(clock)
 {
-    QTimer::singleShot(0, this, [this] { restore(); });
+    if (restore == Restore::atOnce)
+        QTimer::singleShot(0, this, [this] { restoreSession(); });
+}
+
+void EmbeddedHostedAuth::restoreSession()
+{
+    if (m_restoreStarted)
+        return;
+    m_restoreStarted = true;
+    restore();
 }
 
 QString EmbeddedHostedAuth::sessionKey() const

@@ -16,7 +16,15 @@ class EmbeddedHostedAuth : public QObject, public HostedAuth
 {
     Q_OBJECT
 public:
-    EmbeddedHostedAuth(SecretStore *secrets, SecureRandom *random, Clock *clock, QObject *parent = nullptr);
+    // When the stored session is read: at once, or when the owner calls restoreSession()
+    // (the app does so after its first frame, since the keychain may take a while to answer).
+    enum class Restore { atOnce, onRequest };
+
+    EmbeddedHostedAuth(SecretStore *secrets, SecureRandom *random, Clock *clock, QObject *parent = nullptr,
+                       Restore restore = Restore::atOnce);
+
+    // Starts reading the stored session; later calls do nothing.
+    void restoreSession();
 
     void useUserAccessGroup(const std::optional<QString> &group) override;
     ListenerHandle addStateDidChangeListener(StateListener listener) override;
@@ -44,6 +52,7 @@ private:
     std::optional<QString> m_accessGroup;
     std::optional<HostedAuthUser> m_user;
     QString m_idToken;
+    bool m_restoreStarted = false;
     bool m_restored = false;
     quint64 m_generation = 0; // bumped by every sign-in and sign-out
     ListenerHandle m_nextHandle = 1;

@@ -34,11 +34,16 @@ HostedServices::HostedServices(const Configuration &configuration, const QString
 {
     QDir().mkpath(dataDir);
     m_secrets = new KeychainSecretStore(configuration.keychainService, this);
-    m_auth = new EmbeddedHostedAuth(m_secrets, m_random, clock, this);
+    m_auth = new EmbeddedHostedAuth(m_secrets, m_random, clock, this, EmbeddedHostedAuth::Restore::onRequest);
     m_database = new SqliteDocumentDatabase(QDir(dataDir).filePath(configuration.databaseFile), clock, this);
 }
 
 HostedServices::~HostedServices() = default;
+
+void HostedServices::restoreSession()
+{
+    m_auth->restoreSession();
+}
 
 HostedAuth *HostedServices::auth() const
 {

@@ -36,6 +36,9 @@ public:
     DocumentDatabase *database() const { return m_database; }
     SecureRandom *random() const { return m_random; }
 
+    // Reads the member's stored session; until then the session store reports it is loading.
+    void restoreSession();
+
 private:
     Configuration m_configuration;
     SecureRandom *m_random;

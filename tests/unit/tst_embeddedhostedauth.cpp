@@ -75,6 +75,7 @@ class TestEmbeddedHostedAuth : public QObject
 private Q_SLOTS:
     void restoresTheStoredSession();
     void firstReportWithoutASession();
+    void restoresOnlyWhenAskedWhenSoMade();
     void signInAndOut();
     void rejectsBadCredentials_data();
     void rejectsBadCredentials();
@@ -104,6 +105,29 @@ void TestEmbeddedHostedAuth::restoresTheStoredSession()
     QTRY_COMPARE(late.seen.size(), 1);
     QCOMPARE(late.seen.first(), early.seen.first());
     QCOMPARE(early.seen.size(), 1);
+}
+
+void TestEmbeddedHostedAuth::restoresOnlyWhenAskedWhenSoMade()
+{
+    MemorySecretStore secrets;
+    QCoro::waitFor(secrets.write(QStringLiteral("session"), kStoredSession));
+    FixedSecureRandom random;
+    ManualClock clock;
+    EmbeddedHostedAuth auth(&secrets, &random, &clock, nullptr, EmbeddedHostedAuth::Restore::onRequest);
+    Reports reports;
+    auth.addStateDidChangeListener(reports.listener());
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(reports.seen.isEmpty());
+    QVERIFY(!auth.hasRestored());
+
+    auth.restoreSession();
+    auth.restoreSession();
+    QTRY_COMPARE(reports.seen.size(), 1);
+    QCOMPARE(reports.seen.first()->uid, QStringLiteral("abc123"));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(reports.seen.size(), 1);
 }
 
 void TestEmbeddedHostedAuth::firstReportWithoutASession()
