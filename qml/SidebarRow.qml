@@ -3,77 +3,85 @@ import QtQuick.Controls.Basic
 import QtQuick.Controls.impl
 import Velmora
 
-// One tab of the sidebar: its symbol and title, a new-content dot and an unread count.
-ItemDelegate {
+// One tab of the sidebar: its symbol and title, a new-content dot and an unread count. A plain
+// item rather than a styled control: the sidebar makes a dozen of them before the first frame.
+Item {
     id: row
     property int tab
     property bool selected: false
     property real badge: 0
     property bool dot: false
+    readonly property string text: SidebarTabInfo.title(tab)
     property string accessibleName: text
+    readonly property bool hovered: hover.hovered
+    signal clicked()
 
     height: 30
-    padding: 0
-    leftPadding: VmSpacing.sm
-    rightPadding: VmSpacing.sm
-    icon.name: SymbolIcon.themeName(SidebarTabInfo.icon(tab))
-    icon.width: 16
-    icon.height: 16
-    icon.color: selected ? VmColor.accent : VmColor.textSecondary
-    text: SidebarTabInfo.title(tab)
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
     Accessible.name: accessibleName
+    Accessible.onPressAction: row.clicked()
+    Keys.onSpacePressed: row.clicked()
+    Keys.onReturnPressed: row.clicked()
 
-    contentItem: Item {
-        Row {
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: VmSpacing.sm
-            leftPadding: VmSpacing.sm
-            IconImage {
-                anchors.verticalCenter: parent.verticalCenter
-                name: row.icon.name
-                width: row.icon.width
-                height: row.icon.height
-                color: row.icon.color
-            }
-            Label {
-                anchors.verticalCenter: parent.verticalCenter
-                text: row.text
-                font: VmFont.body
-                color: row.selected ? VmColor.textPrimary : VmColor.textSecondary
-            }
-            Rectangle {
-                objectName: "newContentDot"
-                anchors.verticalCenter: parent.verticalCenter
-                visible: row.dot
-                width: 6
-                height: 6
-                radius: 3
-                color: VmColor.accent
-            }
-        }
-        Rectangle {
-            objectName: "countBadge"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            visible: row.badge > 0
-            height: 18
-            width: Math.max(height, count.implicitWidth + 2 * VmSpacing.sm)
-            radius: height / 2
-            color: VmColor.border
-            Label {
-                id: count
-                anchors.centerIn: parent
-                text: row.badge.toFixed(0)
-                font: VmFont.caption
-                color: VmColor.textSecondary
-            }
-        }
-    }
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: VmRadius.sm
         color: row.selected ? VmColor.hoverHighlight : row.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
+        border.width: row.activeFocus ? 1 : 0
+        border.color: VmColor.accent
+    }
+    Row {
+        anchors.verticalCenter: parent.verticalCenter
+        x: VmSpacing.sm
+        spacing: VmSpacing.sm
+        leftPadding: VmSpacing.sm
+        IconImage {
+            anchors.verticalCenter: parent.verticalCenter
+            name: SymbolIcon.themeName(SidebarTabInfo.icon(row.tab))
+            width: 16
+            height: 16
+            color: row.selected ? VmColor.accent : VmColor.textSecondary
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.text
+            font: VmFont.body
+            color: row.selected ? VmColor.textPrimary : VmColor.textSecondary
+        }
+        Rectangle {
+            objectName: "newContentDot"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.dot
+            width: 6
+            height: 6
+            radius: 3
+            color: VmColor.accent
+        }
+    }
+    Rectangle {
+        objectName: "countBadge"
+        anchors.right: parent.right
+        anchors.rightMargin: VmSpacing.sm
+        anchors.verticalCenter: parent.verticalCenter
+        visible: row.badge > 0
+        height: 18
+        width: Math.max(height, count.implicitWidth + 2 * VmSpacing.sm)
+        radius: height / 2
+        color: VmColor.border
+        Text {
+            id: count
+            anchors.centerIn: parent
+            text: row.badge.toFixed(0)
+            font: VmFont.caption
+            color: VmColor.textSecondary
+        }
     }
     HoverHandler {
+        id: hover
         cursorShape: Qt.PointingHandCursor
+    }
+    TapHandler {
+        onTapped: row.clicked()
     }
 }

@@ -4,6 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QOpenGLContext>
+
+// Qt's own hook for the context every later graphics context shares with; the web engine
+// expects it to be set before its library loads.
+void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
 
@@ -13,8 +18,22 @@ QString &libraryPathOverride()
     return path;
 }
 
+// The web engine draws through a graphics context shared with the windows that show it. It
+// is made here, when the first web view is about to open, rather than at every start-up: the
+// app's main window never shows one, and windows made from now on share with it.
+void prepareSharedGraphics()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto *context = new QOpenGLContext(qApp);
+    if (!context->create())
+        qWarning("Web views: no shared graphics context");
+    qt_gl_set_global_share_context(context);
+}
+
 const WebEngineBridge *loadBridge()
 {
+    prepareSharedGraphics();
     QStringList candidates;
     if (!libraryPathOverride().isEmpty())
         candidates << libraryPathOverride();

@@ -179,8 +179,7 @@ int main(int argc, char *argv[])
     // The fake providers' settings do not depend on the site's port.
     BrowserWebAuthSession::registerCallbackSchemes(
         AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings())));
-    // As the app does: the web engine library is loaded when the window first opens.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As in the app, the web engine library is loaded when the window first opens.
     WebEngineBridge::setLibraryPath(QStringLiteral(VELMORA_WEBENGINE_LIBRARY));
     QGuiApplication app(argc, argv);
     TestSignInWindow test;
