@@ -6,7 +6,7 @@ import Velmora
 // The block pinned below the tabs: the episode watched last, the member's card and the
 // account controls (the member's row and "Sign Out", or the three sign-in buttons).
 Column {
-    id: footer
+    id: sidebarFooter
     required property SidebarModel model
     readonly property AuthStore authStore: model.authStore
     readonly property var tile: model.continueWatching
@@ -18,8 +18,8 @@ Column {
 
     HoverLift {
         objectName: "continueWatching"
-        visible: footer.tile !== undefined
-        width: footer.innerWidth
+        visible: sidebarFooter.tile !== undefined
+        width: sidebarFooter.innerWidth
         height: tileBody.height
         liftScale: 1.02
         glowEnabled: true
@@ -39,7 +39,7 @@ Column {
                 spacing: VmSpacing.sm
 
                 Rectangle {
-                    readonly property url source: footer.tile !== undefined ? footer.tile.thumbnail : ""
+                    readonly property url source: sidebarFooter.tile !== undefined ? sidebarFooter.tile.thumbnail : ""
                     visible: source.toString() !== ""
                     anchors.verticalCenter: parent.verticalCenter
                     width: 48
@@ -63,7 +63,7 @@ Column {
                     spacing: 2
                     Label {
                         width: parent.width
-                        text: footer.tile !== undefined ? footer.tile.title : ""
+                        text: sidebarFooter.tile !== undefined ? sidebarFooter.tile.title : ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -76,7 +76,7 @@ Column {
                         radius: 1.5
                         color: VmColor.border
                         Rectangle {
-                            width: parent.width * (footer.tile !== undefined ? footer.tile.progress : 0)
+                            width: parent.width * (sidebarFooter.tile !== undefined ? sidebarFooter.tile.progress : 0)
                             height: parent.height
                             radius: 1.5
                             gradient: VmColor.accentGradient
@@ -86,14 +86,14 @@ Column {
             }
         }
         TapHandler {
-            onTapped: footer.model.openContinueWatching()
+            onTapped: sidebarFooter.model.openContinueWatching()
         }
     }
 
     Rectangle {
         objectName: "memberCard"
-        visible: footer.authStore.isSignedIn && footer.card !== undefined
-        width: footer.innerWidth
+        visible: sidebarFooter.authStore.isSignedIn && sidebarFooter.card !== undefined
+        width: sidebarFooter.innerWidth
         height: cardColumn.height + 2 * VmSpacing.sm
         radius: VmRadius.sm
         color: VmColor.surface
@@ -123,15 +123,15 @@ Column {
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: VmSpacing.lg
-                Figure { value: footer.card ? footer.card.followerCount : 0; label: "Followers" }
-                Figure { value: footer.card ? footer.card.followingCount : 0; label: "Following" }
+                Figure { value: sidebarFooter.card ? sidebarFooter.card.followerCount : 0; label: "Followers" }
+                Figure { value: sidebarFooter.card ? sidebarFooter.card.followingCount : 0; label: "Following" }
             }
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
-                visible: footer.card !== undefined && footer.card.badges.length > 0
+                visible: sidebarFooter.card !== undefined && sidebarFooter.card.badges.length > 0
                 spacing: VmSpacing.xs
                 Repeater {
-                    model: footer.card ? footer.card.badges : []
+                    model: sidebarFooter.card ? sidebarFooter.card.badges : []
                     delegate: Rectangle {
                         required property var modelData
                         width: 20
@@ -152,8 +152,8 @@ Column {
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: footer.card !== undefined && footer.card.moreBadges > 0
-                    text: "+" + (footer.card ? footer.card.moreBadges : 0)
+                    visible: sidebarFooter.card !== undefined && sidebarFooter.card.moreBadges > 0
+                    text: "+" + (sidebarFooter.card ? sidebarFooter.card.moreBadges : 0)
                     font.pixelSize: 9
                     color: VmColor.textTertiary
                 }
@@ -163,7 +163,7 @@ Column {
 
     // The account area.
     BusyIndicator {
-        visible: footer.authStore.isLoading
+        visible: sidebarFooter.authStore.isLoading
         running: visible
         anchors.horizontalCenter: parent.horizontalCenter
         scale: 0.7
@@ -171,8 +171,8 @@ Column {
 
     Column {
         objectName: "memberArea"
-        visible: !footer.authStore.isLoading && footer.authStore.isSignedIn
-        width: footer.innerWidth
+        visible: !sidebarFooter.authStore.isLoading && sidebarFooter.authStore.isSignedIn
+        width: sidebarFooter.innerWidth
         spacing: VmSpacing.sm
 
         HoverRow {
@@ -192,8 +192,8 @@ Column {
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: footer.innerWidth - 40
-                    text: footer.model.accountName
+                    width: sidebarFooter.innerWidth - 40
+                    text: sidebarFooter.model.accountName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -202,7 +202,7 @@ Column {
                 }
             }
             TapHandler {
-                onTapped: footer.model.showProfile = true
+                onTapped: sidebarFooter.model.showProfile = true
             }
         }
         Label {
@@ -211,14 +211,14 @@ Column {
             font: VmFont.caption
             color: VmColor.textTertiary
             HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: footer.model.signOut() }
+            TapHandler { onTapped: sidebarFooter.model.signOut() }
         }
     }
 
     Column {
         objectName: "signInArea"
-        visible: !footer.authStore.isLoading && !footer.authStore.isSignedIn
-        width: footer.innerWidth
+        visible: !sidebarFooter.authStore.isLoading && !sidebarFooter.authStore.isSignedIn
+        width: sidebarFooter.innerWidth
         spacing: VmSpacing.sm
 
         component SignInButton: AbstractButton {
@@ -271,7 +271,7 @@ Column {
             symbol: "g.circle.fill"
             fill: Qt.rgba(0.26, 0.52, 0.96, 1)
             ink: "white"
-            onClicked: footer.model.signInWithGoogle()
+            onClicked: sidebarFooter.model.signInWithGoogle()
         }
         SignInButton {
             objectName: "facebookButton"
@@ -279,7 +279,7 @@ Column {
             symbol: "f.circle.fill"
             fill: Qt.rgba(0.23, 0.35, 0.60, 1)
             ink: "white"
-            onClicked: footer.model.signInWithFacebook()
+            onClicked: sidebarFooter.model.signInWithFacebook()
         }
         SignInButton {
             objectName: "appleButton"
@@ -288,28 +288,29 @@ Column {
             symbolSize: 13
             fill: "white"
             ink: "black"
-            onClicked: footer.model.signInWithApple()
+            onClicked: sidebarFooter.model.signInWithApple()
         }
     }
 
-    // The alert and the profile sheet are made when they first show.
+    // The alert and the profile sheet are made when they first show. (Inside the alert,
+    // "footer" would name the dialog's own footer, hence this file's root id.)
     Loader {
-        active: !footer.authStore.isLoading && !footer.authStore.isSignedIn && footer.authStore.signInError !== ""
+        active: !sidebarFooter.authStore.isLoading && !sidebarFooter.authStore.isSignedIn && sidebarFooter.authStore.signInError !== ""
         sourceComponent: AlertDialog {
             objectName: "signInErrorAlert"
             title: "Sign-In Error"
-            message: footer.authStore.signInError !== "" ? footer.authStore.signInError : "Unknown error"
+            message: sidebarFooter.authStore.signInError !== "" ? sidebarFooter.authStore.signInError : "Unknown error"
             acceptText: "OK"
             visible: true
-            onClosed: footer.model.dismissSignInError()
+            onClosed: sidebarFooter.model.dismissSignInError()
         }
     }
 
     Loader {
-        active: footer.model.showProfile
+        active: sidebarFooter.model.showProfile
         sourceComponent: ProfileView {
             visible: true
-            onClosed: footer.model.showProfile = false
+            onClosed: sidebarFooter.model.showProfile = false
         }
     }
 }
