@@ -31,9 +31,12 @@ ApplicationWindow {
         app: window.app
     }
 
-    ContentView {
-        anchors.fill: parent
-        app: window.app
+    // The sidebar and detail area are made before the window, while the graphics driver loads
+    // (see main.cpp), and placed in it here.
+    required property ContentView content
+    Component.onCompleted: {
+        content.parent = window.contentItem
+        content.anchors.fill = window.contentItem
     }
 
     // The overlay, the sheet and the alerts are made when they first show, not with the window.

@@ -2,6 +2,9 @@
 # Time to the first rendered frame and resident memory of the app, side by side with a bare
 # Qt Quick Controls window, under Xvfb. Needs a build with -DVELMORA_BENCHMARKS=ON.
 #   tools/bench-startup.sh [BUILD_DIR] [RUNS]
+# The first frame is the first one the render thread draws: its first pass, made before the
+# window is ready, draws nothing and is not counted. Each program runs once unmeasured first,
+# so both meet the driver's shader cache as a second start would.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-bench}"
@@ -19,16 +22,17 @@ measure() { # prints "first-frame-ms rss-kib"
   local log="$work/log"
   XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
   QT_MESSAGE_PATTERN='%{time process} %{message}' \
-  QT_LOGGING_RULES='qt.scenegraph.time.renderloop.debug=true' \
+  QT_LOGGING_RULES='qt.scenegraph.time.renderloop.debug=true;qt.scenegraph.renderloop.debug=true' \
     "$@" >"$log" 2>&1 &
   local pid=$!
   sleep 4
   local rss
   rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
   kill $pid; wait $pid 2>/dev/null || true
-  local first
-  first=$(grep -m1 'frame rendered' "$log" | awk '{print $1}')
-  echo "$(awk -v t="$first" 'BEGIN{printf "%.0f", t*1000}') $rss"
+  awk -v rss="$rss" '
+    /skipping render/ { skipped = 1 }
+    /frame rendered/ { if (skipped) { skipped = 0; next } printf "%.0f %s\n", $1 * 1000, rss; exit }
+  ' "$log"
 }
 
 export -f measure
@@ -36,6 +40,8 @@ xvfb-run -a -s "-screen 0 1600x1000x24" bash -c "
   set -e
   work='$work'
   $(declare -f measure)
+  measure '$build/tests/bench/bare_window' >/dev/null
+  measure '$build/velmora' >/dev/null
   for i in \$(seq $runs); do
     echo bare \$(measure '$build/tests/bench/bare_window')
     echo app \$(measure '$build/velmora')

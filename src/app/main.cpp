@@ -2,23 +2,34 @@
 #include "AuthStore.h"
 #include "BrowserWebAuthSession.h"
 #include "ContentViewModel.h"
+#include "GraphicsDriverPreload.h"
 #include "SingleInstance.h"
 #include "VelmoraApp.h"
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 int main(int argc, char *argv[])
 {
+    // Qt Quick packs small images into one texture atlas sized to the screen (2048×1024 for a
+    // 1440×900 window, 8 MiB), which is allocated and uploaded with the first frame. The app's
+    // small images (tab icons, avatars, badges) fill a fraction of 512×512; larger images get
+    // textures of their own either way. Set in the environment, the sizes are left alone.
+    for (const char *name : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"})
+        if (!qEnvironmentVariableIsSet(name))
+            qputenv(name, "512");
+
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Velmora"));
     QGuiApplication::setApplicationName(QStringLiteral("Velmora"));
@@ -52,21 +63,51 @@ int main(int argc, char *argv[])
         return 0;
     instance.listen();
 
-    VelmoraApp velmora({.settings = settings});
+    // Made once the graphics driver is loading (below), and gone after the engine.
+    std::optional<VelmoraApp> velmoraApp;
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
-    QQmlApplicationEngine engine;
+    QQmlEngine engine;
+    QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&engine, &QQmlEngine::exit, &app, &QCoreApplication::exit, Qt::QueuedConnection);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.setInitialProperties({{QStringLiteral("app"), QVariant::fromValue(&velmora)}});
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-        Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+
+    // The graphics driver takes long to load, and loading a library or starting a thread waits
+    // while another thread loads one (see GraphicsDriverPreload). So the plugins of the modules
+    // the interface imports load first; then the driver loads on a worker thread while this one
+    // makes the app object, compiles the interface and builds its content, which is plain work.
+    // The window, whose creation needs the driver, comes last.
+    {
+        QQmlComponent imports(&engine);
+        // The style's own controls import its impl module.
+        imports.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Basic\n"
+                        "import QtQuick.Controls.Basic.impl\nimport QtQuick.Controls.impl\n"
+                        "import QtQuick.Layouts\nimport Velmora\nQtObject {}\n",
+                        QUrl());
+    }
+    GraphicsDriverPreload driver;
+    driver.start();
+    VelmoraApp &velmora = velmoraApp.emplace(VelmoraApp::Options{.settings = settings});
+    QQmlComponent windowComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Main.qml")));
+    QQmlComponent contentComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/ContentView.qml")));
+    const QVariant appObject = QVariant::fromValue(&velmora);
+    std::unique_ptr<QObject> content(contentComponent.createWithInitialProperties({{QStringLiteral("app"), appObject}}));
+    driver.wait();
+    std::unique_ptr<QObject> root;
+    if (content)
+        root.reset(windowComponent.createWithInitialProperties(
+            {{QStringLiteral("app"), appObject}, {QStringLiteral("content"), QVariant::fromValue(content.get())}}));
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
+    if (!window) {
+        for (const QQmlComponent *component : {&contentComponent, &windowComponent})
+            for (const QQmlError &error : component->errors())
+                std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
         return 1;
+    }
+    // The window's item tree owns the content from here; the window goes before the engine.
+    content.release()->setParent(window);
 
     // Work the first frame does not need starts after it.
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     auto started = std::make_shared<QMetaObject::Connection>();
     *started = QObject::connect(window, &QQuickWindow::frameSwapped, &velmora, [started, &velmora] {
         QObject::disconnect(*started);

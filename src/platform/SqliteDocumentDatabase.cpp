@@ -46,17 +46,18 @@ DocumentFields decodeFields(const QByteArray &bytes, const QString &path)
 } // namespace
 
 SqliteDocumentDatabase::SqliteDocumentDatabase(const QString &filePath, Clock *clock, QObject *parent)
-    : DocumentDatabase(parent), m_clock(clock ? clock : SystemClock::instance()),
+    : DocumentDatabase(parent), m_filePath(filePath), m_clock(clock ? clock : SystemClock::instance()),
       m_listeners(this, [this](const QStringList &collection) { return fetch(collection); })
 {
     static std::atomic<int> counter{0};
     // Each handle needs its own connection name: a second unnamed one would replace the first.
     m_connectionName = QStringLiteral("velmora-documents-%1").arg(++counter);
-    open(filePath);
 }
 
 SqliteDocumentDatabase::~SqliteDocumentDatabase()
 {
+    if (!m_openAttempted)
+        return;
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -68,11 +69,26 @@ QString SqliteDocumentDatabase::defaultFilePath()
            QStringLiteral("/documents.sqlite");
 }
 
-void SqliteDocumentDatabase::open(const QString &filePath)
+bool SqliteDocumentDatabase::isOpen()
 {
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    open();
+    return m_openError.isEmpty();
+}
+
+QString SqliteDocumentDatabase::openError()
+{
+    open();
+    return m_openError;
+}
+
+void SqliteDocumentDatabase::open()
+{
+    if (m_openAttempted)
+        return;
+    m_openAttempted = true;
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(filePath);
+    m_db.setDatabaseName(m_filePath);
     try {
         if (!m_db.open())
             throw DocumentDatabaseError(QStringLiteral("Cannot open the document database: ") +
@@ -97,7 +113,7 @@ void SqliteDocumentDatabase::exec(const QString &sql)
                                     query.lastError().text());
 }
 
-void SqliteDocumentDatabase::ensureOpen() const
+void SqliteDocumentDatabase::ensureOpen()
 {
     if (!isOpen())
         throw DocumentDatabaseError(m_openError);

@@ -13,7 +13,8 @@ class SqliteDocumentDatabase : public DocumentDatabase
 {
     Q_OBJECT
 public:
-    // Opens (or creates) the file; when that fails every operation fails with openError().
+    // The file is opened (or created) on first use, so a run that never reads or writes does
+    // not pay for it; when that fails every operation fails with openError().
     explicit SqliteDocumentDatabase(const QString &filePath, Clock *clock = nullptr,
                                     QObject *parent = nullptr);
     ~SqliteDocumentDatabase() override;
@@ -21,21 +22,24 @@ public:
     // "documents.sqlite" in the app's data folder.
     static QString defaultFilePath();
 
-    bool isOpen() const { return m_openError.isEmpty(); }
-    QString openError() const { return m_openError; }
+    // Both open the file first if nothing has yet.
+    bool isOpen();
+    QString openError();
 
     ListenerRegistration listen(const DocumentQuery &query, SnapshotListener listener) override;
     QCoro::Task<void> setData(QStringList documentPath, DocumentFields fields) override;
     QCoro::Task<void> deleteDocument(QStringList documentPath) override;
 
 private:
-    void open(const QString &filePath);
+    void open();
     void exec(const QString &sql);
     QList<DocumentSnapshot> fetch(const QStringList &collection);
     // Runs one statement in its own transaction; throws DocumentDatabaseError.
     void writeInTransaction(const QString &sql, const QVariantList &values);
-    void ensureOpen() const;
+    void ensureOpen();
 
+    QString m_filePath;
+    bool m_openAttempted = false;
     QString m_connectionName;
     QSqlDatabase m_db;
     QString m_openError;

@@ -2,6 +2,7 @@
 #include "SqliteDocumentDatabase.h"
 #include "TaskRunner.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -77,6 +78,7 @@ void TestSqliteDocumentDatabase::documentsSurviveReopening()
     const QDateTime first = clock.now();
     {
         SqliteDocumentDatabase db(file, &clock);
+        QVERIFY(!QFileInfo::exists(file)); // opened on first use
         QVERIFY2(db.isOpen(), qPrintable(db.openError()));
         QCOMPARE(write(db, doc(kFavorites, "old"), favorite("Old")), QString());
         clock.advance(5000);
@@ -191,9 +193,11 @@ void TestSqliteDocumentDatabase::badPathsAreRefused()
 void TestSqliteDocumentDatabase::unopenableFileFailsEveryCall()
 {
     SqliteDocumentDatabase db(m_dir.path()); // a folder, not a file
+    const QString firstError = write(db, doc(kFavorites, "a"), favorite("A")); // the first use opens
+    QVERIFY(!firstError.isEmpty());
+    QCOMPARE(firstError, db.openError());
     QVERIFY(!db.isOpen());
-    QVERIFY(!db.openError().isEmpty());
-    QCOMPARE(write(db, doc(kFavorites, "a"), favorite("A")), db.openError());
+    QCOMPARE(write(db, doc(kFavorites, "b"), favorite("B")), db.openError());
     auto received = std::make_shared<Received>();
     auto registration = db.listen({kFavorites}, collectInto(received));
     QTRY_COMPARE(received->errors.size(), 1);
