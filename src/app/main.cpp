@@ -90,18 +90,28 @@ int main(int argc, char *argv[])
     VelmoraApp &velmora = velmoraApp.emplace(VelmoraApp::Options{.settings = settings});
     QQmlComponent windowComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Main.qml")));
     QQmlComponent contentComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/ContentView.qml")));
+    const auto printErrors = [](const QQmlComponent &component) {
+        for (const QQmlError &error : component.errors())
+            std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+    };
+    // Creating from a component that did not compile would crash.
+    for (const QQmlComponent *component : {&windowComponent, &contentComponent})
+        if (!component->isReady()) {
+            printErrors(*component);
+            return 1;
+        }
     const QVariant appObject = QVariant::fromValue(&velmora);
     std::unique_ptr<QObject> content(contentComponent.createWithInitialProperties({{QStringLiteral("app"), appObject}}));
+    if (!content) {
+        printErrors(contentComponent);
+        return 1;
+    }
     driver.wait();
-    std::unique_ptr<QObject> root;
-    if (content)
-        root.reset(windowComponent.createWithInitialProperties(
-            {{QStringLiteral("app"), appObject}, {QStringLiteral("content"), QVariant::fromValue(content.get())}}));
+    std::unique_ptr<QObject> root(windowComponent.createWithInitialProperties(
+        {{QStringLiteral("app"), appObject}, {QStringLiteral("content"), QVariant::fromValue(content.get())}}));
     auto *window = qobject_cast<QQuickWindow *>(root.get());
     if (!window) {
-        for (const QQmlComponent *component : {&contentComponent, &windowComponent})
-            for (const QQmlError &error : component->errors())
-                std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+        printErrors(windowComponent);
         return 1;
     }
     // The window's item tree owns the content from here; the window goes before the engine.
