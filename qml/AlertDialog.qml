@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Velmora
 
 // A modal alert: title, plain-text message, one or two buttons.
@@ -39,21 +38,25 @@ Dialog {
         font: VmFont.body
         color: VmColor.textSecondary
     }
-    footer: RowLayout {
-        spacing: VmSpacing.sm
-        Item { Layout.fillWidth: true }
-        Button {
-            visible: alert.rejectText !== ""
-            text: alert.rejectText
-            onClicked: alert.reject()
-            Layout.bottomMargin: VmSpacing.lg
-        }
-        Button {
-            text: alert.acceptText
-            highlighted: true
-            onClicked: alert.accept()
-            Layout.rightMargin: VmSpacing.lg
-            Layout.bottomMargin: VmSpacing.lg
+    // A row rather than a layout: the alert is compiled at start-up, and layouts are a
+    // module of their own to load.
+    footer: Item {
+        implicitHeight: buttons.implicitHeight + VmSpacing.lg
+        Row {
+            id: buttons
+            anchors.right: parent.right
+            anchors.rightMargin: VmSpacing.lg
+            spacing: VmSpacing.sm
+            Button {
+                visible: alert.rejectText !== ""
+                text: alert.rejectText
+                onClicked: alert.reject()
+            }
+            Button {
+                text: alert.acceptText
+                highlighted: true
+                onClicked: alert.accept()
+            }
         }
     }
 }

@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
         // The style's own controls import its impl module.
         imports.setData("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Basic\n"
                         "import QtQuick.Controls.Basic.impl\nimport QtQuick.Controls.impl\n"
-                        "import QtQuick.Layouts\nimport Velmora\nQtObject {}\n",
+                        "import Velmora\nQtObject {}\n",
                         QUrl());
     }
     GraphicsDriverPreload driver;
