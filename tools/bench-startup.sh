@@ -2,9 +2,11 @@
 # Time to the first rendered frame and resident memory of the app, side by side with a bare
 # Qt Quick Controls window, under Xvfb. Needs a build with -DVELMORA_BENCHMARKS=ON.
 #   tools/bench-startup.sh [BUILD_DIR] [RUNS]
-# The first frame is the first one the render thread draws: its first pass, made before the
-# window is ready, draws nothing and is not counted. Each program runs once unmeasured first,
-# so both meet the driver's shader cache as a second start would.
+# Times count from exec (tests/bench/timed_exec prints the clock Qt's "%{time boot}" reads;
+# "%{time process}" would count from the first log message). The first frame is the first one
+# the render thread draws: its first pass, made before the window is ready, draws nothing and
+# is not counted. Each program runs once unmeasured first, so both meet the driver's shader
+# cache as a second start would.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-bench}"
@@ -21,17 +23,18 @@ printf '[General]\nsiteBaseURL=http://127.0.0.1:%s\napiKey=0\n' "$(cat "$work/po
 measure() { # prints "first-frame-ms rss-kib"
   local log="$work/log"
   XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-  QT_MESSAGE_PATTERN='%{time process} %{message}' \
+  QT_MESSAGE_PATTERN='%{time boot} %{message}' \
   QT_LOGGING_RULES='qt.scenegraph.time.renderloop.debug=true;qt.scenegraph.renderloop.debug=true' \
-    "$@" >"$log" 2>&1 &
+    "$build/tests/bench/timed_exec" "$@" >"$log" 2>&1 &
   local pid=$!
   sleep 4
   local rss
   rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
   kill $pid; wait $pid 2>/dev/null || true
   awk -v rss="$rss" '
+    $1 == "exec" { start = $2 }
     /skipping render/ { skipped = 1 }
-    /frame rendered/ { if (skipped) { skipped = 0; next } printf "%.0f %s\n", $1 * 1000, rss; exit }
+    /frame rendered/ { if (skipped) { skipped = 0; next } printf "%.0f %s\n", ($1 - start) * 1000, rss; exit }
   ' "$log"
 }
 
@@ -39,6 +42,7 @@ export -f measure
 xvfb-run -a -s "-screen 0 1600x1000x24" bash -c "
   set -e
   work='$work'
+  build='$build'
   $(declare -f measure)
   measure '$build/tests/bench/bare_window' >/dev/null
   measure '$build/velmora' >/dev/null
