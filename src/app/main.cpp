@@ -101,14 +101,16 @@ int main(int argc, char *argv[])
             return 1;
         }
     const QVariant appObject = QVariant::fromValue(&velmora);
-    std::unique_ptr<QObject> content(contentComponent.createWithInitialProperties({{QStringLiteral("app"), appObject}}));
+    std::unique_ptr<QObject> content(
+        contentComponent.createWithInitialProperties({{QStringLiteral("app"), appObject}}));
     if (!content) {
         printErrors(contentComponent);
         return 1;
     }
     driver.wait();
     std::unique_ptr<QObject> root(windowComponent.createWithInitialProperties(
-        {{QStringLiteral("app"), appObject}, {QStringLiteral("content"), QVariant::fromValue(content.get())}}));
+        {{QStringLiteral("app"), appObject},
+         {QStringLiteral("content"), QVariant::fromValue(content.get())}}));
     auto *window = qobject_cast<QQuickWindow *>(root.get());
     if (!window) {
         printErrors(windowComponent);

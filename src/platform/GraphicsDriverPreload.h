@@ -9,8 +9,9 @@
 // load is the longest single step of start-up. Started before the interface is built and
 // waited for before the window is made, it overlaps that build instead of following it.
 //
-// Only the OpenGL scene graph on X11 uses it; elsewhere start() does nothing. wait() must return before anything makes a window, since the platform's GL set-up
-// is not meant to run on two threads at once.
+// Only the OpenGL scene graph on X11 uses it; elsewhere start() does nothing. wait() must
+// return before anything makes a window, since the platform's GL set-up is not meant to run
+// on two threads at once.
 class GraphicsDriverPreload
 {
 public:

@@ -192,8 +192,9 @@ void TestSqliteDocumentDatabase::badPathsAreRefused()
 
 void TestSqliteDocumentDatabase::unopenableFileFailsEveryCall()
 {
-    SqliteDocumentDatabase db(m_dir.path()); // a folder, not a file
-    const QString firstError = write(db, doc(kFavorites, "a"), favorite("A")); // the first use opens
+    // A folder, not a file; the first use tries to open it.
+    SqliteDocumentDatabase db(m_dir.path());
+    const QString firstError = write(db, doc(kFavorites, "a"), favorite("A"));
     QVERIFY(!firstError.isEmpty());
     QCOMPARE(firstError, db.openError());
     QVERIFY(!db.isOpen());
