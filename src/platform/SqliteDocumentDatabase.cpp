@@ -139,6 +139,9 @@ QList<DocumentSnapshot> SqliteDocumentDatabase::fetch(const QStringList &collect
     while (query.next())
         out.append({query.value(0).toString(),
                     decodeFields(query.value(2).toByteArray(), query.value(1).toString())});
+    // A scan also ends at an error (a damaged page); what it read so far is not the collection.
+    if (query.lastError().isValid())
+        throw DocumentDatabaseError(QStringLiteral("Cannot read documents: ") + query.lastError().text());
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "DamagedDatabase.h"
 #include "FakeDocumentDatabase.h"
 #include "FirestoreManager.h"
 #include "SqliteDocumentDatabase.h"
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void idsThatAreNotOneSegmentAreRefused();
     void callbacksAfterTheStoreIsGoneDoNothing();
     void savedItemsSurviveRestart();
+    void damagedDatabaseKeepsTheLists();
     void savedVideoJsonRoundTrip();
 };
 
@@ -394,6 +396,25 @@ void TestFirestoreManager::savedItemsSurviveRestart()
     QTRY_COMPARE(idsOf(store.watchlist()), QStringList({"v2"}));
     QCOMPARE(store.watchlist().first().thumbnail, std::optional<QString>(QString("")));
     QTRY_COMPARE(store.likedPhotoIds(), QSet<qint64>({77}));
+}
+
+void TestFirestoreManager::damagedDatabaseKeepsTheLists()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("documents.sqlite");
+    writeDamagedDatabase(file, 40);
+    SqliteDocumentDatabase db(file);
+    FirestoreManager store(&db);
+    // Saved in memory before the first snapshot arrives.
+    QCOMPARE(failureOf(store.toggleFavorite("u1", "mine", "Mine", std::nullopt)), QString());
+    QSignalSpy changed(&store, &FirestoreManager::favoriteIdsChanged);
+    QSignalSpy likesRead(&store, &FirestoreManager::likedPhotoIdsChanged);
+    store.startListening("u1");
+    // The empty photo likes still read, and their delivery comes after the favourites'.
+    QTRY_COMPARE(likesRead.count(), 1);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(idsOf(store.favorites()), QStringList({"mine"}));
+    QCOMPARE(store.favoriteIds(), QSet<QString>({"mine"}));
 }
 
 void TestFirestoreManager::savedVideoJsonRoundTrip()

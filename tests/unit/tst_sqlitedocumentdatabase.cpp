@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "DamagedDatabase.h"
 #include "SqliteDocumentDatabase.h"
 #include "TaskRunner.h"
 
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void badPathsAreRefused_data();
     void badPathsAreRefused();
     void unopenableFileFailsEveryCall();
+    void damagedFileReadsAsAnError();
     void orderingByField();
 
 private:
@@ -203,6 +205,24 @@ void TestSqliteDocumentDatabase::unopenableFileFailsEveryCall()
     auto registration = db.listen({kFavorites}, collectInto(received));
     QTRY_COMPARE(received->errors.size(), 1);
     QVERIFY(received->snapshots.isEmpty());
+    registration.remove();
+}
+
+void TestSqliteDocumentDatabase::damagedFileReadsAsAnError()
+{
+    const QString file = m_dir.filePath("damaged.sqlite");
+    writeDamagedDatabase(file, 40);
+    // The fixture's premise: the first documents still read, then the scan stops.
+    const RawScan raw = scanDatabaseFile(file);
+    QVERIFY2(!raw.ids.isEmpty() && raw.ids.size() < 40, qPrintable(raw.ids.join(u',')));
+    QVERIFY2(raw.error.contains("malformed"), qPrintable(raw.error));
+
+    SqliteDocumentDatabase db(file);
+    auto received = std::make_shared<Received>();
+    auto registration = db.listen({kFavorites, "addedAt", true}, collectInto(received));
+    QTRY_COMPARE(received->snapshots.size() + received->errors.size(), 1);
+    QVERIFY(received->snapshots.isEmpty());
+    QVERIFY2(received->errors.first().contains("malformed"), qPrintable(received->errors.first()));
     registration.remove();
 }
 
