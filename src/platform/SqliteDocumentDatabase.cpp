@@ -13,6 +13,8 @@
 namespace {
 
 constexpr auto kStreamVersion = QDataStream::Qt_6_4;
+// SQLITE_READONLY: a write to a database this connection may only read.
+const QString kReadOnlyCode = QStringLiteral("8");
 
 QString joined(const QStringList &path)
 {
@@ -93,7 +95,9 @@ void SqliteDocumentDatabase::open()
         if (!m_db.open())
             throw DocumentDatabaseError(QStringLiteral("Cannot open the document database: ") +
                                         m_db.lastError().text());
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // A file this run may only read keeps its journal mode and still serves reads; its
+        // writes then fail one by one. The tables it must already have.
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"), AllowReadOnly::yes);
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
         exec(QStringLiteral("CREATE TABLE IF NOT EXISTS documents ("
                             "path TEXT PRIMARY KEY NOT NULL, collection TEXT NOT NULL, "
@@ -102,13 +106,15 @@ void SqliteDocumentDatabase::open()
     } catch (const DocumentDatabaseError &e) {
         m_openError = e.description();
         m_db.close();
+        qWarning("%s; saved items are neither read nor stored", qPrintable(m_openError));
     }
 }
 
-void SqliteDocumentDatabase::exec(const QString &sql)
+void SqliteDocumentDatabase::exec(const QString &sql, AllowReadOnly allowReadOnly)
 {
     QSqlQuery query(m_db);
-    if (!query.exec(sql))
+    if (!query.exec(sql) &&
+        !(allowReadOnly == AllowReadOnly::yes && query.lastError().nativeErrorCode() == kReadOnlyCode))
         throw DocumentDatabaseError(QStringLiteral("Cannot prepare the document database: ") +
                                     query.lastError().text());
 }

@@ -14,7 +14,8 @@ class SqliteDocumentDatabase : public DocumentDatabase
     Q_OBJECT
 public:
     // The file is opened (or created) on first use, so a run that never reads or writes does
-    // not pay for it; when that fails every operation fails with openError().
+    // not pay for it; when that fails every operation fails with openError(), which is also
+    // logged. A file this run may not write still serves reads.
     explicit SqliteDocumentDatabase(const QString &filePath, Clock *clock = nullptr,
                                     QObject *parent = nullptr);
     ~SqliteDocumentDatabase() override;
@@ -32,7 +33,8 @@ public:
 
 private:
     void open();
-    void exec(const QString &sql);
+    enum class AllowReadOnly { no, yes };
+    void exec(const QString &sql, AllowReadOnly allowReadOnly = AllowReadOnly::no);
     QList<DocumentSnapshot> fetch(const QStringList &collection);
     // Runs one statement in its own transaction; throws DocumentDatabaseError.
     void writeInTransaction(const QString &sql, const QVariantList &values);

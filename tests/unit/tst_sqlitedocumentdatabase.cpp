@@ -4,10 +4,15 @@
 #include "TaskRunner.h"
 
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <linux/capability.h>
 #include <memory>
 #include <qcorotask.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +59,46 @@ QString write(DocumentDatabase &db, const QStringList &path, const DocumentField
     return failureOf(db.setData(path, fields));
 }
 
+// Root may write any file whatever its permissions; without this capability the calling
+// thread meets them as a member does.
+class FilePermissionsEnforced
+{
+public:
+    FilePermissionsEnforced()
+    {
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective &= ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+        m_changed = syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~FilePermissionsEnforced()
+    {
+        if (m_changed)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    FilePermissionsEnforced(const FilePermissionsEnforced &) = delete;
+    FilePermissionsEnforced &operator=(const FilePermissionsEnforced &) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_changed = false;
+};
+
+void setJournalMode(const QString &file, const QString &mode)
+{
+    const QString name = QStringLiteral("journal-mode");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode=") + mode));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 } // namespace
 
 class TestSqliteDocumentDatabase : public QObject
@@ -67,6 +112,8 @@ private Q_SLOTS:
     void badPathsAreRefused();
     void unopenableFileFailsEveryCall();
     void damagedFileReadsAsAnError();
+    void writeProtectedFileStillServesReads_data();
+    void writeProtectedFileStillServesReads();
     void orderingByField();
 
 private:
@@ -196,6 +243,9 @@ void TestSqliteDocumentDatabase::unopenableFileFailsEveryCall()
 {
     // A folder, not a file; the first use tries to open it.
     SqliteDocumentDatabase db(m_dir.path());
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Cannot open the document database: .+; saved items are "
+                                            "neither read nor stored$"));
     const QString firstError = write(db, doc(kFavorites, "a"), favorite("A"));
     QVERIFY(!firstError.isEmpty());
     QCOMPARE(firstError, db.openError());
@@ -224,6 +274,42 @@ void TestSqliteDocumentDatabase::damagedFileReadsAsAnError()
     QVERIFY(received->snapshots.isEmpty());
     QVERIFY2(received->errors.first().contains("malformed"), qPrintable(received->errors.first()));
     registration.remove();
+}
+
+void TestSqliteDocumentDatabase::writeProtectedFileStillServesReads_data()
+{
+    QTest::addColumn<QString>("journalMode");
+    QTest::newRow("written by this version") << "wal";
+    QTest::newRow("in the default journal mode") << "delete";
+}
+
+void TestSqliteDocumentDatabase::writeProtectedFileStillServesReads()
+{
+    QFETCH(QString, journalMode);
+    const QString file = m_dir.filePath(QStringLiteral("protected-%1.sqlite").arg(journalMode));
+    {
+        SqliteDocumentDatabase db(file);
+        QCOMPARE(write(db, doc(kFavorites, "kept"), favorite("Kept")), QString());
+    }
+    setJournalMode(file, journalMode);
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    {
+        FilePermissionsEnforced enforced;
+        QFile probe(file);
+        QVERIFY(!probe.open(QIODevice::ReadWrite)); // the fixture's premise
+
+        QTest::failOnWarning(QRegularExpression(".*"));
+        SqliteDocumentDatabase db(file);
+        QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+        auto received = std::make_shared<Received>();
+        auto registration = db.listen({kFavorites}, collectInto(received));
+        QTRY_COMPARE(received->snapshots.size() + received->errors.size(), 1);
+        QCOMPARE(received->errors, QStringList());
+        QCOMPARE(received->lastIds(), QStringList({"kept"}));
+        QVERIFY(write(db, doc(kFavorites, "new"), favorite("New")).contains("readonly"));
+        registration.remove();
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void TestSqliteDocumentDatabase::orderingByField()
