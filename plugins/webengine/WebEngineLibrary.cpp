@@ -2,7 +2,6 @@
 #include "WebEngineBridge.h"
 
 #include <QQuickItem>
-#include <QUrl>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -10,23 +9,18 @@
 
 namespace {
 
-// Where a callback navigation lands: it reports the address and loads nothing.
-class CallbackHandler : public QWebEngineUrlSchemeHandler
+// Nothing loads from a callback scheme. Images, frames and other sub-resources reach this
+// handler as well as navigations, so it never decides that a sign-in has ended: the window
+// does, from its navigation requests.
+class BlockingHandler : public QWebEngineUrlSchemeHandler
 {
 public:
-    CallbackHandler(QObject *parent, std::function<void(const QUrl &)> onCallback)
-        : QWebEngineUrlSchemeHandler(parent), m_onCallback(std::move(onCallback))
-    {}
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
-        const QUrl url = job->requestUrl();
         job->fail(QWebEngineUrlRequestJob::RequestAborted);
-        m_onCallback(url);
     }
-
-private:
-    std::function<void(const QUrl &)> m_onCallback;
 };
 
 void registerSchemes(const QStringList &schemes)
@@ -41,18 +35,17 @@ void registerSchemes(const QStringList &schemes)
     }
 }
 
-bool routeScheme(QObject *webView, const QByteArray &scheme, QObject *context,
-                 std::function<void(const QUrl &)> onCallback)
+bool blockScheme(QObject *webView, const QByteArray &scheme, QObject *context)
 {
     auto *profile = webView ? webView->property("profile").value<QQuickWebEngineProfile *>() : nullptr;
     if (!profile)
         return false;
     profile->removeUrlScheme(scheme);
-    profile->installUrlSchemeHandler(scheme, new CallbackHandler(context, std::move(onCallback)));
+    profile->installUrlSchemeHandler(scheme, new BlockingHandler(context));
     return true;
 }
 
-const WebEngineBridge bridge{&registerSchemes, &routeScheme};
+const WebEngineBridge bridge{&registerSchemes, &blockScheme};
 
 } // namespace
 

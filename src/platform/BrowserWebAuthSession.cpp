@@ -59,10 +59,9 @@ bool BrowserWebAuthSession::start()
          {QStringLiteral("startUrl"), url()}});
     m_window = qobject_cast<QQuickWindow *>(object);
     QObject *view = m_window ? m_window->findChild<QObject *>(QStringLiteral("webAuthView")) : nullptr;
-    // A callback that arrives as a redirect is caught where it would load.
-    const bool routed = bridge->routeScheme(view, callbackScheme().toLatin1(), this,
-                                            [this](const QUrl &url) { allowNavigation(url, true); });
-    if (!routed) {
+    // The session ends in allowNavigation(), on a main-frame navigation to the callback
+    // (a redirect included); the block only keeps anything else from loading it.
+    if (!bridge->blockScheme(view, callbackScheme().toLatin1(), this)) {
         qWarning("Sign-in window: %s", qPrintable(component.errorString()));
         delete object;
         return false;

@@ -27,7 +27,8 @@ public:
     bool start() override;
     QQuickWindow *window() const { return m_window; }
 
-    // Asked by the window before every navigation; false blocks it.
+    // Asked by the window before every navigation, with what the request itself says of its
+    // frame; false blocks it. A callback ends the session only in the main frame.
     Q_INVOKABLE bool allowNavigation(const QUrl &url, bool isMainFrame);
 
 protected:

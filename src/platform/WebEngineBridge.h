@@ -3,10 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class QObject;
-class QUrl;
 
 // The web engine lives in a library of its own that is loaded when the first web view is
 // about to open, so a run that never shows one neither maps nor initialises it. This is
@@ -16,11 +14,10 @@ struct WebEngineBridge
     // Known to the engine's URL parser before its first view starts; later calls are ignored
     // by the engine, so every scheme the app may need goes in the first call.
     void (*registerSchemes)(const QStringList &schemes);
-    // Routes navigations to `scheme` in the profile of `webView` (a WebEngineView) to
-    // `onCallback`, loading nothing. The route lives as long as `context`. False when the
-    // view has no profile.
-    bool (*routeScheme)(QObject *webView, const QByteArray &scheme, QObject *context,
-                        std::function<void(const QUrl &)> onCallback);
+    // Makes every request for `scheme` in the profile of `webView` (a WebEngineView) fail,
+    // so nothing loads from it and it never goes to another program. The block lives as long
+    // as `context`. False when the view has no profile.
+    bool (*blockScheme)(QObject *webView, const QByteArray &scheme, QObject *context);
 
     // Loads the library once (next to the program, then in its library folder); null with a
     // warning when it is missing or not ours.

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void navigationRules();
     void signsInThroughTheWindow_data();
     void signsInThroughTheWindow();
+    void onlyAMainFrameNavigationFinishes();
     void closingTheWindowCancels();
     void newSignInReplacesTheOpenWindow();
 };
@@ -61,7 +62,6 @@ void TestSignInWindow::navigationRules_data()
         << "http://127.0.0.1:8080/auth/facebook-callback.php" << true << true << false;
     QTest::newRow("callback") << "velmora-auth://callback?id_token=a&state=b" << true << false << true;
     QTest::newRow("callback, other case") << "VELMORA-AUTH://callback?x" << true << false << true;
-    QTest::newRow("callback in a frame") << "velmora-auth://callback?x" << false << false << false;
     QTest::newRow("another app's scheme") << "fb1234://authorize?access_token=a" << true << false << false;
     QTest::newRow("local file") << "file:///etc/passwd" << true << false << false;
     QTest::newRow("data page") << "data:text/html,<b>x</b>" << true << false << false;
@@ -126,6 +126,39 @@ void TestSignInWindow::signsInThroughTheWindow()
     QVERIFY(!QCoro::waitFor(store.idToken()).isEmpty());
     QVERIFY(s.secrets.contains(QStringLiteral("session")));
     QTRY_VERIFY(!store.authSession());
+}
+
+void TestSignInWindow::onlyAMainFrameNavigationFinishes()
+{
+    FakeSite site;
+    QVERIFY(site.start());
+    // A page in the window that points at the callback in every way a page can.
+    const QByteArray page = "<!doctype html><html><body onload=\"document.title = 'loaded'\">"
+                            "<img src=\"velmora-auth://callback?from=image\">"
+                            "<iframe src=\"velmora-auth://callback?from=frame\"></iframe>"
+                            "<a id=\"link\" href=\"velmora-auth://callback?from=link\">Continue</a>"
+                            "</body></html>";
+    site.setReply("GET", QStringLiteral("/page"),
+                  FakeReply::json(page).withHeader("Content-Type", "text/html; charset=utf-8"));
+    QUrl reached;
+    bool done = false;
+    auto *session = new BrowserWebAuthSession(site.baseUrl().resolved(QUrl(QStringLiteral("/page"))),
+                                              QStringLiteral("velmora-auth"),
+                                              [&](const QUrl &callback, std::exception_ptr) {
+                                                  reached = callback;
+                                                  done = true;
+                                              });
+    QVERIFY(session->start());
+    QPointer<QObject> view = session->window()->findChild<QObject *>(QStringLiteral("webAuthView"));
+    QVERIFY(view);
+    // The page's load event waits for its image and frame.
+    QTRY_VERIFY(done || view->property("title").toString() == u"loaded");
+    QVERIFY2(!done, qPrintable(reached.toString()));
+
+    QVERIFY(QMetaObject::invokeMethod(
+        view, "runJavaScript", Q_ARG(QString, QStringLiteral("document.getElementById('link').click()"))));
+    QTRY_VERIFY(done);
+    QCOMPARE(reached, QUrl(QStringLiteral("velmora-auth://callback?from=link")));
 }
 
 void TestSignInWindow::closingTheWindowCancels()
