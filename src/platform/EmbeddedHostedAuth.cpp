@@ -222,5 +222,6 @@ QCoro::Task<QString> EmbeddedHostedAuth::idToken(HostedAuthUser user, bool force
     Q_UNUSED(forceRefresh); // the embedded token does not expire
     if (!m_user || m_user->uid != user.uid)
         throw HostedAuthError(QStringLiteral("The member is no longer signed in."));
-    co_return m_idToken;
+    // A copy: QCoro moves from a member handed to co_return, and every request asks again.
+    co_return QString(m_idToken);
 }

@@ -96,7 +96,9 @@ void TestEmbeddedHostedAuth::restoresTheStoredSession()
     QTRY_COMPARE(early.seen.size(), 1);
     QCOMPARE(early.seen.first()->uid, QStringLiteral("abc123"));
     QCOMPARE(early.seen.first()->email, QStringLiteral("fan@example.com"));
-    QCOMPARE(QCoro::waitFor(auth.idToken(*early.seen.first(), false)), QStringLiteral("stored-token"));
+    // Every request asks again: the token is handed out each time, not once.
+    for (int read = 0; read < 2; ++read)
+        QCOMPARE(QCoro::waitFor(auth.idToken(*early.seen.first(), false)), QStringLiteral("stored-token"));
 
     // A later listener hears the state too, but never inside its registration.
     Reports late;
@@ -158,6 +160,7 @@ void TestEmbeddedHostedAuth::signInAndOut()
     // The site gets the service's own token, never the provider's.
     const QString token = QCoro::waitFor(s.auth.idToken(user, false));
     QCOMPARE(token, QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8"));
+    QCOMPARE(QCoro::waitFor(s.auth.idToken(user, false)), token);
     const QJsonObject stored =
         QJsonDocument::fromJson(*QCoro::waitFor(s.secrets.read(QStringLiteral("session")))).object();
     QCOMPARE(stored.value(QStringLiteral("uid")).toString(), user.uid);
