@@ -14,6 +14,7 @@ EmbeddedSession::EmbeddedSession(FakeSite &site, QNetworkAccessManager &network,
       providers(new FakeIdentityProviders(site)), settings(providers->settings()),
       auth(this->secrets, &random, &clock)
 {
+    auth.setFacebookProfileEndpoint(&network, settings.facebookProfileURL());
     browser.onStart = [this](ScriptedWebAuthSession *session) { follow(session, session->url(), 0); };
 }
 

@@ -2,13 +2,16 @@
 #include "Clock.h"
 #include "EmbeddedHostedAuth.h"
 #include "FakeIdentityProviders.h"
+#include "FakeSite.h"
 #include "FixedSecureRandom.h"
 #include "KeychainSecretStore.h"
 #include "MemorySecretStore.h"
 #include "TaskOutcome.h"
+#include "TaskRunner.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QTest>
 
 namespace {
@@ -39,6 +42,13 @@ QString appleToken(const QString &rawNonce, qint64 exp = 4102444800,
                                              {QStringLiteral("email"), QStringLiteral("fan@example.com")},
                                              {QStringLiteral("name"), QStringLiteral("Rock Fan")},
                                              {QStringLiteral("exp"), exp}});
+}
+
+AuthCredential googleCredential()
+{
+    return AuthCredential::google(
+        FakeIdentityProviders::makeToken({{QStringLiteral("sub"), QStringLiteral("g-1")}}),
+        QStringLiteral("ya29.access"));
 }
 
 struct Reports
@@ -80,6 +90,8 @@ private Q_SLOTS:
     void rejectsBadCredentials_data();
     void rejectsBadCredentials();
     void signInDuringTheRestoreWins();
+    void facebookMemberIsTheProvidersId_data();
+    void facebookMemberIsTheProvidersId();
     void keychainFallsBackToMemory();
 };
 
@@ -138,7 +150,7 @@ void TestEmbeddedHostedAuth::firstReportWithoutASession()
     QVERIFY(s.firstReportArrived());
     QVERIFY(!s.reports.seen.first());
     s.auth.removeStateDidChangeListener(s.handle);
-    QCoro::waitFor(s.auth.signIn(AuthCredential::facebook(QStringLiteral("EAAB"))));
+    QCoro::waitFor(s.auth.signIn(googleCredential()));
     QCOMPARE(s.reports.seen.size(), 1);
 }
 
@@ -239,12 +251,75 @@ void TestEmbeddedHostedAuth::signInDuringTheRestoreWins()
     auth.addStateDidChangeListener(reports.listener());
     QTRY_COMPARE(clock.pendingCount(), 1); // the stored session is being read
 
-    QCoro::waitFor(auth.signIn(AuthCredential::facebook(QStringLiteral("EAAB"))));
+    QCoro::waitFor(auth.signIn(googleCredential()));
     const QString signedIn = auth.currentUser()->uid;
     clock.advance(100);
     QVERIFY(auth.hasRestored());
     QCOMPARE(auth.currentUser()->uid, signedIn);
     QCOMPARE(reports.seen.size(), 1);
+}
+
+void TestEmbeddedHostedAuth::facebookMemberIsTheProvidersId_data()
+{
+    QTest::addColumn<int>("status"); // 0: the provider cannot be reached
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("error");
+
+    const QString refused = QStringLiteral("The supplied auth credential is malformed or has expired.");
+    QTest::newRow("known member") << 200 << QByteArray(R"({"id":"10150000000000001"})") << QString();
+    QTest::newRow("token refused") << 400
+                                   << QByteArray(
+                                          R"({"error":{"message":"Invalid OAuth access token.","code":190}})")
+                                   << refused;
+    QTest::newRow("no id") << 200 << QByteArray(R"({"name":"Rock Fan"})") << refused;
+    QTest::newRow("id not text") << 200 << QByteArray(R"({"id":10150000000000001})") << refused;
+    QTest::newRow("not reachable") << 0 << QByteArray()
+                                   << QStringLiteral("The identity provider could not be reached.");
+}
+
+void TestEmbeddedHostedAuth::facebookMemberIsTheProvidersId()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, error);
+
+    FakeSite site;
+    QVERIFY(site.start());
+    site.setReply("GET", QStringLiteral("/me"), FakeReply::json(reply, status));
+    QUrl endpoint = site.baseUrl().resolved(QUrl(QStringLiteral("/me")));
+    if (status == 0) {
+        FakeSite closed;
+        QVERIFY(closed.start());
+        endpoint = closed.baseUrl().resolved(QUrl(QStringLiteral("/me")));
+    }
+    QNetworkAccessManager network;
+    Started s;
+    s.auth.setFacebookProfileEndpoint(&network, endpoint);
+    QVERIFY(s.firstReportArrived());
+
+    // Facebook hands out a new token at every sign-in; the member stays the same.
+    QList<HostedAuthUser> members;
+    for (const QString token : {QStringLiteral("EAA+first&x=1"), QStringLiteral("EAAsecond")}) {
+        auto outcome = startTask(s.auth.signIn(AuthCredential::facebook(token)));
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(outcome->errorText(), error);
+        if (outcome->value)
+            members.append(*outcome->value);
+        s.auth.signOut();
+    }
+    if (!error.isEmpty()) {
+        QVERIFY(members.isEmpty());
+        QCOMPARE(s.reports.seen.size(), 1);
+        return;
+    }
+    QCOMPARE(members.size(), 2);
+    QCOMPARE(members.first().uid, members.last().uid);
+    // The provider is asked about each token as it was given, for the id alone.
+    const auto asked = site.requests("GET", QStringLiteral("/me"));
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.first().query.value(QStringLiteral("access_token")), QStringLiteral("EAA+first&x=1"));
+    QCOMPARE(asked.first().query.value(QStringLiteral("fields")), QStringLiteral("id"));
+    QCOMPARE(asked.last().query.value(QStringLiteral("access_token")), QStringLiteral("EAAsecond"));
 }
 
 void TestEmbeddedHostedAuth::keychainFallsBackToMemory()
