@@ -6,12 +6,14 @@
 #include "FixedSecureRandom.h"
 #include "KeychainSecretStore.h"
 #include "MemorySecretStore.h"
+#include "PlatformError.h"
 #include "TaskOutcome.h"
 #include "TaskRunner.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -43,6 +45,52 @@ QString appleToken(const QString &rawNonce, qint64 exp = 4102444800,
                                              {QStringLiteral("name"), QStringLiteral("Rock Fan")},
                                              {QStringLiteral("exp"), exp}});
 }
+
+// The system keychain as the store sees it: entries that outlive a run, and failures on demand.
+struct KeychainContents
+{
+    QHash<QString, QByteArray> entries;
+    QSet<QByteArray> failNext; // "read", "write" or "remove": the next one fails
+
+    void failIfAsked(const QByteArray &operation)
+    {
+        if (failNext.remove(operation))
+            throw PlatformError(QStringLiteral("Keychain locked"));
+    }
+};
+
+class FlakyKeychain : public KeychainSecretStore
+{
+public:
+    FlakyKeychain(KeychainContents *contents, const QString &pendingRemovalsFile)
+        : KeychainSecretStore(QStringLiteral("VelmoraTest"), pendingRemovalsFile), m_contents(contents)
+    {}
+
+protected:
+    QCoro::Task<std::optional<QByteArray>> keychainRead(QString key) override
+    {
+        m_contents->failIfAsked("read");
+        const auto it = m_contents->entries.constFind(key);
+        if (it == m_contents->entries.cend())
+            co_return std::nullopt;
+        co_return *it;
+    }
+    QCoro::Task<void> keychainWrite(QString key, QByteArray value) override
+    {
+        m_contents->failIfAsked("write");
+        m_contents->entries.insert(key, value);
+        co_return;
+    }
+    QCoro::Task<void> keychainRemove(QString key) override
+    {
+        m_contents->failIfAsked("remove");
+        m_contents->entries.remove(key);
+        co_return;
+    }
+
+private:
+    KeychainContents *m_contents;
+};
 
 AuthCredential googleCredential()
 {
@@ -93,6 +141,8 @@ private Q_SLOTS:
     void facebookMemberIsTheProvidersId_data();
     void facebookMemberIsTheProvidersId();
     void keychainFallsBackToMemory();
+    void signOutAfterAKeychainFailure_data();
+    void signOutAfterAKeychainFailure();
 };
 
 void TestEmbeddedHostedAuth::restoresTheStoredSession()
@@ -332,6 +382,57 @@ void TestEmbeddedHostedAuth::keychainFallsBackToMemory()
     QCOMPARE(QCoro::waitFor(keychain.read(QStringLiteral("probe"))), std::optional<QByteArray>());
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         QVERIFY(keychain.usesMemory());
+}
+
+void TestEmbeddedHostedAuth::signOutAfterAKeychainFailure_data()
+{
+    QTest::addColumn<QByteArray>("failing"); // the keychain operation that fails once
+    QTest::newRow("reading the session at start") << QByteArray("read");
+    QTest::newRow("storing a new session") << QByteArray("write");
+    QTest::newRow("removing it at sign-out") << QByteArray("remove");
+}
+
+void TestEmbeddedHostedAuth::signOutAfterAKeychainFailure()
+{
+    QFETCH(QByteArray, failing);
+    QTemporaryDir dir;
+    const QString removals = dir.filePath(QStringLiteral("keychain-removals.json"));
+    KeychainContents keychain;
+    keychain.entries.insert(QStringLiteral("session"), kStoredSession); // kept by an earlier run
+    keychain.failNext.insert(failing);
+    FixedSecureRandom random;
+    ManualClock clock;
+    {
+        // The log says what failed, never the session itself.
+        QTest::ignoreMessage(
+            QtWarningMsg, failing == "remove"
+                              ? "The keychain entry \"session\" could not be removed (Keychain locked); it "
+                                "will not be read back"
+                              : "Keychain unavailable (Keychain locked); the session is kept in memory for "
+                                "this run");
+        FlakyKeychain secrets(&keychain, removals);
+        EmbeddedHostedAuth auth(&secrets, &random, &clock);
+        Reports reports;
+        auth.addStateDidChangeListener(reports.listener());
+        QTRY_COMPARE(reports.seen.size(), 1);
+        QCOMPARE(reports.seen.first().has_value(), failing != "read");
+        if (failing != "remove")
+            QCoro::waitFor(auth.signIn(googleCredential()));
+        auth.signOut();
+        QTRY_VERIFY(!keychain.entries.contains(QStringLiteral("session")) ||
+                    secrets.isRemovalPending(QStringLiteral("session")));
+        QCOMPARE(keychain.entries.contains(QStringLiteral("session")), failing == "remove");
+    }
+
+    // The next run: the member stays signed out, and the stored copy is gone for good.
+    FlakyKeychain secrets(&keychain, removals);
+    EmbeddedHostedAuth auth(&secrets, &random, &clock);
+    Reports reports;
+    auth.addStateDidChangeListener(reports.listener());
+    QTRY_COMPARE(reports.seen.size(), 1);
+    QVERIFY(!reports.seen.first());
+    QVERIFY(!keychain.entries.contains(QStringLiteral("session")));
+    QVERIFY(!secrets.isRemovalPending(QStringLiteral("session")));
 }
 
 QTEST_GUILESS_MAIN(TestEmbeddedHostedAuth)
