@@ -80,6 +80,11 @@ QUrl AppSettings::facebookAuthorizeURL() const
                  "https://www.facebook.com/v18.0/dialog/oauth");
 }
 
+QUrl AppSettings::facebookProfileURL() const
+{
+    return urlOr(value(QStringLiteral("facebookProfileURL")), "https://graph.facebook.com/v18.0/me");
+}
+
 QString AppSettings::facebookAppID() const
 {
     return value(QStringLiteral("facebookAppID"));

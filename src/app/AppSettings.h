@@ -39,6 +39,8 @@ public:
     QUrl appleAuthorizeURL() const;
     QString appleServicesID() const;
     QUrl facebookAuthorizeURL() const;
+    // Names the member an access token belongs to (Facebook's tokens change at every sign-in).
+    QUrl facebookProfileURL() const;
     QString facebookAppID() const;
     QUrl googleAuthorizeURL() const;
     QUrl googleTokenURL() const;

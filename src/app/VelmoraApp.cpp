@@ -48,6 +48,15 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
     m_watchHistory =
         new WatchHistoryStore(QString::fromLatin1(WatchHistoryStore::kDefaultKey), m_clock, this);
 
+    // One network manager for the whole app, with the HTTP cache on disk.
+    m_network = options.network ? options.network : new QNetworkAccessManager(this);
+    if (!options.network) {
+        auto *cache = new QNetworkDiskCache(m_network);
+        cache->setCacheDirectory(cacheDir + QStringLiteral("/http"));
+        cache->setMaximumCacheSize(kDiskCacheBytes);
+        m_network->setCache(cache);
+    }
+
     // The hosted services are configured before anything that uses them: the saved-items
     // store listens to their database, the session store registers with their auth service.
     HostedAuth *hostedAuth = options.hostedAuth;
@@ -57,22 +66,14 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
         const QString configPath = options.hostedConfigurationPath.isEmpty()
                                        ? QStringLiteral(":/velmora/hosted-services.json")
                                        : options.hostedConfigurationPath;
-        m_hosted = new HostedServices(HostedServices::readConfiguration(configPath), dataDir, m_clock, this);
+        m_hosted = new HostedServices(HostedServices::readConfiguration(configPath), dataDir, m_clock,
+                                      m_network, m_settings->facebookProfileURL(), this);
         hostedAuth = m_hosted->auth();
         documents = m_hosted->database();
         random = m_hosted->random();
     }
 
     m_firestoreManager = new FirestoreManager(documents, m_clock, this);
-
-    // One network manager for the whole app, with the HTTP cache on disk.
-    m_network = options.network ? options.network : new QNetworkAccessManager(this);
-    if (!options.network) {
-        auto *cache = new QNetworkDiskCache(m_network);
-        cache->setCacheDirectory(cacheDir + QStringLiteral("/http"));
-        cache->setMaximumCacheSize(kDiskCacheBytes);
-        m_network->setCache(cache);
-    }
 
     UpdateServices services = options.updateServices;
     services.session = m_network;
@@ -89,9 +90,11 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
 
     m_contentMapStore = new ContentMapStore(m_clock, this);
 
-    m_authStore = new AuthStore(
-        AuthStore::Dependencies{hostedAuth, m_settings, m_network, random, BrowserWebAuthSession::factory()},
-        this);
+    m_authStore =
+        new AuthStore(AuthStore::Dependencies{hostedAuth, m_settings, m_network, random,
+                                              options.sessionFactory ? options.sessionFactory
+                                                                     : BrowserWebAuthSession::factory()},
+                      this);
     m_apiClient = new APIClient(m_settings->apiBaseURL(), m_settings->apiKey(), m_network,
                                 m_authStore->tokenProvider(), m_clock, this);
     m_sidebar = new SidebarModel({m_authStore, m_apiClient, m_watchHistory, m_clock}, this);

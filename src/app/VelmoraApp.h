@@ -55,7 +55,8 @@ public:
         HostedAuth *hostedAuth = nullptr;
         DocumentDatabase *documents = nullptr;
         SecureRandom *random = nullptr;
-        UpdateServices updateServices; // session, clock, site host and bundle path are filled in
+        WebAuthSessionFactory sessionFactory; // the sign-in window when empty
+        UpdateServices updateServices;        // session, clock, site host and bundle path are filled in
     };
 
     explicit VelmoraApp(const Options &options, QObject *parent = nullptr);

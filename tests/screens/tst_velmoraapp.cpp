@@ -1,3 +1,4 @@
+#include "EmbeddedSession.h"
 #include "FakeDocumentDatabase.h"
 #include "FakeSite.h"
 #include "FixedSecureRandom.h"
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void signInStartsAndStopsSavedItems();
     void rememberedMemberStartsListening();
     void apiClientSendsTheMembersToken();
+    void facebookMemberKeepsSavedItems();
     void replyThreadsUseTheAppsClientAndSite();
     void gridLoadsOutliveTheView_data();
     void gridLoadsOutliveTheView();
@@ -43,7 +45,7 @@ private Q_SLOTS:
     void realAppStartsAgainstTheSite();
 
 private:
-    std::unique_ptr<VelmoraApp> makeApp();
+    std::unique_ptr<VelmoraApp> makeApp(HostedAuth *auth = nullptr, WebAuthSessionFactory sessions = {});
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeSite> m_site;
@@ -74,7 +76,7 @@ void TestVelmoraApp::cleanup()
     m_dir.reset();
 }
 
-std::unique_ptr<VelmoraApp> TestVelmoraApp::makeApp()
+std::unique_ptr<VelmoraApp> TestVelmoraApp::makeApp(HostedAuth *auth, WebAuthSessionFactory sessions)
 {
     VelmoraApp::Options options;
     options.settings = m_settings.get();
@@ -82,7 +84,8 @@ std::unique_ptr<VelmoraApp> TestVelmoraApp::makeApp()
     options.dataDir = m_dir->filePath("data");
     options.cacheDir = m_dir->filePath("cache");
     options.appBundlePath = m_dir->filePath("Velmora.app");
-    options.hostedAuth = m_auth.get();
+    options.hostedAuth = auth ? auth : m_auth.get();
+    options.sessionFactory = std::move(sessions);
     options.documents = m_documents.get();
     options.updateServices.tempDir = m_dir->filePath("tmp");
     return std::make_unique<VelmoraApp>(options);
@@ -134,6 +137,42 @@ void TestVelmoraApp::apiClientSendsTheMembersToken()
     const auto r = m_site->requests("GET", "/api/me.php").constFirst();
     QCOMPARE(r.header("Authorization"), QByteArray("Bearer id-token-of-member-3"));
     QCOMPARE(r.header("X-Api-Key"), QByteArray("k"));
+}
+
+void TestVelmoraApp::facebookMemberKeepsSavedItems()
+{
+    // The real service signs the member in through the fake providers, Facebook with a new
+    // access token each time.
+    QNetworkAccessManager network;
+    EmbeddedSession session(*m_site, network, m_clock);
+    QVariantMap values = session.providers->settings();
+    values.insert("apiKey", "k");
+    m_settings = std::make_unique<AppSettings>(values);
+    auto app = makeApp(&session.auth, session.browser.factory());
+    AuthStore &store = *app->authStore();
+    QTRY_VERIFY(!store.isLoading());
+
+    QVERIFY(!session.signIn(store, "facebook"));
+    QTRY_VERIFY(store.isSignedIn());
+    const QString uid = store.user()->uid;
+    QCOMPARE(m_documents->listenerCount(), 3);
+    QCoro::waitFor(app->firestoreManager()->toggleFavorite(uid, "v1", "Episode One", std::nullopt));
+    QVERIFY(m_documents->contains({"users", uid, "favorites", "v1"}));
+
+    store.signOut();
+    QTRY_VERIFY(!store.isSignedIn());
+    QCOMPARE(m_documents->listenerCount(), 0);
+
+    QVERIFY(!session.signIn(store, "facebook"));
+    QTRY_VERIFY(store.isSignedIn());
+    QCOMPARE(store.user()->uid, uid);
+    const auto tokens = m_site->requests("GET", "/oauth/facebook/v18.0/me");
+    QCOMPARE(tokens.size(), 2);
+    QVERIFY(tokens.first().query.value("access_token") != tokens.last().query.value("access_token"));
+    // The saved items are listened to under the same id again.
+    QCOMPARE(m_documents->listenerCount(), 3);
+    QCOMPARE(m_documents->listenedQueries().first().collection, QStringList({"users", uid, "favorites"}));
+    QTRY_VERIFY(app->firestoreManager()->isFavorite("v1"));
 }
 
 void TestVelmoraApp::replyThreadsUseTheAppsClientAndSite()
