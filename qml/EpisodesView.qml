@@ -261,17 +261,9 @@ Item {
                                 view.model.selectEpisode(cell.index)
                         }
                     }
-                    Menu {
+                    ShareMenu {
                         id: menu
-                        MenuItem {
-                            text: "Copy Link"
-                            onTriggered: view.model.copyLinkAt(cell.index)
-                        }
-                        MenuItem {
-                            text: "Open in Browser"
-                            enabled: view.model.canShareEpisodeAt(cell.index)
-                            onTriggered: LinkOpener.open(view.model.episodeLinkAt(cell.index))
-                        }
+                        link: view.model.episodeLinkAt(cell.index)
                     }
                 }
 
