@@ -573,7 +573,7 @@ private Q_SLOTS:
         QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::idle);
         QCOMPARE(checker.installError(), message);
         QVERIFY(!checker.updateAvailable());
-        QCOMPARE(checker.pendingDownloadURL(), offered); // a new check offers it again
+        QCOMPARE(checker.pendingDownloadURL(), offered); // kept through the failure
         QVERIFY(env.installedWith.isEmpty());
         QCOMPARE(snapshot(env.bundle), installed);
     }
