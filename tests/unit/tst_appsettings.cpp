@@ -4,6 +4,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+static bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 class TestAppSettings : public QObject
 {
     Q_OBJECT
@@ -96,11 +102,8 @@ void TestAppSettings::unreadableLine()
     QFETCH(QByteArray, file);
     QFETCH(QString, problem);
     QTemporaryDir dir;
-    QFile f(dir.filePath("settings.ini"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(file);
-    f.close();
-    std::unique_ptr<AppSettings> s(AppSettings::fromFile(f.fileName()));
+    QVERIFY(writeFile(dir.filePath("settings.ini"), file));
+    std::unique_ptr<AppSettings> s(AppSettings::fromFile(dir.filePath("settings.ini")));
     QCOMPARE(s->problems().value(0), problem);
 }
 
@@ -120,10 +123,8 @@ void TestAppSettings::appRefusesUnusableSettings()
     QFETCH(QString, message);
     QTemporaryDir config;
     QDir().mkpath(config.filePath("Velmora"));
-    QFile ini(config.filePath("Velmora/settings.ini"));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(file);
-    ini.close();
+    const QString path = config.filePath("Velmora/settings.ini");
+    QVERIFY(writeFile(path, file));
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", config.path());
@@ -134,7 +135,7 @@ void TestAppSettings::appRefusesUnusableSettings()
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 2);
     const QString err = QString::fromUtf8(app.readAllStandardError());
-    QVERIFY2(err.contains(ini.fileName()) && err.contains(message), qPrintable(err));
+    QVERIFY2(err.contains(path) && err.contains(message), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestAppSettings)
