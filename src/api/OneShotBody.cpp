@@ -9,8 +9,8 @@ OneShotBody::OneShotBody(QByteArray data, QObject *parent) : QIODevice(parent), 
 
 bool OneShotBody::seek(qint64)
 {
-    // Sending reads forward only; the one seek Qt makes is the rewind before a resend. An
-    // empty body is never read, so refusing only after a read would still let it resend.
+    // Sending reads forward only; Qt seeks only to rewind the body for another send. An empty
+    // body is never read, so refusing only after a read would still let it be sent again.
     return false;
 }
 
