@@ -64,4 +64,5 @@ public:
 
 private:
     QVariantMap m_values;
+    QString m_fileProblem; // the settings file did not parse
 };
