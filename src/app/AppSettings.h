@@ -68,4 +68,5 @@ public:
 
 private:
     QVariantMap m_values;
+    QString m_fileProblem; // the settings file did not parse
 };

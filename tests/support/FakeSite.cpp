@@ -5,6 +5,7 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -193,6 +194,10 @@ void FakeSite::handle(const QHttpServerRequest &request, QHttpServerResponder &&
     Q_EMIT requestReceived(r);
 
     FakeReply reply = replyFor(r);
+    if (reply.drop) {
+        responder.socket()->disconnectFromHost();
+        return;
+    }
     if (reply.hold) {
         auto held = std::make_shared<Held>(Held{std::move(responder), reply});
         m_held.push_back(held);

@@ -27,7 +27,8 @@ struct RecordedRequest
     bool hasHeader(const QByteArray &name) const;
 };
 
-// A canned reply: any status, headers, body, optionally delayed or held until released.
+// A canned reply: any status, headers, body, optionally delayed, held until released or
+// dropped (the connection closes after the request has been read, with no reply).
 struct FakeReply
 {
     int status = 200;
@@ -35,6 +36,7 @@ struct FakeReply
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
     bool hold = false;
+    bool drop = false; // close the connection without replying
 
     static FakeReply json(QByteArray body, int status = 200)
     {
@@ -48,6 +50,11 @@ struct FakeReply
     FakeReply &held()
     {
         hold = true;
+        return *this;
+    }
+    FakeReply &dropped()
+    {
+        drop = true;
         return *this;
     }
 };

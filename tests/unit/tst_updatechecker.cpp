@@ -564,12 +564,16 @@ private Q_SLOTS:
         }
 
         const auto installed = snapshot(env.bundle);
+        const QUrl offered(QStringLiteral("https://updates.test/api/mac-download.php"));
+        env.feed(feedBody("1.3", offered.toString()));
         UpdateChecker &checker = env.make();
+        QCoro::waitFor(checker.checkForUpdates(true));
+        QVERIFY(checker.updateAvailable());
         QCoro::waitFor(checker.installUpdate(env.downloadURL()));
         QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::idle);
         QCOMPARE(checker.installError(), message);
         QVERIFY(!checker.updateAvailable());
-        QVERIFY(!checker.pendingDownloadURL());
+        QCOMPARE(checker.pendingDownloadURL(), offered); // kept through the failure
         QVERIFY(env.installedWith.isEmpty());
         QCOMPARE(snapshot(env.bundle), installed);
     }
