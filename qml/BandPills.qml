@@ -19,20 +19,27 @@ FlowLayout {
         model: pills.bands
         delegate: Item {
             id: chip
+            objectName: "bandChip"
             required property var modelData
             implicitWidth: row.implicitWidth + 2 * VmSpacing.sm
             implicitHeight: row.implicitHeight + 2 * VmSpacing.xs
             width: implicitWidth
             height: implicitHeight
             opacity: area.containsMouse ? 0.75 : 1
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("About: %1").arg(chip.modelData.name)
+            Accessible.onPressAction: pills.tapped(chip.modelData.slug)
+            Keys.onSpacePressed: pills.tapped(chip.modelData.slug)
+            Keys.onReturnPressed: pills.tapped(chip.modelData.slug)
             MotionSafeAnimation on opacity { NumberAnimation { duration: 120; easing.type: Easing.InOutQuad } }
 
             Rectangle {
                 anchors.fill: parent
                 radius: height / 2
                 color: "transparent"
-                border.width: 1
-                border.color: VmColor.accent
+                border.width: chip.activeFocus ? 2 : 1
+                border.color: chip.activeFocus ? VmColor.textPrimary : VmColor.accent
             }
             Row {
                 id: row

@@ -24,6 +24,7 @@ QtObject {
     readonly property color systemRed: Qt.rgba(1, 0.27, 0.23, 1)
     readonly property color systemOrange: Qt.rgba(1, 0.62, 0.04, 1)
     readonly property color systemBlue: Qt.rgba(0.04, 0.52, 1, 1)
+    readonly property color systemGreen: Qt.rgba(0.19, 0.82, 0.35, 1)
     readonly property color honoraryCast: Qt.rgba(0.82, 0.41, 0.12, 1)
     readonly property color honoraryCastBackground: Qt.rgba(0.55, 0.27, 0.07, 0.2)
 

@@ -8,6 +8,7 @@
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
+#include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "UpdateChecker.h"
 #include "WatchHistoryStore.h"
@@ -84,6 +85,9 @@ public:
     // A fresh state for an episode grid that lives as long as `owner`; its choices and loaded
     // episodes go to the navigation state.
     Q_INVOKABLE EpisodesViewModel *makeEpisodesViewModel(QObject *owner);
+    // The episode page of the selected episode, living as long as `owner` (null when no
+    // episode is selected); its choices go to the navigation state.
+    Q_INVOKABLE PlayerViewModel *makePlayerViewModel(QObject *owner);
     // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty
     // `currentUserUID` means nobody is signed in.
     Q_INVOKABLE ExternalCommentReplyThreadModel *makeReplyThreadModel(QObject *owner, const QString &source,

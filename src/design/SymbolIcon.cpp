@@ -43,6 +43,15 @@ QString SymbolIcon::themeName(const QString &symbol)
         {QStringLiteral("hand.thumbsup"), QStringLiteral("emblem-ok-symbolic")},
         {QStringLiteral("person.fill"), QStringLiteral("avatar-default-symbolic")},
         {QStringLiteral("paperplane.fill"), QStringLiteral("mail-send-symbolic")},
+        {QStringLiteral("flame.fill"), QStringLiteral("emblem-important-symbolic")},
+        {QStringLiteral("bookmark"), QStringLiteral("bookmark-new-symbolic")},
+        {QStringLiteral("bookmark.fill"), QStringLiteral("user-bookmarks-symbolic")},
+        {QStringLiteral("checkmark"), QStringLiteral("object-select-symbolic")},
+        {QStringLiteral("square.and.arrow.up"), QStringLiteral("send-to-symbolic")},
+        {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward-symbolic")},
+        {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward-symbolic")},
+        {QStringLiteral("bubble.right"), QStringLiteral("chat-message-new-symbolic")},
+        {QStringLiteral("arrow.up"), QStringLiteral("go-up-symbolic")},
     };
     return table.value(symbol, QStringLiteral("image-missing-symbolic"));
 }

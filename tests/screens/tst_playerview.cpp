@@ -1,0 +1,278 @@
+// The episode page in the window, on the app object against the sample site: from a card of
+// the grid to the page that plays the stand-in player, on to a related episode and the
+// discussion, back to the grid, with the keyboard alone; and a sign-in after the player was the
+// first to open the web engine.
+#include "AuthStore.h"
+#include "BrowserWebAuthSession.h"
+#include "EmbeddedHostedAuth.h"
+#include "FakeDocumentDatabase.h"
+#include "FakeIdentityProviders.h"
+#include "FakeSite.h"
+#include "MemorySecretStore.h"
+#include "SampleSite.h"
+#include "ScriptedHostedAuth.h"
+#include "TaskOutcome.h"
+#include "VelmoraApp.h"
+#include "WebEngineBridge.h"
+#include "WebViews.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+namespace {
+
+// Repeater rows live in the window's item tree, not below the root's objects.
+void collect(QQuickItem *from, const QString &name, QList<QQuickItem *> &found)
+{
+    for (QQuickItem *child : from->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            found.append(child);
+        collect(child, name, found);
+    }
+}
+
+// The window's content on an app object against the sample site.
+struct Shown
+{
+    QTemporaryDir dir;
+    FakeSite site;
+    ManualClock clock;
+    ScriptedHostedAuth auth;
+    FakeDocumentDatabase documents;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<VelmoraApp> app;
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow window;
+
+    bool show(QSize size = {1400, 1000})
+    {
+        SampleSite::install(site, QStringLiteral(VELMORA_SAMPLE_DIR));
+        if (!site.start())
+            return false;
+        settings = std::make_unique<AppSettings>(
+            QVariantMap{{"siteBaseURL", site.baseUrl().toString()}, {"apiKey", "k"}});
+        VelmoraApp::Options options;
+        options.settings = settings.get();
+        options.clock = &clock;
+        options.dataDir = dir.filePath("data");
+        options.cacheDir = dir.filePath("cache");
+        options.appBundlePath = dir.filePath("Velmora.app");
+        options.hostedAuth = &auth;
+        options.documents = &documents;
+        options.updateServices.tempDir = dir.filePath("tmp");
+        app = std::make_unique<VelmoraApp>(options);
+        auth.report(std::nullopt);
+
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/ContentView.qml")));
+        root.reset(component.createWithInitialProperties({{"app", QVariant::fromValue(app.get())}}));
+        if (!root) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        window.resize(size);
+        auto *item = qobject_cast<QQuickItem *>(root.get());
+        item->setParentItem(window.contentItem());
+        item->setSize(window.size());
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    QList<QQuickItem *> items(const QString &name)
+    {
+        QList<QQuickItem *> found;
+        collect(window.contentItem(), name, found);
+        return found;
+    }
+    QQuickItem *item(const QString &name)
+    {
+        const auto found = items(name);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    void click(QQuickItem *target, QPointF at = {})
+    {
+        const QPointF local = at.isNull() ? QPointF(target->width() / 2, target->height() / 2) : at;
+        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, target->mapToScene(local).toPoint());
+    }
+    int embedLoads(const QString &id) const
+    {
+        return site.requestCount("GET", QStringLiteral("/embed/") + id);
+    }
+    ContentViewModel *content() const { return app->content(); }
+    bool showsEpisode(const QString &id) const
+    {
+        return content()->route() == ContentViewModel::Player && content()->selectedVideoId() == id;
+    }
+    // Tab until `name` or an item inside it has the focus; the names of everything focused on
+    // the way (none when it is never reached).
+    QStringList tabTo(const QString &name, int limit = 40)
+    {
+        QStringList passed;
+        for (int i = 0; i < limit; ++i) {
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QQuickItem *focused = window.activeFocusItem();
+            if (!focused)
+                continue;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focused);
+            passed << (accessible ? accessible->text(QAccessible::Name) : QString());
+            for (QQuickItem *at = focused; at; at = at->parentItem())
+                if (at->objectName() == name)
+                    return passed;
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+class TestPlayerView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void episodeFromTheGrid();
+    void keyboardAlone();
+    void signInAfterThePlayer();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestPlayerView::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+}
+
+void TestPlayerView::episodeFromTheGrid()
+{
+    Shown s;
+    QVERIFY(s.show());
+    s.content()->setSelectedTab(SidebarTab::episodes);
+    QTRY_VERIFY(s.item("episodeGrid") && s.app->content()->currentEpisodeCount() > 0);
+    QQuickItem *grid = s.item("episodeGrid");
+    QTest::qWait(100);
+    s.click(grid, {grid->property("leftMargin").toReal() + 60, grid->property("topMargin").toReal() + 60});
+
+    // The page plays the stand-in player of the first episode.
+    QTRY_VERIFY(s.showsEpisode("vid001"));
+    QTRY_COMPARE(s.embedLoads("vid001"), 1);
+    QCOMPARE(s.app->watchHistory()->entries().first().videoId, "vid001");
+    QPointer<QQuickItem> page = s.item("playerPage");
+    QVERIFY(page);
+
+    // Choosing the shown episode again keeps its page and loads nothing.
+    QTRY_VERIFY(!s.items("relatedCard").isEmpty());
+    const int relatedLoads = s.site.requestCount("GET", "/api/related.php");
+    s.content()->selectVideo(s.content()->currentEpisodes().first());
+    QTest::qWait(100);
+    QCOMPARE(s.item("playerPage"), page.data());
+    QCOMPARE(s.site.requestCount("GET", "/api/related.php"), relatedLoads);
+
+    // A related episode replaces the page; its player loads that episode.
+    s.click(s.items("relatedCard").first());
+    QTRY_VERIFY(s.showsEpisode("vid004"));
+    QTRY_VERIFY(!page);
+    QTRY_COMPARE(s.embedLoads("vid004"), 1);
+
+    // Back returns to the grid.
+    QTRY_VERIFY(s.item("backButton"));
+    s.click(s.item("backButton"));
+    QTRY_COMPARE(s.content()->route(), ContentViewModel::TabScreen);
+    QTRY_VERIFY(s.item("episodeGrid"));
+
+    // The first episode again: its discussion card opens the topic.
+    s.content()->selectVideo(s.content()->currentEpisodes().first());
+    QTRY_VERIFY(s.item("discussionCard"));
+    s.click(s.item("discussionCard"));
+    QTRY_COMPARE(s.content()->route(), ContentViewModel::Topic);
+    QCOMPARE(s.content()->selectedTopicId().value_or(0), 101);
+}
+
+void TestPlayerView::keyboardAlone()
+{
+    Shown s;
+    QVERIFY(s.show({1400, 760}));
+    s.auth.report(HostedAuthUser{"uid-7", "Rock Fan", {}, {}});
+    QTRY_VERIFY(s.app->authStore()->isSignedIn());
+    s.content()->setSelectedTab(SidebarTab::episodes);
+    QTRY_VERIFY(s.content()->currentEpisodeCount() > 1);
+    s.content()->selectVideo(s.content()->currentEpisodes().at(1));
+    QTRY_VERIFY(!s.items("relatedCard").isEmpty() && !s.items("bandChip").isEmpty());
+    s.window.requestActivate();
+    QTRY_VERIFY(s.window.isActive());
+
+    // From the page's first control to the related episodes: every control on the way has a
+    // name, and the page scrolls to the one in focus.
+    s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
+    const QStringList passed = s.tabTo("relatedCard");
+    QVERIFY2(!passed.isEmpty(), "no related card reached with Tab");
+    for (const QString &name : {"Previous Episode", "Next Episode", "Add to Favorites", "Watch Later",
+                                "Copy Link", "Share", "Liked, 17", "About: Velvet Static"})
+        QVERIFY2(passed.contains(name), qPrintable(name + " not in: " + passed.join(", ")));
+    QVERIFY2(!passed.contains(QString()), qPrintable(passed.join(", ")));
+    QQuickItem *page = s.item("playerPage");
+    QVERIFY(page->property("contentY").toReal() > page->property("originY").toReal());
+
+    // Space opens the focused related episode; Return on Back leaves the page.
+    QTest::keyClick(&s.window, Qt::Key_Space);
+    QTRY_VERIFY(s.content()->selectedVideoId() != "vid002");
+    QTRY_VERIFY(s.item("backButton"));
+    s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(&s.window, Qt::Key_Return);
+    QTRY_COMPARE(s.content()->route(), ContentViewModel::TabScreen);
+}
+
+void TestPlayerView::signInAfterThePlayer()
+{
+    // The player opens the web engine first (when no earlier test has).
+    Shown s;
+    QVERIFY(s.show());
+    s.content()->setSelectedTab(SidebarTab::episodes);
+    QTRY_VERIFY(s.content()->currentEpisodeCount() > 0);
+    s.content()->selectVideo(s.content()->currentEpisodes().first());
+    QTRY_VERIFY(s.embedLoads("vid001") >= 1);
+
+    // Then a sign-in through its window, against the fake providers: its callback still ends it.
+    FakeSite site;
+    QVERIFY(site.start());
+    FakeIdentityProviders providers(site);
+    AppSettings settings(providers.settings());
+    MemorySecretStore secrets;
+    EmbeddedHostedAuth auth{&secrets, SecureRandom::system(), SystemClock::instance()};
+    QNetworkAccessManager network;
+    auth.setFacebookProfileEndpoint(&network, settings.facebookProfileURL());
+    AuthStore store{{&auth, &settings, &network, SecureRandom::system(), BrowserWebAuthSession::factory()}};
+    QTRY_VERIFY(!store.isLoading());
+    const std::exception_ptr error = taskOutcome(store.signInWithGoogle());
+    QVERIFY2(!error, qPrintable(error ? errorDescription(error) : QString()));
+    QTRY_VERIFY(store.isSignedIn());
+}
+
+int main(int argc, char *argv[])
+{
+    // The player's and the sign-in window's profiles keep data on disk: not in the user's folders.
+    QTemporaryDir home;
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        qputenv(name, home.filePath(QString::fromLatin1(name)).toUtf8());
+    // As the app does at start: the schemes its sign-ins may use are known before any web view.
+    WebViews::registerCallbackSchemes(
+        AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings())));
+    WebEngineBridge::setLibraryPath(QStringLiteral(VELMORA_WEBENGINE_LIBRARY));
+    QGuiApplication app(argc, argv);
+    TestPlayerView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_playerview.moc"
