@@ -24,6 +24,7 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -236,6 +237,8 @@ void TestPlayerView::keyboardAlone()
 
 void TestPlayerView::signInAfterThePlayer()
 {
+    // The engine knew the sign-in's callback scheme from its first call.
+    QTest::failOnWarning(QRegularExpression("Too late to register scheme|Please register the custom scheme"));
     // The player opens the web engine first (when no earlier test has).
     Shown s;
     QVERIFY(s.show());
