@@ -72,10 +72,10 @@ const QList<Tamper> &tampers()
          [](const QString &app) { relink(app + "/CodeSignature/Manifest.json", "/dev/zero"); }},
         {"signature is a link to /dev/zero",
          [](const QString &app) { relink(app + "/CodeSignature/Manifest.sig", "/dev/zero"); }},
-        {"manifest is a link to the real one",
+        {"manifest is a link to the real one outside the app",
          [](const QString &app) {
-             QFile::rename(app + "/CodeSignature/Manifest.json", app + "/manifest");
-             QFile::link("../manifest", app + "/CodeSignature/Manifest.json");
+             QFile::rename(app + "/CodeSignature/Manifest.json", app + "/../manifest");
+             QFile::link(app + "/../manifest", app + "/CodeSignature/Manifest.json");
          }},
         {"manifest is a pipe",
          [](const QString &app) {

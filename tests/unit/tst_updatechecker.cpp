@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <qcorotask.h>
 #include <sys/stat.h>
 
@@ -562,6 +563,31 @@ private Q_SLOTS:
         QCOMPARE(
             env.site.requests("GET", QStringLiteral("/api/mac-download.php")).first().header("X-Api-Key"),
             QByteArray("test-key"));
+    }
+
+    void verificationRunsOffTheMainThread()
+    {
+        Env env(m_key);
+        const QString staged =
+            env.release(env.dir.path() + QStringLiteral("/staging"), QString::fromLatin1(kIdentifier),
+                        QString::fromLatin1(kTeam), m_key.privateKeyPem);
+        std::atomic<QThread *> verifiedOn = nullptr;
+        const auto verify = UpdateChecker::defaultAppBundleValidator(env.identity());
+        UpdateServices s = env.services();
+        UpdateChecker checker(
+            QStringLiteral("k"), env.feedURL(), env.bundle,
+            [&verifiedOn, verify](const QString &app) {
+                verifiedOn = QThread::currentThread();
+                verify(app);
+            },
+            [staged](QUrl) -> QCoro::Task<QString> { co_return staged; },
+            [&env](const QString &app) { env.installedWith.append(app); }, s);
+        env.feed(feedBody("1.3", "https://updates.test/api/mac-download.php"));
+        QCoro::waitFor(checker.checkForUpdates(true));
+        QCoro::waitFor(checker.installUpdate(env.downloadURL()));
+        QCOMPARE(env.installedWith, QStringList{staged});
+        QVERIFY(verifiedOn.load());
+        QVERIFY(verifiedOn.load() != QThread::currentThread());
     }
 
     void badDownloadsAreRefused_data()
