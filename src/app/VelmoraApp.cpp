@@ -155,7 +155,7 @@ void VelmoraApp::windowAppeared()
     if (m_hosted)
         m_hosted->restoreSession();
     runCheck(m_updateChecker, false);
-    // After the check has started: starting clears installError.
+    // Read once the check has started, since starting a check clears installError.
     m_updateChecker->readInstallStatus();
     m_contentMapStore->start(m_apiClient);
 }
