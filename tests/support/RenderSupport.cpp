@@ -1,5 +1,7 @@
 #include "RenderSupport.h"
 
+#include "SymbolIcon.h"
+
 #include <QBuffer>
 #include <QEventLoop>
 #include <QIcon>
@@ -215,7 +217,7 @@ void prepareRendering()
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    SymbolIcon::useTheme();
     previousHandler = qInstallMessageHandler(countingHandler);
 }
 
