@@ -1,7 +1,8 @@
 #include "MarkupParser.h"
 
+#include "Graphemes.h"
+
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -50,17 +51,17 @@ std::optional<QString> restOfLine(QStringView rest)
     return rest.toString();
 }
 
-QString cutToLength(const QString &text)
+// Member text made safe to prepare: Qt's patterns refuse text with an unpaired surrogate, and
+// U+0000 would let member text pass for a placeholder.
+void replaceUnsafeCharacters(QString &text)
 {
-    if (text.size() <= maxLength)
-        return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    for (qsizetype pos = finder.toNextBoundary(); pos != -1; pos = finder.toNextBoundary()) {
-        if (++count == maxLength)
-            return text.left(pos);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = std::as_const(text)[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && std::as_const(text)[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate() || c.isNull())
+            text[i] = QChar::ReplacementCharacter;
     }
-    return text;
 }
 
 // The number of a placeholder found by the patterns below: 0 when its digits do not form an integer.
@@ -136,47 +137,82 @@ QString extract(const QString &text, const QRegularExpression &pattern, const QS
     return out;
 }
 
-// The pieces one parse took out of its text, with the text each replaced.
+// A placeholder standing at `at` in text whose every U+0000 begins or ends one.
+struct PlaceholderAt
+{
+    QStringView kind;
+    qsizetype number, end;
+};
+
+std::optional<PlaceholderAt> placeholderAt(QStringView text, qsizetype at)
+{
+    const qsizetype underscore = text.indexOf(u'_', at + 1);
+    const qsizetype close = underscore < 0 ? -1 : text.indexOf(QChar(0), underscore);
+    if (close < 0)
+        return std::nullopt;
+    return PlaceholderAt{text.sliced(at + 1, underscore - at - 1),
+                         placeholderNumber(text.sliced(underscore + 1, close - underscore - 1)), close + 1};
+}
+
+// The pieces one parse took out of its text, and the member's own text that each replaced.
 struct Placeholders
 {
     QStringList urls, mentions, codeBlocks, inlineCodes;
-    QStringList urlOriginals, mentionOriginals, codeBlockOriginals, inlineCodeOriginals;
+    // Each as written, with any placeholder inside it already put back.
+    QStringList urlTexts, mentionTexts, codeBlockTexts, inlineCodeTexts;
 
-    const QStringList *originalsOf(QStringView kind) const
+    const QStringList &textsOf(QStringView kind) const
     {
         if (kind == urlKind)
-            return &urlOriginals;
+            return urlTexts;
         if (kind == mentionKind)
-            return &mentionOriginals;
+            return mentionTexts;
         if (kind == codeBlockKind)
-            return &codeBlockOriginals;
-        return &inlineCodeOriginals;
+            return codeBlockTexts;
+        return inlineCodeTexts;
     }
 
-    // Puts back the text that placeholders of the given kinds replaced: code and table cells are
-    // plain text, and a placeholder must never reach the screen as its marker.
-    QString restore(const QString &text, const QStringList &kinds) const
+    // Puts back what every placeholder in `text` replaced: code and table cells are plain text, and
+    // a placeholder must never reach the screen as its marker. Each placeholder stands once in the
+    // prepared text, so each is put back once.
+    QString written(const QString &text) const
     {
-        static const QRegularExpression any(
-            QStringLiteral("\\x{0}(URL|MENTION|CODEBLOCK|INLINECODE)_(\\d+)\\x{0}"), unicode);
-        if (!text.contains(QChar(0)))
+        qsizetype at = text.indexOf(QChar(0));
+        if (at < 0)
             return text;
         QString out;
+        out.reserve(text.size());
         qsizetype last = 0;
-        for (auto it = any.globalMatch(text); it.hasNext();) {
-            const auto m = it.next();
-            const QStringView kind = m.capturedView(1);
-            if (!kinds.contains(kind))
-                continue;
-            out += QStringView(text).sliced(last, m.capturedStart(0) - last);
-            const QStringList &originals = *originalsOf(kind);
-            const qsizetype n = placeholderNumber(m.capturedView(2));
-            if (n >= 0 && n < originals.size())
-                out += originals[n];
-            last = m.capturedEnd(0);
+        for (; at >= 0; at = text.indexOf(QChar(0), last)) {
+            const auto found = placeholderAt(text, at);
+            if (!found)
+                break;
+            out += QStringView(text).sliced(last, at - last);
+            const QStringList &texts = textsOf(found->kind);
+            if (found->number >= 0 && found->number < texts.size())
+                out += texts[found->number];
+            last = found->end;
         }
         out += QStringView(text).sliced(last);
         return out;
+    }
+
+    void putBack(QStringList &pieces) const
+    {
+        for (QString &piece : pieces)
+            piece = written(piece);
+    }
+
+    // A fence inside a line is put back only now, after the style rules, so that its content stays
+    // literal and its markers pair with nothing outside it.
+    void putBackFences(QList<MarkupInline> &inlines) const
+    {
+        for (MarkupInline &i : inlines) {
+            if (i.kind == MarkupInline::Kind::Text)
+                i.text = written(i.text);
+            else if (i.kind == MarkupInline::Kind::Spoiler)
+                putBackFences(i.content);
+        }
     }
 };
 
@@ -338,7 +374,6 @@ MarkupStyle styleFor(const StyleMatch &m, MarkupStyle style)
 
 QList<MarkupBlock> tableBlock(const QStringList &lines, const Placeholders &p)
 {
-    static const QStringList cellKinds{urlKind, mentionKind, codeBlockKind, inlineCodeKind};
     QList<QStringList> rows;
     for (const QString &line : lines) {
         const bool onlyRule = std::all_of(line.begin(), line.end(), [](QChar c) {
@@ -351,7 +386,7 @@ QList<MarkupBlock> tableBlock(const QStringList &lines, const Placeholders &p)
             inner.chop(1);
         QStringList cells;
         for (const QStringView cell : inner.split(u'|'))
-            cells.append(p.restore(trimmedBlanks(cell).toString(), cellKinds));
+            cells.append(p.written(trimmedBlanks(cell).toString()));
         rows.append(cells);
     }
     if (rows.isEmpty())
@@ -532,27 +567,27 @@ QList<MarkupBlock> parse(const QString &input)
 {
     if (input.isEmpty())
         return {};
-    QString text = cutToLength(input);
+    QString text = input.size() > maxLength ? input.left(Graphemes::prefixLength(input, maxLength)) : input;
+    replaceUnsafeCharacters(text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
 
     Placeholders p;
-    text = extractURLs(text, p.urls, &p.urlOriginals);
-    text = extractMentions(text, p.mentions, &p.mentionOriginals);
-    text = extractCodeBlocks(text, p.codeBlocks, &p.codeBlockOriginals);
-    text = extractInlineCode(text, p.inlineCodes, &p.inlineCodeOriginals);
-    // Code is shown as written, addresses and handles included.
-    const QStringList urlsAndMentions{urlKind, mentionKind};
-    for (QStringList *code : {&p.codeBlocks, &p.codeBlockOriginals, &p.inlineCodes, &p.inlineCodeOriginals}) {
-        for (QString &piece : *code)
-            piece = p.restore(piece, urlsAndMentions);
-    }
+    text = extractURLs(text, p.urls, &p.urlTexts);
+    text = extractMentions(text, p.mentions, &p.mentionTexts);
+    text = extractCodeBlocks(text, p.codeBlocks, &p.codeBlockTexts);
+    // Code is shown as written, addresses, handles and fences included.
+    p.putBack(p.codeBlocks);
+    p.putBack(p.codeBlockTexts);
+    text = extractInlineCode(text, p.inlineCodes, &p.inlineCodeTexts);
+    p.putBack(p.inlineCodes);
+    p.putBack(p.inlineCodeTexts);
 
     const QString codeBlockStart = QChar(0) + codeBlockKind + u'_';
-    const QStringList codeBlocksOnly{codeBlockKind};
     const auto inlines = [&](const QString &s) {
-        // A fence that does not begin its line is shown as written.
-        return parseInline(p.restore(s, codeBlocksOnly), p.urls, p.mentions, p.inlineCodes);
+        QList<MarkupInline> out = parseInline(s, p.urls, p.mentions, p.inlineCodes);
+        p.putBackFences(out);
+        return out;
     };
 
     QList<MarkupBlock> blocks;

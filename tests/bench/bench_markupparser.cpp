@@ -69,6 +69,23 @@ void unclosedFences(benchmark::State &state)
 {
     run(state, QStringLiteral("```x`y\n"));
 }
+// Comments made mostly of the pieces the early passes take out.
+void denseAddresses(benchmark::State &state)
+{
+    run(state, QStringLiteral("https://x.org/a "));
+}
+void denseMentions(benchmark::State &state)
+{
+    run(state, QStringLiteral("@MetalFan "));
+}
+void denseInlineCode(benchmark::State &state)
+{
+    run(state, QStringLiteral("`x` "));
+}
+void denseMixed(benchmark::State &state)
+{
+    run(state, QStringLiteral("@MetalFan `x` https://x.org/a **b** "));
+}
 
 } // namespace
 
@@ -79,5 +96,9 @@ BENCHMARK(unbalancedMarkers)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecon
 BENCHMARK(markersAcrossBreaks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(deepNesting)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(unclosedFences)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(denseAddresses)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(denseMentions)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(denseInlineCode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(denseMixed)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

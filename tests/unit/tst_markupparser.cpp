@@ -7,6 +7,41 @@
 namespace {
 
 const QChar nul(0);
+const QChar replacement(0xFFFD);
+
+// The colours the tags name, written out so that a wrong entry of the parser's palette shows.
+const QList<std::pair<QString, QColor>> &namedColors()
+{
+    static const QList<std::pair<QString, QColor>> colors{
+        {QStringLiteral("red"), QColor::fromRgbF(0.91f, 0.30f, 0.24f)},
+        {QStringLiteral("green"), QColor::fromRgbF(0.18f, 0.80f, 0.44f)},
+        {QStringLiteral("blue"), QColor::fromRgbF(0.20f, 0.60f, 0.86f)},
+        {QStringLiteral("gold"), QColor::fromRgbF(0.96f, 0.77f, 0.09f)},
+        {QStringLiteral("orange"), QColor::fromRgbF(0.90f, 0.49f, 0.13f)},
+        {QStringLiteral("purple"), QColor::fromRgbF(0.61f, 0.35f, 0.71f)},
+        {QStringLiteral("cyan"), QColor::fromRgbF(0.10f, 0.74f, 0.61f)},
+        {QStringLiteral("pink"), QColor::fromRgbF(0.91f, 0.12f, 0.39f)},
+    };
+    return colors;
+}
+
+QColor namedColor(const QString &name)
+{
+    for (const auto &[n, color] : namedColors()) {
+        if (n == name)
+            return color;
+    }
+    return {};
+}
+
+QString colorName(const QColor &color)
+{
+    for (const auto &[name, c] : namedColors()) {
+        if (c == color)
+            return name;
+    }
+    return color.name();
+}
 
 QString ph(const char *kind, int n)
 {
@@ -32,7 +67,7 @@ QString dumpStyle(const MarkupStyle &s)
     if (s.strikethrough)
         parts << QStringLiteral("s");
     if (s.color)
-        parts << MarkupParser::colorPalette().key(*s.color, QStringLiteral("?"));
+        parts << colorName(*s.color);
     if (s.sizeFactor)
         parts << QString::number(*s.sizeFactor);
     return parts.isEmpty() ? QString() : QLatin1Char('{') + parts.join(u' ') + QLatin1Char('}');
@@ -125,9 +160,9 @@ QList<MarkupInline> referenceInline(const QString &text, const QStringList &urls
         const int content = r == 1 || r == 2 ? 2 : 1;
         MarkupStyle inner = style;
         if (r == 1)
-            inner.color = MarkupParser::colorPalette().value(m.captured(1).toLower());
+            inner.color = namedColor(m.captured(1).toLower());
         if (r == 2)
-            inner.sizeFactor = MarkupParser::sizeFactors().value(m.captured(1).toLower());
+            inner.sizeFactor = m.captured(1).toLower() == u"medium" ? 1.1 : 1.3;
         inner.bold |= r == 3;
         inner.underline |= r == 4;
         inner.strikethrough |= r == 5;
@@ -165,6 +200,7 @@ private slots:
     void placeholderIndex();
     void spoilerKeepsTheGivenStyle();
     void manyMatchesInOneLine();
+    void tablesHoldTheNamedValues();
 };
 
 void TestMarkupParser::blocks_data()
@@ -238,9 +274,19 @@ void TestMarkupParser::blocks_data()
     row("mention before any letter", QStringLiteral("@abcdé"), "p: '@abcdé'");
     row("mention before punctuation", QStringLiteral("@abcd_é"), "p: '@abcd_é'");
     row("mention in bold", QStringLiteral("**@JohnDoe rocks**"), "p: @johndoe ' rocks'{b}");
-    row("forged code block", nul + QStringLiteral("CODEBLOCK_5") + nul, "");
+    // Member text cannot make a placeholder of its own: U+0000 is shown as U+FFFD.
+    row("forged code block", nul + QStringLiteral("CODEBLOCK_5") + nul, "p: '\uFFFDCODEBLOCK_5\uFFFD'");
     row("forged url", QStringLiteral("a") + nul + QStringLiteral("URL_3") + nul + QStringLiteral("b"),
-        "p: 'a' 'b'");
+        "p: 'a\uFFFDURL_3\uFFFDb'");
+    row("forged copy of inline code", QStringLiteral("`c` ") + ph("INLINECODE", 0),
+        "p: `c` ' \uFFFDINLINECODE_0\uFFFD'");
+    row("forged copy of a fence", QStringLiteral("```c```\nx ") + ph("CODEBLOCK", 0),
+        "code: 'c'\np: 'x \uFFFDCODEBLOCK_0\uFFFD'");
+    // Qt's patterns refuse text with an unpaired surrogate; it is shown as U+FFFD instead.
+    row("unpaired high surrogate", QChar(0xD800) + QStringLiteral(" https://x.org @JohnDoe `c`"),
+        "p: '\uFFFD ' <https://x.org> ' ' @johndoe ' ' `c`");
+    row("unpaired low surrogate", QStringLiteral("`c` ") + QChar(0xDC00) + QStringLiteral("\n```f```"),
+        "p: `c` ' \uFFFD'\ncode: 'f'");
     // Code and cells are plain text: what the early passes took out is put back as written.
     row("fence shows address and mention", QStringLiteral("```\nsee https://x.org @JohnDoe\n```"),
         "code: 'see https://x.org @JohnDoe\\n'");
@@ -248,6 +294,22 @@ void TestMarkupParser::blocks_data()
     row("cells show what was taken", QStringLiteral("| https://x.org | @JohnDoe | `c` | ```f``` |"),
         "table: https://x.org|@JohnDoe|`c`|```f```");
     row("fence inside a line", QStringLiteral("text ```code``` more"), "p: 'text ```code``` more'");
+    // A fence inside a line stays literal: its markers pair with nothing outside it.
+    row("fence inside a line keeps its markers", QStringLiteral("a ```**b**``` c"), "p: 'a ```**b**``` c'");
+    row("tag closed inside a fence", QStringLiteral("{red}x ```{/red}``` y"), "p: '{red}x ```{/red}``` y'");
+    row("fence inside a line between styles", QStringLiteral("**a** ```~~b~~``` __c__"),
+        "p: 'a'{b} ' ```~~b~~``` ' 'c'{u}");
+    row("fence across lines inside a line", QStringLiteral("a ```x\n**y**\n``` b"),
+        "p: 'a ```x\\n**y**\\n``` b'");
+    // A fence inside a backtick span is part of the span's code, wherever the span stands.
+    row("fence in inline code", QStringLiteral("`a ```b``` c`"), "p: `a ```b``` c`");
+    row("fence in inline code in a heading", QStringLiteral("### `a ```b``` c`"), "h3: `a ```b``` c`");
+    row("fence in inline code in a quote", QStringLiteral("> `a ```b``` c`"), "quote: `a ```b``` c`");
+    row("fence in inline code in a bullet", QStringLiteral("- `a ```b``` c`"), "li: `a ```b``` c`");
+    row("fence in inline code in a cell", QStringLiteral("| `a ```b @JohnDoe``` c` | d |"),
+        "table: `a ```b @JohnDoe``` c`|d");
+    row("address in a fence in inline code", QStringLiteral("`a ```https://x.org ``` c`"),
+        "p: `a ```https://x.org ``` c`");
 }
 
 void TestMarkupParser::blocks()
@@ -369,6 +431,17 @@ void TestMarkupParser::lengthCountsUserPerceivedCharacters_data()
     QTest::newRow("crlf at the cut") << QString(9999, u'a') + QStringLiteral("\r\nb") << QString(9999, u'a');
     QTest::newRow("combining marks") << QStringLiteral("e\u0301").repeated(10000) + u'b'
                                      << QStringLiteral("e\u0301").repeated(10000);
+    QTest::newRow("long cluster at the cut") << QString(9999, u'a') + u'e' + QString(300, QChar(0x301)) + u'b'
+                                             << QString(9999, u'a') + u'e' + QString(300, QChar(0x301));
+    // Qt 6.4 splits flags that follow an emoji.
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString flagDE = QStringLiteral("\U0001F1E9\U0001F1EA");
+    const QString flagFR = QStringLiteral("\U0001F1EB\U0001F1F7");
+    QTest::newRow("flag after an emoji at the cut")
+        << QString(9998, u'a') + emoji + flagDE + flagFR << QString(9998, u'a') + emoji + flagDE;
+    QTest::newRow("flags after an emoji before the cut")
+        << QString(9996, u'a') + emoji + flagDE + flagFR + flagDE + u'b'
+        << QString(9996, u'a') + emoji + flagDE + flagFR + flagDE;
 }
 
 void TestMarkupParser::lengthCountsUserPerceivedCharacters()
@@ -422,7 +495,7 @@ void TestMarkupParser::placeholderIndex()
 void TestMarkupParser::spoilerKeepsTheGivenStyle()
 {
     MarkupStyle red;
-    red.color = MarkupParser::colorPalette().value(QStringLiteral("red"));
+    red.color = namedColor(QStringLiteral("red"));
     const auto result =
         MarkupParser::parseInline(QStringLiteral("{spoiler}x **y**{/spoiler}"), {}, {}, {}, red);
     QCOMPARE(dump(result), QStringLiteral("spoiler('x '{red} 'y'{b red})"));
@@ -436,6 +509,16 @@ void TestMarkupParser::manyMatchesInOneLine()
     QCOMPARE(inlines.size(), 3332); // the cut leaves 1666 whole units and "**a*"
     QCOMPARE(dump(inlines.mid(0, 2)), QStringLiteral("'a'{b} '~'"));
     QCOMPARE(dump(inlines.mid(3330)), QStringLiteral("'a'{b} '~**a*'"));
+}
+
+void TestMarkupParser::tablesHoldTheNamedValues()
+{
+    const auto &palette = MarkupParser::colorPalette();
+    QCOMPARE(palette.size(), namedColors().size());
+    for (const auto &[name, color] : namedColors())
+        QCOMPARE(palette.value(name), color);
+    QCOMPARE(MarkupParser::sizeFactors(),
+             (QHash<QString, double>{{QStringLiteral("medium"), 1.1}, {QStringLiteral("large"), 1.3}}));
 }
 
 QTEST_GUILESS_MAIN(TestMarkupParser)
