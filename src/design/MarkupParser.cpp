@@ -2,7 +2,6 @@
 
 #include "Graphemes.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -14,8 +13,6 @@ const QString urlKind = QStringLiteral("URL");
 const QString mentionKind = QStringLiteral("MENTION");
 const QString codeBlockKind = QStringLiteral("CODEBLOCK");
 const QString inlineCodeKind = QStringLiteral("INLINECODE");
-
-constexpr auto unicode = QRegularExpression::UseUnicodePropertiesOption;
 
 // What "." of the site's pattern dialect refuses to match.
 bool isLineBreak(QChar c)
@@ -67,38 +64,86 @@ void replaceUnsafeCharacters(QString &text)
 // The number of a placeholder found by the patterns below: 0 when its digits do not form an integer.
 qsizetype placeholderNumber(QStringView digits)
 {
+    // The parser's own numbers are short ASCII digits: read them without a conversion.
+    if (digits.size() <= 18 &&
+        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        qsizetype n = 0;
+        for (const QChar c : digits)
+            n = n * 10 + (c.unicode() - u'0');
+        return n;
+    }
     bool ok = false;
     const qint64 n = digits.toLongLong(&ok);
     return ok ? qsizetype(n) : 0;
 }
 
+char32_t codePointAt(QStringView text, qsizetype pos)
+{
+    if (text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[pos], text[pos + 1]);
+    return text[pos].unicode();
+}
+
+qsizetype codePointLength(char32_t c)
+{
+    return QChar::requiresSurrogates(c) ? 2 : 1;
+}
+
+// A placeholder found in a text: U+0000, a kind word, "_", decimal digits (of any script) and U+0000.
+struct PlaceholderAt
+{
+    QStringView kind;
+    qsizetype number, end;
+};
+
+std::optional<PlaceholderAt> placeholderAt(QStringView text, qsizetype at, bool withCodeBlocks)
+{
+    static const std::array<QString, 4> kinds{urlKind, mentionKind, inlineCodeKind, codeBlockKind};
+    for (const QString &kind : kinds) {
+        if (kind == codeBlockKind && !withCodeBlocks)
+            break;
+        const qsizetype digits = at + 1 + kind.size() + 1;
+        if (digits >= text.size() || text[digits - 1] != u'_' || text.sliced(at + 1, kind.size()) != kind)
+            continue;
+        qsizetype end = digits;
+        while (end < text.size()) {
+            const char32_t c = codePointAt(text, end);
+            if (!QChar::isDigit(c))
+                break;
+            end += codePointLength(c);
+        }
+        if (end == digits || end == text.size() || text[end] != QChar(0))
+            return std::nullopt;
+        return PlaceholderAt{text.sliced(at + 1, kind.size()),
+                             placeholderNumber(text.sliced(digits, end - digits)), end + 1};
+    }
+    return std::nullopt;
+}
+
 void appendResolved(QStringView text, const QStringList &urls, const QStringList &mentions,
                     const QStringList &inlineCodes, const MarkupStyle &style, QList<MarkupInline> &out)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\x{0}(URL|MENTION|INLINECODE)_(\\d+)\\x{0}"),
-                                            unicode);
     const auto addText = [&](QStringView run) {
         if (!run.isEmpty())
             out.append(MarkupInline::makeText(run.toString(), style));
     };
-    if (!text.contains(QChar(0))) {
-        addText(text);
-        return;
-    }
-    const QString whole = text.toString();
     qsizetype last = 0;
-    for (auto it = pattern.globalMatch(whole); it.hasNext();) {
-        const auto m = it.next();
-        addText(text.sliced(last, m.capturedStart(0) - last));
-        last = m.capturedEnd(0);
-        const QStringView kind = m.capturedView(1);
-        const qsizetype n = placeholderNumber(m.capturedView(2));
-        const QStringList &list = kind == urlKind ? urls : kind == mentionKind ? mentions : inlineCodes;
+    for (qsizetype at = text.indexOf(QChar(0)); at >= 0; at = text.indexOf(QChar(0), at + 1)) {
+        const auto found = placeholderAt(text, at, false);
+        if (!found)
+            continue;
+        addText(text.sliced(last, at - last));
+        last = found->end;
+        at = found->end - 1;
+        const qsizetype n = found->number;
+        const QStringList &list = found->kind == urlKind       ? urls
+                                  : found->kind == mentionKind ? mentions
+                                                               : inlineCodes;
         if (n < 0 || n >= list.size())
             continue;
-        if (kind == urlKind)
+        if (found->kind == urlKind)
             out.append(MarkupInline::makeLink(list[n], list[n]));
-        else if (kind == mentionKind)
+        else if (found->kind == mentionKind)
             out.append(MarkupInline::makeMention(list[n]));
         else
             out.append(MarkupInline::makeInlineCode(list[n]));
@@ -106,70 +151,191 @@ void appendResolved(QStringView text, const QStringList &urls, const QStringList
     addText(text.sliced(last));
 }
 
-// `group` is the part of each match that is stored: 0 for the whole match.
-QString extract(const QString &text, const QRegularExpression &pattern, const QString &kind,
-                QStringList &list, QStringList *originals, int group)
+// One match of a placeholder pass: the whole match and the piece of it that is stored.
+struct Match
 {
-    std::vector<QRegularExpressionMatch> matches;
-    for (auto it = pattern.globalMatch(text); it.hasNext();)
-        matches.push_back(it.next());
+    qsizetype start, end, pieceStart, pieceEnd;
+};
+
+// The passes find what their patterns would, in one forward scan each and without a match object
+// per piece: a comment dense with addresses or code must cost little more than prose.
+
+// "https?://[^\s<>&\"')\]]+", where "\s" is Unicode white space.
+std::optional<Match> nextURL(QStringView text, qsizetype from)
+{
+    const auto isURLCharacter = [](QChar c) {
+        switch (c.unicode()) {
+        case u'<':
+        case u'>':
+        case u'&':
+        case u'"':
+        case u'\'':
+        case u')':
+        case u']':
+        case 0x180E: // white space to the pattern dialect, though no longer a Unicode separator
+            return false;
+        default:
+            return !c.isSpace();
+        }
+    };
+    for (qsizetype at = text.indexOf(u'h', from); at >= 0; at = text.indexOf(u'h', at + 1)) {
+        if (!text.sliced(at).startsWith(u"http"))
+            continue;
+        qsizetype start = at + 4;
+        if (start < text.size() && text[start] == u's')
+            ++start;
+        if (!text.sliced(start).startsWith(u"://"))
+            continue;
+        start += 3;
+        qsizetype end = start;
+        while (end < text.size() && isURLCharacter(text[end]))
+            ++end;
+        if (end > start)
+            return Match{at, end, at, end};
+    }
+    return std::nullopt;
+}
+
+// "@([a-zA-Z][a-zA-Z0-9_]{3,29})\b", where a word character is a letter, number or "_" of any script.
+std::optional<Match> nextMention(QStringView text, qsizetype from)
+{
+    const auto isASCIILetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    const auto isASCIIWord = [&](QChar c) {
+        return isASCIILetter(c) || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    for (qsizetype at = text.indexOf(u'@', from); at >= 0; at = text.indexOf(u'@', at + 1)) {
+        const qsizetype first = at + 1;
+        if (first >= text.size() || !isASCIILetter(text[first]))
+            continue;
+        qsizetype end = first + 1;
+        while (end < text.size() && isASCIIWord(text[end]))
+            ++end;
+        // A shorter handle would end before a word character, where there is no word boundary.
+        if (end - first < 4 || end - first > 30)
+            continue;
+        if (end < text.size()) {
+            const char32_t next = codePointAt(text, end);
+            if (QChar::isLetterOrNumber(next) || next == u'_')
+                continue;
+        }
+        return Match{at, end, first, end};
+    }
+    return std::nullopt;
+}
+
+// "```\n?([\s\S]*?)```"
+std::optional<Match> nextCodeBlock(QStringView text, qsizetype from)
+{
+    const auto fence = [&](qsizetype from) {
+        for (qsizetype at = text.indexOf(u'`', from); at >= 0; at = text.indexOf(u'`', at + 1)) {
+            if (text.sliced(at).startsWith(u"```"))
+                return at;
+        }
+        return qsizetype(-1);
+    };
+    const qsizetype at = fence(from);
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype start = at + 3 < text.size() && text[at + 3] == u'\n' ? at + 4 : at + 3;
+    // With no closing fence after this opening one, no later opening has one either.
+    const qsizetype close = fence(start);
+    if (close < 0)
+        return std::nullopt;
+    return Match{at, close + 3, start, close};
+}
+
+// "`([^`\n]+?)`"
+std::optional<Match> nextInlineCode(QStringView text, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(u'`', from); at >= 0;) {
+        qsizetype end = at + 1;
+        while (end < text.size() && text[end] != u'`' && text[end] != u'\n')
+            ++end;
+        if (end == text.size())
+            return std::nullopt;
+        if (text[end] == u'`' && end > at + 1)
+            return Match{at, end + 1, at + 1, end};
+        at = text[end] == u'`' ? end : text.indexOf(u'`', end);
+    }
+    return std::nullopt;
+}
+
+void appendPlaceholder(QString &out, const QString &kind, qsizetype index)
+{
+    out += QChar(0);
+    out += kind;
+    out += u'_';
+    char16_t digits[20];
+    qsizetype count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + index % 10);
+        index /= 10;
+    } while (index > 0);
+    while (count > 0)
+        out += QChar(digits[--count]);
+    out += QChar(0);
+}
+
+// Takes every match of a pass out of `text`, from the last to the first.
+template <typename Next>
+QString extract(const QString &text, Next next, const QString &kind, QStringList &list,
+                QStringList *originals)
+{
+    std::vector<Match> matches;
+    for (auto m = next(text, 0); m; m = next(text, m->end))
+        matches.push_back(*m);
     if (matches.empty())
         return text;
     // The match nearest the end takes the first number, as if the text were changed from its end.
     const qsizetype first = list.size();
+    list.reserve(first + qsizetype(matches.size()));
+    if (originals)
+        originals->reserve(originals->size() + qsizetype(matches.size()));
     for (auto m = matches.rbegin(); m != matches.rend(); ++m) {
-        // Handles are kept in lower case; every other piece as written.
-        list.append(kind == mentionKind ? m->captured(group).toLower() : m->captured(group));
+        QString piece = text.sliced(m->pieceStart, m->pieceEnd - m->pieceStart);
+        // Handles, all ASCII, are kept in lower case; every other piece as written.
+        if (kind == mentionKind) {
+            for (QChar &c : piece) {
+                if (c >= u'A' && c <= u'Z')
+                    c = QChar(c.unicode() + (u'a' - u'A'));
+            }
+        }
+        list.append(std::move(piece));
         if (originals)
-            originals->append(m->captured(0));
+            originals->append(text.sliced(m->start, m->end - m->start));
     }
-    QString out;
-    out.reserve(text.size());
-    qsizetype last = 0;
     const qsizetype count = qsizetype(matches.size());
+    QString out;
+    out.reserve(text.size() + count * (kind.size() + 8));
+    qsizetype last = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        const auto &m = matches[size_t(i)];
-        out += QStringView(text).sliced(last, m.capturedStart(0) - last);
-        out += placeholder(kind, first + count - 1 - i);
-        last = m.capturedEnd(0);
+        const Match &m = matches[size_t(i)];
+        out += QStringView(text).sliced(last, m.start - last);
+        appendPlaceholder(out, kind, first + count - 1 - i);
+        last = m.end;
     }
     out += QStringView(text).sliced(last);
     return out;
-}
-
-// A placeholder standing at `at` in text whose every U+0000 begins or ends one.
-struct PlaceholderAt
-{
-    QStringView kind;
-    qsizetype number, end;
-};
-
-std::optional<PlaceholderAt> placeholderAt(QStringView text, qsizetype at)
-{
-    const qsizetype underscore = text.indexOf(u'_', at + 1);
-    const qsizetype close = underscore < 0 ? -1 : text.indexOf(QChar(0), underscore);
-    if (close < 0)
-        return std::nullopt;
-    return PlaceholderAt{text.sliced(at + 1, underscore - at - 1),
-                         placeholderNumber(text.sliced(underscore + 1, close - underscore - 1)), close + 1};
 }
 
 // The pieces one parse took out of its text, and the member's own text that each replaced.
 struct Placeholders
 {
     QStringList urls, mentions, codeBlocks, inlineCodes;
-    // Each as written, with any placeholder inside it already put back.
-    QStringList urlTexts, mentionTexts, codeBlockTexts, inlineCodeTexts;
+    // Mentions and fences as written, with any placeholder inside them already put back. An address
+    // is its own text, and a backtick span its code between two backticks.
+    QStringList mentionTexts, codeBlockTexts;
 
-    const QStringList &textsOf(QStringView kind) const
+    // What placeholder `n` of a kind replaced, or nothing for a number out of range.
+    std::optional<QString> textOf(QStringView kind, qsizetype n) const
     {
-        if (kind == urlKind)
-            return urlTexts;
-        if (kind == mentionKind)
-            return mentionTexts;
-        if (kind == codeBlockKind)
-            return codeBlockTexts;
-        return inlineCodeTexts;
+        const QStringList &list = kind == urlKind         ? urls
+                                  : kind == mentionKind   ? mentionTexts
+                                  : kind == codeBlockKind ? codeBlockTexts
+                                                          : inlineCodes;
+        if (n < 0 || n >= list.size())
+            return std::nullopt;
+        return kind == inlineCodeKind ? u'`' + list[n] + u'`' : list[n];
     }
 
     // Puts back what every placeholder in `text` replaced: code and table cells are plain text, and
@@ -183,15 +349,15 @@ struct Placeholders
         QString out;
         out.reserve(text.size());
         qsizetype last = 0;
-        for (; at >= 0; at = text.indexOf(QChar(0), last)) {
-            const auto found = placeholderAt(text, at);
+        for (; at >= 0; at = text.indexOf(QChar(0), at + 1)) {
+            const auto found = placeholderAt(text, at, true);
             if (!found)
-                break;
+                continue;
             out += QStringView(text).sliced(last, at - last);
-            const QStringList &texts = textsOf(found->kind);
-            if (found->number >= 0 && found->number < texts.size())
-                out += texts[found->number];
+            if (const auto piece = textOf(found->kind, found->number))
+                out += *piece;
             last = found->end;
+            at = last - 1;
         }
         out += QStringView(text).sliced(last);
         return out;
@@ -441,7 +607,9 @@ std::optional<PrefixedLine> prefixedLine(const QString &line)
 
 QString placeholder(const QString &kind, qsizetype index)
 {
-    return QChar(0) + kind + u'_' + QString::number(index) + QChar(0);
+    QString out;
+    appendPlaceholder(out, kind, index);
+    return out;
 }
 
 std::optional<qsizetype> placeholderIndex(const QString &line, const QString &kind)
@@ -485,26 +653,22 @@ const QHash<QString, double> &sizeFactors()
 
 QString extractURLs(const QString &text, QStringList &urls, QStringList *originals)
 {
-    static const QRegularExpression pattern(QStringLiteral("https?://[^\\s<>&\"')\\]]+"), unicode);
-    return extract(text, pattern, urlKind, urls, originals, 0);
+    return extract(text, nextURL, urlKind, urls, originals);
 }
 
 QString extractMentions(const QString &text, QStringList &mentions, QStringList *originals)
 {
-    static const QRegularExpression pattern(QStringLiteral("@([a-zA-Z][a-zA-Z0-9_]{3,29})\\b"), unicode);
-    return extract(text, pattern, mentionKind, mentions, originals, 1);
+    return extract(text, nextMention, mentionKind, mentions, originals);
 }
 
 QString extractCodeBlocks(const QString &text, QStringList &codeBlocks, QStringList *originals)
 {
-    static const QRegularExpression pattern(QStringLiteral("```\\n?([\\s\\S]*?)```"), unicode);
-    return extract(text, pattern, codeBlockKind, codeBlocks, originals, 1);
+    return extract(text, nextCodeBlock, codeBlockKind, codeBlocks, originals);
 }
 
 QString extractInlineCode(const QString &text, QStringList &inlineCodes, QStringList *originals)
 {
-    static const QRegularExpression pattern(QStringLiteral("`([^`\\n]+?)`"), unicode);
-    return extract(text, pattern, inlineCodeKind, inlineCodes, originals, 1);
+    return extract(text, nextInlineCode, inlineCodeKind, inlineCodes, originals);
 }
 
 QList<MarkupInline> resolvePlaceholders(const QString &text, const QStringList &urls,
@@ -534,6 +698,9 @@ QList<MarkupInline> parseInline(const QString &text, const QStringList &urls, co
     QList<MarkupInline> result;
     if (text.isEmpty())
         return result;
+    // A line dense with links or code makes thousands of inlines: one allocation, not a growing chain
+    // (each placeholder has two U+0000 and makes at most two inlines, itself and the text before it).
+    result.reserve(text.count(QChar(0)) + 1);
     const StyleIndex index(text);
     std::vector<Part> stack{{0, text.size(), style, Spoiler, &result}};
     while (!stack.empty()) {
@@ -569,24 +736,26 @@ QList<MarkupBlock> parse(const QString &input)
         return {};
     QString text = input.size() > maxLength ? input.left(Graphemes::prefixLength(input, maxLength)) : input;
     replaceUnsafeCharacters(text);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    if (text.contains(u'\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+    }
 
     Placeholders p;
-    text = extractURLs(text, p.urls, &p.urlTexts);
+    text = extractURLs(text, p.urls);
     text = extractMentions(text, p.mentions, &p.mentionTexts);
     text = extractCodeBlocks(text, p.codeBlocks, &p.codeBlockTexts);
     // Code is shown as written, addresses, handles and fences included.
     p.putBack(p.codeBlocks);
     p.putBack(p.codeBlockTexts);
-    text = extractInlineCode(text, p.inlineCodes, &p.inlineCodeTexts);
+    text = extractInlineCode(text, p.inlineCodes);
     p.putBack(p.inlineCodes);
-    p.putBack(p.inlineCodeTexts);
 
     const QString codeBlockStart = QChar(0) + codeBlockKind + u'_';
     const auto inlines = [&](const QString &s) {
         QList<MarkupInline> out = parseInline(s, p.urls, p.mentions, p.inlineCodes);
-        p.putBackFences(out);
+        if (s.contains(QChar(0)))
+            p.putBackFences(out);
         return out;
     };
 

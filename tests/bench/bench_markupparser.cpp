@@ -86,6 +86,22 @@ void denseMixed(benchmark::State &state)
 {
     run(state, QStringLiteral("@MetalFan `x` https://x.org/a **b** "));
 }
+// Text far beyond the length cut: only the part kept should cost anything.
+void oversized(benchmark::State &state)
+{
+    run(state, QStringLiteral("Plain words of a very long comment. "));
+}
+// Member text that imitates placeholders must stay text, however often it repeats.
+void forgedPlaceholders(benchmark::State &state)
+{
+    const QChar nul(0);
+    const QString text =
+        QStringLiteral("```") + QString(1000, u'x') + QStringLiteral("```\n`y` ") +
+        filled(nul + QStringLiteral("CODEBLOCK_0") + nul + nul + QStringLiteral("INLINECODE_0") + nul,
+               state.range(0) - 1010);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MarkupParser::parse(text));
+}
 
 } // namespace
 
@@ -100,5 +116,7 @@ BENCHMARK(denseAddresses)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(denseMentions)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(denseInlineCode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(denseMixed)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(oversized)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(forgedPlaceholders)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

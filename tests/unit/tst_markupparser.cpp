@@ -134,6 +134,47 @@ QString dump(const QList<MarkupBlock> &blocks)
     return out.join(u'\n');
 }
 
+// A placeholder pass read literally: every match of its pattern, handled from the last to the first.
+QString referenceExtract(const QString &text, const QString &pattern, const char *kind, QStringList &list)
+{
+    const QRegularExpression re(pattern, QRegularExpression::UseUnicodePropertiesOption);
+    const int group = re.captureCount();
+    QList<QRegularExpressionMatch> matches;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        matches.append(it.next());
+    QString out = text;
+    for (auto m = matches.crbegin(); m != matches.crend(); ++m) {
+        list.append(qstrcmp(kind, "MENTION") == 0 ? m->captured(group).toLower() : m->captured(group));
+        out.replace(m->capturedStart(0), m->capturedLength(0), ph(kind, int(list.size()) - 1));
+    }
+    return out;
+}
+
+QList<MarkupInline> referenceResolve(const QString &text, const QStringList &urls, const MarkupStyle &style)
+{
+    static const QRegularExpression re(QStringLiteral("\\x{0}(URL|MENTION|INLINECODE)_(\\d+)\\x{0}"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    QList<MarkupInline> out;
+    const auto addText = [&](const QString &run) {
+        if (!run.isEmpty())
+            out.append(MarkupInline::makeText(run, style));
+    };
+    qsizetype last = 0;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        addText(text.mid(last, m.capturedStart(0) - last));
+        last = m.capturedEnd(0);
+        bool ok = false;
+        const qsizetype n = m.captured(2).toLongLong(&ok);
+        if (m.captured(1) == u"URL" && ok && n < urls.size())
+            out.append(MarkupInline::makeLink(urls[n], urls[n]));
+        else if (m.captured(1) == u"URL" && !ok && !urls.isEmpty())
+            out.append(MarkupInline::makeLink(urls[0], urls[0]));
+    }
+    addText(text.mid(last));
+    return out;
+}
+
 // The inline rules read literally: each rule's pattern, tried in order, and recursion on the parts.
 // The parser must give the same result without its cost.
 QList<MarkupInline> referenceInline(const QString &text, const QStringList &urls, const MarkupStyle &style)
@@ -178,7 +219,7 @@ QList<MarkupInline> referenceInline(const QString &text, const QStringList &urls
         out.append(referenceInline(text.mid(m.capturedEnd(0)), urls, style));
         return out;
     }
-    return MarkupParser::resolvePlaceholders(text, urls, {}, {}, style);
+    return referenceResolve(text, urls, style);
 }
 
 } // namespace
@@ -193,6 +234,7 @@ private slots:
     void inlines_data();
     void inlines();
     void inlinesMatchTheRulesReadLiterally();
+    void placeholderPassesMatchThePatternsReadLiterally();
     void lengthCountsUserPerceivedCharacters_data();
     void lengthCountsUserPerceivedCharacters();
     void placeholdersNumberFromTheEnd();
@@ -361,6 +403,13 @@ void TestMarkupParser::inlines_data()
     row("inline code", QStringLiteral("a ") + ph("INLINECODE", 0), "'a ' `x = 1`");
     row("url out of range", QStringLiteral("a") + ph("URL", 5) + QStringLiteral("b"), "'a' 'b'");
     row("code block placeholder stays", ph("CODEBLOCK", 0), "'\\0CODEBLOCK_0\\0'");
+    // Digits that do not read as a number stand for the first entry.
+    row("url digits of another script", QStringLiteral("a") + nul + QStringLiteral("URL_\u0661") + nul,
+        "'a' <https://x.org>");
+    row("url number too large", nul + QStringLiteral("URL_99999999999999999999") + nul + QStringLiteral("b"),
+        "<https://x.org> 'b'");
+    row("broken placeholder", nul + QStringLiteral("URL_") + nul + QStringLiteral("URL_1x") + nul,
+        "'\\0URL_\\0URL_1x\\0'");
 }
 
 void TestMarkupParser::inlines()
@@ -405,6 +454,15 @@ void TestMarkupParser::inlinesMatchTheRulesReadLiterally()
         QStringLiteral("/"),
         ph("URL", 0),
         ph("URL", 1),
+        // Forged and broken placeholders, digits of other scripts.
+        QString(nul),
+        QStringLiteral("URL_"),
+        QStringLiteral("MENTION_0"),
+        QStringLiteral("CODEBLOCK_0"),
+        QStringLiteral("1"),
+        QStringLiteral("\u0661"),
+        QStringLiteral("\U0001D7CF"),
+        QStringLiteral("99999999999999999999"),
     };
     const QStringList urls{QStringLiteral("https://x.org")};
     QRandomGenerator random(20261217);
@@ -421,6 +479,83 @@ void TestMarkupParser::inlinesMatchTheRulesReadLiterally()
     }
 }
 
+void TestMarkupParser::placeholderPassesMatchThePatternsReadLiterally()
+{
+    const QStringList pieces{
+        QStringLiteral("http://"),
+        QStringLiteral("https://"),
+        QStringLiteral("http"),
+        QStringLiteral("s"),
+        QStringLiteral("://"),
+        QStringLiteral("HTTP://"),
+        QStringLiteral("x"),
+        QStringLiteral("B"),
+        QStringLiteral("z9"),
+        QStringLiteral("abc"),
+        QStringLiteral("abcdefghijklm"),
+        QStringLiteral("_"),
+        QStringLiteral("@"),
+        QStringLiteral("@ab"),
+        QStringLiteral(" "),
+        QStringLiteral("\t"),
+        QStringLiteral("\n"),
+        QStringLiteral("\u00a0"),
+        QStringLiteral("\u180e"),
+        QStringLiteral("\u2028"),
+        QStringLiteral("\u3000"),
+        QStringLiteral("\u0085"),
+        QStringLiteral("<"),
+        QStringLiteral(">"),
+        QStringLiteral("&"),
+        QStringLiteral("\""),
+        QStringLiteral("'"),
+        QStringLiteral(")"),
+        QStringLiteral("]"),
+        QStringLiteral("-"),
+        QStringLiteral("\u00e9"),
+        QStringLiteral("\u0661"),
+        QStringLiteral("\u00b2"),
+        QStringLiteral("\u0301"),
+        QStringLiteral("\u203f"),
+        QStringLiteral("\U0001F600"),
+        QStringLiteral("\U0001D7CF"),
+        QStringLiteral("\U00010400"),
+        QStringLiteral("`"),
+        QStringLiteral("``"),
+        QStringLiteral("```"),
+    };
+    using Pass = QString (*)(const QString &, QStringList &, QStringList *);
+    const struct
+    {
+        const char *kind;
+        QString pattern;
+        Pass pass;
+    } passes[]{
+        {"URL", QStringLiteral("https?://[^\\s<>&\"')\\]]+"), &MarkupParser::extractURLs},
+        {"MENTION", QStringLiteral("@([a-zA-Z][a-zA-Z0-9_]{3,29})\\b"), &MarkupParser::extractMentions},
+        {"CODEBLOCK", QStringLiteral("```\\n?([\\s\\S]*?)```"), &MarkupParser::extractCodeBlocks},
+        {"INLINECODE", QStringLiteral("`([^`\\n]+?)`"), &MarkupParser::extractInlineCode},
+    };
+    QRandomGenerator random(20260203);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int count = random.bounded(30);
+        for (int i = 0; i < count; ++i)
+            text += pieces[random.bounded(pieces.size())];
+        for (const auto &pass : passes) {
+            QStringList expectedList{QStringLiteral("earlier")};
+            QStringList actualList = expectedList;
+            const QString expected = referenceExtract(text, pass.pattern, pass.kind, expectedList);
+            const QString actual = pass.pass(text, actualList, nullptr);
+            if (actual != expected || actualList != expectedList)
+                QFAIL(qPrintable(QStringLiteral("%1 in %2\n   actual: %3 %4\n expected: %5 %6")
+                                     .arg(QLatin1String(pass.kind), shown(text), shown(actual),
+                                          shown(actualList.join(u'|')), shown(expected),
+                                          shown(expectedList.join(u'|')))));
+        }
+    }
+}
+
 void TestMarkupParser::lengthCountsUserPerceivedCharacters_data()
 {
     QTest::addColumn<QString>("text");
@@ -433,8 +568,12 @@ void TestMarkupParser::lengthCountsUserPerceivedCharacters_data()
                                      << QStringLiteral("e\u0301").repeated(10000);
     QTest::newRow("long cluster at the cut") << QString(9999, u'a') + u'e' + QString(300, QChar(0x301)) + u'b'
                                              << QString(9999, u'a') + u'e' + QString(300, QChar(0x301));
-    // Qt 6.4 splits flags that follow an emoji.
     const QString emoji = QStringLiteral("\U0001F600");
+    // The 10000th character ends where its modifier, a pair of units, begins.
+    QTest::newRow("modifier after the last character")
+        << QStringLiteral("e\u0301").repeated(15) + QString(9984, u'a') + QStringLiteral("x\U0001F3FBb")
+        << QStringLiteral("e\u0301").repeated(15) + QString(9984, u'a') + QStringLiteral("x\U0001F3FB");
+    // Qt 6.4 splits flags that follow an emoji.
     const QString flagDE = QStringLiteral("\U0001F1E9\U0001F1EA");
     const QString flagFR = QStringLiteral("\U0001F1EB\U0001F1F7");
     QTest::newRow("flag after an emoji at the cut")
