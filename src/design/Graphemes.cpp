@@ -1,6 +1,7 @@
 #include "Graphemes.h"
 
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace Graphemes {
 namespace {
