@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "TaskRunner.h"
+#include "UpdateFixtures.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -387,11 +388,9 @@ void TestKeyboardNavigation::alertsHoldTheFocus()
 void TestKeyboardNavigation::progressOverlayTakesEveryKey()
 {
     // An installed app that may be replaced, and a download the site holds back.
-    QDir().mkpath(m_f->dir.filePath("Velmora.app"));
-    QFile info(m_f->dir.filePath("Velmora.app/Info.json"));
-    QVERIFY(info.open(QIODevice::WriteOnly));
-    info.write(R"({"CFBundleIdentifier":"org.velmora.desktop","CFBundleShortVersionString":"1.0.0"})");
-    info.close();
+    UpdateFixtures::makeApp(m_f->dir.path(), QStringLiteral("old"),
+                            m_f->dir.filePath(QStringLiteral("started")),
+                            QStringLiteral(VELMORA_BUNDLE_IDENTIFIER), QStringLiteral("1.0.0"));
     m_f->site.setReply("GET", "/downloads/velmora.zip", FakeReply::json("missing", 404).held());
     QVERIFY(m_f->open());
     m_f->auth.report(std::nullopt);
