@@ -3,8 +3,9 @@ import QtQuick.Controls
 import Velmora
 
 // A modal alert: title, plain-text message, one or two buttons. While open it holds the
-// keyboard focus, starting on the accepting button; Escape closes it as its cancel button
-// would (or as "OK" when it has only that), and the focus then goes back to where it was.
+// keyboard focus, starting on the accepting button with its ring showing; Escape closes it as its
+// cancel button would (or as "OK" when it has only that), and the focus then goes back to where
+// it was.
 Dialog {
     id: alert
     property string message
@@ -18,6 +19,7 @@ Dialog {
     width: 380
     padding: VmSpacing.xl
     closePolicy: Popup.CloseOnEscape
+    onOpened: acceptButton.forceActiveFocus(Qt.TabFocusReason)
 
     background: Rectangle {
         color: VmColor.surface
@@ -57,13 +59,13 @@ Dialog {
                 onClicked: alert.reject()
             }
             PushButton {
+                id: acceptButton
                 objectName: "acceptButton"
                 text: alert.acceptText
                 highlighted: true
                 // The default action stands out: the accent fill, dark text on it.
                 palette.dark: VmColor.accent
                 palette.brightText: VmColor.background
-                focus: true
                 onClicked: alert.accept()
             }
         }

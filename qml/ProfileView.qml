@@ -15,7 +15,6 @@ Sheet {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         text: "Done"
-        focus: true
         onClicked: sheet.close()
     }
 }

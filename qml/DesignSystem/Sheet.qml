@@ -4,7 +4,7 @@ import Velmora
 
 // A sheet over the main window. While open it holds the keyboard focus: Tab stays inside it
 // (the items behind are unreachable), Escape closes it, and the focus goes back to where it was.
-// Give one control inside `focus: true` to start there.
+// The focus starts on its first control, as after a Tab, so the ring shows where it is.
 Popup {
     id: sheet
 
@@ -21,5 +21,10 @@ Popup {
     }
     Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.5)
+    }
+    onOpened: {
+        const first = contentItem.nextItemInFocusChain(true)
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
     }
 }

@@ -98,6 +98,7 @@ void TestKeyboardNavigation::init()
     // Any QML warning fails, except the sample site's pictures, which cannot load here.
     QTest::failOnWarning(QRegularExpression(QStringLiteral(R"(\.qml:\d+(:\d+)?: (?!QML QQuickImage: ))")));
     m_f = std::make_unique<MainWindowFixture>();
+    m_f->app->watchHistory()->clear(); // kept in the settings, which every test shares
 }
 
 void TestKeyboardNavigation::cleanup()
@@ -321,6 +322,7 @@ void TestKeyboardNavigation::sheetsHoldTheFocus()
     QQuickItem *popup = m_f->find(sheet);
     QTRY_VERIFY(isInside(focused(), popup));
     QCOMPARE(nameOf(focused()), QStringLiteral("Done"));
+    QVERIFY(focused()->property("visualFocus").toBool()); // its ring shows from the start
     save(sheet);
 
     // Tab and Space never reach the window behind it.
@@ -368,6 +370,7 @@ void TestKeyboardNavigation::alertsHoldTheFocus()
     QTRY_VERIFY(m_f->find(alert));
     QQuickItem *dialog = m_f->find(alert);
     QTRY_COMPARE(nameOf(focused()), focusedButton);
+    QVERIFY(focused()->property("visualFocus").toBool());
     save(alert);
     for (int i = 0; i < 3; ++i) {
         key(Qt::Key_Tab);
