@@ -17,7 +17,7 @@ FlowLayout {
 
     Repeater {
         model: pills.bands
-        delegate: Item {
+        delegate: Pressable {
             id: chip
             objectName: "bandChip"
             required property var modelData
@@ -25,13 +25,10 @@ FlowLayout {
             implicitHeight: row.implicitHeight + 2 * VmSpacing.xs
             width: implicitWidth
             height: implicitHeight
-            opacity: area.containsMouse ? 0.75 : 1
-            activeFocusOnTab: true
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("About: %1").arg(chip.modelData.name)
-            Accessible.onPressAction: pills.tapped(chip.modelData.slug)
-            Keys.onSpacePressed: pills.tapped(chip.modelData.slug)
-            Keys.onReturnPressed: pills.tapped(chip.modelData.slug)
+            ringRadius: height / 2
+            Accessible.name: label.text
+            onActivated: pills.tapped(chip.modelData.slug)
+            opacity: hover.hovered ? 0.75 : 1
             MotionSafeAnimation on opacity { NumberAnimation { duration: 120; easing.type: Easing.InOutQuad } }
 
             Rectangle {
@@ -53,6 +50,7 @@ FlowLayout {
                     height: 11
                 }
                 Label {
+                    id: label
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("About: %1").arg(chip.modelData.name)
                     textFormat: Text.PlainText
@@ -69,11 +67,8 @@ FlowLayout {
                     height: 9
                 }
             }
-            MouseArea {
-                id: area
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: pills.tapped(chip.modelData.slug)
+            HoverHandler {
+                id: hover
             }
         }
     }

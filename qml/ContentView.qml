@@ -26,17 +26,34 @@ SplitView {
         SplitView.fillWidth: true
         color: VmColor.background
 
+        // When the page that held the keyboard focus is replaced (a card opened, a back action
+        // taken), the focus stays with this loader, a focus scope; the new page then takes it
+        // on its first control.
         Loader {
             id: detail
             anchors.fill: parent
             sourceComponent: root.content.route === ContentViewModel.TabScreen ? tabScreen
                            : root.content.route === ContentViewModel.Player ? playerPage : itemPage
+            onLoaded: root.focusFirstControl(detail)
+        }
+    }
+
+    function focusFirstControl(loader) {
+        if (loader.Window.activeFocusItem !== loader)
+            return
+        const next = loader.item.nextItemInFocusChain(true)
+        for (let p = next; p; p = p.parent) {
+            if (p === loader.item) {
+                next.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
         }
     }
 
     Component {
         id: playerPage
         Loader {
+            id: playerLoader
             // A new page for another episode; choosing the episode shown keeps its page. Loaded
             // by address, so the start-up does not compile it.
             property string shownId
@@ -51,6 +68,7 @@ SplitView {
                 function onRouteChanged() { show() }
             }
             Component.onCompleted: show()
+            onLoaded: root.focusFirstControl(playerLoader)
         }
     }
 

@@ -69,24 +69,31 @@ FocusScope {
                 visible: view.model.showsEpisodeSteps
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: VmSpacing.xs
-                PageButton {
+                IconButton {
                     objectName: "previousButton"
                     symbol: "backward.end.fill"
-                    iconSize: 11
+                    symbolSize: 11
+                    text: "Previous Episode"
                     enabled: view.model.hasPreviousEpisode
-                    tint: enabled ? VmColor.textSecondary : VmColor.textTertiary
-                    iconOpacity: enabled ? 1 : 0.3
-                    tip: "Previous Episode"
+                    color: enabled ? VmColor.textSecondary : VmColor.textTertiary
+                    // The greyed look is the symbol's own, at 0.3.
+                    opacity: enabled ? 1 : 0.3
+                    ToolTip.visible: hovered
+                    ToolTip.text: text
+                    ToolTip.delay: 500
                     onClicked: view.model.showPreviousEpisode()
                 }
-                PageButton {
+                IconButton {
                     objectName: "nextButton"
                     symbol: "forward.end.fill"
-                    iconSize: 11
+                    symbolSize: 11
+                    text: "Next Episode"
                     enabled: view.model.hasNextEpisode
-                    tint: enabled ? VmColor.textSecondary : VmColor.textTertiary
-                    iconOpacity: enabled ? 1 : 0.3
-                    tip: "Next Episode"
+                    color: enabled ? VmColor.textSecondary : VmColor.textTertiary
+                    opacity: enabled ? 1 : 0.3
+                    ToolTip.visible: hovered
+                    ToolTip.text: text
+                    ToolTip.delay: 500
                     onClicked: view.model.showNextEpisode()
                 }
             }
@@ -99,20 +106,26 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             spacing: VmSpacing.md
 
-            PageButton {
+            IconButton {
                 objectName: "favoriteButton"
                 visible: view.model.isSignedIn
                 symbol: view.model.isFavorite ? "heart.fill" : "heart"
-                tint: view.model.isFavorite ? VmColor.systemRed : VmColor.textSecondary
-                tip: view.model.isFavorite ? "Remove from Favorites" : "Add to Favorites"
+                color: view.model.isFavorite ? VmColor.systemRed : VmColor.textSecondary
+                text: view.model.isFavorite ? "Remove from Favorites" : "Add to Favorites"
+                ToolTip.visible: hovered
+                ToolTip.text: text
+                ToolTip.delay: 500
                 onClicked: view.model.toggleFavoriteAction()
             }
-            PageButton {
+            IconButton {
                 objectName: "watchlistButton"
                 visible: view.model.isSignedIn
                 symbol: view.model.isOnWatchlist ? "bookmark.fill" : "bookmark"
-                tint: view.model.isOnWatchlist ? VmColor.accent : VmColor.textSecondary
-                tip: view.model.isOnWatchlist ? "Remove from Watchlist" : "Watch Later"
+                color: view.model.isOnWatchlist ? VmColor.accent : VmColor.textSecondary
+                text: view.model.isOnWatchlist ? "Remove from Watchlist" : "Watch Later"
+                ToolTip.visible: hovered
+                ToolTip.text: text
+                ToolTip.delay: 500
                 onClicked: view.model.toggleWatchlistAction()
             }
             PageButton {
@@ -125,14 +138,17 @@ FocusScope {
                 Accessible.name: view.model.copiedLink ? "Link copied" : "Copy Link"
                 onClicked: view.model.copyLink()
             }
-            PageButton {
+            IconButton {
                 id: shareButton
                 objectName: "shareButton"
                 visible: view.model.canShare
                 symbol: "square.and.arrow.up"
-                tint: VmColor.textSecondary
-                Accessible.name: "Share"
-                onClicked: shareMenu.popup(shareButton, 0, shareButton.height)
+                color: VmColor.textSecondary
+                text: "Share"
+                onClicked: {
+                    shareMenu.popup(shareButton, 0, shareButton.height)
+                    shareMenu.currentIndex = 0
+                }
             }
         }
 
@@ -311,26 +327,25 @@ FocusScope {
             Item {
                 visible: view.model.hasDiscussionTopic
                 width: parent.width
-                height: card.height + 2 * VmSpacing.sm
-                // The outer padding is part of the card's hit area.
-                FocusFrame {
+                height: discussion.height + 2 * VmSpacing.sm
+                // The padding round the card is part of its hit area.
+                TapHandler { onTapped: view.model.openDiscussion() }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                Pressable {
                     id: discussion
                     objectName: "discussionCard"
-                    anchors.fill: parent
-                    showsRing: false
-                    Accessible.name: "Episode Discussion: " + view.model.discussionTopic.title
-                    onActivated: view.model.openDiscussion()
-                }
-                Rectangle {
-                    id: card
                     x: VmSpacing.xl
                     y: VmSpacing.sm
                     width: parent.width - 2 * VmSpacing.xl
                     height: cardRow.implicitHeight + 2 * VmSpacing.lg
-                    radius: VmRadius.md
-                    color: VmColor.surface
-                    border.width: discussion.activeFocus ? 2 : 0
-                    border.color: VmColor.accent
+                    ringRadius: VmRadius.md
+                    Accessible.name: "Episode Discussion: " + view.model.discussionTopic.title
+                    onActivated: view.model.openDiscussion()
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: VmRadius.md
+                        color: VmColor.surface
+                    }
                     Row {
                         id: cardRow
                         x: VmSpacing.lg
@@ -407,7 +422,7 @@ FocusScope {
                         spacing: VmSpacing.md
                         Repeater {
                             model: view.model.relatedVideos
-                            delegate: HoverRow {
+                            delegate: Pressable {
                                 id: relatedCard
                                 objectName: "relatedCard"
                                 required property int index
@@ -415,46 +430,47 @@ FocusScope {
                                 required property url thumbnail
                                 width: 200
                                 height: relatedColumn.implicitHeight
-                                Column {
-                                    id: relatedColumn
-                                    width: parent.width
-                                    spacing: VmSpacing.xs
-                                    Rectangle {
-                                        width: 200
-                                        height: 150
-                                        radius: VmRadius.sm
-                                        color: VmColor.border
-                                        clip: true
-                                        Image {
-                                            anchors.fill: parent
-                                            source: relatedCard.thumbnail
-                                            fillMode: Image.PreserveAspectCrop
-                                            asynchronous: true
-                                            visible: status === Image.Ready
-                                        }
-                                    }
-                                    Label {
-                                        width: 200
-                                        text: relatedCard.title
-                                        textFormat: Text.PlainText
-                                        wrapMode: Text.Wrap
-                                        maximumLineCount: 2
-                                        elide: Text.ElideRight
-                                        font: VmFont.caption
-                                        color: VmColor.textPrimary
-                                    }
+                                Accessible.name: title
+                                onActivated: view.model.selectRelated(index)
+                                // Keeps the card in focus inside the strip.
+                                onActiveFocusChanged: {
+                                    if (!activeFocus)
+                                        return
+                                    if (x < strip.contentX)
+                                        strip.contentX = x
+                                    else if (x + width > strip.contentX + strip.width)
+                                        strip.contentX = x + width - strip.width
                                 }
-                                FocusFrame {
+                                HoverRow {
                                     anchors.fill: parent
-                                    Accessible.name: relatedCard.title
-                                    onActivated: view.model.selectRelated(relatedCard.index)
-                                    onActiveFocusChanged: {
-                                        if (!activeFocus)
-                                            return
-                                        if (relatedCard.x < strip.contentX)
-                                            strip.contentX = relatedCard.x
-                                        else if (relatedCard.x + relatedCard.width > strip.contentX + strip.width)
-                                            strip.contentX = relatedCard.x + relatedCard.width - strip.width
+                                    Column {
+                                        id: relatedColumn
+                                        width: 200
+                                        spacing: VmSpacing.xs
+                                        Rectangle {
+                                            width: 200
+                                            height: 150
+                                            radius: VmRadius.sm
+                                            color: VmColor.border
+                                            clip: true
+                                            Image {
+                                                anchors.fill: parent
+                                                source: relatedCard.thumbnail
+                                                fillMode: Image.PreserveAspectCrop
+                                                asynchronous: true
+                                                visible: status === Image.Ready
+                                            }
+                                        }
+                                        Label {
+                                            width: 200
+                                            text: relatedCard.title
+                                            textFormat: Text.PlainText
+                                            wrapMode: Text.Wrap
+                                            maximumLineCount: 2
+                                            elide: Text.ElideRight
+                                            font: VmFont.caption
+                                            color: VmColor.textPrimary
+                                        }
                                     }
                                 }
                             }
@@ -466,21 +482,17 @@ FocusScope {
         }
     }
 
-    // A plain-style button: a symbol, a text, or both, in one tint, with a focus ring.
+    // A plain-style button of a symbol and a text in one tint; the text is its name.
     component PageButton: AbstractButton {
         id: button
         property string symbol
         property real iconSize: 14
         property color tint
-        property real iconOpacity: 1
-        property string tip
         padding: 2
-        Accessible.name: tip !== "" ? tip : text
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
-        ToolTip.visible: tip !== "" && hovered
-        ToolTip.text: tip
-        ToolTip.delay: 500
+        focusPolicy: Qt.TabFocus
+        Accessible.onPressAction: button.clicked()
+        Keys.onReturnPressed: button.clicked()
+        Keys.onEnterPressed: button.clicked()
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         contentItem: Row {
             spacing: VmSpacing.xs
@@ -489,7 +501,6 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 name: SymbolIcon.themeName(button.symbol)
                 color: button.tint
-                opacity: button.iconOpacity
                 width: button.iconSize
                 height: button.iconSize
             }
@@ -501,38 +512,8 @@ FocusScope {
                 color: button.tint
             }
         }
-        background: Rectangle {
-            color: "transparent"
-            radius: VmRadius.sm
-            border.width: button.visualFocus ? 1 : 0
-            border.color: VmColor.accent
-        }
-    }
-
-    // A clickable area reachable with Tab; Space or Return activates it.
-    component FocusFrame: Item {
-        id: frame
-        property bool showsRing: true
-        signal activated()
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.onPressAction: frame.activated()
-        Keys.onSpacePressed: frame.activated()
-        Keys.onReturnPressed: frame.activated()
-        Keys.onEnterPressed: frame.activated()
-        Rectangle {
-            anchors.fill: parent
-            visible: frame.showsRing && frame.activeFocus
-            color: "transparent"
-            radius: VmRadius.sm
-            border.width: 1
-            border.color: VmColor.accent
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: frame.activated()
-        }
+        background: null
+        FocusRing {}
     }
 
     component Counter: Row {

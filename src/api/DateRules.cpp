@@ -2,6 +2,17 @@
 
 namespace {
 
+constexpr qint64 kEpochJulianDay = 2440588; // 1970-01-01
+constexpr qint64 kMsPerDay = 86400000;
+
+// The instant of a valid date and time read in UTC, built from its count of milliseconds so no
+// time-zone conversion runs: this is the path every timestamp of a reply takes.
+QDateTime utcDateTime(QDate date, QTime time, int offsetSeconds = 0)
+{
+    const qint64 ms = (date.toJulianDay() - kEpochJulianDay) * kMsPerDay + time.msecsSinceStartOfDay();
+    return QDateTime::fromMSecsSinceEpoch(ms - qint64(offsetSeconds) * 1000, Qt::UTC);
+}
+
 bool digitsAt(QStringView s, qsizetype pos, qsizetype count, int &out)
 {
     if (pos + count > s.size())
@@ -87,10 +98,7 @@ std::optional<QDateTime> parseIsoInternet(QStringView s, bool fraction)
     const auto offset = readZone(s, pos);
     if (!offset)
         return std::nullopt;
-    QDateTime dt(date, time, Qt::OffsetFromUTC, *offset);
-    if (!dt.isValid())
-        return std::nullopt;
-    return dt.toUTC();
+    return utcDateTime(date, time, *offset);
 }
 
 } // namespace
@@ -115,7 +123,7 @@ std::optional<QDateTime> parseUtcPlain(QStringView text)
     QTime time;
     if (!readDateTime(text, u' ', date, time))
         return std::nullopt;
-    return QDateTime(date, time, Qt::UTC);
+    return utcDateTime(date, time);
 }
 
 std::optional<QDateTime> parse(QStringView text)

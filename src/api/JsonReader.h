@@ -33,7 +33,38 @@ concept JsonRecord = requires(const JsonObject &o)
         } -> std::same_as<T>;
 };
 
-template <typename T> T decodeJsonValue(const QJsonValue &v, const CodingPath &path)
+// Where a value stands in the reply: a chain of small frames, one per object key or list
+// position, that live on the stack while decoding runs. A value that decodes never copies its
+// path; only a failure turns the chain into a CodingPath. A frame must not outlive its parent,
+// nor the text its key views.
+class JsonPath
+{
+public:
+    JsonPath() = default; // the reply's root
+
+    static JsonPath key(const JsonPath &parent, QStringView key) { return JsonPath(&parent, key, -1); }
+    static JsonPath position(const JsonPath &parent, qsizetype index)
+    {
+        return JsonPath(&parent, QStringView(), index);
+    }
+
+    CodingPath codingPath() const;
+
+private:
+    JsonPath(const JsonPath *parent, QStringView key, qsizetype index)
+        : m_parent(parent), m_key(key), m_index(index)
+    {}
+
+    const JsonPath *m_parent = nullptr;
+    QStringView m_key;
+    qsizetype m_index = -1;
+};
+
+// Values are read in place, through references into the parsed document, so no value is
+// copied out of it before its codec has checked its kind. The document must outlive them.
+using JsonValueRef = QJsonValueConstRef;
+
+template <typename T> T decodeJsonValue(JsonValueRef v, const JsonPath &path)
 {
     return JsonCodec<T>::decode(v, path);
 }
@@ -42,14 +73,14 @@ template <typename T> T decodeJsonValue(const QJsonValue &v, const CodingPath &p
 class JsonObject
 {
 public:
-    JsonObject(QJsonObject object, CodingPath path) : m_object(std::move(object)), m_path(std::move(path)) {}
+    JsonObject(QJsonObject object, const JsonPath &path) : m_object(std::move(object)), m_path(path) {}
 
     // Fails with a type mismatch when `v` is not an object (a null value fails as absent).
-    static JsonObject from(const QJsonValue &v, const CodingPath &path);
+    static JsonObject from(JsonValueRef v, const JsonPath &path);
 
     const QJsonObject &raw() const { return m_object; }
-    const CodingPath &path() const { return m_path; }
-    CodingPath pathFor(QStringView key) const;
+    const JsonPath &path() const { return m_path; }
+    JsonPath pathFor(QStringView key) const { return JsonPath::key(m_path, key); }
 
     // The key is there and not null.
     bool has(QStringView key) const;
@@ -58,18 +89,20 @@ public:
     // Missing key: keyNotFound; null: valueNotFound; wrong kind: typeMismatch.
     template <typename T> T required(QStringView key) const
     {
-        const auto it = m_object.constFind(key);
+        const auto it = find(key);
         if (it == m_object.constEnd())
-            throw DecodingError::keyNotFound(key.toString(), m_path);
+            throw DecodingError::keyNotFound(key.toString(), m_path.codingPath());
+        const JsonPath path = pathFor(key);
         if (it->isNull())
-            throw DecodingError::valueNotFound(QString::fromLatin1(JsonCodec<T>::typeName()), pathFor(key));
-        return JsonCodec<T>::decode(*it, pathFor(key));
+            throw DecodingError::valueNotFound(QString::fromLatin1(JsonCodec<T>::typeName()),
+                                               path.codingPath());
+        return JsonCodec<T>::decode(*it, path);
     }
 
     // Missing or null: absent; any other value must decode.
     template <typename T> std::optional<T> optional(QStringView key) const
     {
-        const auto it = m_object.constFind(key);
+        const auto it = find(key);
         if (it == m_object.constEnd() || it->isNull())
             return std::nullopt;
         return JsonCodec<T>::decode(*it, pathFor(key));
@@ -83,8 +116,10 @@ public:
     }
 
 private:
+    QJsonObject::const_iterator find(QStringView key) const { return m_object.constFind(key); }
+
     QJsonObject m_object;
-    CodingPath m_path;
+    JsonPath m_path;
 };
 
 // Decodes a whole reply body. Any JSON value may stand at the top (not only objects and
@@ -93,10 +128,13 @@ private:
 template <typename T> T decodeJson(const QByteArray &body);
 
 QJsonValue parseJsonBody(const QByteArray &body); // throws DecodingError
+// The body parsed as the one element of a list, which keeps the document alive for references.
+QJsonArray parseJsonBodyAsList(const QByteArray &body); // throws DecodingError
 
 template <typename T> T decodeJson(const QByteArray &body)
 {
-    return JsonCodec<T>::decode(parseJsonBody(body), {});
+    const QJsonArray document = parseJsonBodyAsList(body);
+    return JsonCodec<T>::decode(*document.constBegin(), JsonPath());
 }
 
 // ---- codecs ----
@@ -104,31 +142,31 @@ template <typename T> T decodeJson(const QByteArray &body)
 template <> struct JsonCodec<bool>
 {
     static constexpr const char *typeName() { return "Bool"; }
-    static bool decode(const QJsonValue &v, const CodingPath &path);
+    static bool decode(JsonValueRef v, const JsonPath &path);
 };
 
 template <> struct JsonCodec<int>
 {
     static constexpr const char *typeName() { return "Int"; }
-    static int decode(const QJsonValue &v, const CodingPath &path);
+    static int decode(JsonValueRef v, const JsonPath &path);
 };
 
 template <> struct JsonCodec<qint64>
 {
     static constexpr const char *typeName() { return "Int"; }
-    static qint64 decode(const QJsonValue &v, const CodingPath &path);
+    static qint64 decode(JsonValueRef v, const JsonPath &path);
 };
 
 template <> struct JsonCodec<double>
 {
     static constexpr const char *typeName() { return "Double"; }
-    static double decode(const QJsonValue &v, const CodingPath &path);
+    static double decode(JsonValueRef v, const JsonPath &path);
 };
 
 template <> struct JsonCodec<QString>
 {
     static constexpr const char *typeName() { return "String"; }
-    static QString decode(const QJsonValue &v, const CodingPath &path);
+    static QString decode(JsonValueRef v, const JsonPath &path);
 };
 
 // Dates go through the site's date rules; a text none of them reads fails with
@@ -136,27 +174,27 @@ template <> struct JsonCodec<QString>
 template <> struct JsonCodec<QDateTime>
 {
     static constexpr const char *typeName() { return "Date"; }
-    static QDateTime decode(const QJsonValue &v, const CodingPath &path);
+    static QDateTime decode(JsonValueRef v, const JsonPath &path);
 };
 
 // A URL must be a non-empty text that forms a valid URL.
 template <> struct JsonCodec<QUrl>
 {
     static constexpr const char *typeName() { return "URL"; }
-    static QUrl decode(const QJsonValue &v, const CodingPath &path);
+    static QUrl decode(JsonValueRef v, const JsonPath &path);
 };
 
 // Any JSON value, kept as it is (for payloads the app passes through untouched).
 template <> struct JsonCodec<QJsonValue>
 {
     static constexpr const char *typeName() { return "JSON"; }
-    static QJsonValue decode(const QJsonValue &v, const CodingPath &) { return v; }
+    static QJsonValue decode(JsonValueRef v, const JsonPath &) { return QJsonValue(v); }
 };
 
 template <> struct JsonCodec<QJsonObject>
 {
     static constexpr const char *typeName() { return "Dictionary<String, Any>"; }
-    static QJsonObject decode(const QJsonValue &v, const CodingPath &path)
+    static QJsonObject decode(JsonValueRef v, const JsonPath &path)
     {
         return JsonObject::from(v, path).raw();
     }
@@ -165,22 +203,21 @@ template <> struct JsonCodec<QJsonObject>
 template <typename T> struct JsonCodec<QList<T>>
 {
     static constexpr const char *typeName() { return "Array<Any>"; }
-    static QList<T> decode(const QJsonValue &v, const CodingPath &path)
+    static QList<T> decode(JsonValueRef v, const JsonPath &path)
     {
         if (!v.isArray())
-            throw v.isNull() ? DecodingError::valueNotFound(typeName(), path)
-                             : DecodingError::typeMismatch(typeName(), path, jsonKindText(v));
+            throw v.isNull() ? DecodingError::valueNotFound(typeName(), path.codingPath())
+                             : DecodingError::typeMismatch(typeName(), path.codingPath(), jsonKindText(v));
         const QJsonArray array = v.toArray();
         QList<T> out;
         out.reserve(array.size());
-        CodingPath itemPath = path;
-        itemPath.append(CodingKey::position(0));
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            itemPath.last().index = int(i);
-            const QJsonValue item = array.at(i);
-            if (item.isNull())
-                throw DecodingError::valueNotFound(QString::fromLatin1(JsonCodec<T>::typeName()), itemPath);
-            out.append(JsonCodec<T>::decode(item, itemPath));
+        qsizetype i = 0;
+        for (auto it = array.constBegin(), end = array.constEnd(); it != end; ++it, ++i) {
+            const JsonPath itemPath = JsonPath::position(path, i);
+            if (it->isNull())
+                throw DecodingError::valueNotFound(QString::fromLatin1(JsonCodec<T>::typeName()),
+                                                   itemPath.codingPath());
+            out.append(JsonCodec<T>::decode(*it, itemPath));
         }
         return out;
     }
@@ -195,17 +232,20 @@ static_assert(std::is_same_v<QStringList, QList<QString>>);
 template <typename T> struct JsonCodec<QHash<QString, T>>
 {
     static constexpr const char *typeName() { return "Dictionary<String, Any>"; }
-    static QHash<QString, T> decode(const QJsonValue &v, const CodingPath &path)
+    static QHash<QString, T> decode(JsonValueRef v, const JsonPath &path)
     {
         const JsonObject object = JsonObject::from(v, path);
         const QJsonObject &raw = object.raw();
         QHash<QString, T> out;
         out.reserve(raw.size());
         for (auto it = raw.constBegin(); it != raw.constEnd(); ++it) {
-            const CodingPath itemPath = object.pathFor(it.key());
+            QString key = it.key();
+            const JsonPath itemPath = object.pathFor(key);
             if (it->isNull())
-                throw DecodingError::valueNotFound(QString::fromLatin1(JsonCodec<T>::typeName()), itemPath);
-            out.insert(it.key(), JsonCodec<T>::decode(*it, itemPath));
+                throw DecodingError::valueNotFound(QString::fromLatin1(JsonCodec<T>::typeName()),
+                                                   itemPath.codingPath());
+            T value = JsonCodec<T>::decode(*it, itemPath);
+            out.insert(std::move(key), std::move(value));
         }
         return out;
     }
@@ -215,7 +255,7 @@ template <typename T> struct JsonCodec<QHash<QString, T>>
 template <typename T> struct JsonCodec<std::optional<T>>
 {
     static constexpr const char *typeName() { return JsonCodec<T>::typeName(); }
-    static std::optional<T> decode(const QJsonValue &v, const CodingPath &path)
+    static std::optional<T> decode(JsonValueRef v, const JsonPath &path)
     {
         if (v.isNull() || v.isUndefined())
             return std::nullopt;
@@ -226,8 +266,5 @@ template <typename T> struct JsonCodec<std::optional<T>>
 template <JsonRecord T> struct JsonCodec<T>
 {
     static constexpr const char *typeName() { return "Dictionary<String, Any>"; }
-    static T decode(const QJsonValue &v, const CodingPath &path)
-    {
-        return T::fromJson(JsonObject::from(v, path));
-    }
+    static T decode(JsonValueRef v, const JsonPath &path) { return T::fromJson(JsonObject::from(v, path)); }
 };

@@ -11,7 +11,7 @@ QDateTime inRange(double seconds, const JsonObject &o, QStringView key)
 {
     const auto date = ReferenceDate::fromSeconds(seconds);
     if (!date)
-        throw DecodingError::dataCorrupted(o.pathFor(key),
+        throw DecodingError::dataCorrupted(o.pathFor(key).codingPath(),
                                            QStringLiteral("Date out of range: %1").arg(seconds));
     return *date;
 }

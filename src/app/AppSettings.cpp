@@ -202,6 +202,16 @@ QString AppSettings::updatePublicKey() const
     return value(QStringLiteral("updatePublicKey"));
 }
 
+qint64 AppSettings::updateMaxDownloadBytes() const
+{
+    const QString text = value(QStringLiteral("updateMaxDownloadBytes"));
+    if (text.isEmpty())
+        return qint64(1) << 30;
+    bool ok = false;
+    const qint64 bytes = text.toLongLong(&ok);
+    return ok && bytes > 0 ? bytes : 0;
+}
+
 QStringList AppSettings::problems() const
 {
     QStringList out;
@@ -217,6 +227,9 @@ QStringList AppSettings::problems() const
     if (!isWeb(updateFeedURL()))
         out << QStringLiteral("updateFeedURL must be an absolute http(s) URL, got \"%1\"")
                    .arg(value(QStringLiteral("updateFeedURL")));
+    if (updateMaxDownloadBytes() <= 0)
+        out << QStringLiteral("updateMaxDownloadBytes must be a positive whole number of bytes, got \"%1\"")
+                   .arg(value(QStringLiteral("updateMaxDownloadBytes")));
     // Unset, it follows the site base URL, which is checked above.
     if (!value(QStringLiteral("videoEmbedBaseURL")).isEmpty() && !isWebOrigin(videoEmbedBaseURL()))
         out << QStringLiteral("videoEmbedBaseURL must be an http(s) origin (scheme, host and port only), "

@@ -57,6 +57,8 @@ public:
     QString updateBundleIdentifier() const;
     QString updateTeamIdentifier() const;
     QString updatePublicKey() const; // empty until a release key is configured: nothing verifies
+    // The largest update archive that is downloaded, in bytes (1 GiB unless set).
+    qint64 updateMaxDownloadBytes() const;
 
     QString value(const QString &key) const;
 

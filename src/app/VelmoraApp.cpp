@@ -19,6 +19,8 @@
 #include <QNetworkDiskCache>
 #include <QQmlEngine>
 #include <QStandardPaths>
+#include <algorithm>
+#include <limits>
 
 namespace {
 constexpr qint64 kDiskCacheBytes = 200LL * 1024 * 1024;
@@ -82,6 +84,11 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
     const QString bundlePath =
         options.appBundlePath.isEmpty() ? AppBundle::mainBundlePath() : options.appBundlePath;
     services.mainBundlePath = bundlePath;
+    if (services.installStatusPath.isEmpty())
+        services.installStatusPath = dataDir + QStringLiteral("/update-status");
+    services.limits.maxDownloadBytes = m_settings->updateMaxDownloadBytes();
+    services.limits.maxUnpackedBytes =
+        4 * std::min(services.limits.maxDownloadBytes, std::numeric_limits<qint64>::max() / 4);
     const UpdateIdentity identity{m_settings->updateBundleIdentifier(), m_settings->updateTeamIdentifier(),
                                   m_settings->updatePublicKey()};
     m_updateChecker =
@@ -151,6 +158,8 @@ void VelmoraApp::windowAppeared()
     if (m_hosted)
         m_hosted->restoreSession();
     runCheck(m_updateChecker, false);
+    // Read once the check has started, since starting a check clears installError.
+    m_updateChecker->readInstallStatus();
     m_contentMapStore->start(m_apiClient);
 }
 

@@ -57,7 +57,9 @@ public:
         DocumentDatabase *documents = nullptr;
         SecureRandom *random = nullptr;
         WebAuthSessionFactory sessionFactory; // the sign-in window when empty
-        UpdateServices updateServices;        // session, clock, site host and bundle path are filled in
+        // Session, clock, site host, bundle path and limits are filled in; the status file of a
+        // failed installation defaults to one in dataDir.
+        UpdateServices updateServices;
     };
 
     explicit VelmoraApp(const Options &options, QObject *parent = nullptr);

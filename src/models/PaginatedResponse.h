@@ -41,6 +41,6 @@ template <typename T> struct PaginatedResponse
                 // The next key may hold the list.
             }
         }
-        PaginatedList::throwNoCollectionKey(o.path());
+        PaginatedList::throwNoCollectionKey(o.path().codingPath());
     }
 };

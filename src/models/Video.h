@@ -19,7 +19,7 @@ VideoStatus videoStatusFromText(const QString &text); // exact match, case inclu
 template <> struct JsonCodec<VideoStatus>
 {
     static constexpr const char *typeName() { return "String"; }
-    static VideoStatus decode(const QJsonValue &v, const CodingPath &path)
+    static VideoStatus decode(JsonValueRef v, const JsonPath &path)
     {
         return videoStatusFromText(JsonCodec<QString>::decode(v, path));
     }

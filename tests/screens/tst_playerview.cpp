@@ -5,12 +5,10 @@
 #include "AuthStore.h"
 #include "BrowserWebAuthSession.h"
 #include "EmbeddedHostedAuth.h"
-#include "FakeDocumentDatabase.h"
 #include "FakeIdentityProviders.h"
 #include "FakeSite.h"
+#include "MainWindowFixture.h"
 #include "MemorySecretStore.h"
-#include "SampleSite.h"
-#include "ScriptedHostedAuth.h"
 #include "TaskOutcome.h"
 #include "VelmoraApp.h"
 #include "WebEngineBridge.h"
@@ -27,6 +25,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
@@ -42,58 +43,22 @@ void collect(QQuickItem *from, const QString &name, QList<QQuickItem *> &found)
     }
 }
 
-// The window's content on an app object against the sample site.
-struct Shown
+// The app's main window against the sample site.
+struct Shown : MainWindowFixture
 {
-    QTemporaryDir dir;
-    FakeSite site;
-    ManualClock clock;
-    ScriptedHostedAuth auth;
-    FakeDocumentDatabase documents;
-    std::unique_ptr<AppSettings> settings;
-    std::unique_ptr<VelmoraApp> app;
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    QQuickWindow window;
-
-    bool show(QSize size = {1400, 1000})
+    bool show(QSize size = {})
     {
-        SampleSite::install(site, QStringLiteral(VELMORA_SAMPLE_DIR));
-        if (!site.start())
+        if (!open())
             return false;
-        settings = std::make_unique<AppSettings>(
-            QVariantMap{{"siteBaseURL", site.baseUrl().toString()}, {"apiKey", "k"}});
-        VelmoraApp::Options options;
-        options.settings = settings.get();
-        options.clock = &clock;
-        options.dataDir = dir.filePath("data");
-        options.cacheDir = dir.filePath("cache");
-        options.appBundlePath = dir.filePath("Velmora.app");
-        options.hostedAuth = &auth;
-        options.documents = &documents;
-        options.updateServices.tempDir = dir.filePath("tmp");
-        app = std::make_unique<VelmoraApp>(options);
         auth.report(std::nullopt);
-
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/ContentView.qml")));
-        root.reset(component.createWithInitialProperties({{"app", QVariant::fromValue(app.get())}}));
-        if (!root) {
-            qWarning("%s", qPrintable(component.errorString()));
-            return false;
-        }
-        window.resize(size);
-        auto *item = qobject_cast<QQuickItem *>(root.get());
-        item->setParentItem(window.contentItem());
-        item->setSize(window.size());
-        window.show();
-        return QTest::qWaitForWindowExposed(&window);
+        if (size.isValid())
+            window()->resize(size);
+        return true;
     }
-
     QList<QQuickItem *> items(const QString &name)
     {
         QList<QQuickItem *> found;
-        collect(window.contentItem(), name, found);
+        collect(window()->contentItem(), name, found);
         return found;
     }
     QQuickItem *item(const QString &name)
@@ -104,7 +69,7 @@ struct Shown
     void click(QQuickItem *target, QPointF at = {})
     {
         const QPointF local = at.isNull() ? QPointF(target->width() / 2, target->height() / 2) : at;
-        QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, target->mapToScene(local).toPoint());
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(local).toPoint());
     }
     int embedLoads(const QString &id) const
     {
@@ -121,8 +86,8 @@ struct Shown
     {
         QStringList passed;
         for (int i = 0; i < limit; ++i) {
-            QTest::keyClick(&window, Qt::Key_Tab);
-            QQuickItem *focused = window.activeFocusItem();
+            QTest::keyClick(window(), Qt::Key_Tab);
+            QQuickItem *focused = window()->activeFocusItem();
             if (!focused)
                 continue;
             QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focused);
@@ -146,14 +111,14 @@ private Q_SLOTS:
     void episodeFromTheGrid();
     void keyboardAlone();
     void signInAfterThePlayer();
-
-private:
-    QTemporaryDir m_home;
 };
 
 void TestPlayerView::initTestCase()
 {
-    QVERIFY(m_home.isValid());
+    // As when a screen reader runs: the controls then name themselves after their text.
+    QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
 }
 
 void TestPlayerView::episodeFromTheGrid()
@@ -182,6 +147,9 @@ void TestPlayerView::episodeFromTheGrid()
     QCOMPARE(s.site.requestCount("GET", "/api/related.php"), relatedLoads);
 
     // A related episode replaces the page; its player loads that episode.
+    QQuickItem *list = s.item("playerPage");
+    list->setProperty("contentY", list->property("originY").toReal() +
+                                      list->property("contentHeight").toReal() - list->height());
     s.click(s.items("relatedCard").first());
     QTRY_VERIFY(s.showsEpisode("vid004"));
     QTRY_VERIFY(!page);
@@ -211,8 +179,8 @@ void TestPlayerView::keyboardAlone()
     QTRY_VERIFY(s.content()->currentEpisodeCount() > 1);
     s.content()->selectVideo(s.content()->currentEpisodes().at(1));
     QTRY_VERIFY(!s.items("relatedCard").isEmpty() && !s.items("bandChip").isEmpty());
-    s.window.requestActivate();
-    QTRY_VERIFY(s.window.isActive());
+    s.window()->requestActivate();
+    QTRY_VERIFY(s.window()->isActive());
 
     // From the page's first control to the related episodes: every control on the way has a
     // name, and the page scrolls to the one in focus.
@@ -226,12 +194,12 @@ void TestPlayerView::keyboardAlone()
     QQuickItem *page = s.item("playerPage");
     QVERIFY(page->property("contentY").toReal() > page->property("originY").toReal());
 
-    // Space opens the focused related episode; Return on Back leaves the page.
-    QTest::keyClick(&s.window, Qt::Key_Space);
+    // Space opens the focused related episode; its page takes the focus on Back, and Return
+    // leaves it.
+    QTest::keyClick(s.window(), Qt::Key_Space);
     QTRY_VERIFY(s.content()->selectedVideoId() != "vid002");
-    QTRY_VERIFY(s.item("backButton"));
-    s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
-    QTest::keyClick(&s.window, Qt::Key_Return);
+    QTRY_COMPARE(s.window()->activeFocusItem()->objectName(), "backButton");
+    QTest::keyClick(s.window(), Qt::Key_Return);
     QTRY_COMPARE(s.content()->route(), ContentViewModel::TabScreen);
 }
 

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void gridLoadsOutliveTheView();
     void updateLeavingIdleClosesSettings();
     void windowAppearedStartsUpdateCheckAndContentMaps();
+    void failedUpdateOfTheLastRunIsShownAtStart();
     void realAppStartsAgainstTheSite();
 
 private:
@@ -253,11 +255,15 @@ void TestVelmoraApp::gridLoadsOutliveTheView()
 void TestVelmoraApp::updateLeavingIdleClosesSettings()
 {
     // An installed app folder that may be replaced, and a download that fails.
-    QDir().mkpath(m_dir->filePath("Velmora.app"));
+    QDir().mkpath(m_dir->filePath("Velmora.app/bin"));
     QFile info(m_dir->filePath("Velmora.app/Info.json"));
     QVERIFY(info.open(QIODevice::WriteOnly));
     info.write(R"({"CFBundleIdentifier":"org.velmora.desktop","CFBundleShortVersionString":"1.0.0"})");
     info.close();
+    QFile program(m_dir->filePath("Velmora.app/bin/velmora"));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    program.close();
     m_site->setReply("GET", "/downloads/velmora.zip", FakeReply::json("missing", 404));
 
     auto app = makeApp();
@@ -278,6 +284,29 @@ void TestVelmoraApp::updateLeavingIdleClosesSettings()
     QVERIFY(app->updateChecker()->installError());
     app->setShowSettings(true); // the menu still opens it
     QVERIFY(app->showSettings());
+}
+
+void TestVelmoraApp::failedUpdateOfTheLastRunIsShownAtStart()
+{
+    // The installer script of the last run could not replace the app and said why.
+    const QString status = m_dir->filePath("data/update-status");
+    QVERIFY(QDir().mkpath(m_dir->filePath("data")));
+    QFile f(status);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("The update could not be installed. Your current app was kept.\n");
+    f.close();
+    m_site->setReply("GET", "/api/mac-updates.php",
+                     FakeReply::json(R"({"version":"0","download_url":"https://x.test/"})"));
+    QSettings("Velmora", "Velmora").remove("lastUpdateCheck"); // the start-up check runs
+
+    auto app = makeApp();
+    QVERIFY(!app->updateChecker()->installError()); // read when the window shows
+    app->windowAppeared();
+    QTRY_COMPARE(m_site->requestCount("GET", "/api/mac-updates.php"), 1);
+    QTRY_VERIFY(!app->updateChecker()->isChecking()); // the check does not clear it
+    QCOMPARE(app->updateChecker()->installError(),
+             QStringLiteral("The update could not be installed. Your current app was kept."));
+    QVERIFY(!QFile::exists(status));
 }
 
 void TestVelmoraApp::windowAppearedStartsUpdateCheckAndContentMaps()

@@ -114,6 +114,11 @@ void FakeSite::setFallback(Handler handler)
     m_fallback = std::move(handler);
 }
 
+void FakeSite::setReplyFilter(std::function<void(FakeReply &)> filter)
+{
+    m_replyFilter = std::move(filter);
+}
+
 void FakeSite::clearRoutes()
 {
     m_routes.clear();
@@ -198,6 +203,8 @@ void FakeSite::handle(const QHttpServerRequest &request, QHttpServerResponder &&
         responder.socket()->disconnectFromHost();
         return;
     }
+    if (m_replyFilter)
+        m_replyFilter(reply);
     if (reply.hold) {
         auto held = std::make_shared<Held>(Held{std::move(responder), reply});
         m_held.push_back(held);

@@ -82,6 +82,8 @@ public:
     void setHandler(const QByteArray &method, const QString &path, Handler handler);
     // Answers every request that nothing else answers (default: 404 with a JSON error).
     void setFallback(Handler handler);
+    // Rewrites every reply, however it was made, just before it is sent.
+    void setReplyFilter(std::function<void(FakeReply &)> filter);
     void clearRoutes();
 
     // Serves every "*.json" file below `dir` as GET of the same path without ".json"
@@ -116,6 +118,7 @@ private:
     quint16 m_port = 0;
     QHash<QString, Route> m_routes; // "METHOD path"
     Handler m_fallback;
+    std::function<void(FakeReply &)> m_replyFilter;
     QList<RecordedRequest> m_requests;
     std::vector<std::shared_ptr<Held>> m_held;
 };

@@ -157,6 +157,10 @@ int main(int argc, char *argv[])
     if (mode == u"unavailable")
         expected << "Video unavailable";
     QStringList problems = sceneProblems(view.rootObject(), expected);
+    // The description stops after three lines until "Show more" is pressed.
+    const QString description = QLatin1Char('"') + model->description().left(37);
+    problems.removeIf(
+        [&](const QString &p) { return p.startsWith(description) && p.endsWith("is cut short"); });
     const QImage image = view.grabWindow();
     if (image.isNull() || !image.save(args[2]))
         return 1;

@@ -30,6 +30,7 @@ void TestAppSettings::defaults()
     QCOMPARE(s.siteBaseURL(), QUrl("https://velmora.example"));
     QCOMPARE(s.apiBaseURL(), QUrl("https://velmora.example/api/"));
     QCOMPARE(s.updateFeedURL(), QUrl("https://velmora.example/api/mac-updates.php"));
+    QCOMPARE(s.updateMaxDownloadBytes(), qint64(1) << 30);
     QCOMPARE(s.videoEmbedBaseURL(), QUrl("https://velmora.example"));
     QVERIFY(s.apiKey().isEmpty()); // no built-in secret
     QVERIFY(s.problems().isEmpty());
@@ -70,6 +71,12 @@ void TestAppSettings::problems_data()
                                    << "velmora.example" << false;
     QTest::newRow("feed relative") << "updateFeedURL"
                                    << "updates.php" << false;
+    QTest::newRow("download limit") << "updateMaxDownloadBytes"
+                                    << "500000000" << true;
+    QTest::newRow("download limit zero") << "updateMaxDownloadBytes"
+                                         << "0" << false;
+    QTest::newRow("download limit not a number") << "updateMaxDownloadBytes"
+                                                 << "1 GiB" << false;
     QTest::newRow("embed origin") << "videoEmbedBaseURL"
                                   << "https://www.video.example" << true;
     QTest::newRow("embed origin, port and slash") << "videoEmbedBaseURL"
