@@ -501,8 +501,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 name: SymbolIcon.themeName(button.symbol)
                 color: button.tint
-                width: button.iconSize
-                height: button.iconSize
+                sourceSize: Qt.size(button.iconSize, button.iconSize)
             }
             Label {
                 visible: button.text !== ""

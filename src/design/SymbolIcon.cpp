@@ -50,7 +50,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("flame.fill"), QStringLiteral("flameshot-tray")},
         {QStringLiteral("bookmark"), QStringLiteral("bookmark-new")},
         {QStringLiteral("bookmark.fill"), QStringLiteral("bookmarks")},
-        {QStringLiteral("checkmark"), QStringLiteral("checkmark")},
+        {QStringLiteral("checkmark"), QStringLiteral("dialog-ok")},
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-share")},
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},

@@ -396,7 +396,8 @@ QByteArray picturePng(const QString &path)
     return bytes;
 }
 
-void installPictures(FakeSite &site)
+// Returns the handler that draws the pictures; the site's fallback calls it.
+FakeSite::Handler installPictures(FakeSite &site)
 {
     site.setReplyFilter([&site](FakeReply &reply) {
         const QByteArray base = site.baseUrl().toEncoded();
@@ -404,14 +405,14 @@ void installPictures(FakeSite &site)
             reply.body.replace(host, base + path);
     });
     auto drawn = std::make_shared<QHash<QString, QByteArray>>();
-    site.setFallback([drawn](const RecordedRequest &r) {
+    return [drawn](const RecordedRequest &r) {
         if (r.method != "GET" || !isPicturePath(r.path))
             return notFound();
         auto it = drawn->find(r.path);
         if (it == drawn->end())
             it = drawn->insert(r.path, picturePng(r.path));
         return FakeReply{200, *it, {{"Content-Type", "image/png"}}};
-    });
+    };
 }
 
 } // namespace
@@ -427,11 +428,6 @@ void install(FakeSite &site, const QString &dataDir)
     installVideos(site, videos);
     installRelated(site, videos);
     installTopics(site, readObject(dataDir + "/api/vazavar/topics.php.json"));
-    site.setFallback([videos](const RecordedRequest &r) {
-        if (r.method == "GET" && r.path.startsWith(QLatin1String("/embed/")))
-            return embedPage(videos, r);
-        return notFound();
-    });
     installBands(site, readObject(dataDir + "/api/bands.php.json").value("bands").toArray());
     installGuests(site, readObject(dataDir + "/api/guests.php.json").value("guests").toArray());
     // An update archive made with tools/release, when one is put beside the sample replies.
@@ -448,7 +444,12 @@ void install(FakeSite &site, const QString &dataDir)
     site.setHandler("POST", QStringLiteral("/api/messages/send.php"), sentMessage);
     site.setHandler("POST", QStringLiteral("/api/external-comment-reply.php"), createdReply);
     site.setHandler("PATCH", QStringLiteral("/api/external-comment-reply.php"), editedReply);
-    installPictures(site);
+    // Paths without a route of their own: the stand-in player and the pictures.
+    site.setFallback([videos, pictures = installPictures(site)](const RecordedRequest &r) {
+        if (r.method == "GET" && r.path.startsWith(QLatin1String("/embed/")))
+            return embedPage(videos, r);
+        return pictures(r);
+    });
 }
 
 } // namespace SampleSite
