@@ -161,6 +161,14 @@ void TestPlayerView::episodeFromTheGrid()
     QTRY_COMPARE(s.content()->route(), ContentViewModel::TabScreen);
     QTRY_VERIFY(s.item("episodeGrid"));
 
+    // A band chip opens the band's page in place of the episode.
+    s.content()->selectVideo(s.content()->currentEpisodes().first());
+    QTRY_VERIFY(!s.items("bandChip").isEmpty());
+    s.click(s.items("bandChip").first());
+    QTRY_COMPARE(s.content()->route(), ContentViewModel::Band);
+    QCOMPARE(s.content()->selectedBandSlug(), std::optional<QString>("iron-fog"));
+    s.content()->closeBand();
+
     // The first episode again: its discussion card opens the topic.
     s.content()->selectVideo(s.content()->currentEpisodes().first());
     QTRY_VERIFY(s.item("discussionCard"));
