@@ -396,8 +396,8 @@ QByteArray picturePng(const QString &path)
     return bytes;
 }
 
-// Returns the handler that draws the pictures; the site's fallback calls it.
-FakeSite::Handler installPictures(FakeSite &site)
+// Pictures for any upload path, and the stand-in player pages.
+void installPictures(FakeSite &site, const QJsonArray &videos)
 {
     site.setReplyFilter([&site](FakeReply &reply) {
         const QByteArray base = site.baseUrl().toEncoded();
@@ -405,14 +405,16 @@ FakeSite::Handler installPictures(FakeSite &site)
             reply.body.replace(host, base + path);
     });
     auto drawn = std::make_shared<QHash<QString, QByteArray>>();
-    return [drawn](const RecordedRequest &r) {
+    site.setFallback([drawn, videos](const RecordedRequest &r) {
+        if (r.method == "GET" && r.path.startsWith(QLatin1String("/embed/")))
+            return embedPage(videos, r);
         if (r.method != "GET" || !isPicturePath(r.path))
             return notFound();
         auto it = drawn->find(r.path);
         if (it == drawn->end())
             it = drawn->insert(r.path, picturePng(r.path));
         return FakeReply{200, *it, {{"Content-Type", "image/png"}}};
-    };
+    });
 }
 
 } // namespace
@@ -444,12 +446,7 @@ void install(FakeSite &site, const QString &dataDir)
     site.setHandler("POST", QStringLiteral("/api/messages/send.php"), sentMessage);
     site.setHandler("POST", QStringLiteral("/api/external-comment-reply.php"), createdReply);
     site.setHandler("PATCH", QStringLiteral("/api/external-comment-reply.php"), editedReply);
-    // Paths without a route of their own: the stand-in player and the pictures.
-    site.setFallback([videos, pictures = installPictures(site)](const RecordedRequest &r) {
-        if (r.method == "GET" && r.path.startsWith(QLatin1String("/embed/")))
-            return embedPage(videos, r);
-        return pictures(r);
-    });
+    installPictures(site, videos);
 }
 
 } // namespace SampleSite
