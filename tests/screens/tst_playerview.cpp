@@ -163,10 +163,14 @@ void TestPlayerView::episodeFromTheGrid()
 
     // A band chip opens the band's page in place of the episode.
     s.content()->selectVideo(s.content()->currentEpisodes().first());
-    QTRY_VERIFY(!s.items("bandChip").isEmpty());
-    s.click(s.items("bandChip").first());
+    // Both chips laid out, side by side.
+    QTRY_VERIFY(s.items("bandChip").size() == 2 &&
+                s.items("bandChip").first()->x() != s.items("bandChip").last()->x());
+    QList<QQuickItem *> chips = s.items("bandChip");
+    std::sort(chips.begin(), chips.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+    s.click(chips.first());
     QTRY_COMPARE(s.content()->route(), ContentViewModel::Band);
-    QCOMPARE(s.content()->selectedBandSlug(), std::optional<QString>("iron-fog"));
+    QCOMPARE(s.content()->selectedBandSlugText(), "iron-fog");
     s.content()->closeBand();
 
     // The first episode again: its discussion card opens the topic.
