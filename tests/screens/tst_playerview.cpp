@@ -11,8 +11,7 @@
 #include "MemorySecretStore.h"
 #include "TaskOutcome.h"
 #include "VelmoraApp.h"
-#include "WebEngineBridge.h"
-#include "WebViews.h"
+#include "WebViewTests.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -245,14 +244,9 @@ void TestPlayerView::signInAfterThePlayer()
 
 int main(int argc, char *argv[])
 {
-    // The player's and the sign-in window's profiles keep data on disk: not in the user's folders.
     QTemporaryDir home;
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
-        qputenv(name, home.filePath(QString::fromLatin1(name)).toUtf8());
-    // As the app does at start: the schemes its sign-ins may use are known before any web view.
-    WebViews::registerCallbackSchemes(
-        AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings())));
-    WebEngineBridge::setLibraryPath(QStringLiteral(VELMORA_WEBENGINE_LIBRARY));
+    WebViewTests::prepare(home);
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     QGuiApplication app(argc, argv);
     TestPlayerView test;
     return QTest::qExec(&test, argc, argv);

@@ -9,8 +9,7 @@
 #include "MemorySecretStore.h"
 #include "TaskOutcome.h"
 #include "WebAuthSessionError.h"
-#include "WebEngineBridge.h"
-#include "WebViews.h"
+#include "WebViewTests.h"
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -208,15 +207,8 @@ void TestSignInWindow::newSignInReplacesTheOpenWindow()
 
 int main(int argc, char *argv[])
 {
-    // The sign-in profile keeps cookies on disk: keep them out of the user's folders.
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-    // The fake providers' settings do not depend on the site's port.
-    WebViews::registerCallbackSchemes(
-        AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings())));
-    // As in the app, the web engine library is loaded when the window first opens.
-    WebEngineBridge::setLibraryPath(QStringLiteral(VELMORA_WEBENGINE_LIBRARY));
+    WebViewTests::prepare(home);
     QGuiApplication app(argc, argv);
     TestSignInWindow test;
     return QTest::qExec(&test, argc, argv);

@@ -13,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -23,18 +22,6 @@
 namespace {
 
 using namespace RenderSupport;
-
-QByteArray thumbnailPng(int n)
-{
-    QImage image(400, 300, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv((n * 53) % 360, 120, 110));
-    QPainter painter(&image);
-    painter.setPen(Qt::white);
-    painter.setFont(QFont(QString(), 40, QFont::Bold));
-    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("EP %1").arg(n));
-    painter.end();
-    return pngBytes(image);
-}
 
 QJsonObject sampleVideo(const QString &id)
 {
@@ -59,11 +46,10 @@ void installSite(PlayerFixture &f, bool bare)
                              "Episode 24: Hollow Crown and the Longest Title of the Season",
                              "Episode 22: Iron Fog Live", "Episode 19: Ashen Tide"};
     for (int n = 1; n <= titles.size(); ++n) {
+        // The sample site draws a picture for any upload path.
         related.append(QJsonObject{{"id", QStringLiteral("rel%1").arg(n)},
                                    {"title", titles.at(n - 1)},
-                                   {"thumbnail", QStringLiteral("/thumbs/%1.png").arg(n)}});
-        f.site.setReply("GET", QStringLiteral("/thumbs/%1.png").arg(n),
-                        FakeReply{200, thumbnailPng(n), {{"Content-Type", "image/png"}}});
+                                   {"thumbnail", QStringLiteral("/uploads/thumbs/rel%1.jpg").arg(n)}});
     }
     f.site.setReply(
         "GET", "/api/related.php",

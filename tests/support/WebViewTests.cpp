@@ -1,0 +1,23 @@
+#include "WebViewTests.h"
+
+#include "AppSettings.h"
+#include "AuthStore.h"
+#include "FakeIdentityProviders.h"
+#include "WebEngineBridge.h"
+#include "WebViews.h"
+
+#include <QTemporaryDir>
+
+namespace WebViewTests {
+
+void prepare(const QTemporaryDir &home)
+{
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, home.filePath(QString::fromLatin1(name)).toUtf8());
+    // The fake providers' settings do not depend on the site's port.
+    WebViews::registerCallbackSchemes(
+        AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings())));
+    WebEngineBridge::setLibraryPath(QStringLiteral(VELMORA_WEBENGINE_LIBRARY));
+}
+
+} // namespace WebViewTests
