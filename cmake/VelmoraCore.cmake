@@ -29,7 +29,8 @@ qt_add_qml_module(velmora_core
     SOURCES ${VELMORA_SOURCES}
 )
 
-file(GLOB VELMORA_SOURCE_DIRS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/src/*)
+file(GLOB VELMORA_SOURCE_DIRS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/src/*
+     ${PROJECT_SOURCE_DIR}/src/records/*)
 target_include_directories(velmora_core PUBLIC ${VELMORA_SOURCE_DIRS})
 # OpenSSL's libcrypto checks the Ed25519 signatures of updates.
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
