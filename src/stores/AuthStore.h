@@ -10,7 +10,6 @@
 #include <QVariant>
 #include <optional>
 #include <qcorotask.h>
-#include <qqmlintegration.h>
 
 class QNetworkAccessManager;
 class SecureRandom;
@@ -20,8 +19,6 @@ class SecureRandom;
 class AuthStore : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Created by the app object")
     Q_PROPERTY(QVariant user READ userValue NOTIFY userChanged)
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY userChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
