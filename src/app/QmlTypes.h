@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AuthStore.h"
+#include "Clipboard.h"
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
 #include "EpisodeListModel.h"
@@ -12,12 +13,15 @@
 #include "HostedAuthUser.h"
 #include "LinkOpener.h"
 #include "MarkupDocument.h"
+#include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarTab.h"
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
 #include "UpdateChecker.h"
 #include "WatchHistoryStore.h"
+#include "WebViews.h"
+#include "YouTubePlayerCoordinator.h"
 
 #include <QtQml/qqml.h>
 
@@ -32,6 +36,22 @@ struct HostedAuthUserQml
     QML_FOREIGN(HostedAuthUser)
     QML_VALUE_TYPE(hostedAuthUser)
     QML_UNCREATABLE("Reported by the hosted authentication service")
+};
+
+struct ClipboardQml
+{
+    Q_GADGET
+    QML_FOREIGN(Clipboard)
+    QML_NAMED_ELEMENT(Clipboard)
+    QML_SINGLETON
+};
+
+struct WebViewsQml
+{
+    Q_GADGET
+    QML_FOREIGN(WebViews)
+    QML_NAMED_ELEMENT(WebViews)
+    QML_SINGLETON
 };
 
 // ---- stores ----
@@ -159,6 +179,14 @@ struct ExternalCommentReplyThreadModelQml
     QML_UNCREATABLE("Made by the player page for each mirrored comment")
 };
 
+struct PlayerViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(PlayerViewModel)
+    QML_NAMED_ELEMENT(PlayerViewModel)
+    QML_UNCREATABLE("Made by the app object for each episode page")
+};
+
 struct SidebarModelQml
 {
     Q_GADGET
@@ -179,4 +207,11 @@ struct SidebarTabInfoQml
     QML_FOREIGN(SidebarTabInfo)
     QML_NAMED_ELEMENT(SidebarTabInfo)
     QML_SINGLETON
+};
+
+struct YouTubePlayerCoordinatorQml
+{
+    Q_GADGET
+    QML_FOREIGN(YouTubePlayerCoordinator)
+    QML_NAMED_ELEMENT(YouTubePlayerCoordinator)
 };
