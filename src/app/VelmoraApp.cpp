@@ -98,7 +98,7 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
     m_contentMapStore = new ContentMapStore(m_clock, this);
 
     m_authStore =
-        new AuthStore(AuthStore::Dependencies{hostedAuth, m_settings, m_network, random,
+        new AuthStore(AuthStore::Dependencies{hostedAuth, m_settings->signInSettings(), m_network, random,
                                               options.sessionFactory ? options.sessionFactory
                                                                      : BrowserWebAuthSession::factory()},
                       this);
@@ -197,6 +197,15 @@ PlayerViewModel *VelmoraApp::makePlayerViewModel(QObject *owner)
     connect(model, &PlayerViewModel::bandSelected, m_content, &ContentViewModel::openBandFromPlayer);
     connect(m_content, &ContentViewModel::currentEpisodesChanged, model,
             [model, content = m_content] { model->setEpisodes(content->currentEpisodes()); });
+    return model;
+}
+
+VazaVarViewModel *VelmoraApp::makeVazaVarViewModel(QObject *owner)
+{
+    auto *model = new VazaVarViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), m_authStore, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &VazaVarViewModel::retire);
     return model;
 }
 

@@ -11,6 +11,7 @@
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "UpdateChecker.h"
+#include "VazaVarViewModel.h"
 #include "WatchHistoryStore.h"
 
 #include <QObject>
@@ -90,6 +91,8 @@ public:
     // The episode page of the selected episode, living as long as `owner` (null when no
     // episode is selected); its choices go to the navigation state.
     Q_INVOKABLE PlayerViewModel *makePlayerViewModel(QObject *owner);
+    // The topic list's model, gone once `owner` has gone and its loads have ended.
+    Q_INVOKABLE VazaVarViewModel *makeVazaVarViewModel(QObject *owner);
     // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty
     // `currentUserUID` means nobody is signed in.
     Q_INVOKABLE ExternalCommentReplyThreadModel *makeReplyThreadModel(QObject *owner, const QString &source,

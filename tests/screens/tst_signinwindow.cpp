@@ -31,7 +31,8 @@ struct SignIn
     MemorySecretStore secrets;
     EmbeddedHostedAuth auth{&secrets, SecureRandom::system(), SystemClock::instance()};
     QNetworkAccessManager network;
-    AuthStore store{{&auth, &settings, &network, SecureRandom::system(), BrowserWebAuthSession::factory()}};
+    AuthStore store{{&auth, settings.signInSettings(), &network, SecureRandom::system(),
+                     BrowserWebAuthSession::factory()}};
 
     SignIn() { auth.setFacebookProfileEndpoint(&network, settings.facebookProfileURL()); }
 };

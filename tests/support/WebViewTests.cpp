@@ -16,7 +16,7 @@ void prepare(const QTemporaryDir &home)
         qputenv(name, home.filePath(QString::fromLatin1(name)).toUtf8());
     // The fake providers' settings do not depend on the site's port.
     WebViews::registerCallbackSchemes(
-        AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings())));
+        AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings()).signInSettings()));
     WebEngineBridge::setLibraryPath(QStringLiteral(VELMORA_WEBENGINE_LIBRARY));
 }
 
