@@ -18,7 +18,9 @@
 #include "SidebarTab.h"
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
+#include "TopicListModel.h"
 #include "UpdateChecker.h"
+#include "VazaVarViewModel.h"
 #include "WatchHistoryStore.h"
 #include "WebViews.h"
 #include "YouTubePlayerCoordinator.h"
@@ -207,6 +209,22 @@ struct SidebarTabInfoQml
     QML_FOREIGN(SidebarTabInfo)
     QML_NAMED_ELEMENT(SidebarTabInfo)
     QML_SINGLETON
+};
+
+struct TopicListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(TopicListModel)
+    QML_NAMED_ELEMENT(TopicListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct VazaVarViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(VazaVarViewModel)
+    QML_NAMED_ELEMENT(VazaVarViewModel)
+    QML_UNCREATABLE("Made by the app object for each topic list")
 };
 
 struct YouTubePlayerCoordinatorQml

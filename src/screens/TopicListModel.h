@@ -13,8 +13,6 @@ class Clock;
 class TopicListModel : public QAbstractListModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Owned by a screen model")
 public:
     enum Role {
         TopicIdRole = Qt::UserRole + 1,
