@@ -3,19 +3,14 @@
 // discussion, back to the grid, with the keyboard alone; and a sign-in after the player was the
 // first to open the web engine.
 #include "AuthStore.h"
-#include "BrowserWebAuthSession.h"
-#include "EmbeddedHostedAuth.h"
-#include "FakeIdentityProviders.h"
 #include "FakeSite.h"
 #include "MainWindowFixture.h"
-#include "MemorySecretStore.h"
 #include "TaskOutcome.h"
 #include "VelmoraApp.h"
 #include "WebViewTests.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
-#include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -227,15 +222,9 @@ void TestPlayerView::signInAfterThePlayer()
     QTRY_VERIFY(s.embedLoads("vid001") >= 1);
 
     // Then a sign-in through its window, against the fake providers: its callback still ends it.
-    FakeSite site;
-    QVERIFY(site.start());
-    FakeIdentityProviders providers(site);
-    AppSettings settings(providers.settings());
-    MemorySecretStore secrets;
-    EmbeddedHostedAuth auth{&secrets, SecureRandom::system(), SystemClock::instance()};
-    QNetworkAccessManager network;
-    auth.setFacebookProfileEndpoint(&network, settings.facebookProfileURL());
-    AuthStore store{{&auth, &settings, &network, SecureRandom::system(), BrowserWebAuthSession::factory()}};
+    WebViewTests::BrowserSignIn signIn;
+    QVERIFY(signIn.started);
+    AuthStore &store = signIn.store;
     QTRY_VERIFY(!store.isLoading());
     const std::exception_ptr error = taskOutcome(store.signInWithGoogle());
     QVERIFY2(!error, qPrintable(error ? errorDescription(error) : QString()));

@@ -1,8 +1,6 @@
 #include "WebViewTests.h"
 
-#include "AppSettings.h"
-#include "AuthStore.h"
-#include "FakeIdentityProviders.h"
+#include "BrowserWebAuthSession.h"
 #include "WebEngineBridge.h"
 #include "WebViews.h"
 
@@ -18,6 +16,13 @@ void prepare(const QTemporaryDir &home)
     WebViews::registerCallbackSchemes(
         AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings()).signInSettings()));
     WebEngineBridge::setLibraryPath(QStringLiteral(VELMORA_WEBENGINE_LIBRARY));
+}
+
+BrowserSignIn::BrowserSignIn()
+    : store({&auth, settings.signInSettings(), &network, SecureRandom::system(),
+             BrowserWebAuthSession::factory()})
+{
+    auth.setFacebookProfileEndpoint(&network, settings.facebookProfileURL());
 }
 
 } // namespace WebViewTests

@@ -1,5 +1,14 @@
 #pragma once
 
+#include "AppSettings.h"
+#include "AuthStore.h"
+#include "EmbeddedHostedAuth.h"
+#include "FakeIdentityProviders.h"
+#include "FakeSite.h"
+#include "MemorySecretStore.h"
+
+#include <QNetworkAccessManager>
+
 class QTemporaryDir;
 
 // What a test program with web views does before its application object, as the app does at
@@ -8,4 +17,20 @@ class QTemporaryDir;
 // library is loaded from the build when the first web view opens.
 namespace WebViewTests {
 void prepare(const QTemporaryDir &home);
-}
+
+// The real sign-in pieces against the fake providers on a site of their own: the browser
+// sign-in window, the embedded authentication service, the session kept in memory.
+struct BrowserSignIn
+{
+    FakeSite site;
+    bool started = site.start();
+    FakeIdentityProviders providers{site};
+    AppSettings settings{providers.settings()};
+    MemorySecretStore secrets;
+    EmbeddedHostedAuth auth{&secrets, SecureRandom::system(), SystemClock::instance()};
+    QNetworkAccessManager network;
+    AuthStore store;
+
+    BrowserSignIn();
+};
+} // namespace WebViewTests
