@@ -81,7 +81,7 @@ QCoro::Task<void> ContentMapStore::loadMap(QPointer<APIClient> client, CancelTok
         if (!self || token.isCancelled())
             co_return;
         self->*field = map;
-        emit(self->*changed)();
+        Q_EMIT(self->*changed)();
     } catch (...) {
         // Every failure keeps the old map until the next cycle.
     }

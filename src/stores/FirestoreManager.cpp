@@ -74,13 +74,13 @@ void FirestoreManager::applySnapshot(SavedList &list, const QList<DocumentSnapsh
 void FirestoreManager::favoritesChanged(const QList<DocumentSnapshot> &documents)
 {
     applySnapshot(m_favorites, documents);
-    emit favoriteIdsChanged();
+    Q_EMIT favoriteIdsChanged();
 }
 
 void FirestoreManager::watchlistChanged(const QList<DocumentSnapshot> &documents)
 {
     applySnapshot(m_watchlist, documents);
-    emit watchlistIdsChanged();
+    Q_EMIT watchlistIdsChanged();
 }
 
 void FirestoreManager::photoLikesChanged(const QList<DocumentSnapshot> &documents)
@@ -91,7 +91,7 @@ void FirestoreManager::photoLikesChanged(const QList<DocumentSnapshot> &document
             ids.insert(*id);
     }
     m_likedPhotoIds = ids;
-    emit likedPhotoIdsChanged();
+    Q_EMIT likedPhotoIdsChanged();
 }
 
 std::optional<qint64> FirestoreManager::parsePhotoId(const QString &documentId)
@@ -139,7 +139,7 @@ QCoro::Task<void> FirestoreManager::toggleSaved(SavedList FirestoreManager::*mem
                                 {QStringLiteral("thumbnail"), thumbnail.value_or(QString())},
                                 {QStringLiteral("addedAt"), DocumentDatabase::serverTimestamp()}};
     }
-    emit(this->*changed)();
+    Q_EMIT(this->*changed)();
     co_await write(path, fields);
 }
 
@@ -155,7 +155,7 @@ QCoro::Task<void> FirestoreManager::togglePhotoLike(QString uid, qint64 photoId)
         m_likedPhotoIds.insert(photoId);
         fields = DocumentFields{{QStringLiteral("likedAt"), DocumentDatabase::serverTimestamp()}};
     }
-    emit likedPhotoIdsChanged();
+    Q_EMIT likedPhotoIdsChanged();
     co_await write(path, fields);
 }
 

@@ -29,7 +29,7 @@ Badge badge(const QString &label, std::optional<QString> icon = std::nullopt)
 class TestSidebarModel : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void badgeColor_data();
     void badgeColor();

@@ -16,7 +16,7 @@ Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 class TestSidebarView : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void footerStates();
     void memberCardAfterARealSignIn();
