@@ -64,12 +64,6 @@ struct ReplyHolder
     ReplyHolder &operator=(const ReplyHolder &) = delete;
 };
 
-bool isTransportFailure(QNetworkReply::NetworkError e)
-{
-    // Connection and proxy failures; HTTP-level codes (200 and up) carry a status instead.
-    return e != QNetworkReply::NoError && int(e) < 200;
-}
-
 } // namespace
 
 bool JobAwaiter::await_ready() const noexcept

@@ -41,16 +41,10 @@ QString uuidText()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-// The user defaults of the app, where the time of the last good feed reply is kept.
-QSettings userDefaults()
+// The app's own settings, where the time of the last good feed reply is kept.
+QSettings localSettings()
 {
     return QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
-}
-
-bool isTransportFailure(QNetworkReply::NetworkError e)
-{
-    // Connection, time-out and redirect failures; HTTP-level codes (200 and up) carry a status.
-    return e != QNetworkReply::NoError && int(e) < 200;
 }
 
 // The whole numbers of a version text; a piece that is not one is left out.
@@ -333,7 +327,7 @@ QCoro::Task<void> UpdateChecker::checkForUpdates(bool force)
     if (m_isChecking)
         co_return;
     if (!force) {
-        const double last = userDefaults().value(lastCheckKey()).toDouble();
+        const double last = localSettings().value(lastCheckKey()).toDouble();
         if (last > 0 && nowSeconds() - last < kCheckInterval)
             co_return;
     }
@@ -369,7 +363,7 @@ QCoro::Task<void> UpdateChecker::checkForUpdates(bool force)
         setCheckError(UpdateCheckError::server(status.toInt()));
     } else {
         // Stored before the body is read: an unusable 200 reply still starts the daily wait.
-        userDefaults().setValue(lastCheckKey(), nowSeconds());
+        localSettings().setValue(lastCheckKey(), nowSeconds());
         body = reply->readAll();
     }
     if (reply)
