@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Graphemes.h"
 #include "MessageUnreadResponse.h"
+#include "ScreensLogging.h"
 #include "UnreadCountResponse.h"
 #include "UserProfileResponse.h"
 #include "WatchHistoryStore.h"
@@ -183,6 +184,8 @@ QCoro::Task<void> SidebarModel::recheckNotifications(CancelToken token)
         co_await m_clock->sleep(kNotificationRecheckDelay);
     } catch (...) {
         // An interrupted wait still re-reads.
+        qCDebug(lcScreens, "Sidebar: the wait before re-reading the unread count ended early: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
     // The member's session it belonged to has ended: nothing goes out.
     if (!self || token.isCancelled() || !self->m_authStore || !self->m_authStore->isSignedIn())
@@ -216,6 +219,8 @@ QCoro::Task<void> SidebarModel::loadCount(CancelToken token, QString path,
             (self.data()->*apply)(reply.unread);
     } catch (...) {
         // The previous count stays.
+        qCDebug(lcScreens, "Sidebar: %s not refreshed: %s", qPrintable(path),
+                qPrintable(errorDescription(std::current_exception())));
     }
 }
 
@@ -243,6 +248,8 @@ QCoro::Task<void> SidebarModel::loadWhatsNew(CancelToken token)
         }
     } catch (...) {
         // The previous dots stay.
+        qCDebug(lcScreens, "Sidebar: new content not refreshed: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
 }
 
@@ -260,6 +267,8 @@ QCoro::Task<void> SidebarModel::loadUserProfile(CancelToken token)
             self->setUserProfile(reply.profile);
     } catch (...) {
         // The previous profile stays.
+        qCDebug(lcScreens, "Sidebar: the member's profile not refreshed: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
 }
 

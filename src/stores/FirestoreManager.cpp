@@ -1,6 +1,8 @@
 #include "FirestoreManager.h"
 
+#include "AppError.h"
 #include "Clock.h"
+#include "StoresLogging.h"
 #include "VariantList.h"
 
 namespace {
@@ -173,6 +175,8 @@ QCoro::Task<void> FirestoreManager::write(QStringList path, std::optional<Docume
             co_await database->deleteDocument(path);
     } catch (...) {
         // Dropped on purpose: the next snapshot of the collection shows what was stored.
+        qCDebug(lcStores, "A saved item was not written: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
 }
 

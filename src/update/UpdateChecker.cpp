@@ -10,6 +10,7 @@
 #include "PlatformError.h"
 #include "RegularFile.h"
 #include "UpdateError.h"
+#include "UpdateLogging.h"
 #include "UpdateManifest.h"
 
 #include <QCoreApplication>
@@ -277,8 +278,9 @@ void UpdateChecker::readInstallStatus()
     QString reason;
     try {
         reason = QString::fromUtf8(readRegularFile(path, kMaxStatusBytes)).trimmed();
-    } catch (const AppError &) {
+    } catch (const AppError &e) {
         // None was left (the usual case), or something that is no status of ours.
+        qCDebug(lcUpdate, "No installation status read: %s", qPrintable(e.description()));
     }
     ::unlink(QFile::encodeName(path).constData());
     if (!reason.isEmpty())
@@ -594,8 +596,8 @@ void UpdateChecker::verifyStagedVersion(const QString &stagedAppPath, const QStr
     const QString version =
         AppBundle(stagedAppPath).infoString(AppBundle::kShortVersionKey).value_or(QString());
     if (version.isEmpty() || version != offered || !isNewer(version, running)) {
-        qWarning("Update rejected: it is version \"%s\", the offer was \"%s\" and this is \"%s\"",
-                 qPrintable(version), qPrintable(offered), qPrintable(running));
+        qCWarning(lcUpdate, "Update rejected: it is version \"%s\", the offer was \"%s\" and this is \"%s\"",
+                  qPrintable(version), qPrintable(offered), qPrintable(running));
         throw UpdateError(UpdateError::invalidVersion);
     }
 }
@@ -605,7 +607,7 @@ void UpdateChecker::verifyCodeSignature(const QString &stagedAppPath, const Upda
     try {
         CodeSignature::verify(stagedAppPath, identity.identifier, identity.team, identity.publicKey);
     } catch (const AppError &e) {
-        qWarning("Update rejected: %s", qPrintable(e.description()));
+        qCWarning(lcUpdate, "Update rejected: %s", qPrintable(e.description()));
         throw UpdateError(UpdateError::invalidCodeSignature);
     }
 }

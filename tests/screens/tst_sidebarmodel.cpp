@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void hidingPausesPolling();
     void signOutClearsAndStops();
     void failuresKeepThePreviousState();
+    void droppedFailuresLeaveADebugTrace();
     void newContentDots_data();
     void newContentDots();
     void selectingTabs();
@@ -315,6 +318,20 @@ void TestSidebarModel::failuresKeepThePreviousState()
     QTRY_COMPARE(f.count(kProfile), 2);
     QTRY_VERIFY(f.model->isPolling());
     QCOMPARE(f.model->userProfile()->followerCount, 12);
+}
+
+void TestSidebarModel::droppedFailuresLeaveADebugTrace()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("velmora.screens.debug=true"));
+    SidebarFixture f;
+    f.site.setReply("GET", "/api/messages/unread-count.php", FakeReply::json(R"({"error":"x"})", 500));
+    f.site.setReply("GET", "/api/whats-new.php", FakeReply::json("[]"));
+    QTest::ignoreMessage(QtDebugMsg, "Sidebar: messages/unread-count.php not refreshed: Server error (500)");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Sidebar: new content not refreshed: .+"));
+    f.model->appeared();
+    QVERIFY(f.report(SidebarFixture::member()));
+    QTRY_VERIFY(f.model->isPolling());
+    QLoggingCategory::setFilterRules(QString());
 }
 
 void TestSidebarModel::newContentDots_data()
