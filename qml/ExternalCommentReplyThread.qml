@@ -347,7 +347,7 @@ Column {
         MenuItem {
             objectName: "copyTextItem"
             text: "Copy Text"
-            onTriggered: root.thread.copyText(rowMenu.body)
+            onTriggered: Clipboard.copyText(rowMenu.body)
         }
         MenuSeparator {
             visible: rowMenu.own
