@@ -19,6 +19,7 @@ SplitView {
         SplitView.minimumWidth: 200
         SplitView.maximumWidth: 360
         model: root.app.sidebar
+        signIn: root.app.signIn
         content: root.content
     }
 

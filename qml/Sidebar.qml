@@ -7,6 +7,7 @@ import Velmora
 Rectangle {
     id: sidebar
     required property SidebarModel model
+    required property SignInModel signIn
     required property ContentViewModel content
 
     color: VmColor.sidebarBackground
@@ -60,7 +61,7 @@ Rectangle {
                 model: section.modelData.tabs
                 delegate: SidebarRow {
                     required property int modelData
-                    readonly property var rowState: sidebar.model.rows[modelData]
+                    readonly property sidebarRowState rowState: sidebar.model.rows[modelData]
                     width: section.width
                     tab: modelData
                     badge: rowState.badge
@@ -79,5 +80,6 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         model: sidebar.model
+        signIn: sidebar.signIn
     }
 }

@@ -8,6 +8,7 @@ import Velmora
 Column {
     id: sidebarFooter
     required property SidebarModel model
+    required property SignInModel signIn
     readonly property AuthStore authStore: model.authStore
     readonly property var tile: model.continueWatching
     readonly property var card: model.memberCard
@@ -141,7 +142,7 @@ Column {
                         width: 20
                         height: 20
                         radius: 10
-                        color: modelData.color !== undefined ? modelData.color : VmColor.border
+                        color: modelData.color.valid ? modelData.color : VmColor.border
                         Accessible.role: Accessible.StaticText
                         Accessible.name: modelData.label
                         Label {
@@ -223,7 +224,7 @@ Column {
             ringRadius: 4
             ringSpread: 1
             Accessible.name: signOutLabel.text
-            onActivated: sidebarFooter.model.signOut()
+            onActivated: sidebarFooter.signIn.signOut()
             Label {
                 id: signOutLabel
                 anchors.centerIn: parent
@@ -295,7 +296,7 @@ Column {
             symbol: "g.circle.fill"
             fill: VmColor.googleFill
             ink: "white"
-            onClicked: sidebarFooter.model.signInWithGoogle()
+            onClicked: sidebarFooter.signIn.signInWithGoogle()
         }
         SignInButton {
             objectName: "facebookButton"
@@ -303,7 +304,7 @@ Column {
             symbol: "f.circle.fill"
             fill: VmColor.facebookFill
             ink: "white"
-            onClicked: sidebarFooter.model.signInWithFacebook()
+            onClicked: sidebarFooter.signIn.signInWithFacebook()
         }
         SignInButton {
             objectName: "appleButton"
@@ -312,7 +313,7 @@ Column {
             symbolSize: 13
             fill: "white"
             ink: "black"
-            onClicked: sidebarFooter.model.signInWithApple()
+            onClicked: sidebarFooter.signIn.signInWithApple()
         }
     }
 
@@ -326,7 +327,7 @@ Column {
             message: sidebarFooter.authStore.signInError !== "" ? sidebarFooter.authStore.signInError : "Unknown error"
             acceptText: "OK"
             visible: true
-            onClosed: sidebarFooter.model.dismissSignInError()
+            onClosed: sidebarFooter.signIn.dismissSignInError()
         }
     }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <qqmlintegration.h>
+
+// What one tab's row of the sidebar shows.
+struct SidebarRowState
+{
+    Q_GADGET
+    QML_VALUE_TYPE(sidebarRowState)
+    Q_PROPERTY(qint64 badge MEMBER badge CONSTANT)
+    Q_PROPERTY(bool dot MEMBER dot CONSTANT)
+    Q_PROPERTY(QString accessibleName MEMBER accessibleName CONSTANT)
+public:
+    qint64 badge = 0; // the unread count; 0: no badge
+    bool dot = false; // the new-content dot
+    QString accessibleName;
+
+    bool operator==(const SidebarRowState &) const = default;
+};
