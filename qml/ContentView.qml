@@ -48,6 +48,8 @@ SplitView {
         }
     }
 
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
     Component {
         id: itemPage
         PlaceholderPage {
@@ -101,4 +103,5 @@ SplitView {
             onBack: root.content.selectedTab = SidebarTabInfo.home
         }
     }
+    // qmllint enable unqualified
 }

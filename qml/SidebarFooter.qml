@@ -46,7 +46,7 @@ Column {
 
                     Rectangle {
                         readonly property url source: sidebarFooter.tile !== undefined ? sidebarFooter.tile.thumbnail : ""
-                        visible: source.toString() !== ""
+                        visible: String(source) !== ""
                         anchors.verticalCenter: parent.verticalCenter
                         width: 48
                         height: 36
@@ -56,7 +56,7 @@ Column {
                         Image {
                             anchors.fill: parent
                             // Only web addresses are loaded; anything else keeps the grey frame.
-                            source: /^https?:/i.test(parent.source.toString()) ? parent.source : ""
+                            source: /^https?:/i.test(String(parent.source)) ? parent.source : ""
                             fillMode: Image.PreserveAspectCrop
                             asynchronous: true
                             visible: status === Image.Ready
@@ -138,7 +138,7 @@ Column {
                     model: sidebarFooter.card ? sidebarFooter.card.badges : []
                     delegate: Rectangle {
                         id: badge
-                        required property var modelData
+                        required property memberCardBadge modelData
                         width: 20
                         height: 20
                         radius: 10
@@ -147,7 +147,7 @@ Column {
                         Accessible.name: modelData.label
                         Label {
                             anchors.centerIn: parent
-                            text: parent.modelData.text
+                            text: badge.modelData.text
                             textFormat: Text.PlainText
                             font.pixelSize: 10
                             color: VmColor.inkOn(badge.color)
@@ -319,6 +319,8 @@ Column {
 
     // The alert and the profile sheet are made when they first show. (Inside the alert,
     // "footer" would name the dialog's own footer, hence this file's root id.)
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
     Loader {
         active: !sidebarFooter.authStore.isLoading && !sidebarFooter.authStore.isSignedIn && sidebarFooter.authStore.signInError !== ""
         sourceComponent: AlertDialog {
@@ -338,4 +340,5 @@ Column {
             onClosed: sidebarFooter.model.showProfile = false
         }
     }
+    // qmllint enable unqualified
 }
