@@ -9,13 +9,15 @@ struct SidebarRowState
 {
     Q_GADGET
     QML_VALUE_TYPE(sidebarRowState)
-    Q_PROPERTY(qint64 badge MEMBER badge CONSTANT)
+    Q_PROPERTY(double badge READ badgeNumber CONSTANT) // a QML number holds any count a site sends
     Q_PROPERTY(bool dot MEMBER dot CONSTANT)
     Q_PROPERTY(QString accessibleName MEMBER accessibleName CONSTANT)
 public:
     qint64 badge = 0; // the unread count; 0: no badge
     bool dot = false; // the new-content dot
     QString accessibleName;
+
+    double badgeNumber() const { return double(badge); }
 
     bool operator==(const SidebarRowState &) const = default;
 };
