@@ -9,7 +9,7 @@ struct SidebarRowState
 {
     Q_GADGET
     QML_VALUE_TYPE(sidebarRowState)
-    Q_PROPERTY(double badge READ badgeNumber CONSTANT) // a QML number holds any count a site sends
+    Q_PROPERTY(double badge READ badgeNumber CONSTANT) // QML has no 64-bit integer type
     Q_PROPERTY(bool dot MEMBER dot CONSTANT)
     Q_PROPERTY(QString accessibleName MEMBER accessibleName CONSTANT)
 public:
