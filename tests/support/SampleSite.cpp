@@ -396,7 +396,8 @@ QByteArray picturePng(const QString &path)
     return bytes;
 }
 
-void installPictures(FakeSite &site)
+// Pictures for any upload path, and the stand-in player pages.
+void installPictures(FakeSite &site, const QJsonArray &videos)
 {
     site.setReplyFilter([&site](FakeReply &reply) {
         const QByteArray base = site.baseUrl().toEncoded();
@@ -404,7 +405,9 @@ void installPictures(FakeSite &site)
             reply.body.replace(host, base + path);
     });
     auto drawn = std::make_shared<QHash<QString, QByteArray>>();
-    site.setFallback([drawn](const RecordedRequest &r) {
+    site.setFallback([drawn, videos](const RecordedRequest &r) {
+        if (r.method == "GET" && r.path.startsWith(QLatin1String("/embed/")))
+            return embedPage(videos, r);
         if (r.method != "GET" || !isPicturePath(r.path))
             return notFound();
         auto it = drawn->find(r.path);
@@ -427,11 +430,6 @@ void install(FakeSite &site, const QString &dataDir)
     installVideos(site, videos);
     installRelated(site, videos);
     installTopics(site, readObject(dataDir + "/api/vazavar/topics.php.json"));
-    site.setFallback([videos](const RecordedRequest &r) {
-        if (r.method == "GET" && r.path.startsWith(QLatin1String("/embed/")))
-            return embedPage(videos, r);
-        return notFound();
-    });
     installBands(site, readObject(dataDir + "/api/bands.php.json").value("bands").toArray());
     installGuests(site, readObject(dataDir + "/api/guests.php.json").value("guests").toArray());
     // An update archive made with tools/release, when one is put beside the sample replies.
@@ -448,7 +446,7 @@ void install(FakeSite &site, const QString &dataDir)
     site.setHandler("POST", QStringLiteral("/api/messages/send.php"), sentMessage);
     site.setHandler("POST", QStringLiteral("/api/external-comment-reply.php"), createdReply);
     site.setHandler("PATCH", QStringLiteral("/api/external-comment-reply.php"), editedReply);
-    installPictures(site);
+    installPictures(site, videos);
 }
 
 } // namespace SampleSite
