@@ -99,7 +99,7 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
     m_contentMapStore = new ContentMapStore(m_clock, this);
 
     m_authStore =
-        new AuthStore(AuthStore::Dependencies{hostedAuth, m_settings, m_network, random,
+        new AuthStore(AuthStore::Dependencies{hostedAuth, m_settings->signInSettings(), m_network, random,
                                               options.sessionFactory ? options.sessionFactory
                                                                      : BrowserWebAuthSession::factory()},
                       this);

@@ -3,13 +3,11 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <qqmlintegration.h>
 
 // The footer's tile for the episode watched last.
 struct ContinueWatchingTile
 {
     Q_GADGET
-    QML_VALUE_TYPE(continueWatchingTile)
     Q_PROPERTY(QString title MEMBER title CONSTANT)
     Q_PROPERTY(QUrl thumbnail MEMBER thumbnail CONSTANT)
     Q_PROPERTY(double progress MEMBER progress CONSTANT)

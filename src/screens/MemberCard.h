@@ -4,13 +4,11 @@
 
 #include <QList>
 #include <QObject>
-#include <qqmlintegration.h>
 
 // The signed-in member's card in the sidebar's footer: the two counts and the first badges.
 struct MemberCard
 {
     Q_GADGET
-    QML_VALUE_TYPE(memberCard)
     Q_PROPERTY(qint64 followerCount MEMBER followerCount CONSTANT)
     Q_PROPERTY(qint64 followingCount MEMBER followingCount CONSTANT)
     Q_PROPERTY(QList<MemberCardBadge> badges MEMBER badges CONSTANT)

@@ -3,13 +3,11 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
-#include <qqmlintegration.h>
 
 // One badge circle of the member card.
 struct MemberCardBadge
 {
     Q_GADGET
-    QML_VALUE_TYPE(memberCardBadge)
     Q_PROPERTY(QString badgeType MEMBER badgeType CONSTANT)
     Q_PROPERTY(QString label MEMBER label CONSTANT)
     Q_PROPERTY(QString text MEMBER text CONSTANT)

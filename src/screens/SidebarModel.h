@@ -19,7 +19,6 @@
 #include <functional>
 #include <optional>
 #include <qcorotask.h>
-#include <qqmlintegration.h>
 
 class APIClient;
 class Clock;
@@ -31,8 +30,6 @@ class WatchHistoryStore;
 class SidebarModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Created by the app object")
     Q_PROPERTY(AuthStore *authStore READ authStore CONSTANT)
     Q_PROPERTY(qint64 unreadCount READ unreadCount NOTIFY rowsChanged)
     Q_PROPERTY(qint64 unreadMessages READ unreadMessages NOTIFY rowsChanged)

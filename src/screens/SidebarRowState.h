@@ -2,13 +2,11 @@
 
 #include <QObject>
 #include <QString>
-#include <qqmlintegration.h>
 
 // What one tab's row of the sidebar shows.
 struct SidebarRowState
 {
     Q_GADGET
-    QML_VALUE_TYPE(sidebarRowState)
     Q_PROPERTY(double badge READ badgeNumber CONSTANT) // QML has no 64-bit integer type
     Q_PROPERTY(bool dot MEMBER dot CONSTANT)
     Q_PROPERTY(QString accessibleName MEMBER accessibleName CONSTANT)

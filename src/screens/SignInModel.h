@@ -8,15 +8,12 @@
 #include <exception>
 #include <optional>
 #include <qcorotask.h>
-#include <qqmlintegration.h>
 
 // The account buttons of the sidebar's footer: the three sign-ins, whose failures it stores in
 // the session store's signInError for the alert, "Sign Out" and the alert's dismissal.
 class SignInModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Created by the app object")
 public:
     explicit SignInModel(AuthStore *authStore, QObject *parent = nullptr);
 

@@ -10,7 +10,6 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
-#include <qqmlintegration.h>
 
 class Clock;
 
@@ -19,8 +18,6 @@ class Clock;
 class WatchHistoryStore : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Created by the app object")
     Q_PROPERTY(QVariantList entries READ entryList NOTIFY entriesChanged)
     Q_PROPERTY(QVariantMap entriesById READ entryMap NOTIFY entriesChanged)
 public:

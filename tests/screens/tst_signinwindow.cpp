@@ -32,7 +32,8 @@ struct SignIn
     MemorySecretStore secrets;
     EmbeddedHostedAuth auth{&secrets, SecureRandom::system(), SystemClock::instance()};
     QNetworkAccessManager network;
-    AuthStore store{{&auth, &settings, &network, SecureRandom::system(), BrowserWebAuthSession::factory()}};
+    AuthStore store{{&auth, settings.signInSettings(), &network, SecureRandom::system(),
+                     BrowserWebAuthSession::factory()}};
 
     SignIn() { auth.setFacebookProfileEndpoint(&network, settings.facebookProfileURL()); }
 };
@@ -214,7 +215,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
     // The fake providers' settings do not depend on the site's port.
     WebViews::registerCallbackSchemes(
-        AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings())));
+        AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings()).signInSettings()));
     // As in the app, the web engine library is loaded when the window first opens.
     WebEngineBridge::setLibraryPath(QStringLiteral(VELMORA_WEBENGINE_LIBRARY));
     QGuiApplication app(argc, argv);

@@ -30,7 +30,7 @@ PlayerFixture::PlayerFixture()
     settings = std::make_unique<AppSettings>(
         QVariantMap{{QStringLiteral("siteBaseURL"), site.baseUrl().toString()}});
     store = std::make_unique<AuthStore>(
-        AuthStore::Dependencies{&auth, settings.get(), &network, &random, sessions.factory()});
+        AuthStore::Dependencies{&auth, settings->signInSettings(), &network, &random, sessions.factory()});
     client = std::make_unique<APIClient>(site.apiBaseUrl(), QStringLiteral("key"), &network,
                                          store->tokenProvider(), &clock);
     history = std::make_unique<WatchHistoryStore>(QUuid::createUuid().toString(QUuid::WithoutBraces), &clock);

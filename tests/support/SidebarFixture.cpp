@@ -27,8 +27,8 @@ SidebarFixture::SidebarFixture(Session session)
         embedded = std::make_unique<EmbeddedSession>(site, network, clock);
         store = embedded->makeStore();
     } else {
-        store = std::make_unique<AuthStore>(
-            AuthStore::Dependencies{&auth, settings.get(), &network, &random, sessions.factory()});
+        store = std::make_unique<AuthStore>(AuthStore::Dependencies{&auth, settings->signInSettings(),
+                                                                    &network, &random, sessions.factory()});
     }
     client = std::make_unique<APIClient>(site.apiBaseUrl(), QStringLiteral("key"), &network,
                                          store->tokenProvider(), &clock);

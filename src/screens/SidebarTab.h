@@ -4,12 +4,10 @@
 #include <QString>
 #include <QVariantList>
 #include <optional>
-#include <qqmlintegration.h>
 
 // The eleven top-level screens of the window, in sidebar order. A tab's title is its identity.
 namespace SidebarTab {
 Q_NAMESPACE
-QML_ELEMENT
 
 enum Tab {
     home,
@@ -45,8 +43,6 @@ QList<Tab> tabs(Section section);
 class SidebarTabInfo : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QVariantList sections READ sections CONSTANT)
     // The tabs by name, for QML (which reaches no lower-case enum value).
     Q_PROPERTY(int home MEMBER m_home CONSTANT)
