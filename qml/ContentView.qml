@@ -82,13 +82,17 @@ SplitView {
             id: tabLoader
             // Screens load by address, so the start-up does not compile them.
             readonly property bool showsEpisodes: root.content.selectedTab === SidebarTabInfo.episodes
+            readonly property bool showsVazaVar: root.content.selectedTab === SidebarTabInfo.vazavar
             function show() {
                 if (showsEpisodes)
                     setSource("EpisodesView.qml", { app: root.app })
+                else if (showsVazaVar)
+                    setSource("VazaVarView.qml", { app: root.app })
                 else
                     sourceComponent = placeholderScreen
             }
             onShowsEpisodesChanged: show()
+            onShowsVazaVarChanged: show()
             Component.onCompleted: show()
         }
     }

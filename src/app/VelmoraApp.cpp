@@ -185,6 +185,15 @@ EpisodesViewModel *VelmoraApp::makeEpisodesViewModel(QObject *owner)
     return model;
 }
 
+VazaVarViewModel *VelmoraApp::makeVazaVarViewModel(QObject *owner)
+{
+    auto *model = new VazaVarViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), m_authStore, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &VazaVarViewModel::retire);
+    return model;
+}
+
 ExternalCommentReplyThreadModel *VelmoraApp::makeReplyThreadModel(QObject *owner, const QString &source,
                                                                   const QString &parentCommentId,
                                                                   int totalReplyCount,

@@ -11,6 +11,7 @@
 #include "SidebarModel.h"
 #include "SignInModel.h"
 #include "UpdateChecker.h"
+#include "VazaVarViewModel.h"
 #include "WatchHistoryStore.h"
 
 #include <QObject>
@@ -89,6 +90,8 @@ public:
     // A fresh state for an episode grid that lives as long as `owner`; its choices and loaded
     // episodes go to the navigation state.
     Q_INVOKABLE EpisodesViewModel *makeEpisodesViewModel(QObject *owner);
+    // The topic list's model, gone once `owner` has gone and its loads have ended.
+    Q_INVOKABLE VazaVarViewModel *makeVazaVarViewModel(QObject *owner);
     // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty
     // `currentUserUID` means nobody is signed in.
     Q_INVOKABLE ExternalCommentReplyThreadModel *makeReplyThreadModel(QObject *owner, const QString &source,
