@@ -19,6 +19,7 @@ SplitView {
         SplitView.minimumWidth: 200
         SplitView.maximumWidth: 360
         model: root.app.sidebar
+        signIn: root.app.signIn
         content: root.content
     }
 
@@ -47,6 +48,8 @@ SplitView {
         }
     }
 
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
     Component {
         id: itemPage
         PlaceholderPage {
@@ -104,4 +107,5 @@ SplitView {
             onBack: root.content.selectedTab = SidebarTabInfo.home
         }
     }
+    // qmllint enable unqualified
 }

@@ -70,6 +70,8 @@ ApplicationWindow {
     }
 
     // The overlay, the sheet and the alerts are made when they first show, not with the window.
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
     Loader {
         anchors.fill: parent
         z: 100
@@ -117,4 +119,5 @@ ApplicationWindow {
             onClosed: window.updater.installError = undefined
         }
     }
+    // qmllint enable unqualified
 }
