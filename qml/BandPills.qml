@@ -27,7 +27,7 @@ FlowLayout {
             height: implicitHeight
             ringRadius: height / 2
             Accessible.name: label.text
-            onActivated: pills.tapped(chip.modelData.slug)
+            onActivated: pills.tapped(chip.modelData.slug) // qmllint disable unqualified
             opacity: hover.hovered ? 0.75 : 1
             MotionSafeAnimation on opacity { NumberAnimation { duration: 120; easing.type: Easing.InOutQuad } }
 

@@ -19,6 +19,7 @@ SplitView {
         SplitView.minimumWidth: 200
         SplitView.maximumWidth: 360
         model: root.app.sidebar
+        signIn: root.app.signIn
         content: root.content
     }
 
@@ -50,6 +51,8 @@ SplitView {
         }
     }
 
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
     Component {
         id: playerPage
         Loader {
@@ -126,4 +129,5 @@ SplitView {
             onBack: root.content.selectedTab = SidebarTabInfo.home
         }
     }
+    // qmllint enable unqualified
 }

@@ -71,6 +71,8 @@ ApplicationWindow {
     }
 
     // The overlay, the sheet and the alerts are made when they first show, not with the window.
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
     Loader {
         anchors.fill: parent
         z: 100
@@ -118,4 +120,5 @@ ApplicationWindow {
             onClosed: window.updater.installError = undefined
         }
     }
+    // qmllint enable unqualified
 }

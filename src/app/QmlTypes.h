@@ -4,6 +4,7 @@
 #include "Clipboard.h"
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
+#include "ContinueWatchingTile.h"
 #include "EpisodeListModel.h"
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyListModel.h"
@@ -13,14 +14,18 @@
 #include "HostedAuthUser.h"
 #include "LinkOpener.h"
 #include "MarkupDocument.h"
+#include "MemberCard.h"
+#include "MemberCardBadge.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
+#include "SidebarRowState.h"
+#include "TopicListModel.h"
+#include "VazaVarViewModel.h"
 #include "SidebarTab.h"
+#include "SignInModel.h"
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
-#include "TopicListModel.h"
 #include "UpdateChecker.h"
-#include "VazaVarViewModel.h"
 #include "WatchHistoryStore.h"
 #include "WebViews.h"
 #include "YouTubePlayerCoordinator.h"
@@ -149,6 +154,14 @@ struct ContentViewModelQml
     QML_UNCREATABLE("Owned by the app object")
 };
 
+struct ContinueWatchingTileQml
+{
+    Q_GADGET
+    QML_FOREIGN(ContinueWatchingTile)
+    QML_VALUE_TYPE(continueWatchingTile)
+    QML_UNCREATABLE("Made by the sidebar model")
+};
+
 struct EpisodeListModelQml
 {
     Q_GADGET
@@ -181,6 +194,22 @@ struct ExternalCommentReplyThreadModelQml
     QML_UNCREATABLE("Made by the player page for each mirrored comment")
 };
 
+struct MemberCardQml
+{
+    Q_GADGET
+    QML_FOREIGN(MemberCard)
+    QML_VALUE_TYPE(memberCard)
+    QML_UNCREATABLE("Made by the sidebar model")
+};
+
+struct MemberCardBadgeQml
+{
+    Q_GADGET
+    QML_FOREIGN(MemberCardBadge)
+    QML_VALUE_TYPE(memberCardBadge)
+    QML_UNCREATABLE("Made by the sidebar model")
+};
+
 struct PlayerViewModelQml
 {
     Q_GADGET
@@ -197,6 +226,14 @@ struct SidebarModelQml
     QML_UNCREATABLE("Created by the app object")
 };
 
+struct SidebarRowStateQml
+{
+    Q_GADGET
+    QML_FOREIGN(SidebarRowState)
+    QML_VALUE_TYPE(sidebarRowState)
+    QML_UNCREATABLE("Made by the sidebar model")
+};
+
 namespace SidebarTabQml {
 Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(SidebarTab)
@@ -209,6 +246,21 @@ struct SidebarTabInfoQml
     QML_FOREIGN(SidebarTabInfo)
     QML_NAMED_ELEMENT(SidebarTabInfo)
     QML_SINGLETON
+};
+
+struct SignInModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(SignInModel)
+    QML_NAMED_ELEMENT(SignInModel)
+    QML_UNCREATABLE("Created by the app object")
+};
+
+struct YouTubePlayerCoordinatorQml
+{
+    Q_GADGET
+    QML_FOREIGN(YouTubePlayerCoordinator)
+    QML_NAMED_ELEMENT(YouTubePlayerCoordinator)
 };
 
 struct TopicListModelQml
@@ -227,9 +279,3 @@ struct VazaVarViewModelQml
     QML_UNCREATABLE("Made by the app object for each topic list")
 };
 
-struct YouTubePlayerCoordinatorQml
-{
-    Q_GADGET
-    QML_FOREIGN(YouTubePlayerCoordinator)
-    QML_NAMED_ELEMENT(YouTubePlayerCoordinator)
-};

@@ -12,6 +12,7 @@
 #include "HostedServices.h"
 #include "SecureRandom.h"
 #include "SidebarModel.h"
+#include "SignInModel.h"
 #include "UpdateChecker.h"
 #include "WatchHistoryStore.h"
 
@@ -106,6 +107,7 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
                                 m_authStore->tokenProvider(), m_clock, this);
     m_sidebar = new SidebarModel({m_authStore, m_apiClient, m_watchHistory, m_clock}, this);
     m_sidebar->setOnSelectVideo([content = m_content](const Video &video) { content->selectVideo(video); });
+    m_signIn = new SignInModel(m_authStore, this);
 
     // Reactions: sign-in starts or stops the saved-items listeners (never for the state at
     // start); an update that leaves idle closes the settings sheet.
@@ -121,6 +123,7 @@ VelmoraApp::~VelmoraApp()
 {
     // Reverse order of creation: the session store still talks to the hosted services and
     // the stores to the database while they go away.
+    delete m_signIn;
     delete m_sidebar;
     delete m_apiClient;
     delete m_authStore;

@@ -10,6 +10,7 @@
 #include "FirestoreManager.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
+#include "SignInModel.h"
 #include "UpdateChecker.h"
 #include "VazaVarViewModel.h"
 #include "WatchHistoryStore.h"
@@ -42,6 +43,7 @@ class VelmoraApp : public QObject
     Q_PROPERTY(ContentMapStore *contentMapStore READ contentMapStore CONSTANT)
     Q_PROPERTY(APIClient *apiClient READ apiClient CONSTANT)
     Q_PROPERTY(SidebarModel *sidebar READ sidebar CONSTANT)
+    Q_PROPERTY(SignInModel *signIn READ signIn CONSTANT)
     Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
 public:
     struct Options
@@ -75,6 +77,7 @@ public:
     ContentMapStore *contentMapStore() const { return m_contentMapStore; }
     APIClient *apiClient() const { return m_apiClient; }
     SidebarModel *sidebar() const { return m_sidebar; }
+    SignInModel *signIn() const { return m_signIn; }
     QNetworkAccessManager *network() const { return m_network; }
     HostedServices *hostedServices() const { return m_hosted; }
 
@@ -119,5 +122,6 @@ private:
     AuthStore *m_authStore = nullptr;
     APIClient *m_apiClient = nullptr;
     SidebarModel *m_sidebar = nullptr;
+    SignInModel *m_signIn = nullptr;
     bool m_wasSignedIn = false;
 };

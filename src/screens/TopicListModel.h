@@ -4,7 +4,6 @@
 
 #include <QAbstractListModel>
 #include <QUrl>
-#include <qqmlintegration.h>
 
 class Clock;
 

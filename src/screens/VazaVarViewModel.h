@@ -11,7 +11,6 @@
 #include <QUrl>
 #include <optional>
 #include <qcorotask.h>
-#include <qqmlintegration.h>
 
 class AuthStore;
 class Clock;

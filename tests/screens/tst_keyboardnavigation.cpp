@@ -43,7 +43,7 @@ bool isInside(QQuickItem *item, const QQuickItem *ancestor)
 class TestKeyboardNavigation : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
