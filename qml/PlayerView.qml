@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // The episode page: back, previous and next and the member's actions above one scrolling list
@@ -188,6 +187,8 @@ FocusScope {
             event.accepted = true
         }
 
+        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+        // qmllint disable unqualified
         header: Column {
             width: page.width
 
@@ -249,12 +250,11 @@ FocusScope {
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: VmSpacing.xs
-                        IconImage {
+                        SymbolImage {
                             anchors.verticalCenter: parent.verticalCenter
-                            name: SymbolIcon.themeName("eye")
+                            symbol: "eye"
+                            size: 14
                             color: VmColor.textSecondary
-                            width: 14
-                            height: 14
                         }
                         Label {
                             objectName: "viewCountLabel"
@@ -384,13 +384,12 @@ FocusScope {
                                 }
                             }
                         }
-                        IconImage {
+                        SymbolImage {
                             id: chevron
                             anchors.verticalCenter: parent.verticalCenter
-                            name: SymbolIcon.themeName("chevron.right")
+                            symbol: "chevron.right"
+                            size: 12
                             color: VmColor.textTertiary
-                            width: 12
-                            height: 12
                         }
                     }
                 }
@@ -480,28 +479,25 @@ FocusScope {
             }
             Divider { visible: view.model.hasRelatedVideos }
         }
+        // qmllint enable unqualified
     }
 
     // A plain-style button of a symbol and a text in one tint; the text is its name.
-    component PageButton: AbstractButton {
+    component PageButton: PlainButton {
         id: button
         property string symbol
-        property real iconSize: 14
+        property int iconSize: 14
         property color tint
         padding: 2
-        focusPolicy: Qt.TabFocus
-        Accessible.onPressAction: button.clicked()
-        Keys.onReturnPressed: button.clicked()
-        Keys.onEnterPressed: button.clicked()
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         contentItem: Row {
             spacing: VmSpacing.xs
-            IconImage {
+            SymbolImage {
                 visible: button.symbol !== ""
                 anchors.verticalCenter: parent.verticalCenter
-                name: SymbolIcon.themeName(button.symbol)
+                symbol: button.symbol
+                size: button.iconSize
                 color: button.tint
-                sourceSize: Qt.size(button.iconSize, button.iconSize)
             }
             Label {
                 visible: button.text !== ""
@@ -511,23 +507,21 @@ FocusScope {
                 color: button.tint
             }
         }
-        background: null
-        FocusRing {}
     }
 
     component Counter: Row {
+        id: counter
         property string symbol
-        property var value
+        property real value
         spacing: VmSpacing.xs
-        IconImage {
+        SymbolImage {
             anchors.verticalCenter: parent.verticalCenter
-            name: SymbolIcon.themeName(parent.symbol)
+            symbol: counter.symbol
+            size: 11
             color: VmColor.textTertiary
-            width: 11
-            height: 11
         }
         Label {
-            text: String(parent.value)
+            text: String(counter.value)
             font: VmFont.caption
             color: VmColor.textTertiary
         }
