@@ -48,7 +48,7 @@ Item {
                     IconImage {
                         name: SymbolIcon.themeName("magnifyingglass")
                         color: VmColor.textTertiary
-                        sourceSize: Qt.size(11, 11)
+                        sourceSize.width: 11; sourceSize.height: 11
                     }
                     TextField {
                         id: searchField
@@ -110,7 +110,7 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         name: SymbolIcon.themeName("exclamationmark.triangle")
                         color: VmColor.textTertiary
-                        sourceSize: Qt.size(32, 32)
+                        sourceSize.width: 32; sourceSize.height: 32
                     }
                     Label {
                         width: parent.width
@@ -151,6 +151,7 @@ Item {
                             flickableDirection: Flickable.HorizontalFlick
                             boundsBehavior: Flickable.StopAtBounds
                             clip: true
+                            // qmllint disable unqualified
                             Row {
                                 id: categoryRow
                                 x: 3
@@ -213,7 +214,7 @@ Item {
                                         anchors.verticalCenter: parent.verticalCenter
                                         name: SymbolIcon.themeName("cpu")
                                         color: botSwitch.ink
-                                        sourceSize: Qt.size(9, 9)
+                                        sourceSize.width: 9; sourceSize.height: 9
                                     }
                                     Label {
                                         text: botSwitch.text
@@ -390,7 +391,7 @@ Item {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     name: SymbolIcon.themeName("tray")
                                     color: VmColor.textTertiary
-                                    sourceSize: Qt.size(32, 32)
+                                    sourceSize.width: 32; sourceSize.height: 32
                                 }
                                 Label {
                                     text: "No topics found"
@@ -407,7 +408,7 @@ Item {
                             const inView = visible && view.model.hasMorePages
                                 && contentY + height >= contentHeight - 80
                             if (inView && sentinelSeenAtPage !== view.model.currentPage)
-                                Qt.callLater(askForNextPage)
+                                Qt.callLater(askForNextPage) // qmllint disable type
                             sentinelSeenAtPage = inView ? view.model.currentPage : 0
                         }
                         function askForNextPage() {
@@ -441,7 +442,7 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         name: SymbolIcon.themeName("flame")
                         color: VmColor.textTertiary
-                        sourceSize: Qt.size(40, 40)
+                        sourceSize.width: 40; sourceSize.height: 40
                     }
                     Label { text: "Select a topic"; font: VmFont.body; color: VmColor.textSecondary }
                 }
