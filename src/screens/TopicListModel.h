@@ -4,7 +4,6 @@
 
 #include <QAbstractListModel>
 #include <QUrl>
-#include <qqmlintegration.h>
 
 class Clock;
 
@@ -13,8 +12,6 @@ class Clock;
 class TopicListModel : public QAbstractListModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Owned by a screen model")
 public:
     enum Role {
         TopicIdRole = Qt::UserRole + 1,

@@ -11,7 +11,6 @@
 #include <QUrl>
 #include <optional>
 #include <qcorotask.h>
-#include <qqmlintegration.h>
 
 class AuthStore;
 class Clock;
@@ -25,8 +24,6 @@ struct TopicsResponse;
 class VazaVarViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the app object for each topic list")
     Q_PROPERTY(TopicListModel *topics READ topics CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY filtersChanged)
     Q_PROPERTY(int selectedSort READ selectedSortValue WRITE setSelectedSortValue NOTIFY filtersChanged)
