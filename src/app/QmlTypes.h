@@ -19,6 +19,8 @@
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarRowState.h"
+#include "TopicListModel.h"
+#include "VazaVarViewModel.h"
 #include "SidebarTab.h"
 #include "SignInModel.h"
 #include "SoftShadow.h"
@@ -278,3 +280,20 @@ struct YouTubePlayerCoordinatorQml
     QML_FOREIGN(YouTubePlayerCoordinator)
     QML_NAMED_ELEMENT(YouTubePlayerCoordinator)
 };
+
+struct TopicListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(TopicListModel)
+    QML_NAMED_ELEMENT(TopicListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct VazaVarViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(VazaVarViewModel)
+    QML_NAMED_ELEMENT(VazaVarViewModel)
+    QML_UNCREATABLE("Made by the app object for each topic list")
+};
+
