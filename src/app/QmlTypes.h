@@ -25,9 +25,7 @@
 #include "SignInModel.h"
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
-#include "TopicListModel.h"
 #include "UpdateChecker.h"
-#include "VazaVarViewModel.h"
 #include "WatchHistoryStore.h"
 #include "WebViews.h"
 #include "YouTubePlayerCoordinator.h"
@@ -256,22 +254,6 @@ struct SignInModelQml
     QML_FOREIGN(SignInModel)
     QML_NAMED_ELEMENT(SignInModel)
     QML_UNCREATABLE("Created by the app object")
-};
-
-struct TopicListModelQml
-{
-    Q_GADGET
-    QML_FOREIGN(TopicListModel)
-    QML_NAMED_ELEMENT(TopicListModel)
-    QML_UNCREATABLE("Owned by a screen model")
-};
-
-struct VazaVarViewModelQml
-{
-    Q_GADGET
-    QML_FOREIGN(VazaVarViewModel)
-    QML_NAMED_ELEMENT(VazaVarViewModel)
-    QML_UNCREATABLE("Made by the app object for each topic list")
 };
 
 struct YouTubePlayerCoordinatorQml
