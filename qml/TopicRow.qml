@@ -71,7 +71,8 @@ Item {
                 visible: row.isPinned
                 name: SymbolIcon.themeName("pin.fill")
                 color: VmColor.accent
-                sourceSize.width: 10; sourceSize.height: 10
+                sourceSize.width: 10
+                sourceSize.height: 10
             }
             Label {
                 id: categoryCapsule
@@ -176,7 +177,8 @@ Item {
                     visible: row.isTopContributor
                     name: SymbolIcon.themeName("star.fill")
                     color: VmColor.accent
-                    sourceSize.width: 8; sourceSize.height: 8
+                    sourceSize.width: 8
+                    sourceSize.height: 8
                 }
                 Label {
                     objectName: "botBadge"
@@ -206,7 +208,8 @@ Item {
                 IconImage {
                     name: SymbolIcon.themeName("arrow.up")
                     color: row.scoreColor
-                    sourceSize.width: 9; sourceSize.height: 9
+                    sourceSize.width: 9
+                    sourceSize.height: 9
                 }
                 Label {
                     objectName: "voteScoreText"
@@ -219,7 +222,8 @@ Item {
                 IconImage {
                     name: SymbolIcon.themeName("arrow.down")
                     color: row.scoreColor
-                    sourceSize.width: 9; sourceSize.height: 9
+                    sourceSize.width: 9
+                    sourceSize.height: 9
                 }
             }
             CountLabel {
@@ -241,7 +245,8 @@ Item {
         IconImage {
             name: SymbolIcon.themeName(parent.symbol)
             color: VmColor.textTertiary
-            sourceSize.width: 12; sourceSize.height: 12
+            sourceSize.width: 12
+            sourceSize.height: 12
         }
         Label {
             text: String(parent.count)
