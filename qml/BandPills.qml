@@ -19,6 +19,7 @@ FlowLayout {
         model: pills.bands
         delegate: Pressable {
             id: chip
+            objectName: "bandChip"
             required property var modelData
             implicitWidth: row.implicitWidth + 2 * VmSpacing.sm
             implicitHeight: row.implicitHeight + 2 * VmSpacing.xs
@@ -34,8 +35,8 @@ FlowLayout {
                 anchors.fill: parent
                 radius: height / 2
                 color: "transparent"
-                border.width: 1
-                border.color: VmColor.accent
+                border.width: chip.activeFocus ? 2 : 1
+                border.color: chip.activeFocus ? VmColor.textPrimary : VmColor.accent
             }
             Row {
                 id: row

@@ -9,7 +9,8 @@ ApplicationWindow {
     required property VelmoraApp app
     readonly property UpdateChecker updater: app.updateChecker
 
-    title: "Velmora"
+    // The episode page names the window after its episode.
+    title: app.content.route === ContentViewModel.Player ? app.content.selectedVideoTitle : "Velmora"
     width: 1440
     height: 900
     minimumWidth: 1000

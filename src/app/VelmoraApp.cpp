@@ -185,6 +185,24 @@ EpisodesViewModel *VelmoraApp::makeEpisodesViewModel(QObject *owner)
     return model;
 }
 
+PlayerViewModel *VelmoraApp::makePlayerViewModel(QObject *owner)
+{
+    const std::optional<Video> &video = m_content->selectedVideo();
+    if (!video)
+        return nullptr;
+    auto *model = new PlayerViewModel({m_apiClient, m_clock, m_authStore, m_watchHistory, m_firestoreManager,
+                                       m_settings->siteBaseURL(), m_settings->videoEmbedBaseURL()},
+                                      *video, m_content->currentEpisodes(), owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    connect(model, &PlayerViewModel::backRequested, m_content, &ContentViewModel::closeVideo);
+    connect(model, &PlayerViewModel::videoSelected, m_content, &ContentViewModel::selectVideo);
+    connect(model, &PlayerViewModel::topicSelected, m_content, &ContentViewModel::openTopicFromPlayer);
+    connect(model, &PlayerViewModel::bandSelected, m_content, &ContentViewModel::openBandFromPlayer);
+    connect(m_content, &ContentViewModel::currentEpisodesChanged, model,
+            [model, content = m_content] { model->setEpisodes(content->currentEpisodes()); });
+    return model;
+}
+
 VazaVarViewModel *VelmoraApp::makeVazaVarViewModel(QObject *owner)
 {
     auto *model = new VazaVarViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), m_authStore, this);

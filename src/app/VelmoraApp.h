@@ -8,6 +8,7 @@
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
+#include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SignInModel.h"
 #include "UpdateChecker.h"
@@ -90,6 +91,9 @@ public:
     // A fresh state for an episode grid that lives as long as `owner`; its choices and loaded
     // episodes go to the navigation state.
     Q_INVOKABLE EpisodesViewModel *makeEpisodesViewModel(QObject *owner);
+    // The episode page of the selected episode, living as long as `owner` (null when no
+    // episode is selected); its choices go to the navigation state.
+    Q_INVOKABLE PlayerViewModel *makePlayerViewModel(QObject *owner);
     // The topic list's model, gone once `owner` has gone and its loads have ended.
     Q_INVOKABLE VazaVarViewModel *makeVazaVarViewModel(QObject *owner);
     // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty

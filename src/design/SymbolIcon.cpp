@@ -57,6 +57,11 @@ const QHash<QString, QString> &table()
         {QStringLiteral("bookmark"), QStringLiteral("bookmark-new")},
         {QStringLiteral("bookmark.fill"), QStringLiteral("bookmarks")},
         {QStringLiteral("plus"), QStringLiteral("list-add-symbolic")},
+        {QStringLiteral("flame.fill"), QStringLiteral("flameshot-tray")},
+        {QStringLiteral("checkmark"), QStringLiteral("dialog-ok")},
+        {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-share")},
+        {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
+        {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},
     };
     return names;
 }

@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "DiscussionSearchResponse.h"
 #include "FirestoreManager.h"
+#include "Graphemes.h"
 #include "LikeResponse.h"
 #include "LikedIdsResponse.h"
 #include "LinkOpener.h"
@@ -16,22 +17,12 @@
 #include "WatchHistoryStore.h"
 
 #include <QLocale>
-#include <QTextBoundaryFinder>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr auto kCopiedMarkDuration = 2s;
-
-qsizetype graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
 
 } // namespace
 
@@ -56,7 +47,8 @@ PlayerViewModel::~PlayerViewModel() = default;
 
 bool PlayerViewModel::hasLongDescription() const
 {
-    return graphemeCount(description()) > kShortDescriptionLength;
+    const QString text = description();
+    return Graphemes::prefixLength(text, kShortDescriptionLength) < text.size();
 }
 
 QString PlayerViewModel::viewCountText() const
