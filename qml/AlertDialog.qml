@@ -55,6 +55,9 @@ Dialog {
             Button {
                 text: alert.acceptText
                 highlighted: true
+                // The default action stands out: the accent fill, dark text on it.
+                palette.dark: VmColor.accent
+                palette.brightText: VmColor.background
                 onClicked: alert.accept()
             }
         }

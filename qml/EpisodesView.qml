@@ -286,8 +286,18 @@ Item {
                 }
 
                 // The 1-pixel sentinel after the last card: its coming into view asks for the next page.
+                // Asked once per sighting, so a failing page is not asked for at every scroll step: again
+                // only after the end has left the view and come back, or once a new page has moved it.
+                property int sentinelSeenAtPage: 0 // 0: out of view
                 function checkSentinel() {
-                    if (visible && view.model.hasMorePages && contentY + height >= contentHeight - cellHeight)
+                    const inView = visible && view.model.hasMorePages
+                        && contentY + height >= contentHeight - cellHeight
+                    if (inView && sentinelSeenAtPage !== view.model.currentPage)
+                        Qt.callLater(askForNextPage) // not from inside the layout change that showed it
+                    sentinelSeenAtPage = inView ? view.model.currentPage : 0
+                }
+                function askForNextPage() {
+                    if (view.model)
                         view.model.loadMore()
                 }
                 onContentYChanged: checkSentinel()

@@ -169,7 +169,8 @@ Column {
                                     font.family: VmFont.systemFamily
                                     font.pixelSize: 8
                                     font.weight: Font.DemiBold
-                                    color: Qt.rgba(1, 1, 1, 0.7)
+                                    // Opaque: white at 0.7 on the faded fills reads at 3.6:1.
+                                    color: cell.origin === "site" ? VmColor.background : VmColor.textPrimary
                                     leftPadding: 4
                                     rightPadding: 4
                                     topPadding: 1

@@ -17,6 +17,36 @@ ApplicationWindow {
     visible: true
     color: VmColor.background
 
+    // The Basic controls draw with these roles. Set once here from the tokens, they reach every
+    // control and popup in the window (menus, tool tips, sheets, fields), so none comes up in
+    // the style's light colours.
+    palette {
+        window: VmColor.surface
+        windowText: VmColor.textPrimary
+        base: VmColor.surface
+        alternateBase: VmColor.background
+        text: VmColor.textPrimary
+        placeholderText: VmColor.textTertiary
+        button: VmColor.hoverHighlight
+        buttonText: VmColor.textPrimary
+        brightText: VmColor.background
+        light: VmColor.hoverHighlight
+        midlight: VmColor.border
+        mid: VmColor.textTertiary
+        dark: VmColor.textTertiary
+        shadow: "black"
+        highlight: VmColor.accent
+        highlightedText: VmColor.background
+        link: VmColor.accent
+        toolTipBase: VmColor.surface
+        toolTipText: VmColor.textPrimary
+        disabled {
+            windowText: VmColor.textTertiary
+            buttonText: VmColor.textTertiary
+            text: VmColor.textTertiary
+        }
+    }
+
     Binding {
         target: VmAnimation
         property: "reduceMotion"

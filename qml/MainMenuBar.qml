@@ -30,19 +30,20 @@ MenuBar {
         onAboutToShow: {
             if (appItems.model === 0) {
                 appItems.model = [
-                    { text: "Settings...", run: () => bar.app.showSettings = true },
-                    { text: "Check for Updates...", run: () => bar.app.checkForUpdatesNow() }
+                    { text: "Settings...", key: "Ctrl+,", run: () => bar.app.showSettings = true },
+                    { text: "Check for Updates...", key: "", run: () => bar.app.checkForUpdatesNow() }
                 ]
-                quitItem.model = [{ text: "Quit Velmora", run: () => Qt.quit() }]
+                quitItem.model = [{ text: "Quit Velmora", key: "Ctrl+Q", run: () => Qt.quit() }]
             }
         }
         MenuSeparator {}
         Instantiator {
             id: appItems
             model: 0
-            delegate: MenuItem {
+            delegate: ShortcutMenuItem {
                 required property var modelData
                 text: modelData.text
+                shortcut: modelData.key
                 onTriggered: modelData.run()
             }
             onObjectAdded: (index, item) => appMenu.insertItem(index, item)
@@ -50,9 +51,10 @@ MenuBar {
         Instantiator {
             id: quitItem
             model: 0
-            delegate: MenuItem {
+            delegate: ShortcutMenuItem {
                 required property var modelData
                 text: modelData.text
+                shortcut: modelData.key
                 onTriggered: modelData.run()
             }
             onObjectAdded: (index, item) => appMenu.addItem(item)
@@ -69,9 +71,10 @@ MenuBar {
         Instantiator {
             id: tabItems
             model: 0
-            delegate: MenuItem {
+            delegate: ShortcutMenuItem {
                 required property var modelData
-                text: modelData.key === "" ? modelData.title : modelData.title + "\t" + modelData.key
+                text: modelData.title
+                shortcut: modelData.key
                 onTriggered: bar.app.content.selectedTab = modelData.tab
             }
             onObjectAdded: (index, item) => viewMenu.insertItem(index, item)

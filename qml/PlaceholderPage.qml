@@ -18,7 +18,8 @@ Item {
         text: "Back"
         icon.name: SymbolIcon.themeName("chevron.left")
         flat: true
-        palette.buttonText: VmColor.textSecondary
+        // A flat button draws its text and icon in windowText.
+        palette.windowText: VmColor.textSecondary
         onClicked: page.back()
     }
     Column {

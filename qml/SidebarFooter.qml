@@ -133,6 +133,7 @@ Column {
                 Repeater {
                     model: sidebarFooter.card ? sidebarFooter.card.badges : []
                     delegate: Rectangle {
+                        id: badge
                         required property var modelData
                         width: 20
                         height: 20
@@ -143,7 +144,7 @@ Column {
                             text: parent.modelData.text
                             textFormat: Text.PlainText
                             font.pixelSize: 10
-                            color: VmColor.textPrimary
+                            color: VmColor.inkOn(badge.color)
                         }
                         HoverHandler { id: badgeHover }
                         ToolTip.visible: badgeHover.hovered
@@ -269,7 +270,7 @@ Column {
             objectName: "googleButton"
             text: "Google"
             symbol: "g.circle.fill"
-            fill: Qt.rgba(0.26, 0.52, 0.96, 1)
+            fill: VmColor.googleFill
             ink: "white"
             onClicked: sidebarFooter.model.signInWithGoogle()
         }
@@ -277,7 +278,7 @@ Column {
             objectName: "facebookButton"
             text: "Facebook"
             symbol: "f.circle.fill"
-            fill: Qt.rgba(0.23, 0.35, 0.60, 1)
+            fill: VmColor.facebookFill
             ink: "white"
             onClicked: sidebarFooter.model.signInWithFacebook()
         }

@@ -28,6 +28,7 @@ apiKey=0000000000000000000000000000000000000000000000000000000000000000
 appleAuthorizeURL=http://127.0.0.1:$port/oauth/apple/auth/authorize
 appleServicesID=example.velmora.signin
 facebookAuthorizeURL=http://127.0.0.1:$port/oauth/facebook/v18.0/dialog/oauth
+facebookProfileURL=http://127.0.0.1:$port/oauth/facebook/v18.0/me
 facebookAppID=1234567890
 googleAuthorizeURL=http://127.0.0.1:$port/oauth/google/o/oauth2/v2/auth
 googleTokenURL=http://127.0.0.1:$port/oauth/google/token

@@ -24,6 +24,10 @@ QtObject {
     readonly property color systemRed: Qt.rgba(1, 0.27, 0.23, 1)
     readonly property color systemOrange: Qt.rgba(1, 0.62, 0.04, 1)
     readonly property color systemBlue: Qt.rgba(0.04, 0.52, 1, 1)
+    // The sign-in buttons' fills. Google's blue is its darker shade, under which the white
+    // label still reads (the lighter one gives it 3.6:1).
+    readonly property color googleFill: Qt.rgba(0.20, 0.40, 0.84, 1)
+    readonly property color facebookFill: Qt.rgba(0.23, 0.35, 0.60, 1)
     readonly property color honoraryCast: Qt.rgba(0.82, 0.41, 0.12, 1)
     readonly property color honoraryCastBackground: Qt.rgba(0.55, 0.27, 0.07, 0.2)
 
@@ -37,6 +41,14 @@ QtObject {
         "question": Qt.rgba(0.4, 0.75, 0.9, 1),
         "updates": Qt.rgba(0.8, 0.8, 0.3, 1)
     })
+
+    // Text on a fill the site chooses (a member's badge): white or black, whichever stands out
+    // more against it by relative luminance.
+    function inkOn(fill) {
+        const linear = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        const l = 0.2126 * linear(fill.r) + 0.7152 * linear(fill.g) + 0.0722 * linear(fill.b)
+        return (l + 0.05) * (l + 0.05) < 1.05 * 0.05 ? textPrimary : Qt.rgba(0, 0, 0, 1)
+    }
 
     // The colour of a forum category by its wire key, letter case counting.
     function categoryColor(key) {

@@ -1,6 +1,7 @@
 #include "APIClient.h"
 
 #include "NetworkAwait.h"
+#include "OneShotBody.h"
 
 #include <QCryptographicHash>
 #include <QNetworkReply>
@@ -158,7 +159,7 @@ QCoro::Task<QByteArray> APIClient::getBytes(QString path, QueryItems query, bool
 {
     QPointer<APIClient> self(this);
     const QUrl url = makeURL(path, query);
-    Prepared prepared{makeRequest(url, std::chrono::seconds(10)), "GET", std::nullopt};
+    Prepared prepared{makeRequest(url, m_requestTimeout), "GET", std::nullopt};
     if (authenticated) {
         co_await authorize(prepared.request);
         if (!self)
@@ -231,9 +232,15 @@ QCoro::Task<QByteArray> APIClient::perform(Prepared prepared, CancelToken cancel
     for (int attempt = 0;; ++attempt) {
         if (!self || !m_session)
             throw CancelledError();
-        QNetworkReply *reply =
-            prepared.body ? m_session->sendCustomRequest(prepared.request, prepared.method, *prepared.body)
-                          : m_session->sendCustomRequest(prepared.request, prepared.method);
+        QNetworkReply *reply = nullptr;
+        if (prepared.method == "GET") {
+            reply = m_session->sendCustomRequest(prepared.request, prepared.method);
+        } else {
+            // Anything but a GET may change something on the site: never sent twice.
+            auto *body = new OneShotBody(prepared.body.value_or(QByteArray()));
+            reply = m_session->sendCustomRequest(prepared.request, prepared.method, body);
+            body->setParent(reply);
+        }
         ReplyHolder holder(reply);
         const int cancelId = cancel.onCancel([guard = holder.reply] {
             if (guard)
@@ -247,7 +254,15 @@ QCoro::Task<QByteArray> APIClient::perform(Prepared prepared, CancelToken cancel
         if (!holder.reply) // the session went away under us
             throw TransportError(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
 
+        // Nothing here aborted the reply, so Qt's transfer timer did.
+        if (reply->error() == QNetworkReply::OperationCanceledError)
+            throw TransportError(QNetworkReply::TimeoutError, QStringLiteral("The request timed out."));
         const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        // A body that would have to be sent again: after a closed connection (no status), or
+        // to follow a 307 or 308 (which then fails with its status below).
+        if (reply->error() == QNetworkReply::ContentReSendError && !statusAttr.isValid())
+            throw TransportError(reply->error(),
+                                 QStringLiteral("The connection closed before the site replied."));
         if (isTransportFailure(reply->error()) ||
             (!statusAttr.isValid() && reply->error() != QNetworkReply::NoError))
             throw TransportError(reply->error(), reply->errorString());

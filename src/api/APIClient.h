@@ -48,6 +48,13 @@ public:
     QUrl baseURL() const { return m_baseURL; }
     bool hasTokenProvider() const { return bool(m_tokenProvider); }
 
+    // The longest a request may wait for data before it fails: 10 s, uploads 30 s.
+    void setTimeouts(std::chrono::milliseconds request, std::chrono::milliseconds upload)
+    {
+        m_requestTimeout = request;
+        m_uploadTimeout = upload;
+    }
+
     template <typename T> QCoro::Task<T> get(QString path, QueryItems query = {}, bool authenticated = false)
     {
         QByteArray bytes = co_await getBytes(std::move(path), std::move(query), authenticated);
@@ -58,7 +65,7 @@ public:
     QCoro::Task<T> post(QString path, Body body, bool authenticated = false, CancelToken cancel = {})
     {
         QByteArray bytes = co_await sendBytes("POST", std::move(path), {}, encodeBody(body),
-                                              "application/json", authenticated, cancel);
+                                              "application/json", authenticated, cancel, m_requestTimeout);
         co_return decodeJson<T>(bytes);
     }
 
@@ -66,7 +73,7 @@ public:
     QCoro::Task<T> patch(QString path, Body body, bool authenticated = false, CancelToken cancel = {})
     {
         QByteArray bytes = co_await sendBytes("PATCH", std::move(path), {}, encodeBody(body),
-                                              "application/json", authenticated, cancel);
+                                              "application/json", authenticated, cancel, m_requestTimeout);
         co_return decodeJson<T>(bytes);
     }
 
@@ -76,7 +83,7 @@ public:
                        CancelToken cancel = {})
     {
         QByteArray bytes = co_await sendBytes("DELETE", std::move(path), std::move(query), std::nullopt, {},
-                                              authenticated, cancel);
+                                              authenticated, cancel, m_requestTimeout);
         co_return decodeJson<T>(bytes);
     }
 
@@ -85,7 +92,7 @@ public:
                                   CancelToken cancel = {})
     {
         QByteArray bytes = co_await sendBytes("DELETE", std::move(path), {}, encodeBody(body),
-                                              "application/json", authenticated, cancel);
+                                              "application/json", authenticated, cancel, m_requestTimeout);
         co_return decodeJson<T>(bytes);
     }
 
@@ -96,7 +103,7 @@ public:
     {
         QByteArray bytes = co_await sendBytes("POST", std::move(path), {}, form.body(),
                                               "multipart/form-data; boundary=" + form.boundary().toUtf8(),
-                                              authenticated, cancel, std::chrono::seconds(30));
+                                              authenticated, cancel, m_uploadTimeout);
         co_return decodeJson<T>(bytes);
     }
 
@@ -105,7 +112,7 @@ public:
     QCoro::Task<QByteArray> sendBytes(QByteArray method, QString path, QueryItems query,
                                       std::optional<QByteArray> body, QByteArray contentType,
                                       bool authenticated, CancelToken cancel,
-                                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
+                                      std::chrono::milliseconds timeout);
 
     // The URL of a path and its query; throws APIError::invalidURL.
     QUrl makeURL(const QString &path, const QueryItems &query) const;
@@ -147,4 +154,6 @@ private:
     TokenProvider m_tokenProvider;
     Clock *m_clock;
     std::unordered_map<QString, std::shared_ptr<SharedJob>> m_inflight;
+    std::chrono::milliseconds m_requestTimeout = std::chrono::seconds(10);
+    std::chrono::milliseconds m_uploadTimeout = std::chrono::seconds(30);
 };

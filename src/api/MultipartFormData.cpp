@@ -13,6 +13,23 @@ QByteArray headerValue(const QString &text)
     return out;
 }
 
+// A media type may hold quoted parameters, so only control characters are escaped: enough
+// that no line break ends the header.
+QByteArray mediaTypeValue(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        const auto byte = uchar(c);
+        if (byte < 0x20 || byte == 0x7f)
+            out.append('%').append(QByteArray::number(byte, 16).rightJustified(2, '0').toUpper());
+        else
+            out.append(c);
+    }
+    return out;
+}
+
 } // namespace
 
 MultipartFormData::MultipartFormData()
@@ -43,7 +60,7 @@ QByteArray MultipartFormData::body() const
         out.append("Content-Disposition: form-data; name=\"").append(headerValue(part.name)).append('"');
         if (part.filename && part.mimeType) {
             out.append("; filename=\"").append(headerValue(*part.filename)).append("\"\r\n");
-            out.append("Content-Type: ").append(part.mimeType->toUtf8()).append("\r\n\r\n");
+            out.append("Content-Type: ").append(mediaTypeValue(*part.mimeType)).append("\r\n\r\n");
         } else {
             out.append("\r\n\r\n");
         }

@@ -1,7 +1,9 @@
 #include "AppSettings.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <algorithm>
 
 AppSettings::AppSettings(const QVariantMap &values, QObject *parent) : QObject(parent), m_values(values) {}
@@ -12,13 +14,49 @@ QString AppSettings::defaultFilePath()
            QStringLiteral("/Velmora/settings.ini");
 }
 
+namespace {
+
+bool readsAsIni(const QByteArray &text)
+{
+    QTemporaryFile file;
+    if (!file.open() || file.write(text) != text.size() || !file.flush())
+        return false;
+    QSettings settings(file.fileName(), QSettings::IniFormat);
+    settings.allKeys(); // sections are parsed when first used
+    return settings.status() != QSettings::FormatError;
+}
+
+// QSettings tells only that a file did not parse. The first line at which a growing part of
+// the file stops parsing is the one its reader refused.
+QString unreadableLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QByteArray text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        text += lines[i] + '\n';
+        if (!readsAsIni(text))
+            return QStringLiteral("line %1 is not key=value, [section] or ;comment: %2")
+                .arg(i + 1)
+                .arg(QString::fromUtf8(lines[i].trimmed()));
+    }
+    return QStringLiteral("the file is not key=value lines, [sections] and ;comments");
+}
+
+} // namespace
+
 AppSettings *AppSettings::fromFile(const QString &path, QObject *parent)
 {
     QVariantMap values;
     QSettings file(path, QSettings::IniFormat);
     for (const QString &key : file.allKeys())
         values.insert(key, file.value(key));
-    return new AppSettings(values, parent);
+    auto *settings = new AppSettings(values, parent);
+    if (file.status() == QSettings::FormatError)
+        settings->m_fileProblem = unreadableLine(path);
+    return settings;
 }
 
 QString AppSettings::value(const QString &key) const
@@ -78,6 +116,11 @@ QUrl AppSettings::facebookAuthorizeURL() const
 {
     return urlOr(value(QStringLiteral("facebookAuthorizeURL")),
                  "https://www.facebook.com/v18.0/dialog/oauth");
+}
+
+QUrl AppSettings::facebookProfileURL() const
+{
+    return urlOr(value(QStringLiteral("facebookProfileURL")), "https://graph.facebook.com/v18.0/me");
 }
 
 QString AppSettings::facebookAppID() const
@@ -142,9 +185,21 @@ QString AppSettings::updatePublicKey() const
     return value(QStringLiteral("updatePublicKey"));
 }
 
+qint64 AppSettings::updateMaxDownloadBytes() const
+{
+    const QString text = value(QStringLiteral("updateMaxDownloadBytes"));
+    if (text.isEmpty())
+        return qint64(1) << 30;
+    bool ok = false;
+    const qint64 bytes = text.toLongLong(&ok);
+    return ok && bytes > 0 ? bytes : 0;
+}
+
 QStringList AppSettings::problems() const
 {
     QStringList out;
+    if (!m_fileProblem.isEmpty())
+        out << m_fileProblem;
     if (!isWeb(siteBaseURL()))
         out << QStringLiteral("siteBaseURL must be an absolute http(s) URL, got \"%1\"")
                    .arg(value(QStringLiteral("siteBaseURL")));
@@ -155,6 +210,9 @@ QStringList AppSettings::problems() const
     if (!isWeb(updateFeedURL()))
         out << QStringLiteral("updateFeedURL must be an absolute http(s) URL, got \"%1\"")
                    .arg(value(QStringLiteral("updateFeedURL")));
+    if (updateMaxDownloadBytes() <= 0)
+        out << QStringLiteral("updateMaxDownloadBytes must be a positive whole number of bytes, got \"%1\"")
+                   .arg(value(QStringLiteral("updateMaxDownloadBytes")));
     return out;
 }
 

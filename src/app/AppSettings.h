@@ -39,6 +39,8 @@ public:
     QUrl appleAuthorizeURL() const;
     QString appleServicesID() const;
     QUrl facebookAuthorizeURL() const;
+    // Names the member an access token belongs to (Facebook's tokens change at every sign-in).
+    QUrl facebookProfileURL() const;
     QString facebookAppID() const;
     QUrl googleAuthorizeURL() const;
     QUrl googleTokenURL() const;
@@ -51,6 +53,8 @@ public:
     QString updateBundleIdentifier() const;
     QString updateTeamIdentifier() const;
     QString updatePublicKey() const; // empty until a release key is configured: nothing verifies
+    // The largest update archive that is downloaded, in bytes (1 GiB unless set).
+    qint64 updateMaxDownloadBytes() const;
 
     QString value(const QString &key) const;
 
@@ -62,4 +66,5 @@ public:
 
 private:
     QVariantMap m_values;
+    QString m_fileProblem; // the settings file did not parse
 };

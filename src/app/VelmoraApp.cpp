@@ -19,6 +19,8 @@
 #include <QNetworkDiskCache>
 #include <QQmlEngine>
 #include <QStandardPaths>
+#include <algorithm>
+#include <limits>
 
 namespace {
 constexpr qint64 kDiskCacheBytes = 200LL * 1024 * 1024;
@@ -48,23 +50,6 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
     m_watchHistory =
         new WatchHistoryStore(QString::fromLatin1(WatchHistoryStore::kDefaultKey), m_clock, this);
 
-    // The hosted services are configured before anything that uses them: the saved-items
-    // store listens to their database, the session store registers with their auth service.
-    HostedAuth *hostedAuth = options.hostedAuth;
-    DocumentDatabase *documents = options.documents;
-    SecureRandom *random = options.random ? options.random : SecureRandom::system();
-    if (!hostedAuth || !documents) {
-        const QString configPath = options.hostedConfigurationPath.isEmpty()
-                                       ? QStringLiteral(":/velmora/hosted-services.json")
-                                       : options.hostedConfigurationPath;
-        m_hosted = new HostedServices(HostedServices::readConfiguration(configPath), dataDir, m_clock, this);
-        hostedAuth = m_hosted->auth();
-        documents = m_hosted->database();
-        random = m_hosted->random();
-    }
-
-    m_firestoreManager = new FirestoreManager(documents, m_clock, this);
-
     // One network manager for the whole app, with the HTTP cache on disk.
     m_network = options.network ? options.network : new QNetworkAccessManager(this);
     if (!options.network) {
@@ -74,6 +59,24 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
         m_network->setCache(cache);
     }
 
+    // The hosted services are configured before anything that uses them: the saved-items
+    // store listens to their database, the session store registers with their auth service.
+    HostedAuth *hostedAuth = options.hostedAuth;
+    DocumentDatabase *documents = options.documents;
+    SecureRandom *random = options.random ? options.random : SecureRandom::system();
+    if (!hostedAuth || !documents) {
+        const QString configPath = options.hostedConfigurationPath.isEmpty()
+                                       ? QStringLiteral(":/velmora/hosted-services.json")
+                                       : options.hostedConfigurationPath;
+        m_hosted = new HostedServices(HostedServices::readConfiguration(configPath), dataDir, m_clock,
+                                      m_network, m_settings->facebookProfileURL(), this);
+        hostedAuth = m_hosted->auth();
+        documents = m_hosted->database();
+        random = m_hosted->random();
+    }
+
+    m_firestoreManager = new FirestoreManager(documents, m_clock, this);
+
     UpdateServices services = options.updateServices;
     services.session = m_network;
     services.clock = m_clock;
@@ -81,6 +84,11 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
     const QString bundlePath =
         options.appBundlePath.isEmpty() ? AppBundle::mainBundlePath() : options.appBundlePath;
     services.mainBundlePath = bundlePath;
+    if (services.installStatusPath.isEmpty())
+        services.installStatusPath = dataDir + QStringLiteral("/update-status");
+    services.limits.maxDownloadBytes = m_settings->updateMaxDownloadBytes();
+    services.limits.maxUnpackedBytes =
+        4 * std::min(services.limits.maxDownloadBytes, std::numeric_limits<qint64>::max() / 4);
     const UpdateIdentity identity{m_settings->updateBundleIdentifier(), m_settings->updateTeamIdentifier(),
                                   m_settings->updatePublicKey()};
     m_updateChecker =
@@ -89,9 +97,11 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
 
     m_contentMapStore = new ContentMapStore(m_clock, this);
 
-    m_authStore = new AuthStore(
-        AuthStore::Dependencies{hostedAuth, m_settings, m_network, random, BrowserWebAuthSession::factory()},
-        this);
+    m_authStore =
+        new AuthStore(AuthStore::Dependencies{hostedAuth, m_settings, m_network, random,
+                                              options.sessionFactory ? options.sessionFactory
+                                                                     : BrowserWebAuthSession::factory()},
+                      this);
     m_apiClient = new APIClient(m_settings->apiBaseURL(), m_settings->apiKey(), m_network,
                                 m_authStore->tokenProvider(), m_clock, this);
     m_sidebar = new SidebarModel({m_authStore, m_apiClient, m_watchHistory, m_clock}, this);
@@ -148,6 +158,8 @@ void VelmoraApp::windowAppeared()
     if (m_hosted)
         m_hosted->restoreSession();
     runCheck(m_updateChecker, false);
+    // Read once the check has started, since starting a check clears installError.
+    m_updateChecker->readInstallStatus();
     m_contentMapStore->start(m_apiClient);
 }
 

@@ -55,7 +55,10 @@ public:
         HostedAuth *hostedAuth = nullptr;
         DocumentDatabase *documents = nullptr;
         SecureRandom *random = nullptr;
-        UpdateServices updateServices; // session, clock, site host and bundle path are filled in
+        WebAuthSessionFactory sessionFactory; // the sign-in window when empty
+        // Session, clock, site host, bundle path and limits are filled in; the status file of a
+        // failed installation defaults to one in dataDir.
+        UpdateServices updateServices;
     };
 
     explicit VelmoraApp(const Options &options, QObject *parent = nullptr);

@@ -4,6 +4,7 @@
 #include "ContentViewModel.h"
 #include "GraphicsDriverPreload.h"
 #include "SingleInstance.h"
+#include "SymbolIcon.h"
 #include "VelmoraApp.h"
 
 #include <QCryptographicHash>
@@ -36,8 +37,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/icons/velmora.svg")));
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == u"hicolor")
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    SymbolIcon::useTheme();
 
     auto *settings = AppSettings::fromFile(AppSettings::defaultFilePath(), &app);
     if (const QStringList problems = settings->problems(); !problems.isEmpty()) {

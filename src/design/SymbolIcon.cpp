@@ -1,48 +1,71 @@
 #include "SymbolIcon.h"
 
 #include <QHash>
+#include <QIcon>
 
-QString SymbolIcon::themeName(const QString &symbol)
+namespace {
+
+// The theme has no thumbs-up, filled heart, paper plane or maker's marks: the nearest icon that
+// means the same stands in (its one heart for a like, liked or not; a sending envelope; the
+// maker's phone).
+const QHash<QString, QString> &table()
 {
-    static const QHash<QString, QString> table = {
+    static const QHash<QString, QString> names = {
         {QStringLiteral("house"), QStringLiteral("go-home-symbolic")},
-        {QStringLiteral("play.circle"), QStringLiteral("media-playback-start-symbolic")},
-        {QStringLiteral("flame"), QStringLiteral("emblem-important-symbolic")},
+        {QStringLiteral("play.circle"), QStringLiteral("media-playback-playing")},
+        {QStringLiteral("flame"), QStringLiteral("flameshot-tray")},
         {QStringLiteral("photo.on.rectangle"), QStringLiteral("emblem-photos-symbolic")},
         {QStringLiteral("music.mic"), QStringLiteral("audio-input-microphone-symbolic")},
-        {QStringLiteral("person.2"), QStringLiteral("system-users-symbolic")},
+        {QStringLiteral("person.2"), QStringLiteral("group")},
         {QStringLiteral("music.note.house"), QStringLiteral("emblem-music-symbolic")},
-        {QStringLiteral("music.note.list"), QStringLiteral("folder-music-symbolic")},
-        {QStringLiteral("bubble.left.and.bubble.right"), QStringLiteral("chat-message-new-symbolic")},
-        {QStringLiteral("bell"), QStringLiteral("preferences-system-notifications-symbolic")},
+        {QStringLiteral("music.note.list"), QStringLiteral("view-media-playlist")},
+        {QStringLiteral("bubble.left.and.bubble.right"), QStringLiteral("dialog-messages")},
+        {QStringLiteral("bell"), QStringLiteral("notifications")},
         {QStringLiteral("magnifyingglass"), QStringLiteral("edit-find-symbolic")},
         {QStringLiteral("person.circle.fill"), QStringLiteral("avatar-default-symbolic")},
-        // The theme has no brand marks: the providers' sign-in pages stand for them.
-        {QStringLiteral("g.circle.fill"), QStringLiteral("web-browser-symbolic")},
-        {QStringLiteral("f.circle.fill"), QStringLiteral("web-browser-symbolic")},
+        {QStringLiteral("g.circle.fill"), QStringLiteral("im-google")},
+        {QStringLiteral("f.circle.fill"), QStringLiteral("im-facebook")},
         {QStringLiteral("apple.logo"), QStringLiteral("phone-apple-iphone-symbolic")},
         {QStringLiteral("chevron.left"), QStringLiteral("go-previous-symbolic")},
         {QStringLiteral("chevron.right"), QStringLiteral("go-next-symbolic")},
-        {QStringLiteral("heart"), QStringLiteral("non-starred-symbolic")},
-        {QStringLiteral("heart.fill"), QStringLiteral("starred-symbolic")},
-        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("dialog-warning-symbolic")},
-        {QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh-symbolic")},
-        {QStringLiteral("xmark"), QStringLiteral("window-close-symbolic")},
-        {QStringLiteral("xmark.circle.fill"), QStringLiteral("edit-clear-symbolic")},
-        {QStringLiteral("play.slash"), QStringLiteral("media-playback-stop-symbolic")},
-        {QStringLiteral("photo"), QStringLiteral("image-x-generic-symbolic")},
-        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok-symbolic")},
-        {QStringLiteral("eye"), QStringLiteral("view-reveal-symbolic")},
-        {QStringLiteral("guitars"), QStringLiteral("audio-x-generic-symbolic")},
-        {QStringLiteral("link"), QStringLiteral("insert-link-symbolic")},
-        {QStringLiteral("safari"), QStringLiteral("web-browser-symbolic")},
         {QStringLiteral("chevron.up"), QStringLiteral("go-up-symbolic")},
         {QStringLiteral("chevron.down"), QStringLiteral("go-down-symbolic")},
+        {QStringLiteral("heart"), QStringLiteral("love")},
+        {QStringLiteral("heart.fill"), QStringLiteral("love")},
+        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("dialog-warning-symbolic")},
+        {QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh-symbolic")},
+        {QStringLiteral("xmark"), QStringLiteral("edit-delete-remove")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("window-close-symbolic")},
+        {QStringLiteral("play.slash"), QStringLiteral("kdenlive-hide-video")},
+        {QStringLiteral("photo"), QStringLiteral("photo")},
+        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok-symbolic")},
+        {QStringLiteral("eye"), QStringLiteral("view-visible")},
+        {QStringLiteral("guitars"), QStringLiteral("favorite-genres-amarok")},
+        {QStringLiteral("link"), QStringLiteral("link")},
+        {QStringLiteral("safari"), QStringLiteral("compass")},
         {QStringLiteral("arrowshape.turn.up.left"), QStringLiteral("mail-reply-sender-symbolic")},
-        // The theme has no thumbs-up: its check mark reads as approval.
-        {QStringLiteral("hand.thumbsup"), QStringLiteral("emblem-ok-symbolic")},
-        {QStringLiteral("person.fill"), QStringLiteral("avatar-default-symbolic")},
+        {QStringLiteral("hand.thumbsup"), QStringLiteral("love")},
+        {QStringLiteral("person.fill"), QStringLiteral("im-user")},
         {QStringLiteral("paperplane.fill"), QStringLiteral("mail-send-symbolic")},
     };
-    return table.value(symbol, QStringLiteral("image-missing-symbolic"));
+    return names;
+}
+
+} // namespace
+
+QString SymbolIcon::themeName(const QString &symbol)
+{
+    return table().value(symbol, QStringLiteral("image-missing"));
+}
+
+QStringList SymbolIcon::symbols()
+{
+    QStringList out = table().keys();
+    out.sort();
+    return out;
+}
+
+void SymbolIcon::useTheme()
+{
+    QIcon::setThemeName(QString::fromLatin1(kThemeName));
 }

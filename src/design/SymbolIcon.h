@@ -2,16 +2,25 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <qqmlintegration.h>
 
-// Maps the app's symbol names ("house", "bell"…) to names of the freedesktop icon theme.
+// Maps the app's symbol names ("house", "bell"…) to icons of one freedesktop icon theme.
 class SymbolIcon : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
+    // The theme the table is made for. Its icons are light on dark; the views tint them anyway.
+    static constexpr auto kThemeName = "breeze-dark";
+
     using QObject::QObject;
-    // The theme icon name for a symbol; an unknown symbol gives "image-missing-symbolic".
+    // The theme icon name for a symbol; an unknown symbol gives "image-missing".
     Q_INVOKABLE static QString themeName(const QString &symbol);
+    // Every symbol the table maps, sorted.
+    Q_INVOKABLE static QStringList symbols();
+    // Makes the table's theme the application's, whatever the desktop uses: the names are
+    // chosen for what its icons show.
+    static void useTheme();
 };

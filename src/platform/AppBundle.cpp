@@ -1,14 +1,32 @@
 #include "AppBundle.h"
 
+#include "AppError.h"
+#include "RegularFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr qint64 kMaxInfoBytes = 1 << 20;
+
+bool isRegularFile(const QString &path, mode_t requiredBits)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           (st.st_mode & requiredBits) == requiredBits;
+}
+
+} // namespace
 
 QString AppBundle::mainBundlePath()
 {
-    // The executable sits at the top of the folder or, in an installed layout, in its bin/.
     const QDir dir(QCoreApplication::applicationDirPath());
     if (dir.dirName() == u"bin" &&
         QFileInfo::exists(dir.filePath(QStringLiteral("../") + QLatin1String(kInfoFileName))))
@@ -18,10 +36,13 @@ QString AppBundle::mainBundlePath()
 
 std::optional<QJsonObject> AppBundle::infoDictionary() const
 {
-    QFile file(m_path + QLatin1Char('/') + QLatin1String(kInfoFileName));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = readRegularFile(m_path + QLatin1Char('/') + QLatin1String(kInfoFileName), kMaxInfoBytes);
+    } catch (const AppError &) {
         return std::nullopt;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.read(1 << 20));
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
     if (!doc.isObject())
         return std::nullopt;
     return doc.object();
@@ -36,4 +57,10 @@ std::optional<QString> AppBundle::infoString(const char *key) const
     if (!v.isString())
         return std::nullopt;
     return v.toString();
+}
+
+bool AppBundle::hasInstalledLayout() const
+{
+    return isRegularFile(m_path + QLatin1Char('/') + QLatin1String(kProgramPath), S_IXUSR) &&
+           infoDictionary().has_value();
 }

@@ -2,6 +2,7 @@
 
 #include "JsonReader.h"
 #include "PlatformError.h"
+#include "RegularFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kFormat = 1;
 constexpr qint64 kMaxManifestBytes = 64 << 20;
+constexpr qint64 kMaxSignatureBytes = 1024;
 
 struct Entry
 {
@@ -226,16 +228,6 @@ QString rawPublicKey(EVP_PKEY *key)
     return QString::fromLatin1(raw.toBase64());
 }
 
-QByteArray readFile(const QString &path, qint64 limit)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PlatformError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    if (file.size() > limit)
-        throw PlatformError(QStringLiteral("Too large: ") + path);
-    return file.readAll();
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -290,9 +282,9 @@ void CodeSignature::verify(const QString &appPath, const QString &identifier, co
 {
     const PKey key = readPublicKey(publicKey);
     const QByteArray manifestBytes =
-        readFile(appPath + QLatin1Char('/') + manifestRelPath(), kMaxManifestBytes);
+        readRegularFile(appPath + QLatin1Char('/') + manifestRelPath(), kMaxManifestBytes);
     const auto signature = QByteArray::fromBase64Encoding(
-        readFile(appPath + QLatin1Char('/') + signatureRelPath(), 1024).trimmed(),
+        readRegularFile(appPath + QLatin1Char('/') + signatureRelPath(), kMaxSignatureBytes).trimmed(),
         QByteArray::AbortOnBase64DecodingErrors);
     if (!signature)
         throw PlatformError(QStringLiteral("The signature is not base64"));

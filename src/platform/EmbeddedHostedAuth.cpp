@@ -1,15 +1,20 @@
 #include "EmbeddedHostedAuth.h"
 
 #include "HostedAuthError.h"
+#include "NetworkAwait.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTimer>
 
 namespace {
 
 const QString kMalformed = QStringLiteral("The supplied auth credential is malformed or has expired.");
+const QString kProviderUnreachable = QStringLiteral("The identity provider could not be reached.");
+constexpr int kProviderTimeoutMs = 30'000;
 
 QString sha256Hex(const QString &text)
 {
@@ -66,6 +71,12 @@ void EmbeddedHostedAuth::restoreSession()
         return;
     m_restoreStarted = true;
     restore();
+}
+
+void EmbeddedHostedAuth::setFacebookProfileEndpoint(QNetworkAccessManager *network, const QUrl &url)
+{
+    m_network = network;
+    m_facebookProfileURL = url;
 }
 
 QString EmbeddedHostedAuth::sessionKey() const
@@ -158,7 +169,42 @@ QCoro::Task<void> EmbeddedHostedAuth::save()
     }
 }
 
-HostedAuthUser EmbeddedHostedAuth::memberFor(const AuthCredential &credential) const
+QCoro::Task<QString> EmbeddedHostedAuth::facebookMemberId(QString accessToken)
+{
+    const QUrl endpoint = m_facebookProfileURL;
+    if (!m_network || !endpoint.isValid() || endpoint.host().isEmpty() ||
+        (endpoint.scheme() != u"https" && endpoint.scheme() != u"http"))
+        throw HostedAuthError(kProviderUnreachable);
+    QByteArray query = endpoint.query(QUrl::FullyEncoded).toLatin1();
+    if (!query.isEmpty())
+        query.append('&');
+    query.append("fields=id&access_token=").append(QUrl::toPercentEncoding(accessToken));
+    QUrl url = endpoint;
+    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kProviderTimeoutMs);
+    // The access token stays with the provider and never reaches the disk cache.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    QPointer<QNetworkReply> reply = m_network->get(request);
+    ReplyFinished finished{reply};
+    co_await finished;
+    if (!reply)
+        throw HostedAuthError(kProviderUnreachable);
+    reply->deleteLater();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw HostedAuthError(kProviderUnreachable);
+    // Any other answer refuses the token (Facebook answers 400 with an error object).
+    const QJsonValue id = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("id"));
+    if (status.toInt() != 200 || !id.isString() || id.toString().isEmpty())
+        throw HostedAuthError(kMalformed);
+    co_return id.toString();
+}
+
+QCoro::Task<HostedAuthUser> EmbeddedHostedAuth::memberFor(AuthCredential credential)
 {
     QString subject;
     QJsonObject claims;
@@ -175,10 +221,10 @@ HostedAuthUser EmbeddedHostedAuth::memberFor(const AuthCredential &credential) c
         if (credential.providerID == u"google.com" && credential.accessToken.isEmpty())
             throw HostedAuthError(kMalformed);
     } else if (credential.providerID == u"facebook.com") {
-        // Without the provider's user API, the token itself names the member.
+        // Facebook issues a new token at every sign-in; its id for the member stays.
         if (credential.accessToken.isEmpty())
             throw HostedAuthError(kMalformed);
-        subject = sha256Hex(credential.accessToken);
+        subject = co_await facebookMemberId(credential.accessToken);
     } else {
         throw HostedAuthError(QStringLiteral("Unsupported identity provider."));
     }
@@ -193,13 +239,15 @@ HostedAuthUser EmbeddedHostedAuth::memberFor(const AuthCredential &credential) c
     const QUrl picture(optionalText(claims, QStringLiteral("picture")));
     if (picture.scheme() == u"https" || picture.scheme() == u"http")
         user.photoURL = picture;
-    return user;
+    co_return user;
 }
 
 QCoro::Task<HostedAuthUser> EmbeddedHostedAuth::signIn(AuthCredential credential)
 {
     QPointer<EmbeddedHostedAuth> self(this);
-    HostedAuthUser user = memberFor(credential);
+    HostedAuthUser user = co_await memberFor(std::move(credential));
+    if (!self)
+        throw CancelledError();
     const QString token = QString::fromLatin1(
         m_random->bytes(32).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
     setUser(user, token);
@@ -222,5 +270,6 @@ QCoro::Task<QString> EmbeddedHostedAuth::idToken(HostedAuthUser user, bool force
     Q_UNUSED(forceRefresh); // the embedded token does not expire
     if (!m_user || m_user->uid != user.uid)
         throw HostedAuthError(QStringLiteral("The member is no longer signed in."));
-    co_return m_idToken;
+    // A copy: QCoro moves from a member handed to co_return, and every request asks again.
+    co_return QString(m_idToken);
 }

@@ -6,12 +6,17 @@
 #include "SecureRandom.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QUrl>
 #include <map>
+
+class QNetworkAccessManager;
 
 // The hosted authentication service run inside the app, on one machine. It turns a provider
 // credential into a signed-in member (ID tokens must be well-formed, unexpired and, for
-// Apple, carry the hash of the raw nonce), issues its own ID token for the site, and keeps
-// the session across runs in a SecretStore (the system keychain in the app).
+// Apple, carry the hash of the raw nonce; a Facebook access token must be one that Facebook's
+// profile endpoint accepts), issues its own ID token for the site, and keeps the session
+// across runs in a SecretStore (the system keychain in the app).
 class EmbeddedHostedAuth : public QObject, public HostedAuth
 {
     Q_OBJECT
@@ -26,6 +31,9 @@ public:
     // Starts reading the stored session; later calls do nothing.
     void restoreSession();
 
+    // Where a Facebook member's id is asked for; until set, Facebook sign-ins fail.
+    void setFacebookProfileEndpoint(QNetworkAccessManager *network, const QUrl &url);
+
     void useUserAccessGroup(const std::optional<QString> &group) override;
     ListenerHandle addStateDidChangeListener(StateListener listener) override;
     void removeStateDidChangeListener(ListenerHandle handle) override;
@@ -36,10 +44,11 @@ public:
 
     bool hasRestored() const { return m_restored; }
 
-    // The member a credential stands for; throws HostedAuthError when it is not acceptable.
-    HostedAuthUser memberFor(const AuthCredential &credential) const;
-
 private:
+    // The member a credential stands for; throws HostedAuthError when it is not acceptable.
+    QCoro::Task<HostedAuthUser> memberFor(AuthCredential credential);
+    // Facebook's id of the member the access token belongs to.
+    QCoro::Task<QString> facebookMemberId(QString accessToken);
     QCoro::Task<void> restore();
     QCoro::Task<void> save();
     QString sessionKey() const;
@@ -49,6 +58,8 @@ private:
     SecretStore *m_secrets;
     SecureRandom *m_random;
     Clock *m_clock;
+    QPointer<QNetworkAccessManager> m_network;
+    QUrl m_facebookProfileURL;
     std::optional<QString> m_accessGroup;
     std::optional<HostedAuthUser> m_user;
     QString m_idToken;

@@ -12,7 +12,7 @@ HostedAuth *g_shared = nullptr;
 HostedAuth *HostedAuth::shared()
 {
     if (!g_shared) {
-        auto *keychain = new KeychainSecretStore(QStringLiteral("Velmora"), qApp);
+        auto *keychain = new KeychainSecretStore(QStringLiteral("Velmora"), {}, qApp);
         g_shared = new EmbeddedHostedAuth(keychain, SecureRandom::system(), SystemClock::instance(), qApp);
     }
     return g_shared;

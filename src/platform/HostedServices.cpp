@@ -29,12 +29,17 @@ HostedServices::Configuration HostedServices::readConfiguration(const QString &p
 }
 
 HostedServices::HostedServices(const Configuration &configuration, const QString &dataDir, Clock *clock,
+                               QNetworkAccessManager *network, const QUrl &facebookProfileURL,
                                QObject *parent)
     : QObject(parent), m_configuration(configuration), m_random(SecureRandom::system())
 {
     QDir().mkpath(dataDir);
-    m_secrets = new KeychainSecretStore(configuration.keychainService, this);
+    // Sessions signed out while the keychain refused to remove them stay signed out.
+    m_secrets =
+        new KeychainSecretStore(configuration.keychainService,
+                                QDir(dataDir).filePath(QStringLiteral("keychain-removals.json")), this);
     m_auth = new EmbeddedHostedAuth(m_secrets, m_random, clock, this, EmbeddedHostedAuth::Restore::onRequest);
+    m_auth->setFacebookProfileEndpoint(network, facebookProfileURL);
     m_database = new SqliteDocumentDatabase(QDir(dataDir).filePath(configuration.databaseFile), clock, this);
 }
 

@@ -2,12 +2,14 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <memory>
 
 class Clock;
 class DocumentDatabase;
 class EmbeddedHostedAuth;
 class HostedAuth;
+class QNetworkAccessManager;
 class SecretStore;
 class SecureRandom;
 
@@ -27,8 +29,9 @@ public:
     // Reads the configuration (JSON) at `path`; missing keys keep their defaults.
     static Configuration readConfiguration(const QString &path);
 
+    // `network` reaches the identity providers; `facebookProfileURL` names Facebook's members.
     HostedServices(const Configuration &configuration, const QString &dataDir, Clock *clock,
-                   QObject *parent = nullptr);
+                   QNetworkAccessManager *network, const QUrl &facebookProfileURL, QObject *parent = nullptr);
     ~HostedServices() override;
 
     const Configuration &configuration() const { return m_configuration; }

@@ -1,57 +1,125 @@
 #include "KeychainSecretStore.h"
 
+#include "PlatformError.h"
+
 #include <QCoroSignal>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
 #include <memory>
 #include <qt6keychain/keychain.h>
 
 namespace {
+
 struct JobDeleter
 {
     void operator()(QKeychain::Job *job) const { job->deleteLater(); }
 };
-} // namespace
 
-KeychainSecretStore::KeychainSecretStore(QString service, QObject *parent)
-    : QObject(parent), m_service(std::move(service))
-{}
-
-QCoro::Task<bool> KeychainSecretStore::run(QKeychain::Job *job)
+// Runs a job to its end; throws when the keychain failed.
+QCoro::Task<void> finish(QKeychain::Job *job)
 {
-    QPointer<KeychainSecretStore> self(this);
-    std::unique_ptr<QKeychain::Job, JobDeleter> owned(job);
     job->setAutoDelete(false);
     job->start();
     co_await qCoro(job, &QKeychain::Job::finished);
-    if (!self)
-        co_return false;
-    switch (job->error()) {
-    case QKeychain::NoError:
-    case QKeychain::EntryNotFound:
-        co_return true;
-    default:
-        // The message names the failure only, never the secret.
-        qWarning("Keychain unavailable (%s); the session is kept in memory for this run",
-                 qPrintable(job->errorString()));
-        m_useMemory = true;
-        co_return false;
-    }
+    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
+        throw PlatformError(job->errorString()); // names the failure only, never the secret
+}
+
+QSet<QString> readKeys(const QString &path)
+{
+    QSet<QString> keys;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return keys;
+    for (const QJsonValue &v : QJsonDocument::fromJson(file.readAll()).array())
+        if (v.isString())
+            keys.insert(v.toString());
+    return keys;
+}
+
+} // namespace
+
+KeychainSecretStore::KeychainSecretStore(QString service, QString pendingRemovalsFile, QObject *parent)
+    : QObject(parent), m_service(std::move(service)), m_pendingRemovalsFile(std::move(pendingRemovalsFile)),
+      m_pendingRemovals(readKeys(m_pendingRemovalsFile))
+{}
+
+QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::keychainRead(QString key)
+{
+    std::unique_ptr<QKeychain::ReadPasswordJob, JobDeleter> job(new QKeychain::ReadPasswordJob(m_service));
+    job->setKey(key);
+    co_await finish(job.get());
+    if (job->error() == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    co_return job->binaryData();
+}
+
+QCoro::Task<void> KeychainSecretStore::keychainWrite(QString key, QByteArray value)
+{
+    std::unique_ptr<QKeychain::WritePasswordJob, JobDeleter> job(new QKeychain::WritePasswordJob(m_service));
+    job->setKey(key);
+    job->setBinaryData(value);
+    co_await finish(job.get());
+}
+
+QCoro::Task<void> KeychainSecretStore::keychainRemove(QString key)
+{
+    std::unique_ptr<QKeychain::DeletePasswordJob, JobDeleter> job(
+        new QKeychain::DeletePasswordJob(m_service));
+    job->setKey(key);
+    co_await finish(job.get());
+}
+
+void KeychainSecretStore::fallBackToMemory(const QString &reason)
+{
+    qWarning("Keychain unavailable (%s); the session is kept in memory for this run", qPrintable(reason));
+    m_useMemory = true;
+}
+
+void KeychainSecretStore::setRemovalPending(const QString &key, bool pending)
+{
+    if (m_pendingRemovals.contains(key) == pending)
+        return;
+    if (pending)
+        m_pendingRemovals.insert(key);
+    else
+        m_pendingRemovals.remove(key);
+    if (m_pendingRemovalsFile.isEmpty())
+        return;
+    QJsonArray keys;
+    for (const QString &k : std::as_const(m_pendingRemovals))
+        keys.append(k);
+    QSaveFile file(m_pendingRemovalsFile);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QJsonDocument(keys).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
+        qWarning("Cannot write %s: %s", qPrintable(m_pendingRemovalsFile), qPrintable(file.errorString()));
 }
 
 QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::read(QString key)
 {
     QPointer<KeychainSecretStore> self(this);
     if (!m_useMemory) {
-        auto *job = new QKeychain::ReadPasswordJob(m_service);
-        job->setKey(key);
-        QPointer<QKeychain::ReadPasswordJob> guard(job);
-        const bool ok = co_await run(job);
-        if (ok && guard && guard->error() == QKeychain::NoError)
-            co_return guard->binaryData();
-        if (ok)
+        std::optional<QByteArray> value;
+        std::optional<QString> failure;
+        try {
+            value = co_await keychainRead(key);
+        } catch (...) {
+            failure = errorDescription(std::current_exception());
+        }
+        if (!self)
             co_return std::nullopt;
+        if (failure) {
+            fallBackToMemory(*failure);
+        } else if (m_pendingRemovals.contains(key)) {
+            // A removal the keychain refused (maybe in an earlier run): the entry stays removed.
+            co_await remove(key);
+            co_return std::nullopt;
+        } else {
+            co_return value;
+        }
     }
-    if (!self)
-        co_return std::nullopt;
     co_return co_await m_memory.read(key);
 }
 
@@ -59,24 +127,39 @@ QCoro::Task<void> KeychainSecretStore::write(QString key, QByteArray value)
 {
     QPointer<KeychainSecretStore> self(this);
     if (!m_useMemory) {
-        auto *job = new QKeychain::WritePasswordJob(m_service);
-        job->setKey(key);
-        job->setBinaryData(value);
-        if (co_await run(job))
+        std::optional<QString> failure;
+        try {
+            co_await keychainWrite(key, value);
+        } catch (...) {
+            failure = errorDescription(std::current_exception());
+        }
+        if (!self)
             co_return;
+        if (!failure) {
+            // The new value took the place of whatever a failed removal left there.
+            setRemovalPending(key, false);
+            co_return;
+        }
+        fallBackToMemory(*failure);
     }
-    if (self)
-        co_await m_memory.write(key, value);
+    co_await m_memory.write(key, value);
 }
 
 QCoro::Task<void> KeychainSecretStore::remove(QString key)
 {
     QPointer<KeychainSecretStore> self(this);
-    if (!m_useMemory) {
-        auto *job = new QKeychain::DeletePasswordJob(m_service);
-        job->setKey(key);
-        co_await run(job);
+    co_await m_memory.remove(key);
+    // Also after a failure earlier in this run: a copy stored before it may still be there.
+    std::optional<QString> failure;
+    try {
+        co_await keychainRemove(key);
+    } catch (...) {
+        failure = errorDescription(std::current_exception());
     }
-    if (self)
-        co_await m_memory.remove(key);
+    if (!self)
+        co_return;
+    if (failure)
+        qWarning("The keychain entry \"%s\" could not be removed (%s); it will not be read back",
+                 qPrintable(key), qPrintable(*failure));
+    setRemovalPending(key, failure.has_value());
 }

@@ -200,9 +200,13 @@ void EpisodesViewModel::supersedeLoads()
 
 void EpisodesViewModel::clearAndLoad()
 {
-    m_episodes->setVideos({});
+    // A page asked for during the search wait is as stale as the loads before it. The paging
+    // resets before the list empties: the grid's end comes into view as it empties and must
+    // find no next page to ask for.
+    supersedeLoads();
     m_currentPage = 1;
     m_totalPages = 1;
+    m_episodes->setVideos({});
     Q_EMIT stateChanged();
     startMemberTask(loadEpisodes(++m_firstPageGeneration));
 }

@@ -310,7 +310,7 @@ QCoro::Task<QUrl> AuthStore::authenticateInBrowser(QUrl url, QString callbackSch
         throw CancelledError();
     if (wait->callback.isEmpty())
         throw AuthError::invalidCredential();
-    co_return wait->callback;
+    co_return QUrl(wait->callback);
 }
 
 QCoro::Task<AuthStore::GoogleTokens> AuthStore::exchangeGoogleCode(QString code, QString verifier,

@@ -16,10 +16,8 @@ QString InstallerScript::text(const UpdateTools &tools)
     const QString cp = shellQuote(tools.copy);
     const QString mv = shellQuote(tools.move);
     const QString rm = shellQuote(tools.remove);
-    const auto alert = [&](const char *message) {
-        return QStringLiteral("    %1 %2 %3 >/dev/null 2>&1 || true")
-            .arg(shellQuote(tools.alert), shellQuote(QStringLiteral("Update Failed")),
-                 shellQuote(QString::fromLatin1(message)));
+    const auto report = [](const char *message) {
+        return QStringLiteral("    report_failure ") + shellQuote(QString::fromLatin1(message));
     };
     const QString fail = QStringLiteral("    show_error_keep\n    reopen_bundle\n    exit 1");
     const QStringList lines = {
@@ -29,11 +27,21 @@ QString InstallerScript::text(const UpdateTools &tools)
         QStringLiteral("STAGED_DIR=\"$4\""),
         QStringLiteral("INCOMING=\"$5\""),
         QStringLiteral("BACKUP=\"$6\""),
+        QStringLiteral("STATUS_FILE=\"$7\""),
+        // The reason goes to the status file, which the app shows when it starts again (a
+        // desktop alert needs a notification service, which may be missing).
+        QStringLiteral("report_failure() {"),
+        QStringLiteral("    if [ -n \"$STATUS_FILE\" ]; then"),
+        QStringLiteral("        { printf '%s\\n' \"$1\" >\"$STATUS_FILE\"; } 2>/dev/null || true"),
+        QStringLiteral("    fi"),
+        QStringLiteral("    %1 %2 \"$1\" >/dev/null 2>&1 || true")
+            .arg(shellQuote(tools.alert), shellQuote(QStringLiteral("Update Failed"))),
+        QStringLiteral("}"),
         QStringLiteral("show_error_keep() {"),
-        alert(UpdateError::kKeptMessage),
+        report(UpdateError::kKeptMessage),
         QStringLiteral("}"),
         QStringLiteral("show_error_restore() {"),
-        alert(UpdateError::kRestoreMessage),
+        report(UpdateError::kRestoreMessage),
         QStringLiteral("}"),
         QStringLiteral("reopen_bundle() {"),
         QStringLiteral("    if [ -d \"$BUNDLE\" ]; then"),

@@ -8,12 +8,14 @@
 #include "InstallerScript.h"
 #include "NetworkAwait.h"
 #include "PlatformError.h"
+#include "RegularFile.h"
 #include "UpdateError.h"
 #include "UpdateManifest.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
@@ -22,6 +24,8 @@
 #include <QTemporaryFile>
 #include <QUuid>
 #include <cerrno>
+#include <dirent.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +34,7 @@ namespace {
 constexpr int kFeedTimeoutMs = 10'000;
 constexpr int kDownloadTimeoutMs = 60'000;
 constexpr qint64 kExitDelayMs = 500;
+constexpr qint64 kMaxStatusBytes = 4096;
 
 QString uuidText()
 {
@@ -51,7 +56,9 @@ bool isTransportFailure(QNetworkReply::NetworkError e)
 // The whole numbers of a version text; a piece that is not one is left out.
 QList<qint64> versionNumbers(const QString &version)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    // Anchored to the whole piece: "$" alone also matches before a final line feed.
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
     QList<qint64> out;
     for (const QString &piece : version.split(QLatin1Char('.'), Qt::SkipEmptyParts)) {
         if (!number.match(piece).hasMatch())
@@ -62,6 +69,101 @@ QList<qint64> versionNumbers(const QString &version)
             out.append(n);
     }
     return out;
+}
+
+QString dataSize(qint64 bytes)
+{
+    return QLocale::system().formattedDataSize(bytes);
+}
+
+// Removes `path` and everything below it without following links. Folders are made writable
+// first: an archive may have unpacked read-only ones.
+void removeTree(const QString &path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat st
+    {
+    };
+    if (::lstat(encoded.constData(), &st) != 0)
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        ::unlink(encoded.constData());
+        return;
+    }
+    ::chmod(encoded.constData(), 0700);
+    QStringList names;
+    if (std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(encoded.constData()), &::closedir); dir) {
+        while (const dirent *d = ::readdir(dir.get())) {
+            const QByteArray name(d->d_name);
+            if (name != "." && name != "..")
+                names.append(QFile::decodeName(name));
+        }
+    }
+    for (const QString &name : names)
+        removeTree(path + QLatin1Char('/') + name);
+    ::rmdir(encoded.constData());
+}
+
+// Runs the unzip tool quietly with `arguments`; its output stays readable.
+void startUnzip(QProcess &process, const QString &unzip, const QStringList &arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C")); // the listing's totals are parsed
+    process.setProcessEnvironment(env);
+    process.setProgram(unzip);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(-1))
+        throw PlatformError(process.errorString());
+}
+
+// Refuses an archive with more entries or more unpacked bytes than allowed, before anything of
+// it is written. The totals of the archive's directory may understate the sizes (and unzip
+// writes what the data inflates to), so the contents are also inflated once, to nowhere, and
+// counted, stopping at the limit.
+void checkArchiveSize(const QString &archivePath, const QString &unzip, const UpdateLimits &limits)
+{
+    QProcess list;
+    startUnzip(list, unzip, {QStringLiteral("-Zt"), archivePath});
+    list.waitForFinished(-1);
+    static const QRegularExpression totals(QStringLiteral("^(\\d+) files?, (\\d+) bytes uncompressed"),
+                                           QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = totals.match(QString::fromLatin1(list.readAllStandardOutput()));
+    if (!m.hasMatch()) // not an archive, or an empty one
+        throw UpdateError(UpdateError::appNotFoundInZip);
+    bool entriesOk = false;
+    bool bytesOk = false;
+    const qint64 entries = m.captured(1).toLongLong(&entriesOk);
+    const qint64 declared = m.captured(2).toLongLong(&bytesOk);
+    if (!entriesOk || entries > limits.maxEntries)
+        throw PlatformError(
+            QStringLiteral("The update archive holds more than %1 entries.").arg(limits.maxEntries));
+    const auto tooLarge = [&limits] {
+        return PlatformError(QStringLiteral("The update archive unpacks to more than %1.")
+                                 .arg(dataSize(limits.maxUnpackedBytes)));
+    };
+    if (!bytesOk || declared > limits.maxUnpackedBytes)
+        throw tooLarge();
+
+    QProcess inflate;
+    startUnzip(inflate, unzip, {QStringLiteral("-p"), archivePath});
+    qint64 total = 0;
+    for (;;) {
+        const bool more = inflate.waitForReadyRead(-1);
+        total += inflate.readAllStandardOutput().size();
+        if (total > limits.maxUnpackedBytes) {
+            inflate.kill();
+            inflate.waitForFinished(-1);
+            throw tooLarge();
+        }
+        if (!more)
+            break;
+    }
+    inflate.waitForFinished(-1);
+    if (total + inflate.readAllStandardOutput().size() > limits.maxUnpackedBytes)
+        throw tooLarge();
 }
 
 } // namespace
@@ -165,9 +267,28 @@ QString UpdateChecker::mainBundlePath() const
 
 QString UpdateChecker::localVersion() const
 {
-    return AppBundle(mainBundlePath())
-        .infoString(AppBundle::kShortVersionKey)
-        .value_or(QStringLiteral("0.0.0"));
+    const AppBundle bundle(mainBundlePath());
+    if (!bundle.infoDictionary()) {
+        const QString built = QCoreApplication::applicationVersion();
+        return built.isEmpty() ? QStringLiteral("0.0.0") : built;
+    }
+    return bundle.infoString(AppBundle::kShortVersionKey).value_or(QStringLiteral("0.0.0"));
+}
+
+void UpdateChecker::readInstallStatus()
+{
+    const QString path = m_services.installStatusPath;
+    if (path.isEmpty())
+        return;
+    QString reason;
+    try {
+        reason = QString::fromUtf8(readRegularFile(path, kMaxStatusBytes)).trimmed();
+    } catch (const AppError &) {
+        // None was left (the usual case), or something that is no status of ours.
+    }
+    ::unlink(QFile::encodeName(path).constData());
+    if (!reason.isEmpty())
+        setInstallError(reason);
 }
 
 double UpdateChecker::nowSeconds() const
@@ -290,63 +411,110 @@ QCoro::Task<void> UpdateChecker::installUpdate(std::optional<QUrl> location)
     const std::optional<QUrl> url = location ? location : m_pendingDownloadURL;
     if (!url)
         co_return;
-    // A folder without Info.json is no app folder (an install below /usr, say): never replaced.
+    // Only an installed app folder is ever replaced: not a build tree, nor a folder of system
+    // files (an install below /usr, say).
     if (::access(QFile::encodeName(m_appBundlePath).constData(), W_OK) != 0 ||
-        !AppBundle(m_appBundlePath).infoDictionary()) {
+        !AppBundle(m_appBundlePath).hasInstalledLayout()) {
         setUpdateAvailable(false);
         setInstallError(QStringLiteral("Cannot update in the current location. Move the app to your "
                                        "Applications folder and try again."));
         co_return;
     }
+    // The version the member agreed to install.
+    const QString offered = m_availableVersion;
+    const QString running = localVersion();
     setUpdateAvailable(false);
     setCheckError(std::nullopt);
     setUpdatePhase(UpdatePhase::downloading);
 
     QPointer<UpdateChecker> self(this);
     QString staged;
+    // The default staging folder is ours to remove once it is of no use; an override's is not.
+    const bool ownStaging = !m_downloadAndStageOverride;
+    const auto discardStaging = [ownStaging](const QString &stagedApp) {
+        if (ownStaging && !stagedApp.isEmpty())
+            removeTree(QFileInfo(stagedApp).path());
+    };
     try {
         // Tasks are named locals: g++ 12 destroys temporaries of a co_await expression twice.
         // The override is copied into this frame, as it may be a lambda coroutine with captures.
         const DownloadAndStage stage = m_downloadAndStageOverride;
         const QCoro::Task<QString> staging = stage ? stage(*url) : defaultDownloadAndStage(*url);
         staged = co_await staging;
-        if (!self)
+        if (!self) {
+            discardStaging(staged);
             co_return;
-        if (!m_appBundleValidator)
-            throw UpdateError(UpdateError::invalidCodeSignature);
-        m_appBundleValidator(staged);
+        }
+        // Verifying reads every file of the staged app, and a refused one is removed: never on
+        // the main thread.
+        std::function<bool()> verify = [validator = m_appBundleValidator, staged, offered, running,
+                                        discardStaging] {
+            try {
+                if (!validator)
+                    throw UpdateError(UpdateError::invalidCodeSignature);
+                validator(staged);
+                verifyStagedVersion(staged, offered, running);
+            } catch (...) {
+                discardStaging(staged);
+                throw;
+            }
+            return true;
+        };
+        const QCoro::Task<bool> verification = runInBackground<bool>(std::move(verify));
+        co_await verification;
     } catch (...) {
+        // Nothing to remove here: unpacking and verifying remove what they refuse.
         if (!self)
             co_return;
         setUpdatePhase(UpdatePhase::idle);
         setInstallError(UpdateError::installMessage(std::current_exception()));
         co_return;
     }
+    if (!self) {
+        discardStaging(staged);
+        co_return;
+    }
 
     setUpdatePhase(UpdatePhase::installing);
-    if (m_installRunnerOverride)
+    if (m_installRunnerOverride) {
         m_installRunnerOverride(staged);
-    else
+    } else {
         defaultInstallRunner(staged);
+        if (m_updatePhase == UpdatePhase::idle) // the script could not be started
+            discardStaging(staged);
+    }
 }
 
 QCoro::Task<QString> UpdateChecker::defaultDownloadAndStage(QUrl location)
 {
     const QString temp = tempDir();
     const QString unzip = m_services.tools.unzip;
+    const UpdateLimits limits = m_services.limits;
     if (!m_session)
         throw TransportError(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
 
+    // Removed when this ends: once unpacked, or after any failure.
     QTemporaryFile archive(temp + QStringLiteral("/VLMDownload-XXXXXX.zip"));
-    archive.setAutoRemove(false);
     if (!archive.open())
         throw PlatformError(
             QStringLiteral("Cannot create %1: %2").arg(archive.fileTemplate(), archive.errorString()));
 
     QPointer<QNetworkReply> reply = m_session->get(makeRequest(location, kDownloadTimeoutMs));
     bool writeFailed = false;
-    const auto save = [&archive, &writeFailed, reply] {
-        if (reply && archive.write(reply->readAll()) < 0)
+    bool tooLarge = false;
+    qint64 received = 0;
+    const auto save = [&archive, &writeFailed, &tooLarge, &received, &limits, reply] {
+        if (!reply || writeFailed || tooLarge)
+            return;
+        const QByteArray chunk = reply->readAll();
+        received += chunk.size();
+        if (received > limits.maxDownloadBytes) {
+            // The time-out only notices a server that stops sending; an endless reply ends here.
+            tooLarge = true;
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+            return;
+        }
+        if (archive.write(chunk) < 0)
             writeFailed = true;
     };
     const QMetaObject::Connection connection =
@@ -358,17 +526,20 @@ QCoro::Task<QString> UpdateChecker::defaultDownloadAndStage(QUrl location)
         throw TransportError(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
     reply->deleteLater();
     // The status is not examined: an error page is saved like an archive and fails to unpack.
-    if (isTransportFailure(reply->error()))
+    if (!tooLarge && isTransportFailure(reply->error()))
         throw TransportError(reply->error(), reply->errorString());
     save();
+    if (tooLarge)
+        throw PlatformError(
+            QStringLiteral("The update is larger than %1.").arg(dataSize(limits.maxDownloadBytes)));
     if (writeFailed || !archive.flush())
         throw PlatformError(
             QStringLiteral("Cannot write %1: %2").arg(archive.fileName(), archive.errorString()));
     const QString archivePath = archive.fileName();
     archive.close();
 
-    std::function<QString()> job = [archivePath, temp, unzip] {
-        return extractUpdateArchive(archivePath, temp, unzip);
+    std::function<QString()> job = [archivePath, temp, unzip, limits] {
+        return extractUpdateArchive(archivePath, temp, unzip, limits);
     };
     const QCoro::Task<QString> extraction = runInBackground<QString>(std::move(job));
     QString staged = co_await extraction;
@@ -376,7 +547,7 @@ QCoro::Task<QString> UpdateChecker::defaultDownloadAndStage(QUrl location)
 }
 
 QString UpdateChecker::extractUpdateArchive(const QString &archivePath, const QString &tempDir,
-                                            const QString &unzip)
+                                            const QString &unzip, const UpdateLimits &limits)
 {
     if (!QDir().mkpath(tempDir))
         throw PlatformError(QStringLiteral("Cannot create ") + tempDir);
@@ -385,21 +556,27 @@ QString UpdateChecker::extractUpdateArchive(const QString &archivePath, const QS
     if (::mkdir(QFile::encodeName(staging).constData(), 0700) != 0)
         throw PlatformError::fromErrno(QStringLiteral("Cannot create ") + staging, errno);
 
-    QProcess process;
-    process.setProgram(unzip);
-    process.setArguments({QStringLiteral("-o"), archivePath, QStringLiteral("-d"), staging});
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted(-1))
-        throw PlatformError(process.errorString());
-    process.waitForFinished(-1);
+    try {
+        checkArchiveSize(archivePath, unzip, limits);
+        QProcess process;
+        process.setProgram(unzip);
+        process.setArguments({QStringLiteral("-o"), archivePath, QStringLiteral("-d"), staging});
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start();
+        if (!process.waitForStarted(-1))
+            throw PlatformError(process.errorString());
+        process.waitForFinished(-1);
 
-    const QString candidate = staging + QLatin1Char('/') + QLatin1String(kAppName);
-    if (!QFileInfo::exists(candidate))
-        throw UpdateError(UpdateError::appNotFoundInZip);
-    return candidate;
+        const QString candidate = staging + QLatin1Char('/') + QLatin1String(kAppName);
+        if (!QFileInfo::exists(candidate))
+            throw UpdateError(UpdateError::appNotFoundInZip);
+        return candidate;
+    } catch (...) {
+        removeTree(staging);
+        throw;
+    }
 }
 
 UpdateChecker::AppBundleValidator UpdateChecker::defaultAppBundleValidator(UpdateIdentity identity)
@@ -415,6 +592,18 @@ UpdateChecker::AppBundleValidator UpdateChecker::defaultAppBundleValidator(Updat
             throw UpdateError(UpdateError::invalidBundleIdentifier);
         verifyCodeSignature(stagedAppPath, identity);
     };
+}
+
+void UpdateChecker::verifyStagedVersion(const QString &stagedAppPath, const QString &offered,
+                                        const QString &running)
+{
+    const QString version =
+        AppBundle(stagedAppPath).infoString(AppBundle::kShortVersionKey).value_or(QString());
+    if (version.isEmpty() || version != offered || !isNewer(version, running)) {
+        qWarning("Update rejected: it is version \"%s\", the offer was \"%s\" and this is \"%s\"",
+                 qPrintable(version), qPrintable(offered), qPrintable(running));
+        throw UpdateError(UpdateError::invalidVersion);
+    }
 }
 
 void UpdateChecker::verifyCodeSignature(const QString &stagedAppPath, const UpdateIdentity &identity)
@@ -441,6 +630,12 @@ void UpdateChecker::defaultInstallRunner(const QString &stagedAppPath)
     UpdateTools tools = m_services.tools;
     if (tools.executable.isEmpty())
         tools.executable = QDir(bundle).relativeFilePath(QCoreApplication::applicationFilePath());
+    // A reason left by an earlier script must not be taken for this one's.
+    const QString statusPath = m_services.installStatusPath;
+    if (!statusPath.isEmpty()) {
+        ::unlink(QFile::encodeName(statusPath).constData());
+        QDir().mkpath(QFileInfo(statusPath).path());
+    }
     try {
         QSaveFile file(scriptPath);
         if (!file.open(QIODevice::WriteOnly) || file.write(InstallerScript::text(tools).toUtf8()) < 0 ||
@@ -453,7 +648,7 @@ void UpdateChecker::defaultInstallRunner(const QString &stagedAppPath)
         QProcess process;
         process.setProgram(tools.shell);
         process.setArguments({scriptPath, QString::number(pid), bundle, staged, stagingDir,
-                              paths.incomingAppPath, paths.backupAppPath});
+                              paths.incomingAppPath, paths.backupAppPath, statusPath});
         process.setStandardInputFile(QProcess::nullDevice());
         if (!process.startDetached())
             throw PlatformError(QStringLiteral("Cannot run %1: %2").arg(tools.shell, process.errorString()));

@@ -38,6 +38,7 @@ public:
     enum class UpdatePhase { idle, downloading, installing };
     Q_ENUM(UpdatePhase)
 
+    // Runs off the main thread, as it reads the whole staged app: it touches no state of it.
     using AppBundleValidator = std::function<void(const QString &stagedAppPath)>;
     using DownloadAndStage = std::function<QCoro::Task<QString>(QUrl location)>;
     using InstallRunner = std::function<void(const QString &stagedAppPath)>;
@@ -81,16 +82,27 @@ public:
     static AppBundleValidator defaultAppBundleValidator(UpdateIdentity identity);
     static void verifyCodeSignature(const QString &stagedAppPath, const UpdateIdentity &identity);
 
+    // The staged app must be the version the member agreed to install, newer than this one.
+    // Reads only the staged app; safe off the main thread.
+    static void verifyStagedVersion(const QString &stagedAppPath, const QString &offered,
+                                    const QString &running);
+
     // Unpacks the archive into a fresh private folder "VLMUpdate-<UUID>" in `tempDir` and returns
-    // the path of "Velmora.app" at its top. Blocking; runs off the main thread.
+    // the path of "Velmora.app" at its top. An archive over the limits is refused before it is
+    // unpacked, and the folder is removed again on any failure. Blocking; runs off the main thread.
     static QString extractUpdateArchive(const QString &archivePath, const QString &tempDir,
-                                        const QString &unzip);
+                                        const QString &unzip, const UpdateLimits &limits = {});
 
     QCoro::Task<QString> defaultDownloadAndStage(QUrl location);
     void defaultInstallRunner(const QString &stagedAppPath);
 
-    // The version of the running app, "0.0.0" when its Info.json does not name one.
+    // The version of the running app: its Info.json's, "0.0.0" when that names none, and the
+    // version the program was built as when it runs outside an app folder.
     QString localVersion() const;
+
+    // Shows, as installError, the reason a failed installer script left for this start, and
+    // removes it so that it shows once.
+    void readInstallStatus();
 
 Q_SIGNALS:
     void updateAvailableChanged();

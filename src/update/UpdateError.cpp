@@ -17,6 +17,8 @@ QString UpdateError::description() const
         return QStringLiteral("The installed app could not be replaced safely.");
     case installRollbackFailed:
         return QStringLiteral("The installed app could not be restored after an update failure.");
+    case invalidVersion:
+        return QStringLiteral("The downloaded app is not the version on offer.");
     }
     return {};
 }
@@ -32,6 +34,7 @@ QString UpdateError::installMessage(std::exception_ptr error)
             return QStringLiteral("The update archive did not contain a valid app.");
         case invalidBundleIdentifier:
         case invalidCodeSignature:
+        case invalidVersion:
             return QStringLiteral("The downloaded update failed verification and was not installed.");
         case installPreparationFailed:
         case installReplacementFailed:

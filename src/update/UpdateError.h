@@ -17,6 +17,7 @@ public:
         installPreparationFailed,
         installReplacementFailed,
         installRollbackFailed,
+        invalidVersion, // not the version on offer, or not newer than the running one
     };
 
     // Shown when the installed app stays (or was put back), and when it could not be restored;

@@ -37,6 +37,7 @@ private slots:
     void memberCardBadges();
     void signedOutLaunchAsksNothing();
     void signInRefreshesThenPolls();
+    void signedInThroughTheRealSessionStore();
     void hidingPausesPolling();
     void signOutClearsAndStops();
     void failuresKeepThePreviousState();
@@ -171,6 +172,36 @@ void TestSidebarModel::signInRefreshesThenPolls()
     f.clock.advance(60'000);
     QTRY_COMPARE(f.site.requests().size(), 10);
     QCOMPARE(f.count(kProfile), 1);
+}
+
+void TestSidebarModel::signedInThroughTheRealSessionStore()
+{
+    // The real service behind the store: every member read asks it for the token again.
+    SidebarFixture f(SidebarFixture::Session::embedded);
+    f.model->appeared();
+    QTRY_VERIFY(!f.store->isLoading());
+    const std::exception_ptr error = f.embedded->signIn(*f.store, QStringLiteral("google"));
+    QVERIFY2(!error, qPrintable(error ? errorDescription(error) : QString()));
+    QTRY_VERIFY(f.model->isPolling());
+    QCOMPARE(f.model->unreadCount(), 2);
+    QCOMPARE(f.model->unreadMessages(), 5);
+    QVERIFY(f.model->memberCard().isValid());
+    QCOMPARE(f.model->userProfile()->followerCount, 12);
+    QCOMPARE(f.site.requests("GET", "/api/" + kProfile).first().query.value("uid"), f.store->user()->uid);
+
+    f.site.setReply("GET", "/api/notifications/unread-count.php", FakeReply::json(R"({"unread":7})"));
+    f.site.setReply("GET", "/api/messages/unread-count.php", FakeReply::json(R"({"unread":8})"));
+    f.clock.advance(SidebarModel::kPollInterval);
+    QTRY_COMPARE(f.model->unreadCount(), 7);
+    QTRY_COMPARE(f.model->unreadMessages(), 8);
+    QCOMPARE(f.count(kNotifications), 2);
+    QCOMPARE(f.count(kMessages), 2);
+
+    const QByteArray bearer = "Bearer " + f.embedded->storedToken().toUtf8();
+    QVERIFY(bearer.size() > 7);
+    for (const RecordedRequest &r : f.site.requests())
+        if (r.path.startsWith(u"/api/") && !r.path.endsWith(kWhatsNew))
+            QCOMPARE(r.header("Authorization"), bearer);
 }
 
 void TestSidebarModel::hidingPausesPolling()

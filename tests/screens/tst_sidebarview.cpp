@@ -19,6 +19,7 @@ class TestSidebarView : public QObject
 private slots:
     void initTestCase();
     void footerStates();
+    void memberCardAfterARealSignIn();
 
 private:
     QTemporaryDir m_config;
@@ -29,33 +30,55 @@ void TestSidebarView::initTestCase()
     qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
 }
 
+namespace {
+
+// The sidebar view shown in a window of its own.
+struct ShownSidebar
+{
+    ContentViewModel content{QStringLiteral("velmora.example")};
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow window;
+
+    bool show(SidebarModel *model)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Sidebar.qml")));
+        root.reset(component.createWithInitialProperties(
+            {{"model", QVariant::fromValue(model)}, {"content", QVariant::fromValue(&content)}}));
+        if (!root) {
+            qWarning("%s", qPrintable(component.errorString()));
+            return false;
+        }
+        window.resize(260, 860);
+        auto *item = qobject_cast<QQuickItem *>(root.get());
+        item->setParentItem(window.contentItem());
+        item->setSize(window.size());
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    bool shown(const char *name) const
+    {
+        auto *child = root->findChild<QQuickItem *>(QString::fromLatin1(name));
+        return child && child->isVisible();
+    }
+};
+
+} // namespace
+
 void TestSidebarView::footerStates()
 {
     SidebarFixture f;
-    ContentViewModel content(QStringLiteral("velmora.example"));
     Video video;
     video.id = QStringLiteral("v1");
     video.title = QStringLiteral("Iron Lantern live in the studio");
     f.history->record(video, 0.4);
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Sidebar.qml")));
-    std::unique_ptr<QObject> root(component.createWithInitialProperties(
-        {{"model", QVariant::fromValue(f.model.get())}, {"content", QVariant::fromValue(&content)}}));
-    QVERIFY2(root, qPrintable(component.errorString()));
-    QQuickWindow window;
-    window.resize(260, 860);
-    auto *item = qobject_cast<QQuickItem *>(root.get());
-    item->setParentItem(window.contentItem());
-    item->setSize(window.size());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    const auto shown = [&](const char *name) {
-        auto *child = root->findChild<QQuickItem *>(QString::fromLatin1(name));
-        return child && child->isVisible();
-    };
+    ShownSidebar view;
+    QVERIFY(view.show(f.model.get()));
+    QQuickWindow &window = view.window;
+    const auto shown = [&](const char *name) { return view.shown(name); };
     const auto save = [&](const QString &name) {
         QTest::qWait(100);
         window.grabWindow().save(QCoreApplication::applicationDirPath() + "/sidebar-" + name + ".png");
@@ -81,6 +104,18 @@ void TestSidebarView::footerStates()
     QVERIFY(f.report(std::nullopt));
     QTRY_VERIFY(shown("signInArea"));
     QVERIFY(!shown("memberCard") && shown("continueWatching"));
+}
+
+void TestSidebarView::memberCardAfterARealSignIn()
+{
+    SidebarFixture f(SidebarFixture::Session::embedded);
+    ShownSidebar view;
+    QVERIFY(view.show(f.model.get()));
+    QTRY_VERIFY(view.shown("signInArea"));
+
+    QVERIFY(!f.embedded->signIn(*f.store, QStringLiteral("google")));
+    QTRY_VERIFY(view.shown("memberCard"));
+    QVERIFY(view.shown("memberArea"));
 }
 
 QTEST_MAIN(TestSidebarView)

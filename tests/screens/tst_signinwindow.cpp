@@ -32,6 +32,8 @@ struct SignIn
     EmbeddedHostedAuth auth{&secrets, SecureRandom::system(), SystemClock::instance()};
     QNetworkAccessManager network;
     AuthStore store{{&auth, &settings, &network, SecureRandom::system(), BrowserWebAuthSession::factory()}};
+
+    SignIn() { auth.setFacebookProfileEndpoint(&network, settings.facebookProfileURL()); }
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "EmbeddedSession.h"
 #include "FakeDocumentDatabase.h"
 #include "FakeSite.h"
 #include "FixedSecureRandom.h"
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,15 +37,17 @@ private Q_SLOTS:
     void signInStartsAndStopsSavedItems();
     void rememberedMemberStartsListening();
     void apiClientSendsTheMembersToken();
+    void facebookMemberKeepsSavedItems();
     void replyThreadsUseTheAppsClientAndSite();
     void gridLoadsOutliveTheView_data();
     void gridLoadsOutliveTheView();
     void updateLeavingIdleClosesSettings();
     void windowAppearedStartsUpdateCheckAndContentMaps();
+    void failedUpdateOfTheLastRunIsShownAtStart();
     void realAppStartsAgainstTheSite();
 
 private:
-    std::unique_ptr<VelmoraApp> makeApp();
+    std::unique_ptr<VelmoraApp> makeApp(HostedAuth *auth = nullptr, WebAuthSessionFactory sessions = {});
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeSite> m_site;
@@ -74,7 +78,7 @@ void TestVelmoraApp::cleanup()
     m_dir.reset();
 }
 
-std::unique_ptr<VelmoraApp> TestVelmoraApp::makeApp()
+std::unique_ptr<VelmoraApp> TestVelmoraApp::makeApp(HostedAuth *auth, WebAuthSessionFactory sessions)
 {
     VelmoraApp::Options options;
     options.settings = m_settings.get();
@@ -82,7 +86,8 @@ std::unique_ptr<VelmoraApp> TestVelmoraApp::makeApp()
     options.dataDir = m_dir->filePath("data");
     options.cacheDir = m_dir->filePath("cache");
     options.appBundlePath = m_dir->filePath("Velmora.app");
-    options.hostedAuth = m_auth.get();
+    options.hostedAuth = auth ? auth : m_auth.get();
+    options.sessionFactory = std::move(sessions);
     options.documents = m_documents.get();
     options.updateServices.tempDir = m_dir->filePath("tmp");
     return std::make_unique<VelmoraApp>(options);
@@ -134,6 +139,42 @@ void TestVelmoraApp::apiClientSendsTheMembersToken()
     const auto r = m_site->requests("GET", "/api/me.php").constFirst();
     QCOMPARE(r.header("Authorization"), QByteArray("Bearer id-token-of-member-3"));
     QCOMPARE(r.header("X-Api-Key"), QByteArray("k"));
+}
+
+void TestVelmoraApp::facebookMemberKeepsSavedItems()
+{
+    // The real service signs the member in through the fake providers, Facebook with a new
+    // access token each time.
+    QNetworkAccessManager network;
+    EmbeddedSession session(*m_site, network, m_clock);
+    QVariantMap values = session.providers->settings();
+    values.insert("apiKey", "k");
+    m_settings = std::make_unique<AppSettings>(values);
+    auto app = makeApp(&session.auth, session.browser.factory());
+    AuthStore &store = *app->authStore();
+    QTRY_VERIFY(!store.isLoading());
+
+    QVERIFY(!session.signIn(store, "facebook"));
+    QTRY_VERIFY(store.isSignedIn());
+    const QString uid = store.user()->uid;
+    QCOMPARE(m_documents->listenerCount(), 3);
+    QCoro::waitFor(app->firestoreManager()->toggleFavorite(uid, "v1", "Episode One", std::nullopt));
+    QVERIFY(m_documents->contains({"users", uid, "favorites", "v1"}));
+
+    store.signOut();
+    QTRY_VERIFY(!store.isSignedIn());
+    QCOMPARE(m_documents->listenerCount(), 0);
+
+    QVERIFY(!session.signIn(store, "facebook"));
+    QTRY_VERIFY(store.isSignedIn());
+    QCOMPARE(store.user()->uid, uid);
+    const auto tokens = m_site->requests("GET", "/oauth/facebook/v18.0/me");
+    QCOMPARE(tokens.size(), 2);
+    QVERIFY(tokens.first().query.value("access_token") != tokens.last().query.value("access_token"));
+    // The saved items are listened to under the same id again.
+    QCOMPARE(m_documents->listenerCount(), 3);
+    QCOMPARE(m_documents->listenedQueries().first().collection, QStringList({"users", uid, "favorites"}));
+    QTRY_VERIFY(app->firestoreManager()->isFavorite("v1"));
 }
 
 void TestVelmoraApp::replyThreadsUseTheAppsClientAndSite()
@@ -214,11 +255,15 @@ void TestVelmoraApp::gridLoadsOutliveTheView()
 void TestVelmoraApp::updateLeavingIdleClosesSettings()
 {
     // An installed app folder that may be replaced, and a download that fails.
-    QDir().mkpath(m_dir->filePath("Velmora.app"));
+    QDir().mkpath(m_dir->filePath("Velmora.app/bin"));
     QFile info(m_dir->filePath("Velmora.app/Info.json"));
     QVERIFY(info.open(QIODevice::WriteOnly));
     info.write(R"({"CFBundleIdentifier":"org.velmora.desktop","CFBundleShortVersionString":"1.0.0"})");
     info.close();
+    QFile program(m_dir->filePath("Velmora.app/bin/velmora"));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    program.close();
     m_site->setReply("GET", "/downloads/velmora.zip", FakeReply::json("missing", 404));
 
     auto app = makeApp();
@@ -239,6 +284,29 @@ void TestVelmoraApp::updateLeavingIdleClosesSettings()
     QVERIFY(app->updateChecker()->installError());
     app->setShowSettings(true); // the menu still opens it
     QVERIFY(app->showSettings());
+}
+
+void TestVelmoraApp::failedUpdateOfTheLastRunIsShownAtStart()
+{
+    // The installer script of the last run could not replace the app and said why.
+    const QString status = m_dir->filePath("data/update-status");
+    QVERIFY(QDir().mkpath(m_dir->filePath("data")));
+    QFile f(status);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("The update could not be installed. Your current app was kept.\n");
+    f.close();
+    m_site->setReply("GET", "/api/mac-updates.php",
+                     FakeReply::json(R"({"version":"0","download_url":"https://x.test/"})"));
+    QSettings("Velmora", "Velmora").remove("lastUpdateCheck"); // the start-up check runs
+
+    auto app = makeApp();
+    QVERIFY(!app->updateChecker()->installError()); // read when the window shows
+    app->windowAppeared();
+    QTRY_COMPARE(m_site->requestCount("GET", "/api/mac-updates.php"), 1);
+    QTRY_VERIFY(!app->updateChecker()->isChecking()); // the check does not clear it
+    QCOMPARE(app->updateChecker()->installError(),
+             QStringLiteral("The update could not be installed. Your current app was kept."));
+    QVERIFY(!QFile::exists(status));
 }
 
 void TestVelmoraApp::windowAppearedStartsUpdateCheckAndContentMaps()

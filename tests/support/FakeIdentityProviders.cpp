@@ -12,6 +12,7 @@ namespace {
 
 const QString kApplePath = QStringLiteral("/oauth/apple/auth/authorize");
 const QString kFacebookPath = QStringLiteral("/oauth/facebook/v18.0/dialog/oauth");
+const QString kFacebookProfilePath = QStringLiteral("/oauth/facebook/v18.0/me");
 const QString kGooglePath = QStringLiteral("/oauth/google/o/oauth2/v2/auth");
 const QString kGoogleTokenPath = QStringLiteral("/oauth/google/token");
 
@@ -60,6 +61,8 @@ FakeIdentityProviders::FakeIdentityProviders(FakeSite &site) : QObject(&site), m
     site.setHandler("GET", kFacebookPath, [this](const RecordedRequest &r) { return facebookAuthorize(r); });
     site.setHandler("GET", QStringLiteral("/auth/facebook-callback.php"),
                     [this](const RecordedRequest &r) { return facebookCallback(r); });
+    site.setHandler("GET", kFacebookProfilePath,
+                    [this](const RecordedRequest &r) { return facebookProfile(r); });
     site.setHandler("GET", kGooglePath, [this](const RecordedRequest &r) { return googleAuthorize(r); });
     site.setHandler("POST", kGoogleTokenPath, [this](const RecordedRequest &r) { return googleToken(r); });
 }
@@ -71,6 +74,7 @@ QVariantMap FakeIdentityProviders::settings() const
     out.insert({{QStringLiteral("siteBaseURL"), base},
                 {QStringLiteral("appleAuthorizeURL"), base + kApplePath},
                 {QStringLiteral("facebookAuthorizeURL"), base + kFacebookPath},
+                {QStringLiteral("facebookProfileURL"), base + kFacebookProfilePath},
                 {QStringLiteral("googleAuthorizeURL"), base + kGooglePath},
                 {QStringLiteral("googleTokenURL"), base + kGoogleTokenPath}});
     return out;
@@ -148,10 +152,22 @@ FakeReply FakeIdentityProviders::facebookAuthorize(const RecordedRequest &r)
         r.query.value(QStringLiteral("response_type")) != u"token" || !redirectURI.startsWith(u"http"))
         return page(QStringLiteral("Facebook"), QStringLiteral("<p>invalid_request</p>"), 400);
     // The implicit flow hands the token over in the fragment.
-    return redirect(redirectURI +
-                    QStringLiteral("#access_token=EAAsample%1&data_access_expiration_time=0&state=%2")
-                        .arg(++m_serial)
-                        .arg(encoded(r.query.value(QStringLiteral("state")))));
+    const QString token = QStringLiteral("EAAsample%1").arg(++m_serial);
+    m_facebookTokens.insert(token);
+    return redirect(redirectURI + QStringLiteral("#access_token=%1&data_access_expiration_time=0&state=%2")
+                                      .arg(token, encoded(r.query.value(QStringLiteral("state")))));
+}
+
+FakeReply FakeIdentityProviders::facebookProfile(const RecordedRequest &r)
+{
+    if (!m_facebookTokens.contains(r.query.value(QStringLiteral("access_token"))))
+        return jsonReply(
+            {{QStringLiteral("error"),
+              QJsonObject{{QStringLiteral("message"), QStringLiteral("Invalid OAuth access token.")},
+                          {QStringLiteral("type"), QStringLiteral("OAuthException")},
+                          {QStringLiteral("code"), 190}}}},
+            400);
+    return jsonReply({{QStringLiteral("id"), QString::fromLatin1(kFacebookMemberID)}});
 }
 
 FakeReply FakeIdentityProviders::facebookCallback(const RecordedRequest &)

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
@@ -10,9 +11,10 @@ class FakeSite;
 struct RecordedRequest;
 struct FakeReply;
 
-// Plays Apple's, Facebook's and Google's sign-in pages, Google's token endpoint and the site's
-// own callback pages on the fake site, so a whole sign-in runs on this machine. Every
-// provider signs in the same sample member at once, without asking.
+// Plays Apple's, Facebook's and Google's sign-in pages, Google's token endpoint, Facebook's
+// profile endpoint and the site's own callback pages on the fake site, so a whole sign-in runs
+// on this machine. Every provider signs in the same sample member at once, without asking;
+// Facebook with a new access token each time.
 class FakeIdentityProviders : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ public:
     static constexpr auto kAppleServicesID = "example.velmora.signin";
     static constexpr auto kFacebookAppID = "1234567890";
     static constexpr auto kGoogleClientID = "1234-sample.apps.googleusercontent.com";
+    // Facebook's id of the sample member.
+    static constexpr auto kFacebookMemberID = "10150000000000001";
 
     explicit FakeIdentityProviders(FakeSite &site);
 
@@ -36,6 +40,7 @@ private:
     FakeReply appleCallback(const RecordedRequest &r);
     FakeReply facebookAuthorize(const RecordedRequest &r);
     FakeReply facebookCallback(const RecordedRequest &r);
+    FakeReply facebookProfile(const RecordedRequest &r);
     FakeReply googleAuthorize(const RecordedRequest &r);
     FakeReply googleToken(const RecordedRequest &r);
 
@@ -47,5 +52,6 @@ private:
 
     FakeSite &m_site;
     QHash<QString, GoogleGrant> m_googleCodes; // issued, not yet redeemed
+    QSet<QString> m_facebookTokens;            // issued access tokens
     int m_serial = 0;
 };

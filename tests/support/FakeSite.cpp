@@ -5,6 +5,7 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -113,6 +114,11 @@ void FakeSite::setFallback(Handler handler)
     m_fallback = std::move(handler);
 }
 
+void FakeSite::setReplyFilter(std::function<void(FakeReply &)> filter)
+{
+    m_replyFilter = std::move(filter);
+}
+
 void FakeSite::clearRoutes()
 {
     m_routes.clear();
@@ -193,6 +199,12 @@ void FakeSite::handle(const QHttpServerRequest &request, QHttpServerResponder &&
     Q_EMIT requestReceived(r);
 
     FakeReply reply = replyFor(r);
+    if (reply.drop) {
+        responder.socket()->disconnectFromHost();
+        return;
+    }
+    if (m_replyFilter)
+        m_replyFilter(reply);
     if (reply.hold) {
         auto held = std::make_shared<Held>(Held{std::move(responder), reply});
         m_held.push_back(held);

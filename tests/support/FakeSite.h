@@ -27,7 +27,8 @@ struct RecordedRequest
     bool hasHeader(const QByteArray &name) const;
 };
 
-// A canned reply: any status, headers, body, optionally delayed or held until released.
+// A canned reply: any status, headers, body, optionally delayed, held until released or
+// dropped (the connection closes after the request has been read, with no reply).
 struct FakeReply
 {
     int status = 200;
@@ -35,6 +36,7 @@ struct FakeReply
     QList<QPair<QByteArray, QByteArray>> headers;
     int delayMs = 0;
     bool hold = false;
+    bool drop = false; // close the connection without replying
 
     static FakeReply json(QByteArray body, int status = 200)
     {
@@ -48,6 +50,11 @@ struct FakeReply
     FakeReply &held()
     {
         hold = true;
+        return *this;
+    }
+    FakeReply &dropped()
+    {
+        drop = true;
         return *this;
     }
 };
@@ -75,6 +82,8 @@ public:
     void setHandler(const QByteArray &method, const QString &path, Handler handler);
     // Answers every request that nothing else answers (default: 404 with a JSON error).
     void setFallback(Handler handler);
+    // Rewrites every reply, however it was made, just before it is sent.
+    void setReplyFilter(std::function<void(FakeReply &)> filter);
     void clearRoutes();
 
     // Serves every "*.json" file below `dir` as GET of the same path without ".json"
@@ -109,6 +118,7 @@ private:
     quint16 m_port = 0;
     QHash<QString, Route> m_routes; // "METHOD path"
     Handler m_fallback;
+    std::function<void(FakeReply &)> m_replyFilter;
     QList<RecordedRequest> m_requests;
     std::vector<std::shared_ptr<Held>> m_held;
 };

@@ -1,11 +1,18 @@
 #include "RenderSupport.h"
 
+#include "SymbolIcon.h"
+
 #include <QBuffer>
 #include <QEventLoop>
 #include <QIcon>
 #include <QImage>
+#include <QJSValue>
+#include <QQuickItem>
 #include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -19,9 +26,172 @@ void countingHandler(QtMsgType type, const QMessageLogContext &context, const QS
     previousHandler(type, context, message);
 }
 
+// A text item as it appears: its words as plain text and the rectangle its glyphs take, in
+// window coordinates.
+struct ShownText
+{
+    QQuickItem *item;
+    QString text;
+    QRectF painted;
+};
+
+bool isTextItem(const QQuickItem *item)
+{
+    return item->inherits("QQuickText") || item->inherits("QQuickTextEdit") ||
+           item->inherits("QQuickTextInput");
+}
+
+qreal effectiveOpacity(const QQuickItem *item)
+{
+    qreal opacity = 1;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+QString richToPlain(QQuickItem *item)
+{
+    if (item->inherits("QQuickTextEdit")) {
+        QString text;
+        const int length = item->property("length").toInt();
+        QMetaObject::invokeMethod(item, "getText", Q_RETURN_ARG(QString, text), Q_ARG(int, 0),
+                                  Q_ARG(int, length));
+        return text;
+    }
+    const QString text = item->property("text").toString();
+    const int format = item->property("textFormat").toInt();
+    const bool rich = format == Qt::RichText || format == 4 /* Text.StyledText */ ||
+                      (format == Qt::AutoText && Qt::mightBeRichText(text));
+    if (!item->inherits("QQuickText") || !rich)
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
+}
+
+// The words as a reader sees them: paragraph and line separators as line breaks, no-break
+// spaces as spaces, no blanks at either end.
+QString plainText(QQuickItem *item)
+{
+    QString text = richToPlain(item);
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    text.replace(QChar::Nbsp, u' ');
+    return text.trimmed();
+}
+
+// Where the glyphs sit inside the item: its content size placed by padding and alignment.
+QRectF paintedRect(QQuickItem *item)
+{
+    const qreal left = item->property("leftPadding").toReal();
+    const qreal top = item->property("topPadding").toReal();
+    const qreal width = item->width() - left - item->property("rightPadding").toReal();
+    const qreal height = item->height() - top - item->property("bottomPadding").toReal();
+    const qreal contentWidth = item->property("contentWidth").toReal();
+    const qreal contentHeight = item->property("contentHeight").toReal();
+    const int horizontal = item->property("effectiveHorizontalAlignment").toInt();
+    const int vertical = item->property("verticalAlignment").toInt();
+    qreal x = left;
+    if (horizontal & Qt::AlignRight)
+        x += width - contentWidth;
+    else if (horizontal & Qt::AlignHCenter)
+        x += (width - contentWidth) / 2;
+    qreal y = top;
+    if (vertical & Qt::AlignBottom)
+        y += height - contentHeight;
+    else if (vertical & Qt::AlignVCenter)
+        y += (height - contentHeight) / 2;
+    return item->mapRectToScene(QRectF(x, y, contentWidth, contentHeight));
+}
+
+void collectShownTexts(QQuickItem *item, QList<ShownText> &found)
+{
+    if (!item->isVisible() || effectiveOpacity(item) < 0.01)
+        return;
+    if (isTextItem(item) && item->width() > 0 && item->height() > 0) {
+        const QString text = plainText(item);
+        if (!text.isEmpty())
+            found.append({item, text, paintedRect(item)});
+    }
+    for (QQuickItem *child : item->childItems())
+        collectShownTexts(child, found);
+}
+
+QString quoted(const QString &text)
+{
+    QString line = text.simplified();
+    if (line.size() > 40)
+        line = line.left(37) + QStringLiteral("...");
+    return u'"' + line + u'"';
+}
+
+// Rectangles that meet at an edge, or overlap by less than a pixel, do not count.
+bool overlap(const QRectF &a, const QRectF &b)
+{
+    const QRectF both = a.intersected(b);
+    return both.width() > 1 && both.height() > 1;
+}
+
+bool within(const QRectF &inner, const QRectF &outer)
+{
+    return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
+}
+
+// A list handed over from QML, as a JavaScript array or a variant list.
+QStringList stringList(QVariant value)
+{
+    if (value.canConvert<QJSValue>())
+        value = value.value<QJSValue>().toVariant();
+    return value.toStringList();
+}
+
 } // namespace
 
 namespace RenderSupport {
+
+QStringList sceneProblems(QQuickItem *root, const QStringList &expectedTexts)
+{
+    QStringList problems;
+    QList<ShownText> texts;
+    collectShownTexts(root->window() ? root->window()->contentItem() : root, texts);
+
+    if (qEnvironmentVariableIsSet("VELMORA_LIST_TEXTS"))
+        for (const ShownText &t : texts)
+            qInfo().noquote() << "TEXT" << t.text;
+    QStringList expected = expectedTexts;
+    expected += stringList(root->property("expectedTexts"));
+    for (const QString &want : expected) {
+        const bool shown =
+            std::any_of(texts.cbegin(), texts.cend(), [&](const ShownText &t) { return t.text == want; });
+        if (!shown)
+            problems << QStringLiteral("missing text %1").arg(quoted(want));
+    }
+
+    const QRectF window = root->window() ? QRectF(QPointF(), root->window()->size())
+                                         : root->mapRectToScene(root->boundingRect());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const ShownText &t = texts.at(i);
+        if (t.item->property("truncated").toBool())
+            problems << QStringLiteral("%1 is cut short").arg(quoted(t.text));
+        if (!within(t.painted, window))
+            problems << QStringLiteral("%1 leaves the window").arg(quoted(t.text));
+        for (QQuickItem *a = t.item->parentItem(); a; a = a->parentItem()) {
+            if (a->clip() && !within(t.painted, a->mapRectToScene(a->boundingRect()))) {
+                problems << QStringLiteral("%1 is clipped").arg(quoted(t.text));
+                break;
+            }
+        }
+        for (qsizetype j = i + 1; j < texts.size(); ++j)
+            if (overlap(t.painted, texts.at(j).painted))
+                problems << QStringLiteral("%1 overlaps %2").arg(quoted(t.text), quoted(texts.at(j).text));
+    }
+
+    if (root->metaObject()->indexOfMethod("layoutProblems()") >= 0) {
+        QVariant returned;
+        QMetaObject::invokeMethod(root, "layoutProblems", Q_RETURN_ARG(QVariant, returned));
+        problems += stringList(returned);
+    }
+    return problems;
+}
 
 void settle(int ms)
 {
@@ -47,7 +217,7 @@ void prepareRendering()
 {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
-    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    SymbolIcon::useTheme();
     previousHandler = qInstallMessageHandler(countingHandler);
 }
 

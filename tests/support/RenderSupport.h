@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 #include <functional>
 
 class QImage;
+class QQuickItem;
 
 // What the screenshot tools share: letting a scene settle, failing on QML warnings, the
 // icon theme, and pictures for the fake site to serve.
@@ -21,5 +23,12 @@ bool settleUntil(const std::function<bool()> &done);
 // Warnings that named a QML file since `prepareRendering` (they are printed too).
 int qmlWarningCount();
 QByteArray pngBytes(const QImage &image);
+
+// What is wrong with the picture of `root`'s window, read from its item tree, one line a fault:
+// a text of `expectedTexts` (or of the root's own `expectedTexts` property) that no shown text
+// item shows as its whole text; a shown text that is cut short, leaves the window, is clipped by an ancestor
+// or overlaps another; and whatever the root's `layoutProblems()` function returns.
+// VELMORA_LIST_TEXTS=1 prints every shown text, for writing the expectations.
+QStringList sceneProblems(QQuickItem *root, const QStringList &expectedTexts = {});
 
 } // namespace RenderSupport

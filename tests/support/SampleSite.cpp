@@ -3,11 +3,17 @@
 #include "FakeIdentityProviders.h"
 #include "FakeSite.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
 #include <QSet>
 #include <algorithm>
 #include <memory>
@@ -276,6 +282,80 @@ FakeReply editedReply(const RecordedRequest &request)
     return jsonReply({{"ok", true}, {"body", requestJson(request).value("body")}, {"edited_at", nowText()}});
 }
 
+// The sample replies name pictures on the site's image hosts, which do not exist, and on the
+// site itself under /uploads/. The sample site serves all of them: the hosts' addresses are
+// rewritten to its own /uploads/, where it draws a small picture for any image path.
+const std::pair<QByteArray, QByteArray> pictureHosts[] = {{"https://img.velmora.example/", "/uploads/"},
+                                                          {"https://yt3.example.com/", "/uploads/yt3/"}};
+
+bool isPicturePath(const QString &path)
+{
+    return path.startsWith(u"/uploads/") &&
+           (path.endsWith(u".jpg") || path.endsWith(u".jpeg") || path.endsWith(u".png"));
+}
+
+// A person on a coloured disc for avatars; a lit stage in the path's own colour for the rest.
+// Drawn without text, so it needs no fonts (the sample site runs without a display).
+QByteArray picturePng(const QString &path)
+{
+    const QByteArray digest = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Md5);
+    const int hue = (quint8(digest[0]) * 256 + quint8(digest[1])) % 360;
+    const bool avatar = path.contains(u"/avatars/") || path.contains(u"/guests/") ||
+                        path.contains(u"/members/") || path.contains(u"/yt3/");
+    const bool square = avatar || path.contains(u"/covers/") || path.contains(u"/bands/");
+    QImage image(square ? 160 : 320, square ? 160 : 180, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const int w = image.width(), h = image.height();
+    if (avatar) {
+        image.fill(QColor::fromHsv(hue, 110, 150));
+        painter.setBrush(QColor(245, 245, 245));
+        painter.drawEllipse(QPointF(w / 2.0, h * 0.38), w * 0.18, w * 0.18);
+        painter.drawEllipse(QPointF(w / 2.0, h * 1.02), w * 0.36, h * 0.40);
+    } else {
+        QLinearGradient sky(0, 0, 0, h);
+        sky.setColorAt(0, QColor::fromHsv(hue, 170, 90));
+        sky.setColorAt(1, QColor::fromHsv((hue + 40) % 360, 200, 25));
+        painter.fillRect(image.rect(), sky);
+        QRadialGradient light(w * (0.25 + quint8(digest[2]) / 512.0), 0, h * 1.1);
+        light.setColorAt(0, QColor(255, 240, 200, 190));
+        light.setColorAt(1, QColor(255, 240, 200, 0));
+        painter.fillRect(image.rect(), light);
+        painter.setBrush(QColor::fromHsv((hue + 180) % 360, 150, 230, 200));
+        const int bars = 9;
+        for (int i = 0; i < bars; ++i) {
+            const double level = 0.15 + (quint8(digest[3 + i]) % 100) / 180.0;
+            painter.drawRoundedRect(
+                QRectF(w * (0.1 + 0.8 * i / bars), h * (1 - level), w * 0.8 / bars * 0.6, h * level), 3, 3);
+        }
+    }
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void installPictures(FakeSite &site)
+{
+    site.setReplyFilter([&site](FakeReply &reply) {
+        const QByteArray base = site.baseUrl().toEncoded();
+        for (const auto &[host, path] : pictureHosts)
+            reply.body.replace(host, base + path);
+    });
+    auto drawn = std::make_shared<QHash<QString, QByteArray>>();
+    site.setFallback([drawn](const RecordedRequest &r) {
+        if (r.method != "GET" || !isPicturePath(r.path))
+            return notFound();
+        auto it = drawn->find(r.path);
+        if (it == drawn->end())
+            it = drawn->insert(r.path, picturePng(r.path));
+        return FakeReply{200, *it, {{"Content-Type", "image/png"}}};
+    });
+}
+
 } // namespace
 
 namespace SampleSite {
@@ -302,6 +382,7 @@ void install(FakeSite &site, const QString &dataDir)
     site.setHandler("POST", QStringLiteral("/api/messages/send.php"), sentMessage);
     site.setHandler("POST", QStringLiteral("/api/external-comment-reply.php"), createdReply);
     site.setHandler("PATCH", QStringLiteral("/api/external-comment-reply.php"), editedReply);
+    installPictures(site);
 }
 
 } // namespace SampleSite

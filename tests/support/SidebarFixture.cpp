@@ -10,7 +10,7 @@ const HostedAuthUser &SidebarFixture::member()
     return user;
 }
 
-SidebarFixture::SidebarFixture()
+SidebarFixture::SidebarFixture(Session session)
 {
     site.start();
     site.setReply("GET", "/api/notifications/unread-count.php", FakeReply::json(R"({"unread":2})"));
@@ -23,8 +23,13 @@ SidebarFixture::SidebarFixture()
         {QStringLiteral("googleClientID"), QStringLiteral("1234-sample.apps.googleusercontent.com")},
         {QStringLiteral("facebookAppID"), QStringLiteral("1234567890")},
         {QStringLiteral("appleServicesID"), QStringLiteral("example.velmora.signin")}});
-    store = std::make_unique<AuthStore>(
-        AuthStore::Dependencies{&auth, settings.get(), &network, &random, sessions.factory()});
+    if (session == Session::embedded) {
+        embedded = std::make_unique<EmbeddedSession>(site, network, clock);
+        store = embedded->makeStore();
+    } else {
+        store = std::make_unique<AuthStore>(
+            AuthStore::Dependencies{&auth, settings.get(), &network, &random, sessions.factory()});
+    }
     client = std::make_unique<APIClient>(site.apiBaseUrl(), QStringLiteral("key"), &network,
                                          store->tokenProvider(), &clock);
     history = std::make_unique<WatchHistoryStore>(QUuid::createUuid().toString(QUuid::WithoutBraces), &clock);

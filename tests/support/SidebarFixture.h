@@ -4,6 +4,7 @@
 #include "AppSettings.h"
 #include "AuthStore.h"
 #include "Clock.h"
+#include "EmbeddedSession.h"
 #include "FakeSite.h"
 #include "FixedSecureRandom.h"
 #include "ScriptedHostedAuth.h"
@@ -14,10 +15,13 @@
 #include <QNetworkAccessManager>
 #include <memory>
 
-// A sidebar model on the fake site with a scripted session store, a manual clock and its own
-// watch history (the test sets XDG_CONFIG_HOME first).
+// A sidebar model on the fake site with a manual clock and its own watch history (the test
+// sets XDG_CONFIG_HOME first). The session store runs over a scripted service the test drives,
+// or over the real embedded one, signed in through the fake identity providers.
 struct SidebarFixture
 {
+    enum class Session { scripted, embedded };
+
     static const HostedAuthUser &member();
 
     FakeSite site;
@@ -26,13 +30,14 @@ struct SidebarFixture
     FixedSecureRandom random;
     QNetworkAccessManager network;
     ManualClock clock;
+    std::unique_ptr<EmbeddedSession> embedded; // the real service, when so made
     std::unique_ptr<AppSettings> settings;
     std::unique_ptr<AuthStore> store;
     std::unique_ptr<APIClient> client;
     std::unique_ptr<WatchHistoryStore> history;
     std::unique_ptr<SidebarModel> model;
 
-    SidebarFixture();
+    explicit SidebarFixture(Session session = Session::scripted);
     ~SidebarFixture();
 
     // The service reports `user` (or none) and the store has taken it.

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+#include <QtEndian>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,13 +39,14 @@ QString makeApp(const QString &dir, const QString &label, const QString &markerF
                 const QString &identifier, const QString &version)
 {
     const QString app = dir + QStringLiteral("/Velmora.app");
+    QDir().mkpath(app + QStringLiteral("/bin"));
     QDir().mkpath(app + QStringLiteral("/lib"));
     QDir().mkpath(app + QStringLiteral("/qml"));
     QJsonObject info{{QStringLiteral("CFBundleIdentifier"), identifier}};
     if (!version.isEmpty())
         info.insert(QStringLiteral("CFBundleShortVersionString"), version);
     writeFile(app + QStringLiteral("/Info.json"), QJsonDocument(info).toJson());
-    writeScript(app + QStringLiteral("/velmora"),
+    writeScript(app + QStringLiteral("/bin/velmora"),
                 QStringLiteral("echo %1 >> %2").arg(label, InstallerScript::shellQuote(markerFile)));
     writeFile(app + QStringLiteral("/lib/libvm.so.1"), "library " + label.toUtf8());
     QFile::link(QStringLiteral("libvm.so.1"), app + QStringLiteral("/lib/libvm.so"));
@@ -103,6 +105,23 @@ void writeFailingStub(const QString &path, const QString &realTool, const QList<
                                      "case \" %2 \" in *\" $n \"*) exit 1 ;; esac\n"
                                      "exec %3 \"$@\"")
                           .arg(counter, calls.join(QLatin1Char(' ')), InstallerScript::shellQuote(realTool)));
+}
+
+QByteArray understateSize(QByteArray zip, const QString &entry, quint32 size)
+{
+    const QByteArray name = entry.toUtf8();
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4)) {
+        const uchar *central = reinterpret_cast<const uchar *>(zip.constData() + at);
+        const quint16 nameLength = qFromLittleEndian<quint16>(central + 28);
+        if (zip.mid(at + 46, nameLength) != name)
+            continue;
+        const quint32 local = qFromLittleEndian<quint32>(central + 42);
+        qToLittleEndian<quint32>(size, zip.data() + at + 24);
+        qToLittleEndian<quint32>(size, zip.data() + local + 22);
+        return zip;
+    }
+    qWarning("No entry %s in the archive", name.constData());
+    return {};
 }
 
 qint64 endedProcessId()

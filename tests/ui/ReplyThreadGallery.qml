@@ -1,5 +1,6 @@
 import QtQuick
 import Velmora
+import "LayoutChecks.js" as Checks
 
 // The reply thread in each state, three columns wide; each panel is [{title, thread}].
 Rectangle {
@@ -7,7 +8,27 @@ Rectangle {
     property var panels: []
     color: VmColor.background
 
+    // Panels side by side without overlap; each thread inside its box, its rows stacked in
+    // order, and a thread with nothing to offer taking no room.
+    function layoutProblems() {
+        const panels = Checks.shownChildren(flow)
+        let faults = Checks.overlapping(panels, "panels").concat(Checks.outside(flow, "panels"))
+        for (const panel of panels) {
+            const name = panel.modelData.title
+            const model = panel.modelData.thread
+            const rows = Checks.shownDescendants(panel.thread).filter(item => item.objectName === "replyRow")
+            faults = faults.concat(Checks.outside(panel.box, name), Checks.overlapping(rows, name))
+            for (let i = 1; i < rows.length; ++i)
+                faults = faults.concat(Checks.expect(Checks.rectOf(rows[i]).y > Checks.rectOf(rows[i - 1]).y,
+                                                     name + ": row " + i + " out of order"))
+            if (model.shownCount === 0 && !model.isSignedIn)
+                faults = faults.concat(Checks.expect(panel.thread.height === 0, name + ": takes room"))
+        }
+        return faults
+    }
+
     Flow {
+        id: flow
         x: VmSpacing.xl
         y: VmSpacing.xl
         width: parent.width - 2 * VmSpacing.xl
@@ -18,6 +39,8 @@ Rectangle {
             Column {
                 id: panel
                 required property var modelData
+                readonly property Item box: box
+                readonly property Item thread: thread
                 width: 400
                 spacing: VmSpacing.sm
                 Text {
@@ -26,6 +49,7 @@ Rectangle {
                     font: VmFont.caption
                 }
                 Rectangle {
+                    id: box
                     width: parent.width
                     height: thread.height + 2 * VmSpacing.sm
                     color: "transparent"

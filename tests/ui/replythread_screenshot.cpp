@@ -1,6 +1,7 @@
 // Renders the reply thread in each of its states against a loopback site and saves a PNG:
 //   velmora-replythread-screenshot OUT.png
-// The threads are driven through their real requests; any QML warning fails the run.
+// The threads are driven through their real requests; any QML warning fails the run, and so does a
+// fault that RenderSupport::sceneProblems finds in the item tree.
 #include "APIClient.h"
 #include "Clock.h"
 #include "ExternalCommentReplyThreadModel.h"
@@ -180,7 +181,31 @@ int main(int argc, char *argv[])
     const QImage image = view.grabWindow();
     if (image.isNull() || !image.save(app.arguments().at(1)))
         return 1;
+
+    // What each panel must show: its title, then the header, rows, badges, footers, editors and
+    // composers of the states above.
+    QStringList expected;
+    for (const QVariant &panel : std::as_const(panels))
+        expected << panel.toMap().value("title").toString();
+    expected.append(
+        {"3 replies", "1 reply", "Reply", "4 replies", "2 replies", "Reply...", "Save", "Cancel"});
+    expected.append({"RiffHunter", "YouTube", "3d ago", "12"});
+    expected.append("Saw them live in '09, that bridge still gives me chills.");
+    expected.append({"Ann Velmoran", "VLM", "3h ago", "(edited)"});
+    const QString agreed =
+        QStringLiteral("Agreed! The drummer carried the whole second half of the set, and the "
+                       "encore was something else entirely. Long live the riff.");
+    expected.append({agreed, agreed + "\nEdited on a second line."});
+    expected.append({"Velmoran", "5m ago", "Pending Review", "First reply here, be kind <b>not bold</b>"});
+    expected.append({"YouTube User", "no name, no picture, no time", "Great show!"});
+    expected.append({"Metal Mum", "Facebook", "last Tuesday", "Mirrored from the social network"});
+    expected.append({"Server error (503)", "Shorter now.", "Second thoughts"});
+    const QStringList problems = sceneProblems(view.rootObject(), expected);
+    for (const QString &problem : problems)
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
     site.releaseHeld();
+    if (!problems.isEmpty())
+        return 1;
     if (qmlWarningCount() > 0) {
         std::fprintf(stderr, "%d QML warning(s)\n", qmlWarningCount());
         return 1;

@@ -1,6 +1,7 @@
 // Renders a QML file offscreen and saves it as a PNG, so a screen can be looked at without a display:
 //   velmora-screenshot FILE.qml OUT.png [--size W H] [--hover X Y] [--set NAME=VALUE]...
-// The root may be an Item (shown in a view of the given size) or a Window. Any QML warning fails the run.
+// The root may be an Item (shown in a view of the given size) or a Window. Any QML warning fails the run,
+// and so does a fault that RenderSupport::sceneProblems finds in the item tree.
 #include "RenderSupport.h"
 
 #include <QGuiApplication>
@@ -87,6 +88,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "could not grab or save %s\n", qPrintable(positional[1]));
         return 1;
     }
+    // The picture's own expectations, read from the item tree.
+    auto *rootItem = qobject_cast<QQuickItem *>(root);
+    const QStringList problems = sceneProblems(rootItem ? rootItem : window->contentItem());
+    for (const QString &problem : problems)
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    if (!problems.isEmpty())
+        return 1;
     if (qmlWarningCount() > 0) {
         std::fprintf(stderr, "%d QML warning(s) while rendering %s\n", qmlWarningCount(),
                      qPrintable(positional[0]));

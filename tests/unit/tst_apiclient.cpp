@@ -60,6 +60,10 @@ private Q_SLOTS:
     void rateLimitTwiceFails();
     void rateLimitWaitIsCancellable();
     void cancelAbortsRequest();
+    void timeoutReadsAsTimeout_data();
+    void timeoutReadsAsTimeout();
+    void unsafeRequestsAreNeverSentTwice_data();
+    void unsafeRequestsAreNeverSentTwice();
     void redirectToOtherOriginIsNotFollowed();
 
 private:
@@ -207,11 +211,15 @@ void TestAPIClient::tokenRules()
     }
 
     // Without a token provider an authenticated call fails before anything is sent.
+    m_site->clearRequests();
     auto anonymous = makeClient();
     auto outcome = startTask(anonymous->get<Ok>("me.php", {}, true));
     QTRY_VERIFY(outcome->done);
     QCOMPARE(outcome->errorText(), QStringLiteral("Sign in required"));
-    QVERIFY(m_site->requests().size() <= 1);
+    // A request sent before this one through the same session would reach the site first.
+    m_site->setReply("GET", "/api/later.php", FakeReply::json(R"({"ok":true})"));
+    QVERIFY(QCoro::waitFor(anonymous->get<Ok>("later.php")).ok);
+    QCOMPARE(m_site->requestCount("GET", "/api/me.php"), 0);
 }
 
 namespace {
@@ -455,6 +463,80 @@ void TestAPIClient::cancelAbortsRequest()
     cancel.cancel();
     QTRY_VERIFY(outcome->done);
     QVERIFY(outcome->failedWith<CancelledError>());
+}
+
+// The operations of the client by name; "DELETE-BODY" is deleteWithBody, "UPLOAD" a form.
+static QCoro::Task<Ok> send(APIClient &client, const QByteArray &operation, const QString &path)
+{
+    if (operation == "GET")
+        return client.get<Ok>(path);
+    if (operation == "POST")
+        return client.post<Ok>(path, Body{QStringLiteral("x")});
+    if (operation == "PATCH")
+        return client.patch<Ok>(path, Body{QStringLiteral("x")});
+    if (operation == "DELETE")
+        return client.del<Ok>(path, {{"id", "1"}});
+    if (operation == "DELETE-BODY")
+        return client.deleteWithBody<Ok>(path, Body{QStringLiteral("x")});
+    MultipartFormData form;
+    form.append(QStringLiteral("caption"), QStringLiteral("Live"));
+    return client.upload<Ok>(path, form);
+}
+
+static QByteArray wireMethod(const QByteArray &operation)
+{
+    return operation == "DELETE-BODY" ? QByteArray("DELETE")
+           : operation == "UPLOAD"    ? QByteArray("POST")
+                                      : operation;
+}
+
+void TestAPIClient::timeoutReadsAsTimeout_data()
+{
+    QTest::addColumn<QByteArray>("operation");
+    for (const char *op : {"GET", "POST", "UPLOAD"})
+        QTest::newRow(op) << QByteArray(op);
+}
+
+void TestAPIClient::timeoutReadsAsTimeout()
+{
+    QFETCH(QByteArray, operation);
+    m_site->setReply(wireMethod(operation), "/api/slow.php", FakeReply::json(R"({"ok":true})").held());
+    auto client = makeClient();
+    client->setTimeouts(std::chrono::milliseconds(50), std::chrono::milliseconds(50));
+    auto outcome = startTask(send(*client, operation, "slow.php"));
+    QTRY_VERIFY(outcome->done);
+    QVERIFY(outcome->failedWith<TransportError>());
+    QCOMPARE(outcome->errorText(), QStringLiteral("The request timed out."));
+}
+
+void TestAPIClient::unsafeRequestsAreNeverSentTwice_data()
+{
+    QTest::addColumn<QByteArray>("operation");
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<QString>("error"); // empty: the second attempt's reply arrives
+    QTest::newRow("GET is sent again") << QByteArray("GET") << 2 << QString();
+    const QString closed = QStringLiteral("The connection closed before the site replied.");
+    for (const char *op : {"POST", "PATCH", "DELETE", "DELETE-BODY", "UPLOAD"})
+        QTest::newRow(op) << QByteArray(op) << 1 << closed;
+}
+
+void TestAPIClient::unsafeRequestsAreNeverSentTwice()
+{
+    QFETCH(QByteArray, operation);
+    QFETCH(int, sent);
+    QFETCH(QString, error);
+    const QByteArray method = wireMethod(operation);
+    auto client = makeClient();
+    // A kept-alive connection, which the site then closes after reading the next request.
+    m_site->setReply("GET", "/api/warm.php", FakeReply::json(R"({"ok":true})"));
+    QVERIFY(QCoro::waitFor(client->get<Ok>("warm.php")).ok);
+    m_site->queueReply(method, "/api/item.php", FakeReply::json("").dropped());
+    m_site->setReply(method, "/api/item.php", FakeReply::json(R"({"ok":true})"));
+
+    auto outcome = startTask(send(*client, operation, "item.php"));
+    QTRY_VERIFY(outcome->done);
+    QCOMPARE(outcome->errorText(), error);
+    QCOMPARE(m_site->requestCount(method, "/api/item.php"), sent);
 }
 
 void TestAPIClient::redirectToOtherOriginIsNotFollowed()

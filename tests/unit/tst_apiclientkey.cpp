@@ -1,7 +1,10 @@
 #include "APIClient.h"
 #include "APIClientKey.h"
+#include "FakeDocumentDatabase.h"
 #include "FakeSite.h"
+#include "ScriptedHostedAuth.h"
 #include "TaskRunner.h"
+#include "VelmoraApp.h"
 
 #include <QNetworkAccessManager>
 #include <QSettings>
@@ -62,14 +65,37 @@ void TestAPIClientKey::defaultClientHasNoToken()
 
 void TestAPIClientKey::appClientIsAnother()
 {
+    // The app object hands its own client to the screens of its window; a screen given none
+    // would use the default one.
+    QTemporaryDir dir;
+    ManualClock clock;
+    ScriptedHostedAuth auth;
+    FakeDocumentDatabase documents;
+    AppSettings settings({{"apiBaseURL", m_site.apiBaseUrl().toString()}, {"apiKey", "key"}});
+    VelmoraApp::Options options;
+    options.settings = &settings;
+    options.clock = &clock;
+    options.dataDir = dir.filePath("data");
+    options.cacheDir = dir.filePath("cache");
+    options.appBundlePath = dir.filePath("Velmora.app");
+    options.hostedAuth = &auth;
+    options.documents = &documents;
+    options.updateServices.tempDir = dir.filePath("tmp");
+    VelmoraApp app(options);
+    QVERIFY(app.apiClient() != APIClientKey::defaultValue());
+
+    auth.report(HostedAuthUser{"member-1", "Fan", {}, {}});
+    QTRY_VERIFY(app.authStore()->isSignedIn());
     m_site.setReply("GET", "/api/me.php", FakeReply::json(R"({"uid":"u1"})"));
-    QNetworkAccessManager session;
-    APIClient app(APIClientKey::defaultBaseURL(), "key", &session,
-                  []() -> QCoro::Task<QString> { co_return QStringLiteral("tok"); });
-    QVERIFY(&app != APIClientKey::defaultValue());
-    auto outcome = startTask(app.get<QJsonObject>("me.php", {}, true));
-    QTRY_VERIFY(outcome->done);
-    QVERIFY2(outcome->value, qPrintable(outcome->errorText()));
+    m_site.clearRequests();
+    auto inside = startTask(app.apiClient()->get<QJsonObject>("me.php", {}, true));
+    auto outside = startTask(APIClientKey::defaultValue()->get<QJsonObject>("me.php", {}, true));
+    QTRY_VERIFY(inside->done && outside->done);
+    QVERIFY2(inside->value, qPrintable(inside->errorText()));
+    QCOMPARE(outside->errorText(), "Sign in required");
+    const auto requests = m_site.requests("GET", "/api/me.php");
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().header("Authorization"), QByteArray("Bearer id-token-of-member-1"));
 }
 
 QTEST_GUILESS_MAIN(TestAPIClientKey)

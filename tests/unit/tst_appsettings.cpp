@@ -4,6 +4,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+static bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 class TestAppSettings : public QObject
 {
     Q_OBJECT
@@ -12,6 +18,9 @@ private Q_SLOTS:
     void fileOverridesDefaults();
     void problems_data();
     void problems();
+    void unreadableLine_data();
+    void unreadableLine();
+    void appRefusesUnusableSettings_data();
     void appRefusesUnusableSettings();
 };
 
@@ -21,6 +30,7 @@ void TestAppSettings::defaults()
     QCOMPARE(s.siteBaseURL(), QUrl("https://velmora.example"));
     QCOMPARE(s.apiBaseURL(), QUrl("https://velmora.example/api/"));
     QCOMPARE(s.updateFeedURL(), QUrl("https://velmora.example/api/mac-updates.php"));
+    QCOMPARE(s.updateMaxDownloadBytes(), qint64(1) << 30);
     QVERIFY(s.apiKey().isEmpty()); // no built-in secret
     QVERIFY(s.problems().isEmpty());
 }
@@ -59,6 +69,12 @@ void TestAppSettings::problems_data()
                                    << "velmora.example" << false;
     QTest::newRow("feed relative") << "updateFeedURL"
                                    << "updates.php" << false;
+    QTest::newRow("download limit") << "updateMaxDownloadBytes"
+                                    << "500000000" << true;
+    QTest::newRow("download limit zero") << "updateMaxDownloadBytes"
+                                         << "0" << false;
+    QTest::newRow("download limit not a number") << "updateMaxDownloadBytes"
+                                                 << "1 GiB" << false;
 }
 
 void TestAppSettings::problems()
@@ -70,14 +86,52 @@ void TestAppSettings::problems()
     QCOMPARE(s.problems().isEmpty(), usable);
 }
 
+void TestAppSettings::unreadableLine_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("problem"); // empty: the file reads
+    QTest::newRow("keys, comments, sections")
+        << QByteArray("; local site\n\nsiteBaseURL=http://127.0.0.1:8080 ; trailing\n[General]\n"
+                      "apiKey=\"a;b\"\n[other]\nx=1\n")
+        << QString();
+    QTest::newRow("value quoted over two lines")
+        << QByteArray("apiKey=\"a\nb\"\nreduceMotion=true\n") << QString();
+    QTest::newRow("hash comment") << QByteArray("siteBaseURL=http://127.0.0.1:8080\n# the key\napiKey=abc\n")
+                                  << "line 2 is not key=value, [section] or ;comment: # the key";
+    QTest::newRow("unclosed section") << QByteArray("apiKey=abc\n\n[General\nsiteBaseURL=http://x\n")
+                                      << "line 3 is not key=value, [section] or ;comment: [General";
+    QTest::newRow("CR LF, missing = in a section") << QByteArray("apiKey=abc\r\n[net]\r\nproxy\r\n")
+                                                   << "line 3 is not key=value, [section] or ;comment: proxy";
+}
+
+void TestAppSettings::unreadableLine()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("settings.ini"), file));
+    std::unique_ptr<AppSettings> s(AppSettings::fromFile(dir.filePath("settings.ini")));
+    QCOMPARE(s->problems().value(0), problem);
+}
+
+void TestAppSettings::appRefusesUnusableSettings_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("bad URL") << QByteArray("apiBaseURL=https://api.example/no-slash\n")
+                             << "apiBaseURL must be an absolute http(s) URL ending in \"/\"";
+    QTest::newRow("unreadable line") << QByteArray("siteBaseURL=http://127.0.0.1:1\napi key = abc\nTODO\n")
+                                     << "line 3 is not key=value, [section] or ;comment: TODO";
+}
+
 void TestAppSettings::appRefusesUnusableSettings()
 {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
     QTemporaryDir config;
     QDir().mkpath(config.filePath("Velmora"));
-    {
-        QSettings ini(config.filePath("Velmora/settings.ini"), QSettings::IniFormat);
-        ini.setValue("apiBaseURL", "https://api.example/no-slash");
-    }
+    const QString path = config.filePath("Velmora/settings.ini");
+    QVERIFY(writeFile(path, file));
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", config.path());
@@ -88,7 +142,7 @@ void TestAppSettings::appRefusesUnusableSettings()
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QCOMPARE(app.exitCode(), 2);
     const QString err = QString::fromUtf8(app.readAllStandardError());
-    QVERIFY2(err.contains("apiBaseURL must be an absolute http(s) URL ending in \"/\""), qPrintable(err));
+    QVERIFY2(err.contains(path) && err.contains(message), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestAppSettings)

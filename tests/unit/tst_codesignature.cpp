@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace UpdateFixtures;
 
@@ -24,6 +25,12 @@ void append(const QString &path, const QByteArray &bytes)
     QFile f(path);
     f.open(QIODevice::Append);
     f.write(bytes);
+}
+
+void relink(const QString &path, const QString &target)
+{
+    QFile::remove(path);
+    QFile::link(target, path);
 }
 
 const QList<Tamper> &tampers()
@@ -60,6 +67,21 @@ const QList<Tamper> &tampers()
              f.write("not*base64");
          }},
         {"manifest missing", [](const QString &app) { QFile::remove(app + "/CodeSignature/Manifest.json"); }},
+        // Neither may be read without end, nor waited on.
+        {"manifest is a link to /dev/zero",
+         [](const QString &app) { relink(app + "/CodeSignature/Manifest.json", "/dev/zero"); }},
+        {"signature is a link to /dev/zero",
+         [](const QString &app) { relink(app + "/CodeSignature/Manifest.sig", "/dev/zero"); }},
+        {"manifest is a link to the real one outside the app",
+         [](const QString &app) {
+             QFile::rename(app + "/CodeSignature/Manifest.json", app + "/../manifest");
+             QFile::link(app + "/../manifest", app + "/CodeSignature/Manifest.json");
+         }},
+        {"manifest is a pipe",
+         [](const QString &app) {
+             QFile::remove(app + "/CodeSignature/Manifest.json");
+             ::mkfifo(QFile::encodeName(app + "/CodeSignature/Manifest.json").constData(), 0644);
+         }},
         {"another team", [](const QString &) {}, QStringLiteral("OTHERTEAM")},
         {"another identifier", [](const QString &) {}, QString::fromLatin1(kTeam),
          QStringLiteral("org.other.app")},

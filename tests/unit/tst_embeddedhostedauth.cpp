@@ -2,13 +2,18 @@
 #include "Clock.h"
 #include "EmbeddedHostedAuth.h"
 #include "FakeIdentityProviders.h"
+#include "FakeSite.h"
 #include "FixedSecureRandom.h"
 #include "KeychainSecretStore.h"
 #include "MemorySecretStore.h"
+#include "PlatformError.h"
 #include "TaskOutcome.h"
+#include "TaskRunner.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -39,6 +44,59 @@ QString appleToken(const QString &rawNonce, qint64 exp = 4102444800,
                                              {QStringLiteral("email"), QStringLiteral("fan@example.com")},
                                              {QStringLiteral("name"), QStringLiteral("Rock Fan")},
                                              {QStringLiteral("exp"), exp}});
+}
+
+// The system keychain as the store sees it: entries that outlive a run, and failures on demand.
+struct KeychainContents
+{
+    QHash<QString, QByteArray> entries;
+    QSet<QByteArray> failNext; // "read", "write" or "remove": the next one fails
+
+    void failIfAsked(const QByteArray &operation)
+    {
+        if (failNext.remove(operation))
+            throw PlatformError(QStringLiteral("Keychain locked"));
+    }
+};
+
+class FlakyKeychain : public KeychainSecretStore
+{
+public:
+    FlakyKeychain(KeychainContents *contents, const QString &pendingRemovalsFile)
+        : KeychainSecretStore(QStringLiteral("VelmoraTest"), pendingRemovalsFile), m_contents(contents)
+    {}
+
+protected:
+    QCoro::Task<std::optional<QByteArray>> keychainRead(QString key) override
+    {
+        m_contents->failIfAsked("read");
+        const auto it = m_contents->entries.constFind(key);
+        if (it == m_contents->entries.cend())
+            co_return std::nullopt;
+        co_return *it;
+    }
+    QCoro::Task<void> keychainWrite(QString key, QByteArray value) override
+    {
+        m_contents->failIfAsked("write");
+        m_contents->entries.insert(key, value);
+        co_return;
+    }
+    QCoro::Task<void> keychainRemove(QString key) override
+    {
+        m_contents->failIfAsked("remove");
+        m_contents->entries.remove(key);
+        co_return;
+    }
+
+private:
+    KeychainContents *m_contents;
+};
+
+AuthCredential googleCredential()
+{
+    return AuthCredential::google(
+        FakeIdentityProviders::makeToken({{QStringLiteral("sub"), QStringLiteral("g-1")}}),
+        QStringLiteral("ya29.access"));
 }
 
 struct Reports
@@ -80,7 +138,11 @@ private Q_SLOTS:
     void rejectsBadCredentials_data();
     void rejectsBadCredentials();
     void signInDuringTheRestoreWins();
+    void facebookMemberIsTheProvidersId_data();
+    void facebookMemberIsTheProvidersId();
     void keychainFallsBackToMemory();
+    void signOutAfterAKeychainFailure_data();
+    void signOutAfterAKeychainFailure();
 };
 
 void TestEmbeddedHostedAuth::restoresTheStoredSession()
@@ -96,7 +158,9 @@ void TestEmbeddedHostedAuth::restoresTheStoredSession()
     QTRY_COMPARE(early.seen.size(), 1);
     QCOMPARE(early.seen.first()->uid, QStringLiteral("abc123"));
     QCOMPARE(early.seen.first()->email, QStringLiteral("fan@example.com"));
-    QCOMPARE(QCoro::waitFor(auth.idToken(*early.seen.first(), false)), QStringLiteral("stored-token"));
+    // Every request asks again: the token is handed out each time, not once.
+    for (int read = 0; read < 2; ++read)
+        QCOMPARE(QCoro::waitFor(auth.idToken(*early.seen.first(), false)), QStringLiteral("stored-token"));
 
     // A later listener hears the state too, but never inside its registration.
     Reports late;
@@ -136,7 +200,7 @@ void TestEmbeddedHostedAuth::firstReportWithoutASession()
     QVERIFY(s.firstReportArrived());
     QVERIFY(!s.reports.seen.first());
     s.auth.removeStateDidChangeListener(s.handle);
-    QCoro::waitFor(s.auth.signIn(AuthCredential::facebook(QStringLiteral("EAAB"))));
+    QCoro::waitFor(s.auth.signIn(googleCredential()));
     QCOMPARE(s.reports.seen.size(), 1);
 }
 
@@ -158,6 +222,7 @@ void TestEmbeddedHostedAuth::signInAndOut()
     // The site gets the service's own token, never the provider's.
     const QString token = QCoro::waitFor(s.auth.idToken(user, false));
     QCOMPARE(token, QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8"));
+    QCOMPARE(QCoro::waitFor(s.auth.idToken(user, false)), token);
     const QJsonObject stored =
         QJsonDocument::fromJson(*QCoro::waitFor(s.secrets.read(QStringLiteral("session")))).object();
     QCOMPARE(stored.value(QStringLiteral("uid")).toString(), user.uid);
@@ -236,12 +301,75 @@ void TestEmbeddedHostedAuth::signInDuringTheRestoreWins()
     auth.addStateDidChangeListener(reports.listener());
     QTRY_COMPARE(clock.pendingCount(), 1); // the stored session is being read
 
-    QCoro::waitFor(auth.signIn(AuthCredential::facebook(QStringLiteral("EAAB"))));
+    QCoro::waitFor(auth.signIn(googleCredential()));
     const QString signedIn = auth.currentUser()->uid;
     clock.advance(100);
     QVERIFY(auth.hasRestored());
     QCOMPARE(auth.currentUser()->uid, signedIn);
     QCOMPARE(reports.seen.size(), 1);
+}
+
+void TestEmbeddedHostedAuth::facebookMemberIsTheProvidersId_data()
+{
+    QTest::addColumn<int>("status"); // 0: the provider cannot be reached
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("error");
+
+    const QString refused = QStringLiteral("The supplied auth credential is malformed or has expired.");
+    QTest::newRow("known member") << 200 << QByteArray(R"({"id":"10150000000000001"})") << QString();
+    QTest::newRow("token refused") << 400
+                                   << QByteArray(
+                                          R"({"error":{"message":"Invalid OAuth access token.","code":190}})")
+                                   << refused;
+    QTest::newRow("no id") << 200 << QByteArray(R"({"name":"Rock Fan"})") << refused;
+    QTest::newRow("id not text") << 200 << QByteArray(R"({"id":10150000000000001})") << refused;
+    QTest::newRow("not reachable") << 0 << QByteArray()
+                                   << QStringLiteral("The identity provider could not be reached.");
+}
+
+void TestEmbeddedHostedAuth::facebookMemberIsTheProvidersId()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, error);
+
+    FakeSite site;
+    QVERIFY(site.start());
+    site.setReply("GET", QStringLiteral("/me"), FakeReply::json(reply, status));
+    QUrl endpoint = site.baseUrl().resolved(QUrl(QStringLiteral("/me")));
+    if (status == 0) {
+        FakeSite closed;
+        QVERIFY(closed.start());
+        endpoint = closed.baseUrl().resolved(QUrl(QStringLiteral("/me")));
+    }
+    QNetworkAccessManager network;
+    Started s;
+    s.auth.setFacebookProfileEndpoint(&network, endpoint);
+    QVERIFY(s.firstReportArrived());
+
+    // Facebook hands out a new token at every sign-in; the member stays the same.
+    QList<HostedAuthUser> members;
+    for (const QString token : {QStringLiteral("EAA+first&x=1"), QStringLiteral("EAAsecond")}) {
+        auto outcome = startTask(s.auth.signIn(AuthCredential::facebook(token)));
+        QTRY_VERIFY(outcome->done);
+        QCOMPARE(outcome->errorText(), error);
+        if (outcome->value)
+            members.append(*outcome->value);
+        s.auth.signOut();
+    }
+    if (!error.isEmpty()) {
+        QVERIFY(members.isEmpty());
+        QCOMPARE(s.reports.seen.size(), 1);
+        return;
+    }
+    QCOMPARE(members.size(), 2);
+    QCOMPARE(members.first().uid, members.last().uid);
+    // The provider is asked about each token as it was given, for the id alone.
+    const auto asked = site.requests("GET", QStringLiteral("/me"));
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.first().query.value(QStringLiteral("access_token")), QStringLiteral("EAA+first&x=1"));
+    QCOMPARE(asked.first().query.value(QStringLiteral("fields")), QStringLiteral("id"));
+    QCOMPARE(asked.last().query.value(QStringLiteral("access_token")), QStringLiteral("EAAsecond"));
 }
 
 void TestEmbeddedHostedAuth::keychainFallsBackToMemory()
@@ -254,6 +382,57 @@ void TestEmbeddedHostedAuth::keychainFallsBackToMemory()
     QCOMPARE(QCoro::waitFor(keychain.read(QStringLiteral("probe"))), std::optional<QByteArray>());
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         QVERIFY(keychain.usesMemory());
+}
+
+void TestEmbeddedHostedAuth::signOutAfterAKeychainFailure_data()
+{
+    QTest::addColumn<QByteArray>("failing"); // the keychain operation that fails once
+    QTest::newRow("reading the session at start") << QByteArray("read");
+    QTest::newRow("storing a new session") << QByteArray("write");
+    QTest::newRow("removing it at sign-out") << QByteArray("remove");
+}
+
+void TestEmbeddedHostedAuth::signOutAfterAKeychainFailure()
+{
+    QFETCH(QByteArray, failing);
+    QTemporaryDir dir;
+    const QString removals = dir.filePath(QStringLiteral("keychain-removals.json"));
+    KeychainContents keychain;
+    keychain.entries.insert(QStringLiteral("session"), kStoredSession); // kept by an earlier run
+    keychain.failNext.insert(failing);
+    FixedSecureRandom random;
+    ManualClock clock;
+    {
+        // The log says what failed, never the session itself.
+        QTest::ignoreMessage(
+            QtWarningMsg, failing == "remove"
+                              ? "The keychain entry \"session\" could not be removed (Keychain locked); it "
+                                "will not be read back"
+                              : "Keychain unavailable (Keychain locked); the session is kept in memory for "
+                                "this run");
+        FlakyKeychain secrets(&keychain, removals);
+        EmbeddedHostedAuth auth(&secrets, &random, &clock);
+        Reports reports;
+        auth.addStateDidChangeListener(reports.listener());
+        QTRY_COMPARE(reports.seen.size(), 1);
+        QCOMPARE(reports.seen.first().has_value(), failing != "read");
+        if (failing != "remove")
+            QCoro::waitFor(auth.signIn(googleCredential()));
+        auth.signOut();
+        QTRY_VERIFY(!keychain.entries.contains(QStringLiteral("session")) ||
+                    secrets.isRemovalPending(QStringLiteral("session")));
+        QCOMPARE(keychain.entries.contains(QStringLiteral("session")), failing == "remove");
+    }
+
+    // The next run: the member stays signed out, and the stored copy is gone for good.
+    FlakyKeychain secrets(&keychain, removals);
+    EmbeddedHostedAuth auth(&secrets, &random, &clock);
+    Reports reports;
+    auth.addStateDidChangeListener(reports.listener());
+    QTRY_COMPARE(reports.seen.size(), 1);
+    QVERIFY(!reports.seen.first());
+    QVERIFY(!keychain.entries.contains(QStringLiteral("session")));
+    QVERIFY(!secrets.isRemovalPending(QStringLiteral("session")));
 }
 
 QTEST_GUILESS_MAIN(TestEmbeddedHostedAuth)

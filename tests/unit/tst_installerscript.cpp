@@ -18,7 +18,7 @@ class TestInstallerScript : public QObject
     struct Trees
     {
         QTemporaryDir root;
-        QString installDir, bundle, stagingDir, staged, marker, launches, alerts, counter;
+        QString installDir, bundle, stagingDir, staged, marker, launches, alerts, counter, status;
         QMap<QString, QString> oldTree, newTree;
         InstallReplacementPaths paths;
 
@@ -32,6 +32,8 @@ class TestInstallerScript : public QObject
             launches = root.path() + QStringLiteral("/launches");
             alerts = root.path() + QStringLiteral("/alerts");
             counter = root.path() + QStringLiteral("/counter");
+            status = root.path() + QStringLiteral("/state 'n \"x\"/update-status");
+            QDir().mkpath(QFileInfo(status).path());
             bundle = makeApp(installDir, QStringLiteral("old"), marker);
             staged = makeApp(stagingDir, QStringLiteral("new"), marker);
             oldTree = snapshot(bundle);
@@ -44,7 +46,7 @@ class TestInstallerScript : public QObject
         UpdateTools stubTools()
         {
             UpdateTools tools;
-            tools.executable = QStringLiteral("velmora");
+            tools.executable = QStringLiteral("bin/velmora");
             tools.alert = root.path() + QStringLiteral("/alert");
             writeScript(tools.alert, QStringLiteral("printf '%s|%s\\n' \"$1\" \"$2\" >> %1")
                                          .arg(InstallerScript::shellQuote(alerts)));
@@ -62,7 +64,8 @@ class TestInstallerScript : public QObject
                     staged,
                     stagingDir,
                     paths.incomingAppPath,
-                    paths.backupAppPath};
+                    paths.backupAppPath,
+                    status};
         }
 
         int run(const UpdateTools &tools, qint64 pid)
@@ -99,9 +102,10 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(t.paths.backupAppPath));
         QVERIFY(!QFileInfo::exists(t.paths.incomingAppPath));
         QVERIFY(!QFileInfo::exists(t.stagingDir));
-        QCOMPARE(readLines(t.launches), QStringList{t.bundle + QStringLiteral("/velmora")});
+        QCOMPARE(readLines(t.launches), QStringList{t.bundle + QStringLiteral("/bin/velmora")});
         QCOMPARE(readLines(t.marker), QStringList{QStringLiteral("new")});
         QVERIFY(readLines(t.alerts).isEmpty());
+        QVERIFY(!QFileInfo::exists(t.status));
         QVERIFY(!QFileInfo::exists(QDir::currentPath() + QStringLiteral("/pwned")));
     }
 
@@ -111,15 +115,17 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("failingCalls");
         QTest::addColumn<bool>("kept");
         QTest::addColumn<QString>("alert");
+        QTest::addColumn<bool>("desktopAlerts"); // false: no notification tool on this machine
 
         const QString keep = QStringLiteral("The update could not be installed. Your current app was kept.");
-        QTest::newRow("copy fails") << "cp" << QList<int>{1} << true << keep;
-        QTest::newRow("moving the app aside fails") << "mv" << QList<int>{1} << true << keep;
+        QTest::newRow("copy fails") << "cp" << QList<int>{1} << true << keep << true;
+        QTest::newRow("copy fails, no desktop alerts") << "cp" << QList<int>{1} << true << keep << false;
+        QTest::newRow("moving the app aside fails") << "mv" << QList<int>{1} << true << keep << true;
         QTest::newRow("moving the new app in fails, backup put back")
-            << "mv" << QList<int>{2} << true << keep;
+            << "mv" << QList<int>{2} << true << keep << true;
         QTest::newRow("moving in and putting back fail")
             << "mv" << QList<int>{2, 3} << false
-            << QStringLiteral("The update could not be installed safely. Please reinstall Velmora.");
+            << QStringLiteral("The update could not be installed safely. Please reinstall Velmora.") << true;
     }
 
     void failingStepKeepsOrRestores()
@@ -128,15 +134,21 @@ private Q_SLOTS:
         QFETCH(QList<int>, failingCalls);
         QFETCH(bool, kept);
         QFETCH(QString, alert);
+        QFETCH(bool, desktopAlerts);
 
         Trees t;
         UpdateTools tools = t.stubTools();
+        if (!desktopAlerts)
+            tools.alert = t.root.path() + QStringLiteral("/no-notify-send");
         const QString stub = t.root.path() + QStringLiteral("/stub-") + tool;
         writeFailingStub(stub, QStringLiteral("/bin/") + tool, failingCalls, t.counter);
         (tool == u"cp" ? tools.copy : tools.move) = stub;
 
         QCOMPARE(t.run(tools, endedProcessId()), 1);
-        QCOMPARE(readLines(t.alerts), QStringList{QStringLiteral("Update Failed|") + alert});
+        QCOMPARE(readLines(t.alerts),
+                 desktopAlerts ? QStringList{QStringLiteral("Update Failed|") + alert} : QStringList());
+        // The reason also waits for the app's next start, with or without a desktop alert.
+        QCOMPARE(readLines(t.status), QStringList{alert});
         QVERIFY(!QFileInfo::exists(t.paths.incomingAppPath));
         QCOMPARE(snapshot(t.staged), t.newTree); // the staged app stays for another try
         if (kept) {

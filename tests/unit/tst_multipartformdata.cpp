@@ -107,32 +107,58 @@ void TestMultipartFormData::namesCannotAddHeaders_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("filename");
-    QTest::addColumn<QByteArray>("disposition");
+    QTest::addColumn<QString>("mimeType");
+    QTest::addColumn<QByteArray>("headers"); // after "Content-Disposition: form-data; "
     QTest::newRow("quote in file name")
         << "photo"
-        << "a\".jpg\"; name=\"admin" << QByteArray("name=\"photo\"; filename=\"a%22.jpg%22; name=%22admin\"");
+        << "a\".jpg\"; name=\"admin"
+        << "image/jpeg"
+        << QByteArray("name=\"photo\"; filename=\"a%22.jpg%22; name=%22admin\"\r\nContent-Type: image/jpeg");
     QTest::newRow("line break in file name")
         << "photo"
         << "a.jpg\r\nContent-Type: text/html"
-        << QByteArray("name=\"photo\"; filename=\"a.jpg%0D%0AContent-Type: text/html\"");
-    QTest::newRow("bare LF in name") << "pho\nto"
-                                     << "a.jpg" << QByteArray("name=\"pho%0Ato\"; filename=\"a.jpg\"");
+        << "image/jpeg"
+        << QByteArray(
+               "name=\"photo\"; filename=\"a.jpg%0D%0AContent-Type: text/html\"\r\nContent-Type: image/jpeg");
+    QTest::newRow("bare LF in name")
+        << "pho\nto"
+        << "a.jpg"
+        << "image/jpeg" << QByteArray("name=\"pho%0Ato\"; filename=\"a.jpg\"\r\nContent-Type: image/jpeg");
     QTest::newRow("percent kept") << "p%22"
-                                  << "100%.jpg" << QByteArray("name=\"p%22\"; filename=\"100%.jpg\"");
+                                  << "100%.jpg"
+                                  << "image/jpeg"
+                                  << QByteArray(
+                                         "name=\"p%22\"; filename=\"100%.jpg\"\r\nContent-Type: image/jpeg");
+    QTest::newRow("line break in media type")
+        << "photo"
+        << "a.jpg"
+        << "image/jpeg\r\nX-Admin: 1"
+        << QByteArray("name=\"photo\"; filename=\"a.jpg\"\r\nContent-Type: image/jpeg%0D%0AX-Admin: 1");
+    QTest::newRow("other controls in media type")
+        << "photo"
+        << "a.jpg" << QStringLiteral("image/jpeg\t\u0000\u007f")
+        << QByteArray("name=\"photo\"; filename=\"a.jpg\"\r\nContent-Type: image/jpeg%09%00%7F");
+    QTest::newRow("quoted parameter kept")
+        << "notes"
+        << "a.txt"
+        << "text/plain; charset=\"utf-8\""
+        << QByteArray("name=\"notes\"; filename=\"a.txt\"\r\nContent-Type: text/plain; charset=\"utf-8\"");
 }
 
 void TestMultipartFormData::namesCannotAddHeaders()
 {
     QFETCH(QString, name);
     QFETCH(QString, filename);
-    QFETCH(QByteArray, disposition);
+    QFETCH(QString, mimeType);
+    QFETCH(QByteArray, headers);
     MultipartFormData form;
-    form.append(name, "X", filename, QString("image/jpeg"));
+    form.append(name, "X", filename, mimeType);
     const QByteArray b = "--" + form.boundary().toUtf8();
-    QCOMPARE(form.body(), b + "\r\nContent-Disposition: form-data; " + disposition +
-                              "\r\nContent-Type: image/jpeg\r\n\r\nX\r\n" + b + "--\r\n");
+    QCOMPARE(form.body(),
+             b + "\r\nContent-Disposition: form-data; " + headers + "\r\n\r\nX\r\n" + b + "--\r\n");
     // The part as it was appended is unchanged; only its header text is escaped.
     QCOMPARE(form.parts().first().filename, filename);
+    QCOMPARE(form.parts().first().mimeType, mimeType);
 }
 
 void TestMultipartFormData::uploadSendsTheForm()

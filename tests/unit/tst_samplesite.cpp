@@ -16,6 +16,7 @@
 #include "GuestDetail.h"
 #include "LikeResponse.h"
 #include "LikedIdsResponse.h"
+#include "MediaURL.h"
 #include "MessageUnreadResponse.h"
 #include "MyVotesResponse.h"
 #include "NotificationListResponse.h"
@@ -41,7 +42,10 @@
 #include "VoteResponse.h"
 #include "WhatsNewResponse.h"
 
+#include <QDirIterator>
+#include <QImage>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest>
 #include <qcorotask.h>
 
@@ -53,6 +57,22 @@ struct FollowBody
     QString action;
     QJsonObject toJson() const { return {{"band_id", bandId}, {"action", action}}; }
 };
+
+// Every text in a reply that names a picture by address or site path.
+void collectPictures(const QJsonValue &value, QSet<QString> &out)
+{
+    if (value.isObject()) {
+        for (const QJsonValue &v : value.toObject())
+            collectPictures(v, out);
+    } else if (value.isArray()) {
+        for (const QJsonValue &v : value.toArray())
+            collectPictures(v, out);
+    } else if (const QString text = value.toString();
+               (text.startsWith(u'/') || text.startsWith(u"http")) &&
+               (text.endsWith(u".jpg") || text.endsWith(u".jpeg") || text.endsWith(u".png"))) {
+        out.insert(text);
+    }
+}
 
 // Screens own these envelopes; here they only check that the samples fit their records.
 using TopicList = Under<QList<VazaVarTopic>, u"topics">;
@@ -110,6 +130,7 @@ private slots:
     void readsDecode();
     void writesDecode();
     void writesEchoTheSentText();
+    void picturesAreServedBySite();
 
 private:
     template <typename T>
@@ -250,6 +271,35 @@ void TestSampleSite::writesEchoTheSentText()
     const auto edited = QCoro::waitFor(m_client->patch<EditExternalReplyResponse>(
         "external-comment-reply.php", QJsonObject{{"id", 1}, {"body", "Nicer"}}));
     QCOMPARE(edited.body, "Nicer");
+}
+
+// A machine without a network still shows every thumbnail, avatar and cover.
+void TestSampleSite::picturesAreServedBySite()
+{
+    QList<std::pair<QString, QueryItems>> reads;
+    const QString apiDir = QStringLiteral(VELMORA_SAMPLE_DIR "/api/");
+    QDirIterator files(apiDir, {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        reads.append({files.next().mid(apiDir.size()).chopped(5), {{"limit", "100"}}});
+    for (const Band &b : fetch<PaginatedResponse<Band>>("bands.php", {{"limit", "100"}}).items) {
+        reads.append({QStringLiteral("bands.php"), {{"slug", b.slug}}});
+        reads.append({QStringLiteral("band-albums.php"), {{"slug", b.slug}}});
+    }
+
+    QSet<QString> pictures;
+    for (const auto &[path, query] : reads)
+        collectPictures(
+            QJsonDocument::fromJson(QCoro::waitFor(m_client->getBytes(path, query, true))).object(),
+            pictures);
+    QVERIFY(pictures.size() > 50);
+    for (const QString &text : std::as_const(pictures)) {
+        const QUrl url = mediaURL(text, m_site.baseUrl()).value_or(QUrl());
+        QVERIFY2(url.host() == "127.0.0.1" && url.port() == m_site.port(), qPrintable(text));
+        std::unique_ptr<QNetworkReply> reply(m_session.get(QNetworkRequest(url)));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(5000));
+        QVERIFY2(!QImage::fromData(reply->readAll()).isNull(), qPrintable(text));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSampleSite)

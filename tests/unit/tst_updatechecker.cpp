@@ -1,3 +1,4 @@
+#include "AppBundle.h"
 #include "CodeSignature.h"
 #include "FakeSite.h"
 #include "PlatformError.h"
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <qcorotask.h>
 #include <sys/stat.h>
 
@@ -64,6 +66,7 @@ struct Env
     QString bundle;
     QString tempDir;
     QString marker;
+    QString statusFile;
     CodeSignature::KeyPair key;
     QStringList installedWith;
     QList<int> exitCodes;
@@ -74,6 +77,7 @@ struct Env
         site.start();
         marker = dir.path() + QStringLiteral("/started");
         tempDir = dir.path() + QStringLiteral("/tmp");
+        statusFile = dir.path() + QStringLiteral("/data/update-status");
         QDir().mkpath(tempDir);
         QDir().mkpath(dir.path() + QStringLiteral("/installed"));
         bundle = makeApp(dir.path() + QStringLiteral("/installed"), QStringLiteral("old"), marker,
@@ -93,7 +97,8 @@ struct Env
         s.siteHost = QString::fromLatin1(kSiteHost);
         s.mainBundlePath = bundle;
         s.tempDir = tempDir;
-        s.tools.executable = QStringLiteral("velmora");
+        s.tools.executable = QStringLiteral("bin/velmora");
+        s.installStatusPath = statusFile;
         s.processId = [] { return endedProcessId(); };
         s.exitApplication = [this](int code) { exitCodes.append(code); };
         return s;
@@ -130,6 +135,22 @@ struct Env
     }
     int feedRequests() const { return site.requestCount("GET", QStringLiteral("/api/mac-updates.php")); }
 
+    // The feed offers `version`, as the member then sees it; the download itself comes from
+    // the fake site's address, given to installUpdate.
+    void offer(const QString &version = QStringLiteral("1.3"))
+    {
+        feed(feedBody(version, QStringLiteral("https://updates.test/api/mac-download.php")));
+        QCoro::waitFor(checker->checkForUpdates(true));
+        QVERIFY(checker->updateAvailable());
+    }
+
+    // Downloads and staging folders still in the temporary folder.
+    QStringList leftovers() const
+    {
+        return QDir(tempDir).entryList({QStringLiteral("VLMDownload-*"), QStringLiteral("VLMUpdate-*")},
+                                       QDir::AllEntries | QDir::Hidden | QDir::System);
+    }
+
     // An update archive holding `folder` made by `build` inside a fresh directory.
     QByteArray archive(const QString &folder, const std::function<void(const QString &parent)> &build)
     {
@@ -142,11 +163,11 @@ struct Env
     }
     int archives = 0;
 
-    // A release of version 1.3 signed as given.
+    // A release signed as given.
     QString release(const QString &parent, const QString &identifier, const QString &team,
-                    const QByteArray &privateKey)
+                    const QByteArray &privateKey, const QString &version = QStringLiteral("1.3"))
     {
-        const QString app = makeApp(parent, QStringLiteral("new"), marker, identifier, QStringLiteral("1.3"));
+        const QString app = makeApp(parent, QStringLiteral("new"), marker, identifier, version);
         if (!privateKey.isEmpty())
             CodeSignature::sign(app, identifier, team, privateKey);
         return app;
@@ -205,6 +226,8 @@ private Q_SLOTS:
                                                           << "1.0.1" << false;
         QTest::newRow("nothing numeric") << "beta"
                                          << "0.0.0" << false;
+        QTest::newRow("final line feed leaves the piece out") << "1.3\n"
+                                                              << "1.2" << false;
     }
 
     void versionComparison()
@@ -442,21 +465,56 @@ private Q_SLOTS:
         QCOMPARE(env.site.requests().size(), 0);
     }
 
-    void unwritableLocationIsRefusedBeforeDownloading_data()
+    void onlyAnInstalledAppFolderIsReplaced_data()
     {
-        QTest::addColumn<QString>("location");
-        QTest::newRow("missing") << "gone/Velmora.app";
-        QTest::newRow("not an app folder") << "tmp";
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("a folder of other files") << "plain folder";
+        QTest::newRow("a build tree with an Info.json") << "build tree";
+        QTest::newRow("no program in bin/") << "no program";
+        QTest::newRow("Info.json is a link") << "linked info";
     }
 
-    void unwritableLocationIsRefusedBeforeDownloading()
+    void onlyAnInstalledAppFolderIsReplaced()
     {
-        QFETCH(QString, location);
+        QFETCH(QString, layout);
         Env env(m_key);
+        QString folder = env.dir.path() + QStringLiteral("/folder");
+        QDir().mkpath(folder);
+        const auto write = [&folder](const QString &name, const QByteArray &bytes) {
+            QFile f(folder + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        const QByteArray info =
+            R"({"CFBundleIdentifier":"org.velmora.test","CFBundleShortVersionString":"1.2"})";
+        if (layout == u"missing") {
+            folder = env.dir.path() + QStringLiteral("/gone/Velmora.app");
+        } else if (layout == u"plain folder") {
+            write(QStringLiteral("notes.txt"), "mine");
+        } else if (layout == u"build tree") {
+            // As a build folder once was: the program at the top, next to Info.json.
+            write(QStringLiteral("Info.json"), info);
+            writeScript(folder + QStringLiteral("/velmora"), QStringLiteral("true"));
+            write(QStringLiteral("CMakeCache.txt"), "CMAKE_BUILD_TYPE:STRING=Release\n");
+            write(QStringLiteral("notes.txt"), "mine");
+        } else if (layout == u"no program") {
+            write(QStringLiteral("Info.json"), info);
+            QDir().mkpath(folder + QStringLiteral("/bin"));
+        } else if (layout == u"linked info") {
+            folder = QFileInfo(env.bundle).path() + QStringLiteral("/Linked.app");
+            QVERIFY(QDir().rename(env.bundle, folder));
+            QVERIFY(QFile::rename(folder + QStringLiteral("/Info.json"),
+                                  env.dir.path() + QStringLiteral("/info")));
+            QVERIFY(
+                QFile::link(env.dir.path() + QStringLiteral("/info"), folder + QStringLiteral("/Info.json")));
+        }
+        const auto before = snapshot(folder);
         UpdateServices s = env.services();
-        UpdateChecker checker(QStringLiteral("k"), env.feedURL(),
-                              env.dir.path() + QLatin1Char('/') + location,
-                              UpdateChecker::defaultAppBundleValidator(env.identity()), {}, {}, s);
+        UpdateChecker checker(
+            QStringLiteral("k"), env.feedURL(), folder,
+            UpdateChecker::defaultAppBundleValidator(env.identity()), {},
+            [&env](const QString &staged) { env.installedWith.append(staged); }, s);
         checker.setUpdateAvailable(true);
         QCoro::waitFor(checker.installUpdate(env.downloadURL()));
         QVERIFY(!checker.updateAvailable());
@@ -464,6 +522,16 @@ private Q_SLOTS:
         QCOMPARE(checker.installError(), QStringLiteral("Cannot update in the current location. Move the app "
                                                         "to your Applications folder and try again."));
         QCOMPARE(env.site.requests().size(), 0);
+        QVERIFY(env.installedWith.isEmpty());
+        QCOMPARE(snapshot(folder), before);
+    }
+
+    void buildTreeIsNoAppFolder()
+    {
+        // The folder this build's program runs from, which an update once replaced whole.
+        const QString buildTree = QFileInfo(QStringLiteral(VELMORA_APP_PATH)).absolutePath();
+        QVERIFY(!QFileInfo::exists(buildTree + QStringLiteral("/Info.json")));
+        QVERIFY(!AppBundle(buildTree).hasInstalledLayout());
     }
 
     void goodUpdateIsStagedVerifiedAndHandedOn()
@@ -474,6 +542,7 @@ private Q_SLOTS:
                         m_key.privateKeyPem);
         }));
         UpdateChecker &checker = env.make();
+        env.offer();
         QList<UpdateChecker::UpdatePhase> phases;
         connect(&checker, &UpdateChecker::updatePhaseChanged, this,
                 [&] { phases.append(checker.updatePhase()); });
@@ -489,10 +558,36 @@ private Q_SLOTS:
         QVERIFY(staging.fileName().startsWith(QStringLiteral("VLMUpdate-")));
         QCOMPARE(staging.path(), env.tempDir);
         QCOMPARE(modeOf(staging.filePath()), 0700u);
+        QCOMPARE(env.leftovers(), QStringList{staging.fileName()}); // the archive is gone
         QCOMPARE(readAll(staged + QStringLiteral("/lib/libvm.so.1")), QByteArray("library new"));
         QCOMPARE(
             env.site.requests("GET", QStringLiteral("/api/mac-download.php")).first().header("X-Api-Key"),
             QByteArray("test-key"));
+    }
+
+    void verificationRunsOffTheMainThread()
+    {
+        Env env(m_key);
+        const QString staged =
+            env.release(env.dir.path() + QStringLiteral("/staging"), QString::fromLatin1(kIdentifier),
+                        QString::fromLatin1(kTeam), m_key.privateKeyPem);
+        std::atomic<QThread *> verifiedOn = nullptr;
+        const auto verify = UpdateChecker::defaultAppBundleValidator(env.identity());
+        UpdateServices s = env.services();
+        UpdateChecker checker(
+            QStringLiteral("k"), env.feedURL(), env.bundle,
+            [&verifiedOn, verify](const QString &app) {
+                verifiedOn = QThread::currentThread();
+                verify(app);
+            },
+            [staged](QUrl) -> QCoro::Task<QString> { co_return staged; },
+            [&env](const QString &app) { env.installedWith.append(app); }, s);
+        env.feed(feedBody("1.3", "https://updates.test/api/mac-download.php"));
+        QCoro::waitFor(checker.checkForUpdates(true));
+        QCoro::waitFor(checker.installUpdate(env.downloadURL()));
+        QCOMPARE(env.installedWith, QStringList{staged});
+        QVERIFY(verifiedOn.load());
+        QVERIFY(verifiedOn.load() != QThread::currentThread());
     }
 
     void badDownloadsAreRefused_data()
@@ -555,7 +650,7 @@ private Q_SLOTS:
             }));
         } else if (variant == u"tampered") {
             env.serveDownload(signedRelease([](const QString &app) {
-                writeScript(app + QStringLiteral("/velmora"), QStringLiteral("echo pwned"));
+                writeScript(app + QStringLiteral("/bin/velmora"), QStringLiteral("echo pwned"));
             }));
         } else if (variant == u"added") {
             env.serveDownload(signedRelease([](const QString &app) {
@@ -565,13 +660,133 @@ private Q_SLOTS:
 
         const auto installed = snapshot(env.bundle);
         UpdateChecker &checker = env.make();
+        env.offer();
+        const auto offered = checker.pendingDownloadURL();
+        QVERIFY(checker.updateAvailable());
         QCoro::waitFor(checker.installUpdate(env.downloadURL()));
         QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::idle);
         QCOMPARE(checker.installError(), message);
         QVERIFY(!checker.updateAvailable());
-        QVERIFY(!checker.pendingDownloadURL());
+        QCOMPARE(checker.pendingDownloadURL(), offered); // kept through the failure
         QVERIFY(env.installedWith.isEmpty());
         QCOMPARE(snapshot(env.bundle), installed);
+        QCOMPARE(env.leftovers(), QStringList()); // neither the archive nor the staging folder stays
+    }
+
+    void archivesOverTheLimitsAreRefused_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("download at the limit") << "release"
+                                               << "download at size" << true;
+        QTest::newRow("download one byte over") << "release"
+                                                << "download under size" << false;
+        QTest::newRow("more entries than allowed") << "release"
+                                                   << "entries" << false;
+        QTest::newRow("zip bomb") << "bomb"
+                                  << "unpacked" << false;
+        QTest::newRow("zip bomb that understates its size") << "lying bomb"
+                                                            << "unpacked" << false;
+    }
+
+    void archivesOverTheLimitsAreRefused()
+    {
+        QFETCH(QString, archive);
+        QFETCH(QString, limit);
+        QFETCH(bool, accepted);
+        Env env(m_key);
+        // A signed release, with 4 MiB of zeros (some kilobytes zipped) in the bombs.
+        const QByteArray zip = env.archive(QStringLiteral("Velmora.app"), [&](const QString &parent) {
+            const QString app = makeApp(parent, QStringLiteral("new"), env.marker,
+                                        QString::fromLatin1(kIdentifier), QStringLiteral("1.3"));
+            if (archive != u"release") {
+                QFile big(app + QStringLiteral("/lib/big"));
+                QVERIFY(big.open(QIODevice::WriteOnly));
+                big.write(QByteArray(4 << 20, '\0'));
+            }
+            CodeSignature::sign(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam),
+                                m_key.privateKeyPem);
+        });
+        env.serveDownload(archive == u"lying bomb"
+                              ? understateSize(zip, QStringLiteral("Velmora.app/lib/big"), 1000)
+                              : zip);
+        UpdateServices s = env.services();
+        if (limit == u"download at size")
+            s.limits.maxDownloadBytes = zip.size();
+        else if (limit == u"download under size")
+            s.limits.maxDownloadBytes = zip.size() - 1;
+        else if (limit == u"entries")
+            s.limits.maxEntries = 5; // the release has 12
+        else if (limit == u"unpacked")
+            s.limits.maxUnpackedBytes = 1 << 20;
+
+        UpdateChecker &checker = env.make({}, true, s);
+        env.offer();
+        QCoro::waitFor(checker.installUpdate(env.downloadURL()));
+        if (accepted) {
+            QVERIFY2(!checker.installError(), qPrintable(checker.installError().value_or(QString())));
+            QCOMPARE(env.installedWith.size(), 1);
+            return;
+        }
+        QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::idle);
+        QVERIFY2(checker.installError().value_or(QString()).startsWith(QStringLiteral("Download failed: ")),
+                 qPrintable(checker.installError().value_or(QString())));
+        QVERIFY(env.installedWith.isEmpty());
+        QCOMPARE(env.leftovers(), QStringList());
+    }
+
+    void stagedAppMustBeTheOfferedVersion_data()
+    {
+        QTest::addColumn<QString>("offered"); // empty: no check offered anything
+        QTest::addColumn<QString>("staged");  // the staged app's own version, empty for none
+        QTest::addColumn<QString>("installedMeanwhile");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("the offered version") << "1.3"
+                                             << "1.3" << QString() << true;
+        QTest::newRow("offered with a v") << "v1.3"
+                                          << "1.3" << QString() << true;
+        QTest::newRow("older than the running app") << "1.3"
+                                                    << "0.9.0" << QString() << false;
+        QTest::newRow("the running version") << "1.3"
+                                             << "1.2" << QString() << false;
+        QTest::newRow("newer than the offer") << "1.3"
+                                              << "1.4" << QString() << false;
+        QTest::newRow("the offer written otherwise") << "1.3"
+                                                     << "1.3.0" << QString() << false;
+        QTest::newRow("no version") << "1.3" << QString() << QString() << false;
+        QTest::newRow("nothing offered") << QString() << "1.3" << QString() << false;
+        QTest::newRow("the offer is no longer newer") << "1.3"
+                                                      << "1.3"
+                                                      << "1.3" << false;
+    }
+
+    void stagedAppMustBeTheOfferedVersion()
+    {
+        QFETCH(QString, offered);
+        QFETCH(QString, staged);
+        QFETCH(QString, installedMeanwhile);
+        QFETCH(bool, accepted);
+        Env env(m_key);
+        env.serveDownload(env.archive(QStringLiteral("Velmora.app"), [&](const QString &parent) {
+            env.release(parent, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam),
+                        m_key.privateKeyPem, staged);
+        }));
+        UpdateChecker &checker = env.make();
+        if (!offered.isEmpty())
+            env.offer(offered);
+        if (!installedMeanwhile.isEmpty())
+            makeApp(QFileInfo(env.bundle).path(), QStringLiteral("old"), env.marker,
+                    QString::fromLatin1(kIdentifier), installedMeanwhile);
+        QCoro::waitFor(checker.installUpdate(env.downloadURL()));
+        if (accepted) {
+            QVERIFY2(!checker.installError(), qPrintable(checker.installError().value_or(QString())));
+            QCOMPARE(env.installedWith.size(), 1);
+        } else {
+            QCOMPARE(checker.installError(), kFailedVerification);
+            QVERIFY(env.installedWith.isEmpty());
+            QCOMPARE(env.leftovers(), QStringList());
+        }
     }
 
     void failedDownloadIsReported()
@@ -644,6 +859,7 @@ private Q_SLOTS:
         const auto newTree = snapshot(staged);
         UpdateChecker &checker =
             env.make([staged](QUrl) -> QCoro::Task<QString> { co_return staged; }, false);
+        env.offer();
         QCoro::waitFor(checker.installUpdate(env.downloadURL()));
         QVERIFY2(!checker.installError(), qPrintable(checker.installError().value_or(QString())));
         QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::installing);
@@ -683,6 +899,7 @@ private Q_SLOTS:
                         QString::fromLatin1(kTeam), m_key.privateKeyPem);
         UpdateChecker &checker =
             env.make([staged](QUrl) -> QCoro::Task<QString> { co_return staged; }, false, s);
+        env.offer();
         QCoro::waitFor(checker.installUpdate(env.downloadURL()));
         QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::idle);
         QVERIFY2(checker.installError()->startsWith(QStringLiteral("Could not start the install script: ")),
@@ -690,6 +907,72 @@ private Q_SLOTS:
         QVERIFY(QDir(env.tempDir).entryList({QStringLiteral("velmora_update_*.sh")}).isEmpty());
         QCOMPARE(env.clock.pendingCount(), 0);
         QVERIFY(QFileInfo::exists(staged));
+    }
+
+    void failedScriptIsShownAtTheNextStart()
+    {
+        Env env(m_key);
+        UpdateServices s = env.services();
+        // Moving the installed app aside fails: the script keeps it and starts it again.
+        s.tools.move = env.dir.path() + QStringLiteral("/mv");
+        writeFailingStub(s.tools.move, QStringLiteral("/bin/mv"), {1}, env.dir.path() + QStringLiteral("/n"));
+        s.tools.alert = env.dir.path() + QStringLiteral("/no-notify-send");
+        const QString staged =
+            env.release(env.dir.path() + QStringLiteral("/staging"), QString::fromLatin1(kIdentifier),
+                        QString::fromLatin1(kTeam), m_key.privateKeyPem);
+        const auto installed = snapshot(env.bundle);
+        UpdateChecker &checker =
+            env.make([staged](QUrl) -> QCoro::Task<QString> { co_return staged; }, false, s);
+        env.offer();
+        QCoro::waitFor(checker.installUpdate(env.downloadURL()));
+        QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::installing);
+        QTRY_COMPARE_WITH_TIMEOUT(readLines(env.marker), QStringList{QStringLiteral("old")}, 20000);
+        QCOMPARE(snapshot(env.bundle), installed);
+
+        // The app as started again.
+        UpdateChecker next(QStringLiteral("k"), env.feedURL(), env.bundle, {}, {}, {}, s);
+        QSignalSpy shown(&next, &UpdateChecker::installErrorChanged);
+        next.readInstallStatus();
+        QCOMPARE(next.installError(),
+                 QStringLiteral("The update could not be installed. Your current app was kept."));
+        QCOMPARE(shown.count(), 1);
+        QVERIFY(!QFileInfo::exists(env.statusFile));
+        next.setInstallError(std::nullopt); // the alert closes
+        next.readInstallStatus();           // and does not come back
+        QVERIFY(!next.installError());
+    }
+
+    void statusFileIsReadWithCare_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("shown"); // empty: nothing
+        QTest::newRow("none") << "none" << QString();
+        QTest::newRow("a reason") << "reason"
+                                  << "Disk full.";
+        QTest::newRow("empty") << "empty" << QString();
+        QTest::newRow("a link to /dev/zero") << "zero link" << QString();
+        QTest::newRow("too large") << "large" << QString();
+    }
+
+    void statusFileIsReadWithCare()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, shown);
+        Env env(m_key);
+        QDir().mkpath(QFileInfo(env.statusFile).path());
+        QFile f(env.statusFile);
+        if (kind == u"reason" || kind == u"empty" || kind == u"large") {
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(kind == u"reason" ? QByteArray("Disk full.\n")
+                                      : QByteArray(kind == u"large" ? 5000 : 0, 'x'));
+            f.close();
+        } else if (kind == u"zero link") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), env.statusFile));
+        }
+        UpdateChecker &checker = env.make();
+        checker.readInstallStatus();
+        QCOMPARE(checker.installError().value_or(QString()), shown);
+        QVERIFY(!QFileInfo(env.statusFile).exists() && !QFileInfo(env.statusFile).isSymLink());
     }
 };
 

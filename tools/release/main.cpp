@@ -71,6 +71,11 @@ int main(int argc, char *argv[])
             writeKeyFile(path, pair.privateKeyPem);
             std::printf("%s\n", qPrintable(pair.publicKey));
         } else if (command == u"sign" && parser.isSet(keyOption) && parser.isSet(teamOption)) {
+            // The updater replaces only such a folder, and starts the new app from bin/.
+            if (!AppBundle(path).hasInstalledLayout())
+                throw PlatformError(
+                    QStringLiteral("%1 is not an installed app folder (Info.json and bin/velmora)")
+                        .arg(path));
             CodeSignature::sign(path, identifierOf(path), parser.value(teamOption),
                                 readKeyFile(parser.value(keyOption)));
         } else if (command == u"verify" && parser.isSet(publicKeyOption) && parser.isSet(teamOption)) {
