@@ -29,9 +29,10 @@ Item {
             id: column
             anchors.centerIn: parent
             spacing: VmSpacing.lg
-            BusyIndicator {
+            Spinner {
                 anchors.horizontalCenter: parent.horizontalCenter
-                running: overlay.visible
+                width: 48
+                height: 48
             }
             Label {
                 text: overlay.phase === 1 ? "Downloading update..." : "Installing update. The app will restart."

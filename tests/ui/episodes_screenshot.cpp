@@ -1,6 +1,8 @@
 // Renders the episode grid against a loopback site and saves a PNG:
-//   velmora-episodes-screenshot loaded|empty|error|scroll OUT.png [--count N]
+//   velmora-episodes-screenshot loaded|empty|error|scroll|spinner OUT.png [--count N]
 // "scroll" loads N episodes page by page while scrolling to the end and prints the frame times.
+// "spinner" holds the first page, then the thumbnails, open and prints the CPU time the
+// process spends over 5 s of each wait.
 #include "APIClient.h"
 #include "Clock.h"
 #include "ContentMapStore.h"
@@ -24,6 +26,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -60,12 +63,15 @@ void installSite(FakeSite &site, const QString &mode, int count)
                             {"viewCount", 1234567 / (i + 1)},
                             {"site_like_count", 4321 / (i + 1)}});
         const int pages = std::max(1, (total + 23) / 24);
-        return FakeReply::json(
+        FakeReply reply = FakeReply::json(
             QJsonDocument(QJsonObject{{"videos", videos}, {"page", page}, {"pages", pages}, {"total", total}})
                 .toJson(QJsonDocument::Compact));
+        reply.hold = mode == u"spinner";
+        return reply;
     });
     for (int n = 1; n <= 12; ++n) {
         FakeReply png{200, thumbnailPng(n), {{"Content-Type", "image/png"}}};
+        png.hold = mode == u"spinner";
         site.setReply("GET", QStringLiteral("/thumbs/%1.png").arg(n), png);
     }
     site.setReply("GET", "/api/bands-map.php",
@@ -75,6 +81,20 @@ void installSite(FakeSite &site, const QString &mode, int count)
         "GET", "/api/guests-map.php",
         FakeReply::json(R"({"ep1":[{"name":"Dana Reyes","slug":"d"},{"name":"Sam Okafor","slug":"s"},)"
                         R"({"name":"Milo Hart","slug":"m"}],"ep3":[{"name":"Tess Marlow","slug":"t"}]})"));
+}
+
+// The CPU time of the whole process, every thread, over `ms` of running the event loop, as a
+// share of one core.
+double cpuPercentOver(int ms)
+{
+    timespec start{}, end{};
+    QElapsedTimer wall;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    wall.start();
+    settle(ms);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    const double cpu = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+    return 100.0 * cpu / (double(wall.nsecsElapsed()) / 1e9);
 }
 
 } // namespace
@@ -87,8 +107,9 @@ int main(int argc, char *argv[])
     prepareRendering();
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr,
-                     "usage: velmora-episodes-screenshot loaded|empty|error|scroll OUT.png [--count N]\n");
+        std::fprintf(
+            stderr,
+            "usage: velmora-episodes-screenshot loaded|empty|error|scroll|spinner OUT.png [--count N]\n");
         return 2;
     }
     const QString mode = args[1];
@@ -129,6 +150,13 @@ int main(int argc, char *argv[])
     view.show();
     settle(1500);
 
+    if (mode == u"spinner") {
+        std::printf("first page held: %.1f %% CPU over 5 s\n", cpuPercentOver(5000));
+        site.releaseHeld();
+        settleUntil([&] { return !model.videos().isEmpty(); });
+        settle(1000);
+        std::printf("thumbnails held: %.1f %% CPU over 5 s\n", cpuPercentOver(5000));
+    }
     if (mode == u"scroll") {
         auto *grid = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("episodeGrid"));
         QList<qint64> frames;
