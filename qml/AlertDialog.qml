@@ -2,7 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Velmora
 
-// A modal alert: title, plain-text message, one or two buttons.
+// A modal alert: title, plain-text message, one or two buttons. While open it holds the
+// keyboard focus, starting on the accepting button with its ring showing; Escape closes it as its
+// cancel button would (or as "OK" when it has only that), and the focus then goes back to where
+// it was.
 Dialog {
     id: alert
     property string message
@@ -12,9 +15,11 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     width: 380
     padding: VmSpacing.xl
     closePolicy: Popup.CloseOnEscape
+    onOpened: acceptButton.forceActiveFocus(Qt.TabFocusReason)
 
     background: Rectangle {
         color: VmColor.surface
@@ -47,12 +52,15 @@ Dialog {
             anchors.right: parent.right
             anchors.rightMargin: VmSpacing.lg
             spacing: VmSpacing.sm
-            Button {
+            PushButton {
+                objectName: "rejectButton"
                 visible: alert.rejectText !== ""
                 text: alert.rejectText
                 onClicked: alert.reject()
             }
-            Button {
+            PushButton {
+                id: acceptButton
+                objectName: "acceptButton"
                 text: alert.acceptText
                 highlighted: true
                 // The default action stands out: the accent fill, dark text on it.

@@ -17,14 +17,17 @@ FlowLayout {
 
     Repeater {
         model: pills.bands
-        delegate: Item {
+        delegate: Pressable {
             id: chip
             required property var modelData
             implicitWidth: row.implicitWidth + 2 * VmSpacing.sm
             implicitHeight: row.implicitHeight + 2 * VmSpacing.xs
             width: implicitWidth
             height: implicitHeight
-            opacity: area.containsMouse ? 0.75 : 1
+            ringRadius: height / 2
+            Accessible.name: label.text
+            onActivated: pills.tapped(chip.modelData.slug)
+            opacity: hover.hovered ? 0.75 : 1
             MotionSafeAnimation on opacity { NumberAnimation { duration: 120; easing.type: Easing.InOutQuad } }
 
             Rectangle {
@@ -46,6 +49,7 @@ FlowLayout {
                     height: 11
                 }
                 Label {
+                    id: label
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("About: %1").arg(chip.modelData.name)
                     textFormat: Text.PlainText
@@ -62,11 +66,8 @@ FlowLayout {
                     height: 9
                 }
             }
-            MouseArea {
-                id: area
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: pills.tapped(chip.modelData.slug)
+            HoverHandler {
+                id: hover
             }
         }
     }

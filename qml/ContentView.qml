@@ -26,10 +26,24 @@ SplitView {
         SplitView.fillWidth: true
         color: VmColor.background
 
+        // When the page that held the keyboard focus is replaced (a card opened, a back action
+        // taken), the focus stays with this loader, a focus scope; the new page then takes it
+        // on its first control.
         Loader {
             id: detail
             anchors.fill: parent
             sourceComponent: root.content.route === ContentViewModel.TabScreen ? tabScreen : itemPage
+            onLoaded: {
+                if (Window.activeFocusItem !== detail)
+                    return
+                const next = item.nextItemInFocusChain(true)
+                for (let p = next; p; p = p.parent) {
+                    if (p === item) {
+                        next.forceActiveFocus(Qt.TabFocusReason)
+                        return
+                    }
+                }
+            }
         }
     }
 

@@ -32,6 +32,9 @@ Item {
                 height: searchRow.implicitHeight + 2 * VmSpacing.sm
                 radius: VmRadius.sm
                 color: VmColor.surface
+                FocusRing {
+                    shown: searchField.activeFocus
+                }
                 RowLayout {
                     id: searchRow
                     anchors.fill: parent
@@ -44,7 +47,9 @@ Item {
                     }
                     TextField {
                         id: searchField
+                        objectName: "searchField"
                         Layout.fillWidth: true
+                        Accessible.name: "Search episodes"
                         placeholderText: "Search episodes..."
                         placeholderTextColor: VmColor.textTertiary
                         font: VmFont.body
@@ -54,14 +59,11 @@ Item {
                         text: view.model.searchText
                         onTextEdited: view.model.searchText = text
                     }
-                    ToolButton {
+                    IconButton {
+                        objectName: "clearSearchButton"
                         visible: view.model.searchText !== ""
-                        icon.name: SymbolIcon.themeName("xmark.circle.fill")
-                        icon.color: VmColor.textTertiary
-                        icon.width: 14
-                        icon.height: 14
-                        padding: 0
-                        background: null
+                        text: "Clear Search"
+                        symbol: "xmark.circle.fill"
                         onClicked: view.model.searchText = ""
                     }
                 }
@@ -90,8 +92,13 @@ Item {
                     color: VmColor.border
                 }
                 ListView {
+                    id: yearList
                     Layout.fillWidth: true
-                    Layout.preferredHeight: 24
+                    // Room around the chips for the focus ring.
+                    Layout.preferredHeight: 24 + 2 * ringRoom
+                    readonly property int ringRoom: 3
+                    leftMargin: ringRoom
+                    rightMargin: ringRoom
                     orientation: ListView.Horizontal
                     spacing: VmSpacing.xs
                     clip: true
@@ -99,6 +106,8 @@ Item {
                     model: [0].concat(view.model.availableYears)
                     delegate: FilterChip {
                         required property int modelData
+                        required property int index
+                        y: yearList.ringRoom
                         text: modelData === 0 ? "All Years" : String(modelData)
                         selected: view.model.selectedYear === modelData
                         horizontalPadding: 10
@@ -108,6 +117,7 @@ Item {
                         normalText: VmColor.textTertiary
                         outlined: true
                         onClicked: view.model.selectedYear = modelData
+                        onActiveFocusChanged: if (activeFocus) yearList.positionViewAtIndex(index, ListView.Contain)
                     }
                 }
             }
@@ -122,11 +132,13 @@ Item {
                     color: VmColor.textTertiary
                 }
                 RemovableChip {
+                    objectName: "yearFilterChip"
                     visible: view.model.selectedYear !== 0
                     text: String(view.model.selectedYear)
                     onRemoved: view.model.selectedYear = 0
                 }
                 RemovableChip {
+                    objectName: "sortFilterChip"
                     visible: view.model.sortOption !== 0
                     text: view.model.sortLabel(view.model.sortOption)
                     onRemoved: view.model.sortOption = 0
@@ -175,7 +187,7 @@ Item {
                     font: VmFont.body
                     color: VmColor.textSecondary
                 }
-                Button {
+                PushButton {
                     anchors.horizontalCenter: parent.horizontalCenter
                     visible: parent.failed || view.model.hasActiveFilters
                     text: parent.failed ? "Retry" : "Clear Filters"
@@ -196,17 +208,41 @@ Item {
                 rightMargin: VmSpacing.xl - VmSpacing.lg
                 topMargin: VmSpacing.xl
                 bottomMargin: VmSpacing.xl
-                // Adaptive columns of 280 to 350 pixels.
+                // Adaptive columns: as many as fit at 280 pixels or more, sharing the whole width.
+                // Where filling the width and the 350-pixel maximum conflict (two or three columns
+                // of a window just too narrow for one more), the columns fill the width.
                 readonly property real available: width - leftMargin - rightMargin
                 readonly property int columns: Math.max(1, Math.floor(available / (280 + VmSpacing.lg)))
-                readonly property real cardWidth: Math.min(350, Math.floor(available / columns) - VmSpacing.lg)
+                readonly property real cardWidth: Math.floor(available / columns) - VmSpacing.lg
                 cellWidth: cardWidth + VmSpacing.lg
-                cellHeight: Math.round(cardWidth * 9 / 16) + 118 + VmSpacing.lg
+                // Rows are as high as the tallest card can be (a two-line title); each card is as
+                // high as its own content.
+                cellHeight: tallestCard.implicitHeight + VmSpacing.lg
                 cacheBuffer: cellHeight * 2
                 model: view.model.episodes
                 ScrollBar.vertical: ScrollBar {}
 
-                delegate: Item {
+                // Arrow keys move between the cards, Tab moves on past the grid.
+                activeFocusOnTab: true
+                Accessible.role: Accessible.List
+                Accessible.name: "Episodes"
+                // Entering the grid starts at its current card, or at the first one in view.
+                onActiveFocusChanged: {
+                    if (!activeFocus || count === 0)
+                        return
+                    if (currentIndex < 0)
+                        currentIndex = Math.max(0, indexAt(cellWidth / 2, Math.max(0, contentY) + cellHeight / 2))
+                    positionViewAtIndex(currentIndex, GridView.Contain)
+                }
+
+                EpisodeCard {
+                    id: tallestCard
+                    visible: false
+                    width: grid.cardWidth
+                    title: "\n"
+                }
+
+                delegate: FocusScope {
                     id: cell
                     required property int index
                     required property string title
@@ -221,10 +257,31 @@ Item {
                     width: grid.cellWidth
                     height: grid.cellHeight
 
+                    function open() {
+                        view.model.selectEpisode(cell.index)
+                    }
+                    // From the keyboard the menu opens over the card, its first entry chosen.
+                    function openMenuFromKeyboard() {
+                        menu.popup(card, VmSpacing.xl, VmSpacing.xl)
+                        menu.currentIndex = 0
+                    }
+
                     EpisodeCard {
                         id: card
+                        objectName: "episodeCard"
                         width: grid.cardWidth
-                        height: grid.cellHeight - VmSpacing.lg
+                        focus: true
+                        Accessible.onPressAction: cell.open()
+                        Keys.onSpacePressed: cell.open()
+                        Keys.onReturnPressed: cell.open()
+                        Keys.onEnterPressed: cell.open()
+                        Keys.onMenuPressed: cell.openMenuFromKeyboard()
+                        Keys.onPressed: event => {
+                            if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                                cell.openMenuFromKeyboard()
+                                event.accepted = true
+                            }
+                        }
                         title: cell.title
                         thumbnail: cell.thumbnail
                         progress: cell.progress
@@ -249,20 +306,27 @@ Item {
                             bottomPadding: 2
                             background: Rectangle { radius: height / 2; color: VmColor.accent }
                         }
+                        FocusRing {
+                            shown: card.activeFocus
+                            ownerRadius: VmRadius.md
+                        }
                     }
                     MouseArea {
                         anchors.fill: card
                         acceptedButtons: Qt.LeftButton | Qt.RightButton
                         cursorShape: Qt.PointingHandCursor
                         onClicked: mouse => {
-                            if (mouse.button === Qt.RightButton)
+                            if (mouse.button === Qt.RightButton) {
+                                grid.currentIndex = cell.index
                                 menu.popup()
-                            else
-                                view.model.selectEpisode(cell.index)
+                            } else {
+                                cell.open()
+                            }
                         }
                     }
                     Menu {
                         id: menu
+                        objectName: "episodeMenu"
                         MenuItem {
                             text: "Copy Link"
                             onTriggered: view.model.copyLinkAt(cell.index)
@@ -316,6 +380,11 @@ Item {
         property color normalText
         property bool outlined: false
         font: VmFont.caption
+        Accessible.checkable: true
+        Accessible.checked: selected
+        Accessible.onPressAction: chip.clicked()
+        Keys.onReturnPressed: chip.clicked()
+        Keys.onEnterPressed: chip.clicked()
         contentItem: Label {
             text: chip.text
             font: chip.font
@@ -326,6 +395,9 @@ Item {
             color: chip.selected ? chip.selectedFill : VmColor.surface
             border.width: chip.outlined && chip.selected ? 1 : 0
             border.color: Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.5)
+        }
+        FocusRing {
+            ownerRadius: chip.height / 2
         }
     }
 
@@ -349,16 +421,21 @@ Item {
                 font.weight: Font.Medium
                 color: VmColor.accent
             }
-            ToolButton {
+            IconButton {
+                id: removeButton
                 anchors.verticalCenter: parent.verticalCenter
-                icon.name: SymbolIcon.themeName("xmark")
-                icon.color: VmColor.accent
-                icon.width: 8
-                icon.height: 8
-                padding: 0
-                background: null
+                text: "Remove " + removable.text
+                symbol: "xmark"
+                symbolSize: 8
+                color: VmColor.accent
+                drawsFocusRing: false
                 onClicked: removable.removed()
             }
+        }
+        // Round the whole chip rather than the small symbol.
+        FocusRing {
+            shown: removeButton.visualFocus
+            ownerRadius: removable.radius
         }
     }
 }

@@ -134,109 +134,130 @@ Column {
                         required property bool isEditing
                         width: area.width
 
-                        Column {
+                        Item {
                             id: row
                             objectName: "replyRow"
                             visible: !cell.isEditing
                             width: parent.width
-                            padding: VmSpacing.xs
-                            spacing: 2
+                            height: rowContent.implicitHeight
+
+                            // Tab reaches each reply, so its menu opens from the keyboard too.
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.ListItem
+                            Accessible.name: cell.authorName + ": " + cell.body
+                            Keys.onMenuPressed: rowMenu.openFor(cell, row)
+                            Keys.onPressed: event => {
+                                if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                                    rowMenu.openFor(cell, row)
+                                    event.accepted = true
+                                }
+                            }
+                            FocusRing {
+                                spread: 0
+                            }
 
                             TapHandler {
                                 acceptedButtons: Qt.RightButton
-                                onTapped: rowMenu.openFor(cell)
+                                onTapped: rowMenu.openFor(cell, null)
                             }
 
-                            RowLayout {
-                                width: row.width - 2 * row.padding
-                                spacing: VmSpacing.xs
-                                Avatar { source: cell.avatarUrl }
-                                Label {
-                                    Layout.minimumWidth: 0
-                                    text: cell.authorName
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    font.family: VmFont.caption.family
-                                    font.pixelSize: VmFont.caption.pixelSize
-                                    font.weight: Font.Medium
-                                    color: VmColor.accent
-                                }
-                                Label {
-                                    objectName: "originBadge"
-                                    text: cell.badgeText
-                                    font.family: VmFont.systemFamily
-                                    font.pixelSize: 8
-                                    font.weight: Font.DemiBold
-                                    // Opaque: white at 0.7 on the faded fills reads at 3.6:1.
-                                    color: cell.origin === "site" ? VmColor.background : VmColor.textPrimary
-                                    leftPadding: 4
-                                    rightPadding: 4
-                                    topPadding: 1
-                                    bottomPadding: 1
-                                    background: Rectangle {
-                                        radius: 3
-                                        color: cell.origin === "site" ? VmColor.accent
-                                             : cell.origin === "youtube" ? root.faded(VmColor.systemRed)
-                                             : root.faded(VmColor.systemBlue)
+                            Column {
+                                id: rowContent
+                                width: parent.width
+                                padding: VmSpacing.xs
+                                spacing: 2
+
+                                RowLayout {
+                                    width: rowContent.width - 2 * rowContent.padding
+                                    spacing: VmSpacing.xs
+                                    Avatar { source: cell.avatarUrl }
+                                    Label {
+                                        Layout.minimumWidth: 0
+                                        text: cell.authorName
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font.family: VmFont.caption.family
+                                        font.pixelSize: VmFont.caption.pixelSize
+                                        font.weight: Font.Medium
+                                        color: VmColor.accent
+                                    }
+                                    Label {
+                                        objectName: "originBadge"
+                                        text: cell.badgeText
+                                        font.family: VmFont.systemFamily
+                                        font.pixelSize: 8
+                                        font.weight: Font.DemiBold
+                                        // Opaque: white at 0.7 on the faded fills reads at 3.6:1.
+                                        color: cell.origin === "site" ? VmColor.background : VmColor.textPrimary
+                                        leftPadding: 4
+                                        rightPadding: 4
+                                        topPadding: 1
+                                        bottomPadding: 1
+                                        background: Rectangle {
+                                            radius: 3
+                                            color: cell.origin === "site" ? VmColor.accent
+                                                 : cell.origin === "youtube" ? root.faded(VmColor.systemRed)
+                                                 : root.faded(VmColor.systemBlue)
+                                        }
+                                    }
+                                    Item { Layout.fillWidth: true }
+                                    Label {
+                                        visible: text !== ""
+                                        text: cell.timeText
+                                        textFormat: Text.PlainText
+                                        font.family: VmFont.family
+                                        font.pixelSize: 9
+                                        color: VmColor.textTertiary
                                     }
                                 }
-                                Item { Layout.fillWidth: true }
+
                                 Label {
-                                    visible: text !== ""
-                                    text: cell.timeText
+                                    width: rowContent.width - 2 * rowContent.padding
+                                    text: cell.body
                                     textFormat: Text.PlainText
-                                    font.family: VmFont.family
-                                    font.pixelSize: 9
-                                    color: VmColor.textTertiary
+                                    wrapMode: Text.Wrap
+                                    font: VmFont.body
+                                    color: VmColor.textPrimary
                                 }
-                            }
 
-                            Label {
-                                width: row.width - 2 * row.padding
-                                text: cell.body
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                font: VmFont.body
-                                color: VmColor.textPrimary
-                            }
-
-                            Row {
-                                visible: cell.likeCount >= 1 || cell.wasEdited || cell.isPending
-                                spacing: VmSpacing.sm
                                 Row {
-                                    objectName: "likeCount"
-                                    visible: cell.likeCount >= 1
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    spacing: 2
-                                    Symbol {
+                                    visible: cell.likeCount >= 1 || cell.wasEdited || cell.isPending
+                                    spacing: VmSpacing.sm
+                                    Row {
+                                        objectName: "likeCount"
+                                        visible: cell.likeCount >= 1
                                         anchors.verticalCenter: parent.verticalCenter
-                                        symbol: "hand.thumbsup"
-                                        size: 9
+                                        spacing: 2
+                                        Symbol {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            symbol: "hand.thumbsup"
+                                            size: 9
+                                            color: VmColor.textTertiary
+                                        }
+                                        Label {
+                                            anchors.verticalCenter: parent.verticalCenter
+                                            text: cell.likeCount
+                                            font: VmFont.caption
+                                            color: VmColor.textTertiary
+                                        }
+                                    }
+                                    Label {
+                                        visible: cell.wasEdited
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: "(edited)"
+                                        font.family: VmFont.family
+                                        font.pixelSize: 9
                                         color: VmColor.textTertiary
                                     }
                                     Label {
+                                        visible: cell.isPending
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: cell.likeCount
-                                        font: VmFont.caption
-                                        color: VmColor.textTertiary
+                                        text: "Pending Review"
+                                        font.family: VmFont.family
+                                        font.pixelSize: 9
+                                        font.weight: Font.Medium
+                                        color: VmColor.systemOrange
                                     }
-                                }
-                                Label {
-                                    visible: cell.wasEdited
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: "(edited)"
-                                    font.family: VmFont.family
-                                    font.pixelSize: 9
-                                    color: VmColor.textTertiary
-                                }
-                                Label {
-                                    visible: cell.isPending
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: "Pending Review"
-                                    font.family: VmFont.family
-                                    font.pixelSize: 9
-                                    font.weight: Font.Medium
-                                    color: VmColor.systemOrange
                                 }
                             }
                         }
@@ -259,6 +280,7 @@ Column {
                 TextField {
                     objectName: "composerField"
                     Layout.fillWidth: true
+                    Accessible.name: "Reply"
                     placeholderText: "Reply..."
                     placeholderTextColor: VmColor.textTertiary
                     text: root.hasThread ? root.thread.replyText : ""
@@ -271,12 +293,13 @@ Column {
                     leftPadding: 2 * VmSpacing.xs
                     rightPadding: 2 * VmSpacing.xs
                     background: Rectangle { radius: VmRadius.sm; color: VmColor.surface }
+                    FocusRing {}
                 }
                 PlainButton {
                     objectName: "sendButton"
                     enabled: root.hasThread && root.thread.canSend
                     onClicked: root.thread.send()
-                    text: "Send"
+                    text: "Send Reply"
                     contentItem: Symbol {
                         symbol: "paperplane.fill"
                         size: 11
@@ -306,11 +329,17 @@ Column {
         property string body
         property bool own: false
 
-        function openFor(cell) {
+        // At the pointer, or, from the keyboard, over `row` with its first entry chosen.
+        function openFor(cell, row) {
             replyId = cell.replyId
             body = cell.body
             own = cell.isOwn
-            popup()
+            if (row) {
+                popup(row, VmSpacing.xl, row.height / 2)
+                currentIndex = 0
+            } else {
+                popup()
+            }
         }
 
         MenuItem {
@@ -358,7 +387,13 @@ Column {
                 // One to five lines, then it scrolls.
                 height: Math.min(editArea.implicitHeight,
                                  5 * editArea.font.pixelSize * 1.3 + editArea.topPadding + editArea.bottomPadding)
-                background: Rectangle { radius: VmRadius.sm; color: VmColor.surface }
+                background: Rectangle {
+                    radius: VmRadius.sm
+                    color: VmColor.surface
+                    FocusRing {
+                        shown: editArea.activeFocus
+                    }
+                }
                 TextArea {
                     id: editArea
                     objectName: "editField"
@@ -372,6 +407,8 @@ Column {
                     color: VmColor.textPrimary
                     padding: VmSpacing.sm
                     background: null
+                    Accessible.name: "Edit Reply"
+                    Keys.onEscapePressed: root.thread.cancelEditing()
                     Component.onCompleted: forceActiveFocus()
                 }
             }
@@ -409,9 +446,16 @@ Column {
     // A borderless button: just its label, dimmed while disabled. `text` names it for
     // assistive technology.
     component PlainButton: AbstractButton {
+        id: plainButton
         padding: 0
         opacity: enabled ? 1 : 0.4
         focusPolicy: Qt.TabFocus
+        Accessible.onPressAction: plainButton.clicked()
+        Keys.onReturnPressed: plainButton.clicked()
+        Keys.onEnterPressed: plainButton.clicked()
+        FocusRing {
+            ownerRadius: 2
+        }
     }
 
     component Symbol: IconImage {

@@ -3,24 +3,15 @@ import QtQuick.Controls
 import Velmora
 
 // The member's own profile, as a sheet over the window; its editor is still to come.
-Popup {
+Sheet {
     id: sheet
 
-    parent: Overlay.overlay
-    anchors.centerIn: parent
+    objectName: "profileSheet"
     width: 480
     height: 420
-    modal: true
-    closePolicy: Popup.CloseOnEscape
-    background: Rectangle {
-        color: VmColor.surface
-        radius: VmRadius.lg
-        border.color: VmColor.border
-    }
-    Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.5)
-    }
-    Button {
+
+    PushButton {
+        objectName: "profileDoneButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         text: "Done"

@@ -67,7 +67,7 @@ Rectangle {
                     dot: rowState.dot
                     accessibleName: rowState.accessibleName
                     selected: sidebar.content.selectedTab === modelData
-                    onClicked: sidebar.content.selectedTab = modelData
+                    onActivated: sidebar.content.selectedTab = modelData
                 }
             }
         }

@@ -16,77 +16,80 @@ Column {
     spacing: VmSpacing.md
     readonly property real innerWidth: width - 2 * padding
 
-    HoverLift {
+    Pressable {
         objectName: "continueWatching"
         visible: sidebarFooter.tile !== undefined
         width: sidebarFooter.innerWidth
         height: tileBody.height
-        liftScale: 1.02
-        glowEnabled: true
-        radius: VmRadius.sm
+        Accessible.name: "Continue Watching: " + (sidebarFooter.tile !== undefined ? sidebarFooter.tile.title : "")
+        onActivated: sidebarFooter.model.openContinueWatching()
 
-        Rectangle {
-            id: tileBody
-            width: parent.width
-            height: tileRow.height + 2 * VmSpacing.sm
+        HoverLift {
+            anchors.fill: parent
+            liftScale: 1.02
+            glowEnabled: true
             radius: VmRadius.sm
-            color: VmColor.surface
 
-            Row {
-                id: tileRow
-                x: VmSpacing.sm
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: VmSpacing.sm
+            Rectangle {
+                id: tileBody
+                width: parent.width
+                height: tileRow.height + 2 * VmSpacing.sm
+                radius: VmRadius.sm
+                color: VmColor.surface
 
-                Rectangle {
-                    readonly property url source: sidebarFooter.tile !== undefined ? sidebarFooter.tile.thumbnail : ""
-                    visible: source.toString() !== ""
+                Row {
+                    id: tileRow
+                    x: VmSpacing.sm
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 48
-                    height: 36
-                    radius: 4
-                    clip: true
-                    color: VmColor.border
-                    Image {
-                        anchors.fill: parent
-                        // Only web addresses are loaded; anything else keeps the grey frame.
-                        source: /^https?:/i.test(parent.source.toString()) ? parent.source : ""
-                        fillMode: Image.PreserveAspectCrop
-                        asynchronous: true
-                        visible: status === Image.Ready
-                    }
-                }
-                Column {
-                    id: tileText
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: tileBody.width - 2 * VmSpacing.sm - (tileRow.children[0].visible ? 48 + tileRow.spacing : 0)
-                    spacing: 2
-                    Label {
-                        width: parent.width
-                        text: sidebarFooter.tile !== undefined ? sidebarFooter.tile.title : ""
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font: VmFont.caption
-                        color: VmColor.textPrimary
-                    }
+                    spacing: VmSpacing.sm
+
                     Rectangle {
-                        width: parent.width
-                        height: 3
-                        radius: 1.5
+                        readonly property url source: sidebarFooter.tile !== undefined ? sidebarFooter.tile.thumbnail : ""
+                        visible: source.toString() !== ""
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 48
+                        height: 36
+                        radius: 4
+                        clip: true
                         color: VmColor.border
+                        Image {
+                            anchors.fill: parent
+                            // Only web addresses are loaded; anything else keeps the grey frame.
+                            source: /^https?:/i.test(parent.source.toString()) ? parent.source : ""
+                            fillMode: Image.PreserveAspectCrop
+                            asynchronous: true
+                            visible: status === Image.Ready
+                        }
+                    }
+                    Column {
+                        id: tileText
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: tileBody.width - 2 * VmSpacing.sm - (tileRow.children[0].visible ? 48 + tileRow.spacing : 0)
+                        spacing: 2
+                        Label {
+                            width: parent.width
+                            text: sidebarFooter.tile !== undefined ? sidebarFooter.tile.title : ""
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font: VmFont.caption
+                            color: VmColor.textPrimary
+                        }
                         Rectangle {
-                            width: parent.width * (sidebarFooter.tile !== undefined ? sidebarFooter.tile.progress : 0)
-                            height: parent.height
+                            width: parent.width
+                            height: 3
                             radius: 1.5
-                            gradient: VmColor.accentGradient
+                            color: VmColor.border
+                            Rectangle {
+                                width: parent.width * (sidebarFooter.tile !== undefined ? sidebarFooter.tile.progress : 0)
+                                height: parent.height
+                                radius: 1.5
+                                gradient: VmColor.accentGradient
+                            }
                         }
                     }
                 }
             }
-        }
-        TapHandler {
-            onTapped: sidebarFooter.model.openContinueWatching()
         }
     }
 
@@ -139,6 +142,8 @@ Column {
                         height: 20
                         radius: 10
                         color: modelData.color !== undefined ? modelData.color : VmColor.border
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: modelData.label
                         Label {
                             anchors.centerIn: parent
                             text: parent.modelData.text
@@ -176,43 +181,57 @@ Column {
         width: sidebarFooter.innerWidth
         spacing: VmSpacing.sm
 
-        HoverRow {
+        Pressable {
             objectName: "memberRow"
             width: parent.width
             height: 28
-            Row {
-                x: VmSpacing.xs
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: VmSpacing.sm
-                IconImage {
+            Accessible.name: sidebarFooter.model.accountName
+            onActivated: sidebarFooter.model.showProfile = true
+
+            HoverRow {
+                width: parent.width
+                height: parent.height
+                Row {
+                    x: VmSpacing.xs
                     anchors.verticalCenter: parent.verticalCenter
-                    name: SymbolIcon.themeName("person.circle.fill")
-                    width: 16
-                    height: 16
-                    color: VmColor.accent
+                    spacing: VmSpacing.sm
+                    IconImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: SymbolIcon.themeName("person.circle.fill")
+                        width: 16
+                        height: 16
+                        color: VmColor.accent
+                    }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: sidebarFooter.innerWidth - 40
+                        text: sidebarFooter.model.accountName
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font: VmFont.caption
+                        color: VmColor.textSecondary
+                    }
                 }
-                Label {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: sidebarFooter.innerWidth - 40
-                    text: sidebarFooter.model.accountName
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    font: VmFont.caption
-                    color: VmColor.textSecondary
-                }
-            }
-            TapHandler {
-                onTapped: sidebarFooter.model.showProfile = true
             }
         }
-        Label {
+        Pressable {
+            objectName: "signOutButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Sign Out"
-            font: VmFont.caption
-            color: VmColor.textTertiary
+            width: signOutLabel.implicitWidth + 2 * VmSpacing.xs
+            height: signOutLabel.implicitHeight + 2
+            ringRadius: 4
+            ringSpread: 1
+            Accessible.name: signOutLabel.text
+            onActivated: sidebarFooter.model.signOut()
+            Label {
+                id: signOutLabel
+                anchors.centerIn: parent
+                text: "Sign Out"
+                font: VmFont.caption
+                color: VmColor.textTertiary
+            }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
-            TapHandler { onTapped: sidebarFooter.model.signOut() }
         }
     }
 
@@ -257,6 +276,10 @@ Column {
                 }
             }
             HoverHandler { cursorShape: Qt.PointingHandCursor }
+            Accessible.onPressAction: signInButton.clicked()
+            Keys.onReturnPressed: signInButton.clicked()
+            Keys.onEnterPressed: signInButton.clicked()
+            FocusRing {}
         }
 
         Label {

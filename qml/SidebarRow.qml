@@ -5,7 +5,7 @@ import Velmora
 
 // One tab of the sidebar: its symbol and title, a new-content dot and an unread count. A plain
 // item rather than a styled control: the sidebar makes a dozen of them before the first frame.
-Item {
+Pressable {
     id: row
     property int tab
     property bool selected: false
@@ -14,22 +14,17 @@ Item {
     readonly property string text: SidebarTabInfo.title(tab)
     property string accessibleName: text
     readonly property bool hovered: hover.hovered
-    signal clicked()
 
     height: 30
-    activeFocusOnTab: true
-    Accessible.role: Accessible.Button
+    ringSpread: 0
     Accessible.name: accessibleName
-    Accessible.onPressAction: row.clicked()
-    Keys.onSpacePressed: row.clicked()
-    Keys.onReturnPressed: row.clicked()
+    Accessible.checkable: true
+    Accessible.checked: selected
 
     Rectangle {
         anchors.fill: parent
         radius: VmRadius.sm
         color: row.selected ? VmColor.hoverHighlight : row.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
-        border.width: row.activeFocus ? 1 : 0
-        border.color: VmColor.accent
     }
     Row {
         anchors.verticalCenter: parent.verticalCenter
@@ -80,8 +75,5 @@ Item {
     HoverHandler {
         id: hover
         cursorShape: Qt.PointingHandCursor
-    }
-    TapHandler {
-        onTapped: row.clicked()
     }
 }

@@ -1,10 +1,10 @@
 #include "MarkupDocument.h"
 
+#include "Graphemes.h"
 #include "LinkOpener.h"
 #include "MarkupParser.h"
 
 #include <QFontDatabase>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -145,14 +145,9 @@ QString MarkupDocument::monospaceFamily()
 
 QString MarkupDocument::linkLabel(const QString &display)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, display);
-    QList<qsizetype> ends;
-    for (qsizetype pos = finder.toNextBoundary(); pos != -1 && ends.size() <= linkLabelLimit;
-         pos = finder.toNextBoundary())
-        ends.append(pos);
-    if (ends.size() <= linkLabelLimit)
+    if (Graphemes::prefixLength(display, linkLabelLimit) == display.size())
         return display;
-    return display.left(ends[linkLabelLimit - 4]) + QStringLiteral("...");
+    return display.left(Graphemes::prefixLength(display, linkLabelLimit - 3)) + QStringLiteral("...");
 }
 
 QString MarkupDocument::inlinesHtml(const QList<MarkupInline> &inlines, const Colors &colors)

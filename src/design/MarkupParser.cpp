@@ -1,7 +1,7 @@
 #include "MarkupParser.h"
 
-#include <QRegularExpression>
-#include <QTextBoundaryFinder>
+#include "Graphemes.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -13,8 +13,6 @@ const QString urlKind = QStringLiteral("URL");
 const QString mentionKind = QStringLiteral("MENTION");
 const QString codeBlockKind = QStringLiteral("CODEBLOCK");
 const QString inlineCodeKind = QStringLiteral("INLINECODE");
-
-constexpr auto unicode = QRegularExpression::UseUnicodePropertiesOption;
 
 // What "." of the site's pattern dialect refuses to match.
 bool isLineBreak(QChar c)
@@ -50,54 +48,102 @@ std::optional<QString> restOfLine(QStringView rest)
     return rest.toString();
 }
 
-QString cutToLength(const QString &text)
+// Member text made safe to prepare: Qt's patterns refuse text with an unpaired surrogate, and
+// U+0000 would let member text pass for a placeholder.
+void replaceUnsafeCharacters(QString &text)
 {
-    if (text.size() <= maxLength)
-        return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    for (qsizetype pos = finder.toNextBoundary(); pos != -1; pos = finder.toNextBoundary()) {
-        if (++count == maxLength)
-            return text.left(pos);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = std::as_const(text)[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && std::as_const(text)[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate() || c.isNull())
+            text[i] = QChar::ReplacementCharacter;
     }
-    return text;
 }
 
 // The number of a placeholder found by the patterns below: 0 when its digits do not form an integer.
 qsizetype placeholderNumber(QStringView digits)
 {
+    // The parser's own numbers are short ASCII digits: read them without a conversion.
+    if (digits.size() <= 18 &&
+        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        qsizetype n = 0;
+        for (const QChar c : digits)
+            n = n * 10 + (c.unicode() - u'0');
+        return n;
+    }
     bool ok = false;
     const qint64 n = digits.toLongLong(&ok);
     return ok ? qsizetype(n) : 0;
 }
 
+char32_t codePointAt(QStringView text, qsizetype pos)
+{
+    if (text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[pos], text[pos + 1]);
+    return text[pos].unicode();
+}
+
+qsizetype codePointLength(char32_t c)
+{
+    return QChar::requiresSurrogates(c) ? 2 : 1;
+}
+
+// A placeholder found in a text: U+0000, a kind word, "_", decimal digits (of any script) and U+0000.
+struct PlaceholderAt
+{
+    QStringView kind;
+    qsizetype number, end;
+};
+
+std::optional<PlaceholderAt> placeholderAt(QStringView text, qsizetype at, bool withCodeBlocks)
+{
+    static const std::array<QString, 4> kinds{urlKind, mentionKind, inlineCodeKind, codeBlockKind};
+    for (const QString &kind : kinds) {
+        if (kind == codeBlockKind && !withCodeBlocks)
+            break;
+        const qsizetype digits = at + 1 + kind.size() + 1;
+        if (digits >= text.size() || text[digits - 1] != u'_' || text.sliced(at + 1, kind.size()) != kind)
+            continue;
+        qsizetype end = digits;
+        while (end < text.size()) {
+            const char32_t c = codePointAt(text, end);
+            if (!QChar::isDigit(c))
+                break;
+            end += codePointLength(c);
+        }
+        if (end == digits || end == text.size() || text[end] != QChar(0))
+            return std::nullopt;
+        return PlaceholderAt{text.sliced(at + 1, kind.size()),
+                             placeholderNumber(text.sliced(digits, end - digits)), end + 1};
+    }
+    return std::nullopt;
+}
+
 void appendResolved(QStringView text, const QStringList &urls, const QStringList &mentions,
                     const QStringList &inlineCodes, const MarkupStyle &style, QList<MarkupInline> &out)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\x{0}(URL|MENTION|INLINECODE)_(\\d+)\\x{0}"),
-                                            unicode);
     const auto addText = [&](QStringView run) {
         if (!run.isEmpty())
             out.append(MarkupInline::makeText(run.toString(), style));
     };
-    if (!text.contains(QChar(0))) {
-        addText(text);
-        return;
-    }
-    const QString whole = text.toString();
     qsizetype last = 0;
-    for (auto it = pattern.globalMatch(whole); it.hasNext();) {
-        const auto m = it.next();
-        addText(text.sliced(last, m.capturedStart(0) - last));
-        last = m.capturedEnd(0);
-        const QStringView kind = m.capturedView(1);
-        const qsizetype n = placeholderNumber(m.capturedView(2));
-        const QStringList &list = kind == urlKind ? urls : kind == mentionKind ? mentions : inlineCodes;
+    for (qsizetype at = text.indexOf(QChar(0)); at >= 0; at = text.indexOf(QChar(0), at + 1)) {
+        const auto found = placeholderAt(text, at, false);
+        if (!found)
+            continue;
+        addText(text.sliced(last, at - last));
+        last = found->end;
+        at = found->end - 1;
+        const qsizetype n = found->number;
+        const QStringList &list = found->kind == urlKind       ? urls
+                                  : found->kind == mentionKind ? mentions
+                                                               : inlineCodes;
         if (n < 0 || n >= list.size())
             continue;
-        if (kind == urlKind)
+        if (found->kind == urlKind)
             out.append(MarkupInline::makeLink(list[n], list[n]));
-        else if (kind == mentionKind)
+        else if (found->kind == mentionKind)
             out.append(MarkupInline::makeMention(list[n]));
         else
             out.append(MarkupInline::makeInlineCode(list[n]));
@@ -105,78 +151,234 @@ void appendResolved(QStringView text, const QStringList &urls, const QStringList
     addText(text.sliced(last));
 }
 
-// `group` is the part of each match that is stored: 0 for the whole match.
-QString extract(const QString &text, const QRegularExpression &pattern, const QString &kind,
-                QStringList &list, QStringList *originals, int group)
+// One match of a placeholder pass: the whole match and the piece of it that is stored.
+struct Match
 {
-    std::vector<QRegularExpressionMatch> matches;
-    for (auto it = pattern.globalMatch(text); it.hasNext();)
-        matches.push_back(it.next());
+    qsizetype start, end, pieceStart, pieceEnd;
+};
+
+// The passes find what their patterns would, in one forward scan each and without a match object
+// per piece: a comment dense with addresses or code must cost little more than prose.
+
+// "https?://[^\s<>&\"')\]]+", where "\s" is Unicode white space.
+std::optional<Match> nextURL(QStringView text, qsizetype from)
+{
+    const auto isURLCharacter = [](QChar c) {
+        switch (c.unicode()) {
+        case u'<':
+        case u'>':
+        case u'&':
+        case u'"':
+        case u'\'':
+        case u')':
+        case u']':
+        case 0x180E: // white space to the pattern dialect, though no longer a Unicode separator
+            return false;
+        default:
+            return !c.isSpace();
+        }
+    };
+    for (qsizetype at = text.indexOf(u'h', from); at >= 0; at = text.indexOf(u'h', at + 1)) {
+        if (!text.sliced(at).startsWith(u"http"))
+            continue;
+        qsizetype start = at + 4;
+        if (start < text.size() && text[start] == u's')
+            ++start;
+        if (!text.sliced(start).startsWith(u"://"))
+            continue;
+        start += 3;
+        qsizetype end = start;
+        while (end < text.size() && isURLCharacter(text[end]))
+            ++end;
+        if (end > start)
+            return Match{at, end, at, end};
+    }
+    return std::nullopt;
+}
+
+// "@([a-zA-Z][a-zA-Z0-9_]{3,29})\b", where a word character is a letter, number or "_" of any script.
+std::optional<Match> nextMention(QStringView text, qsizetype from)
+{
+    const auto isASCIILetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    const auto isASCIIWord = [&](QChar c) {
+        return isASCIILetter(c) || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    for (qsizetype at = text.indexOf(u'@', from); at >= 0; at = text.indexOf(u'@', at + 1)) {
+        const qsizetype first = at + 1;
+        if (first >= text.size() || !isASCIILetter(text[first]))
+            continue;
+        qsizetype end = first + 1;
+        while (end < text.size() && isASCIIWord(text[end]))
+            ++end;
+        // A shorter handle would end before a word character, where there is no word boundary.
+        if (end - first < 4 || end - first > 30)
+            continue;
+        if (end < text.size()) {
+            const char32_t next = codePointAt(text, end);
+            if (QChar::isLetterOrNumber(next) || next == u'_')
+                continue;
+        }
+        return Match{at, end, first, end};
+    }
+    return std::nullopt;
+}
+
+// "```\n?([\s\S]*?)```"
+std::optional<Match> nextCodeBlock(QStringView text, qsizetype from)
+{
+    const auto fence = [&](qsizetype from) {
+        for (qsizetype at = text.indexOf(u'`', from); at >= 0; at = text.indexOf(u'`', at + 1)) {
+            if (text.sliced(at).startsWith(u"```"))
+                return at;
+        }
+        return qsizetype(-1);
+    };
+    const qsizetype at = fence(from);
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype start = at + 3 < text.size() && text[at + 3] == u'\n' ? at + 4 : at + 3;
+    // With no closing fence after this opening one, no later opening has one either.
+    const qsizetype close = fence(start);
+    if (close < 0)
+        return std::nullopt;
+    return Match{at, close + 3, start, close};
+}
+
+// "`([^`\n]+?)`"
+std::optional<Match> nextInlineCode(QStringView text, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(u'`', from); at >= 0;) {
+        qsizetype end = at + 1;
+        while (end < text.size() && text[end] != u'`' && text[end] != u'\n')
+            ++end;
+        if (end == text.size())
+            return std::nullopt;
+        if (text[end] == u'`' && end > at + 1)
+            return Match{at, end + 1, at + 1, end};
+        at = text[end] == u'`' ? end : text.indexOf(u'`', end);
+    }
+    return std::nullopt;
+}
+
+void appendPlaceholder(QString &out, const QString &kind, qsizetype index)
+{
+    out += QChar(0);
+    out += kind;
+    out += u'_';
+    char16_t digits[20];
+    qsizetype count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + index % 10);
+        index /= 10;
+    } while (index > 0);
+    while (count > 0)
+        out += QChar(digits[--count]);
+    out += QChar(0);
+}
+
+// Takes every match of a pass out of `text`, from the last to the first.
+template <typename Next>
+QString extract(const QString &text, Next next, const QString &kind, QStringList &list,
+                QStringList *originals)
+{
+    std::vector<Match> matches;
+    for (auto m = next(text, 0); m; m = next(text, m->end))
+        matches.push_back(*m);
     if (matches.empty())
         return text;
     // The match nearest the end takes the first number, as if the text were changed from its end.
     const qsizetype first = list.size();
+    list.reserve(first + qsizetype(matches.size()));
+    if (originals)
+        originals->reserve(originals->size() + qsizetype(matches.size()));
     for (auto m = matches.rbegin(); m != matches.rend(); ++m) {
-        // Handles are kept in lower case; every other piece as written.
-        list.append(kind == mentionKind ? m->captured(group).toLower() : m->captured(group));
+        QString piece = text.sliced(m->pieceStart, m->pieceEnd - m->pieceStart);
+        // Handles, all ASCII, are kept in lower case; every other piece as written.
+        if (kind == mentionKind) {
+            for (QChar &c : piece) {
+                if (c >= u'A' && c <= u'Z')
+                    c = QChar(c.unicode() + (u'a' - u'A'));
+            }
+        }
+        list.append(std::move(piece));
         if (originals)
-            originals->append(m->captured(0));
+            originals->append(text.sliced(m->start, m->end - m->start));
     }
-    QString out;
-    out.reserve(text.size());
-    qsizetype last = 0;
     const qsizetype count = qsizetype(matches.size());
+    QString out;
+    out.reserve(text.size() + count * (kind.size() + 8));
+    qsizetype last = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        const auto &m = matches[size_t(i)];
-        out += QStringView(text).sliced(last, m.capturedStart(0) - last);
-        out += placeholder(kind, first + count - 1 - i);
-        last = m.capturedEnd(0);
+        const Match &m = matches[size_t(i)];
+        out += QStringView(text).sliced(last, m.start - last);
+        appendPlaceholder(out, kind, first + count - 1 - i);
+        last = m.end;
     }
     out += QStringView(text).sliced(last);
     return out;
 }
 
-// The pieces one parse took out of its text, with the text each replaced.
+// The pieces one parse took out of its text, and the member's own text that each replaced.
 struct Placeholders
 {
     QStringList urls, mentions, codeBlocks, inlineCodes;
-    QStringList urlOriginals, mentionOriginals, codeBlockOriginals, inlineCodeOriginals;
+    // Mentions and fences as written, with any placeholder inside them already put back. An address
+    // is its own text, and a backtick span its code between two backticks.
+    QStringList mentionTexts, codeBlockTexts;
 
-    const QStringList *originalsOf(QStringView kind) const
+    // What placeholder `n` of a kind replaced, or nothing for a number out of range.
+    std::optional<QString> textOf(QStringView kind, qsizetype n) const
     {
-        if (kind == urlKind)
-            return &urlOriginals;
-        if (kind == mentionKind)
-            return &mentionOriginals;
-        if (kind == codeBlockKind)
-            return &codeBlockOriginals;
-        return &inlineCodeOriginals;
+        const QStringList &list = kind == urlKind         ? urls
+                                  : kind == mentionKind   ? mentionTexts
+                                  : kind == codeBlockKind ? codeBlockTexts
+                                                          : inlineCodes;
+        if (n < 0 || n >= list.size())
+            return std::nullopt;
+        return kind == inlineCodeKind ? u'`' + list[n] + u'`' : list[n];
     }
 
-    // Puts back the text that placeholders of the given kinds replaced: code and table cells are
-    // plain text, and a placeholder must never reach the screen as its marker.
-    QString restore(const QString &text, const QStringList &kinds) const
+    // Puts back what every placeholder in `text` replaced: code and table cells are plain text, and
+    // a placeholder must never reach the screen as its marker. Each placeholder stands once in the
+    // prepared text, so each is put back once.
+    QString written(const QString &text) const
     {
-        static const QRegularExpression any(
-            QStringLiteral("\\x{0}(URL|MENTION|CODEBLOCK|INLINECODE)_(\\d+)\\x{0}"), unicode);
-        if (!text.contains(QChar(0)))
+        qsizetype at = text.indexOf(QChar(0));
+        if (at < 0)
             return text;
         QString out;
+        out.reserve(text.size());
         qsizetype last = 0;
-        for (auto it = any.globalMatch(text); it.hasNext();) {
-            const auto m = it.next();
-            const QStringView kind = m.capturedView(1);
-            if (!kinds.contains(kind))
+        for (; at >= 0; at = text.indexOf(QChar(0), at + 1)) {
+            const auto found = placeholderAt(text, at, true);
+            if (!found)
                 continue;
-            out += QStringView(text).sliced(last, m.capturedStart(0) - last);
-            const QStringList &originals = *originalsOf(kind);
-            const qsizetype n = placeholderNumber(m.capturedView(2));
-            if (n >= 0 && n < originals.size())
-                out += originals[n];
-            last = m.capturedEnd(0);
+            out += QStringView(text).sliced(last, at - last);
+            if (const auto piece = textOf(found->kind, found->number))
+                out += *piece;
+            last = found->end;
+            at = last - 1;
         }
         out += QStringView(text).sliced(last);
         return out;
+    }
+
+    void putBack(QStringList &pieces) const
+    {
+        for (QString &piece : pieces)
+            piece = written(piece);
+    }
+
+    // A fence inside a line is put back only now, after the style rules, so that its content stays
+    // literal and its markers pair with nothing outside it.
+    void putBackFences(QList<MarkupInline> &inlines) const
+    {
+        for (MarkupInline &i : inlines) {
+            if (i.kind == MarkupInline::Kind::Text)
+                i.text = written(i.text);
+            else if (i.kind == MarkupInline::Kind::Spoiler)
+                putBackFences(i.content);
+        }
     }
 };
 
@@ -338,7 +540,6 @@ MarkupStyle styleFor(const StyleMatch &m, MarkupStyle style)
 
 QList<MarkupBlock> tableBlock(const QStringList &lines, const Placeholders &p)
 {
-    static const QStringList cellKinds{urlKind, mentionKind, codeBlockKind, inlineCodeKind};
     QList<QStringList> rows;
     for (const QString &line : lines) {
         const bool onlyRule = std::all_of(line.begin(), line.end(), [](QChar c) {
@@ -351,7 +552,7 @@ QList<MarkupBlock> tableBlock(const QStringList &lines, const Placeholders &p)
             inner.chop(1);
         QStringList cells;
         for (const QStringView cell : inner.split(u'|'))
-            cells.append(p.restore(trimmedBlanks(cell).toString(), cellKinds));
+            cells.append(p.written(trimmedBlanks(cell).toString()));
         rows.append(cells);
     }
     if (rows.isEmpty())
@@ -406,7 +607,9 @@ std::optional<PrefixedLine> prefixedLine(const QString &line)
 
 QString placeholder(const QString &kind, qsizetype index)
 {
-    return QChar(0) + kind + u'_' + QString::number(index) + QChar(0);
+    QString out;
+    appendPlaceholder(out, kind, index);
+    return out;
 }
 
 std::optional<qsizetype> placeholderIndex(const QString &line, const QString &kind)
@@ -450,26 +653,22 @@ const QHash<QString, double> &sizeFactors()
 
 QString extractURLs(const QString &text, QStringList &urls, QStringList *originals)
 {
-    static const QRegularExpression pattern(QStringLiteral("https?://[^\\s<>&\"')\\]]+"), unicode);
-    return extract(text, pattern, urlKind, urls, originals, 0);
+    return extract(text, nextURL, urlKind, urls, originals);
 }
 
 QString extractMentions(const QString &text, QStringList &mentions, QStringList *originals)
 {
-    static const QRegularExpression pattern(QStringLiteral("@([a-zA-Z][a-zA-Z0-9_]{3,29})\\b"), unicode);
-    return extract(text, pattern, mentionKind, mentions, originals, 1);
+    return extract(text, nextMention, mentionKind, mentions, originals);
 }
 
 QString extractCodeBlocks(const QString &text, QStringList &codeBlocks, QStringList *originals)
 {
-    static const QRegularExpression pattern(QStringLiteral("```\\n?([\\s\\S]*?)```"), unicode);
-    return extract(text, pattern, codeBlockKind, codeBlocks, originals, 1);
+    return extract(text, nextCodeBlock, codeBlockKind, codeBlocks, originals);
 }
 
 QString extractInlineCode(const QString &text, QStringList &inlineCodes, QStringList *originals)
 {
-    static const QRegularExpression pattern(QStringLiteral("`([^`\\n]+?)`"), unicode);
-    return extract(text, pattern, inlineCodeKind, inlineCodes, originals, 1);
+    return extract(text, nextInlineCode, inlineCodeKind, inlineCodes, originals);
 }
 
 QList<MarkupInline> resolvePlaceholders(const QString &text, const QStringList &urls,
@@ -499,6 +698,9 @@ QList<MarkupInline> parseInline(const QString &text, const QStringList &urls, co
     QList<MarkupInline> result;
     if (text.isEmpty())
         return result;
+    // A line dense with links or code makes thousands of inlines: one allocation, not a growing chain
+    // (each placeholder has two U+0000 and makes at most two inlines, itself and the text before it).
+    result.reserve(text.count(QChar(0)) + 1);
     const StyleIndex index(text);
     std::vector<Part> stack{{0, text.size(), style, Spoiler, &result}};
     while (!stack.empty()) {
@@ -532,27 +734,29 @@ QList<MarkupBlock> parse(const QString &input)
 {
     if (input.isEmpty())
         return {};
-    QString text = cutToLength(input);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-
-    Placeholders p;
-    text = extractURLs(text, p.urls, &p.urlOriginals);
-    text = extractMentions(text, p.mentions, &p.mentionOriginals);
-    text = extractCodeBlocks(text, p.codeBlocks, &p.codeBlockOriginals);
-    text = extractInlineCode(text, p.inlineCodes, &p.inlineCodeOriginals);
-    // Code is shown as written, addresses and handles included.
-    const QStringList urlsAndMentions{urlKind, mentionKind};
-    for (QStringList *code : {&p.codeBlocks, &p.codeBlockOriginals, &p.inlineCodes, &p.inlineCodeOriginals}) {
-        for (QString &piece : *code)
-            piece = p.restore(piece, urlsAndMentions);
+    QString text = input.size() > maxLength ? input.left(Graphemes::prefixLength(input, maxLength)) : input;
+    replaceUnsafeCharacters(text);
+    if (text.contains(u'\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
     }
 
+    Placeholders p;
+    text = extractURLs(text, p.urls);
+    text = extractMentions(text, p.mentions, &p.mentionTexts);
+    text = extractCodeBlocks(text, p.codeBlocks, &p.codeBlockTexts);
+    // Code is shown as written, addresses, handles and fences included.
+    p.putBack(p.codeBlocks);
+    p.putBack(p.codeBlockTexts);
+    text = extractInlineCode(text, p.inlineCodes);
+    p.putBack(p.inlineCodes);
+
     const QString codeBlockStart = QChar(0) + codeBlockKind + u'_';
-    const QStringList codeBlocksOnly{codeBlockKind};
     const auto inlines = [&](const QString &s) {
-        // A fence that does not begin its line is shown as written.
-        return parseInline(p.restore(s, codeBlocksOnly), p.urls, p.mentions, p.inlineCodes);
+        QList<MarkupInline> out = parseInline(s, p.urls, p.mentions, p.inlineCodes);
+        if (s.contains(QChar(0)))
+            p.putBackFences(out);
+        return out;
     };
 
     QList<MarkupBlock> blocks;

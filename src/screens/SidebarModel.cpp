@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "Clock.h"
+#include "Graphemes.h"
 #include "MessageUnreadResponse.h"
 #include "UnreadCountResponse.h"
 #include "UserProfileResponse.h"
@@ -427,9 +428,8 @@ QString SidebarModel::badgeText(const Badge &badge)
         return *badge.icon;
     if (badge.label.isEmpty())
         return {};
-    // The first character as the reader sees it, surrogate pairs and all.
-    const qsizetype length = badge.label.at(0).isHighSurrogate() && badge.label.size() > 1 ? 2 : 1;
-    return badge.label.left(length).toUpper();
+    // The first character as the reader sees it: a letter with its marks, a flag, a pair of units.
+    return badge.label.left(Graphemes::prefixLength(badge.label, 1)).toUpper();
 }
 
 std::optional<QString> SidebarModel::signInErrorText(std::exception_ptr error)

@@ -69,6 +69,39 @@ void unclosedFences(benchmark::State &state)
 {
     run(state, QStringLiteral("```x`y\n"));
 }
+// Comments made mostly of the pieces the early passes take out.
+void denseAddresses(benchmark::State &state)
+{
+    run(state, QStringLiteral("https://x.org/a "));
+}
+void denseMentions(benchmark::State &state)
+{
+    run(state, QStringLiteral("@MetalFan "));
+}
+void denseInlineCode(benchmark::State &state)
+{
+    run(state, QStringLiteral("`x` "));
+}
+void denseMixed(benchmark::State &state)
+{
+    run(state, QStringLiteral("@MetalFan `x` https://x.org/a **b** "));
+}
+// Text far beyond the length cut: only the part kept should cost anything.
+void oversized(benchmark::State &state)
+{
+    run(state, QStringLiteral("Plain words of a very long comment. "));
+}
+// Member text that imitates placeholders must stay text, however often it repeats.
+void forgedPlaceholders(benchmark::State &state)
+{
+    const QChar nul(0);
+    const QString text =
+        QStringLiteral("```") + QString(1000, u'x') + QStringLiteral("```\n`y` ") +
+        filled(nul + QStringLiteral("CODEBLOCK_0") + nul + nul + QStringLiteral("INLINECODE_0") + nul,
+               state.range(0) - 1010);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MarkupParser::parse(text));
+}
 
 } // namespace
 
@@ -79,5 +112,11 @@ BENCHMARK(unbalancedMarkers)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecon
 BENCHMARK(markersAcrossBreaks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(deepNesting)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(unclosedFences)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(denseAddresses)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(denseMentions)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(denseInlineCode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(denseMixed)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(oversized)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(forgedPlaceholders)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -17,6 +17,7 @@ private slots:
     void noBlocksDrawNothing();
     void headingsTakeTheirFonts();
     void memberMarkupIsShownAsText();
+    void placeholdersNeverShow();
 
 private:
     std::unique_ptr<QQuickItem> load(const QString &text);
@@ -87,6 +88,40 @@ void TestMarkupTextView::memberMarkupIsShownAsText()
              QStringLiteral("<img src=\"x.png\"> <a href=\"javascript:alert(1)\">go</a> bold"));
     QVERIFY(!doc->toHtml().contains(QStringLiteral("<img")));
     QVERIFY(!doc->toHtml().contains(QStringLiteral("<a ")));
+}
+
+void TestMarkupTextView::placeholdersNeverShow()
+{
+    const QString span = QStringLiteral("`a ```b``` c`");
+    const QString text = QStringList{span,
+                                     QStringLiteral("### ") + span,
+                                     QStringLiteral("> ") + span,
+                                     QStringLiteral("- ") + span,
+                                     QStringLiteral("| ") + span + QStringLiteral(" |"),
+                                     QStringLiteral("{red}x ```{/red}``` y")}
+                             .join(u'\n') +
+                         u'\n' + QChar(0) + QStringLiteral("INLINECODE_0") + QChar(0);
+    const auto view = load(text);
+    QVERIFY(view);
+    QStringList shown;
+    QList<QQuickItem *> items{view.get()};
+    while (!items.isEmpty()) {
+        QQuickItem *item = items.takeFirst();
+        items.append(item->childItems());
+        if (item->inherits("QQuickTextEdit"))
+            shown << item->property("textDocument")
+                         .value<QQuickTextDocument *>()
+                         ->textDocument()
+                         ->toPlainText();
+        else if (item->inherits("QQuickText"))
+            shown << item->property("text").toString();
+    }
+    QCOMPARE(shown.filter(QStringLiteral("a ```b``` c")).size(), 5);
+    QVERIFY(shown.contains(QStringLiteral("{red}x ```{/red}``` y")));
+    QVERIFY(shown.contains(QStringLiteral("\uFFFDINLINECODE_0\uFFFD")));
+    for (const QString &s : shown) {
+        QVERIFY2(!s.contains(QChar(0)) && !s.contains(QStringLiteral("CODEBLOCK_")), qPrintable(s));
+    }
 }
 
 QTEST_MAIN(TestMarkupTextView)

@@ -3,6 +3,7 @@
 #include "ExternalCommentReplyThreadModel.h"
 #include "FakeSite.h"
 
+#include <QAccessible>
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -42,6 +43,7 @@ private slots:
     void openingShowsTheRows();
     void menuOffersEditOnlyOnOwnReplies_data();
     void menuOffersEditOnlyOnOwnReplies();
+    void keyboardReachesRowsAndTheirMenu();
     void cleanup();
 
 private:
@@ -87,10 +89,15 @@ bool TestReplyThreadView::show(std::optional<QString> uid)
         qWarning() << component.errorString();
         return false;
     }
-    m_window = std::make_unique<QQuickWindow>();
+    // The app's kind of window, whose content keeps the keyboard focus while a popup is open.
+    QQmlComponent windowComponent(m_engine.get());
+    windowComponent.setData("import QtQuick.Controls\nApplicationWindow {}", QUrl());
+    m_window.reset(qobject_cast<QQuickWindow *>(windowComponent.create()));
+    if (!m_window)
+        return false;
     m_window->resize(480, 400);
     auto *root = qobject_cast<QQuickItem *>(m_root.get());
-    root->setParentItem(m_window->contentItem());
+    root->setParentItem(m_window->property("contentItem").value<QQuickItem *>());
     root->setWidth(480);
     m_window->show();
     return QTest::qWaitForWindowExposed(m_window.get());
@@ -172,6 +179,63 @@ void TestReplyThreadView::menuOffersEditOnlyOnOwnReplies()
         QCOMPARE(m_thread->editText(), QString("mine"));
         QCOMPARE(rows().size(), 2); // the editor took the row's place
     }
+}
+
+// Tab reaches the count line, each reply and the composer; the menu key or Shift+F10 opens a
+// reply's menu over it, and Escape leaves the editor.
+void TestReplyThreadView::keyboardReachesRowsAndTheirMenu()
+{
+    QVERIFY(show(QString("me")));
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    const auto focused = [&] { return m_window->activeFocusItem(); };
+    const auto name = [](QQuickItem *item) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
+        return iface ? iface->text(QAccessible::Name) : QString();
+    };
+    auto *menu = m_root->findChild<QObject *>(QStringLiteral("rowMenu"));
+
+    QTest::keyClick(m_window.get(), Qt::Key_Tab);
+    QCOMPARE(focused()->objectName(), QStringLiteral("countButton"));
+    QTest::keyClick(m_window.get(), Qt::Key_Space);
+    QTRY_COMPARE(rows().size(), 3);
+    QTRY_COMPARE(item("expandedArea")->property("openness").toReal(), 1.0);
+
+    QTest::keyClick(m_window.get(), Qt::Key_Tab);
+    QCOMPARE(focused(), rows().at(0));
+    QCOMPARE(name(focused()), QStringLiteral("YouTube User: mirrored"));
+    QTest::keyClick(m_window.get(), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QVERIFY(!item("editReplyItem")->isVisible());
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!menu->property("opened").toBool());
+    QCOMPARE(focused(), rows().at(0));
+
+    // The own reply: its menu offers editing, and the editor takes the focus.
+    QTest::keyClick(m_window.get(), Qt::Key_Tab);
+    QCOMPARE(focused(), rows().at(1));
+    QTest::qWait(100);
+    m_window->grabWindow().save(QCoreApplication::applicationDirPath() + "/replythread-keyboard-row.png");
+    QTest::keyClick(m_window.get(), Qt::Key_Menu);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QCOMPARE(focused()->objectName(), QStringLiteral("copyTextItem"));
+    QTest::qWait(100);
+    m_window->grabWindow().save(QCoreApplication::applicationDirPath() + "/replythread-keyboard-menu.png");
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QCOMPARE(focused()->objectName(), QStringLiteral("editReplyItem"));
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTRY_VERIFY(item("replyEditor") && item("replyEditor")->isVisible());
+    QTRY_COMPARE(focused()->objectName(), QStringLiteral("editField"));
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_thread->editingReplyId());
+
+    // Past the rows, the composer and its send button, which is named.
+    QQuickItem *field = item("composerField");
+    field->forceActiveFocus();
+    QTest::keyClick(m_window.get(), Qt::Key_H);
+    QTest::keyClick(m_window.get(), Qt::Key_Tab);
+    QCOMPARE(focused()->objectName(), QStringLiteral("sendButton"));
+    QCOMPARE(focused()->property("text").toString(), QStringLiteral("Send Reply"));
 }
 
 QTEST_MAIN(TestReplyThreadView)

@@ -35,6 +35,8 @@ private slots:
     void badgeColor();
     void memberCardBadges_data();
     void memberCardBadges();
+    void badgeText_data();
+    void badgeText();
     void signedOutLaunchAsksNothing();
     void signInRefreshesThenPolls();
     void signedInThroughTheRealSessionStore();
@@ -122,10 +124,28 @@ void TestSidebarModel::memberCardBadges()
     QCOMPARE(card.value("moreBadges").toInt(), more);
     QCOMPARE(card.value("followerCount").toInt(), 1);
     QCOMPARE(card.value("followingCount").toInt(), 2);
+}
 
-    QCOMPARE(SidebarModel::badgeText(badge("founder")), "F");
-    QCOMPARE(SidebarModel::badgeText(badge("founder", "★")), "★");
-    QCOMPARE(SidebarModel::badgeText(badge("")), "");
+void TestSidebarModel::badgeText_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<std::optional<QString>>("icon");
+    QTest::addColumn<QString>("text");
+    const std::optional<QString> none;
+    QTest::newRow("first letter") << "founder" << none << "F";
+    QTest::newRow("icon") << "founder" << std::optional<QString>("★") << "★";
+    QTest::newRow("empty label") << "" << none << "";
+    QTest::newRow("combining mark") << "e\u0301lite" << none << "E\u0301";
+    QTest::newRow("surrogate pair") << "\U0001D4EElite" << none << "\U0001D4EE";
+    QTest::newRow("flag") << "\U0001F1E9\U0001F1EA fans" << none << "\U0001F1E9\U0001F1EA";
+}
+
+void TestSidebarModel::badgeText()
+{
+    QFETCH(QString, label);
+    QFETCH(std::optional<QString>, icon);
+    QFETCH(QString, text);
+    QCOMPARE(SidebarModel::badgeText(badge(label, icon)), text);
 }
 
 void TestSidebarModel::signedOutLaunchAsksNothing()

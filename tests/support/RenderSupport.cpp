@@ -213,11 +213,19 @@ void preferOffscreen()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+void useAppLook()
+{
+    // Once: the style cannot change after the first Qt Quick Controls import.
+    if (QQuickStyle::name() != u"Basic")
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+    if (!QIcon::themeSearchPaths().contains(QStringLiteral("/usr/share/icons")))
+        QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
+    SymbolIcon::useTheme();
+}
+
 void prepareRendering()
 {
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
-    SymbolIcon::useTheme();
+    useAppLook();
     previousHandler = qInstallMessageHandler(countingHandler);
 }
 

@@ -13,8 +13,10 @@ namespace RenderSupport {
 
 // Before the application object: offscreen unless a platform is asked for.
 void preferOffscreen();
-// After it: the Basic style, symbol icons from the system theme (the offscreen platform looks
-// in the resources only) and counting of QML warnings.
+// After it: the Basic style and symbol icons from the system theme (the offscreen platform
+// looks in the resources only), as the app has them.
+void useAppLook();
+// The same, and counting of QML warnings.
 void prepareRendering();
 // Runs the event loop for `ms`: loaders, layouts, replies and a few frames.
 void settle(int ms);

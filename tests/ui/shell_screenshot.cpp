@@ -3,31 +3,22 @@
 // shell (Episodes tab, signed out), the card menu, the app and View menus, the sidebar signed in,
 // an item page with its back action, the settings sheet and both update alerts. Any QML warning
 // fails the run.
-#include "AppSettings.h"
-#include "FakeDocumentDatabase.h"
-#include "FakeSite.h"
+#include "MainWindowFixture.h"
 #include "RenderSupport.h"
-#include "SampleSite.h"
-#include "ScriptedHostedAuth.h"
 #include "SidebarTab.h"
 #include "UpdateChecker.h"
-#include "VelmoraApp.h"
 #include "WatchHistoryStore.h"
 
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -65,31 +56,18 @@ int main(int argc, char *argv[])
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
 
-    FakeSite site;
-    SampleSite::install(site, QStringLiteral(VELMORA_SAMPLE_DIR));
-    if (!site.start())
-        return 1;
-    const QString base = site.baseUrl().toString();
-    AppSettings settings(QVariantMap{{QStringLiteral("siteBaseURL"), base}, {QStringLiteral("apiKey"), "k"}});
-    ScriptedHostedAuth auth;
-    FakeDocumentDatabase documents;
-    VelmoraApp::Options options;
-    options.settings = &settings;
-    options.dataDir = home.filePath(QStringLiteral("data"));
-    options.cacheDir = home.filePath(QStringLiteral("cache"));
-    options.appBundlePath = home.filePath(QStringLiteral("Velmora.app"));
-    options.hostedAuth = &auth;
-    options.documents = &documents;
-    options.updateServices.tempDir = home.filePath(QStringLiteral("tmp"));
+    MainWindowFixture f;
+    const QString base = f.site.baseUrl().toString();
     // The installed version, which the update check compares with the offered one.
-    QDir().mkpath(options.appBundlePath);
-    QFile info(options.appBundlePath + QStringLiteral("/Info.json"));
+    const QString bundle = f.dir.filePath(QStringLiteral("Velmora.app"));
+    QDir().mkpath(bundle);
+    QFile info(bundle + QStringLiteral("/Info.json"));
     if (!info.open(QIODevice::WriteOnly))
         return 1;
     info.write(R"({"CFBundleIdentifier":")" VELMORA_BUNDLE_IDENTIFIER
                R"(","CFBundleShortVersionString":")" VELMORA_VERSION R"("})");
     info.close();
-    VelmoraApp velmora(options);
+    VelmoraApp &velmora = *f.app;
 
     velmora.watchHistory()->clear();
     Video watched;
@@ -98,23 +76,10 @@ int main(int argc, char *argv[])
     watched.thumbnailURL = QUrl(base + QStringLiteral("/uploads/thumbs/vid002.jpg"));
     velmora.watchHistory()->record(watched, 0.4);
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent contentComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/ContentView.qml")));
-    QQmlComponent windowComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Main.qml")));
-    const QVariant appObject = QVariant::fromValue(&velmora);
-    QObject *content = contentComponent.createWithInitialProperties({{QStringLiteral("app"), appObject}});
-    std::unique_ptr<QObject> root(windowComponent.createWithInitialProperties(
-        {{QStringLiteral("app"), appObject}, {QStringLiteral("content"), QVariant::fromValue(content)}}));
-    auto *window = qobject_cast<QQuickWindow *>(root.get());
-    if (!content || !window) {
-        std::fprintf(stderr, "%s%s\n", qPrintable(contentComponent.errorString()),
-                     qPrintable(windowComponent.errorString()));
+    if (!f.open())
         return 1;
-    }
-    content->setParent(window);
-    window->show();
-    auth.report(std::nullopt);
+    QQuickWindow *window = f.window();
+    f.auth.report(std::nullopt);
     velmora.windowAppeared();
     velmora.content()->setSelectedTab(SidebarTab::episodes);
     settle(1500);
@@ -153,10 +118,10 @@ int main(int argc, char *argv[])
         }
     }
 
-    auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                               QStringLiteral("Mara Stone"),
-                               QStringLiteral("mara@example.com"),
-                               {}});
+    f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
+                                 QStringLiteral("Mara Stone"),
+                                 QStringLiteral("mara@example.com"),
+                                 {}});
     settle(1000);
     save("signed-in");
 
@@ -168,7 +133,7 @@ int main(int argc, char *argv[])
     save("settings");
     velmora.setShowSettings(false);
 
-    site.setReply(
+    f.site.setReply(
         "GET", QStringLiteral("/api/mac-updates.php"),
         FakeReply::json(R"({"version":"9.9.0","download_url":"https://127.0.0.1/api/mac-download.php"})"));
     velmora.updateChecker()->startCheckForUpdates(true);

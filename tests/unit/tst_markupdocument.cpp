@@ -41,6 +41,13 @@ void TestMarkupDocument::linkLabel_data()
     QTest::newRow("50 clusters whole") << accented.repeated(50) << accented.repeated(50);
     QTest::newRow("51 clusters cut") << accented.repeated(51)
                                      << accented.repeated(47) + QStringLiteral("...");
+    // Qt 6.4 splits flags that follow an emoji; a flag is one character all the same.
+    const QString emojiAndFlags = QString(45, u'a') + QStringLiteral("\U0001F600\U0001F1E9\U0001F1EA");
+    QTest::newRow("flag after an emoji at the cut")
+        << emojiAndFlags + QStringLiteral("\U0001F1EB\U0001F1F7bcd") << emojiAndFlags + QStringLiteral("...");
+    const QString fiftyWithFlags =
+        QString(44, u'a') + QStringLiteral("\U0001F600") + QStringLiteral("\U0001F1E9\U0001F1EA").repeated(5);
+    QTest::newRow("flags after an emoji whole") << fiftyWithFlags << fiftyWithFlags;
 }
 
 void TestMarkupDocument::linkLabel()

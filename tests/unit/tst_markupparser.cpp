@@ -7,6 +7,41 @@
 namespace {
 
 const QChar nul(0);
+const QChar replacement(0xFFFD);
+
+// The colours the tags name, written out so that a wrong entry of the parser's palette shows.
+const QList<std::pair<QString, QColor>> &namedColors()
+{
+    static const QList<std::pair<QString, QColor>> colors{
+        {QStringLiteral("red"), QColor::fromRgbF(0.91f, 0.30f, 0.24f)},
+        {QStringLiteral("green"), QColor::fromRgbF(0.18f, 0.80f, 0.44f)},
+        {QStringLiteral("blue"), QColor::fromRgbF(0.20f, 0.60f, 0.86f)},
+        {QStringLiteral("gold"), QColor::fromRgbF(0.96f, 0.77f, 0.09f)},
+        {QStringLiteral("orange"), QColor::fromRgbF(0.90f, 0.49f, 0.13f)},
+        {QStringLiteral("purple"), QColor::fromRgbF(0.61f, 0.35f, 0.71f)},
+        {QStringLiteral("cyan"), QColor::fromRgbF(0.10f, 0.74f, 0.61f)},
+        {QStringLiteral("pink"), QColor::fromRgbF(0.91f, 0.12f, 0.39f)},
+    };
+    return colors;
+}
+
+QColor namedColor(const QString &name)
+{
+    for (const auto &[n, color] : namedColors()) {
+        if (n == name)
+            return color;
+    }
+    return {};
+}
+
+QString colorName(const QColor &color)
+{
+    for (const auto &[name, c] : namedColors()) {
+        if (c == color)
+            return name;
+    }
+    return color.name();
+}
 
 QString ph(const char *kind, int n)
 {
@@ -32,7 +67,7 @@ QString dumpStyle(const MarkupStyle &s)
     if (s.strikethrough)
         parts << QStringLiteral("s");
     if (s.color)
-        parts << MarkupParser::colorPalette().key(*s.color, QStringLiteral("?"));
+        parts << colorName(*s.color);
     if (s.sizeFactor)
         parts << QString::number(*s.sizeFactor);
     return parts.isEmpty() ? QString() : QLatin1Char('{') + parts.join(u' ') + QLatin1Char('}');
@@ -99,6 +134,47 @@ QString dump(const QList<MarkupBlock> &blocks)
     return out.join(u'\n');
 }
 
+// A placeholder pass read literally: every match of its pattern, handled from the last to the first.
+QString referenceExtract(const QString &text, const QString &pattern, const char *kind, QStringList &list)
+{
+    const QRegularExpression re(pattern, QRegularExpression::UseUnicodePropertiesOption);
+    const int group = re.captureCount();
+    QList<QRegularExpressionMatch> matches;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        matches.append(it.next());
+    QString out = text;
+    for (auto m = matches.crbegin(); m != matches.crend(); ++m) {
+        list.append(qstrcmp(kind, "MENTION") == 0 ? m->captured(group).toLower() : m->captured(group));
+        out.replace(m->capturedStart(0), m->capturedLength(0), ph(kind, int(list.size()) - 1));
+    }
+    return out;
+}
+
+QList<MarkupInline> referenceResolve(const QString &text, const QStringList &urls, const MarkupStyle &style)
+{
+    static const QRegularExpression re(QStringLiteral("\\x{0}(URL|MENTION|INLINECODE)_(\\d+)\\x{0}"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    QList<MarkupInline> out;
+    const auto addText = [&](const QString &run) {
+        if (!run.isEmpty())
+            out.append(MarkupInline::makeText(run, style));
+    };
+    qsizetype last = 0;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        addText(text.mid(last, m.capturedStart(0) - last));
+        last = m.capturedEnd(0);
+        bool ok = false;
+        const qsizetype n = m.captured(2).toLongLong(&ok);
+        if (m.captured(1) == u"URL" && ok && n < urls.size())
+            out.append(MarkupInline::makeLink(urls[n], urls[n]));
+        else if (m.captured(1) == u"URL" && !ok && !urls.isEmpty())
+            out.append(MarkupInline::makeLink(urls[0], urls[0]));
+    }
+    addText(text.mid(last));
+    return out;
+}
+
 // The inline rules read literally: each rule's pattern, tried in order, and recursion on the parts.
 // The parser must give the same result without its cost.
 QList<MarkupInline> referenceInline(const QString &text, const QStringList &urls, const MarkupStyle &style)
@@ -125,9 +201,9 @@ QList<MarkupInline> referenceInline(const QString &text, const QStringList &urls
         const int content = r == 1 || r == 2 ? 2 : 1;
         MarkupStyle inner = style;
         if (r == 1)
-            inner.color = MarkupParser::colorPalette().value(m.captured(1).toLower());
+            inner.color = namedColor(m.captured(1).toLower());
         if (r == 2)
-            inner.sizeFactor = MarkupParser::sizeFactors().value(m.captured(1).toLower());
+            inner.sizeFactor = m.captured(1).toLower() == u"medium" ? 1.1 : 1.3;
         inner.bold |= r == 3;
         inner.underline |= r == 4;
         inner.strikethrough |= r == 5;
@@ -143,7 +219,7 @@ QList<MarkupInline> referenceInline(const QString &text, const QStringList &urls
         out.append(referenceInline(text.mid(m.capturedEnd(0)), urls, style));
         return out;
     }
-    return MarkupParser::resolvePlaceholders(text, urls, {}, {}, style);
+    return referenceResolve(text, urls, style);
 }
 
 } // namespace
@@ -158,6 +234,7 @@ private slots:
     void inlines_data();
     void inlines();
     void inlinesMatchTheRulesReadLiterally();
+    void placeholderPassesMatchThePatternsReadLiterally();
     void lengthCountsUserPerceivedCharacters_data();
     void lengthCountsUserPerceivedCharacters();
     void placeholdersNumberFromTheEnd();
@@ -165,6 +242,7 @@ private slots:
     void placeholderIndex();
     void spoilerKeepsTheGivenStyle();
     void manyMatchesInOneLine();
+    void tablesHoldTheNamedValues();
 };
 
 void TestMarkupParser::blocks_data()
@@ -238,9 +316,19 @@ void TestMarkupParser::blocks_data()
     row("mention before any letter", QStringLiteral("@abcdé"), "p: '@abcdé'");
     row("mention before punctuation", QStringLiteral("@abcd_é"), "p: '@abcd_é'");
     row("mention in bold", QStringLiteral("**@JohnDoe rocks**"), "p: @johndoe ' rocks'{b}");
-    row("forged code block", nul + QStringLiteral("CODEBLOCK_5") + nul, "");
+    // Member text cannot make a placeholder of its own: U+0000 is shown as U+FFFD.
+    row("forged code block", nul + QStringLiteral("CODEBLOCK_5") + nul, "p: '\uFFFDCODEBLOCK_5\uFFFD'");
     row("forged url", QStringLiteral("a") + nul + QStringLiteral("URL_3") + nul + QStringLiteral("b"),
-        "p: 'a' 'b'");
+        "p: 'a\uFFFDURL_3\uFFFDb'");
+    row("forged copy of inline code", QStringLiteral("`c` ") + ph("INLINECODE", 0),
+        "p: `c` ' \uFFFDINLINECODE_0\uFFFD'");
+    row("forged copy of a fence", QStringLiteral("```c```\nx ") + ph("CODEBLOCK", 0),
+        "code: 'c'\np: 'x \uFFFDCODEBLOCK_0\uFFFD'");
+    // Qt's patterns refuse text with an unpaired surrogate; it is shown as U+FFFD instead.
+    row("unpaired high surrogate", QChar(0xD800) + QStringLiteral(" https://x.org @JohnDoe `c`"),
+        "p: '\uFFFD ' <https://x.org> ' ' @johndoe ' ' `c`");
+    row("unpaired low surrogate", QStringLiteral("`c` ") + QChar(0xDC00) + QStringLiteral("\n```f```"),
+        "p: `c` ' \uFFFD'\ncode: 'f'");
     // Code and cells are plain text: what the early passes took out is put back as written.
     row("fence shows address and mention", QStringLiteral("```\nsee https://x.org @JohnDoe\n```"),
         "code: 'see https://x.org @JohnDoe\\n'");
@@ -248,6 +336,22 @@ void TestMarkupParser::blocks_data()
     row("cells show what was taken", QStringLiteral("| https://x.org | @JohnDoe | `c` | ```f``` |"),
         "table: https://x.org|@JohnDoe|`c`|```f```");
     row("fence inside a line", QStringLiteral("text ```code``` more"), "p: 'text ```code``` more'");
+    // A fence inside a line stays literal: its markers pair with nothing outside it.
+    row("fence inside a line keeps its markers", QStringLiteral("a ```**b**``` c"), "p: 'a ```**b**``` c'");
+    row("tag closed inside a fence", QStringLiteral("{red}x ```{/red}``` y"), "p: '{red}x ```{/red}``` y'");
+    row("fence inside a line between styles", QStringLiteral("**a** ```~~b~~``` __c__"),
+        "p: 'a'{b} ' ```~~b~~``` ' 'c'{u}");
+    row("fence across lines inside a line", QStringLiteral("a ```x\n**y**\n``` b"),
+        "p: 'a ```x\\n**y**\\n``` b'");
+    // A fence inside a backtick span is part of the span's code, wherever the span stands.
+    row("fence in inline code", QStringLiteral("`a ```b``` c`"), "p: `a ```b``` c`");
+    row("fence in inline code in a heading", QStringLiteral("### `a ```b``` c`"), "h3: `a ```b``` c`");
+    row("fence in inline code in a quote", QStringLiteral("> `a ```b``` c`"), "quote: `a ```b``` c`");
+    row("fence in inline code in a bullet", QStringLiteral("- `a ```b``` c`"), "li: `a ```b``` c`");
+    row("fence in inline code in a cell", QStringLiteral("| `a ```b @JohnDoe``` c` | d |"),
+        "table: `a ```b @JohnDoe``` c`|d");
+    row("address in a fence in inline code", QStringLiteral("`a ```https://x.org ``` c`"),
+        "p: `a ```https://x.org ``` c`");
 }
 
 void TestMarkupParser::blocks()
@@ -299,6 +403,13 @@ void TestMarkupParser::inlines_data()
     row("inline code", QStringLiteral("a ") + ph("INLINECODE", 0), "'a ' `x = 1`");
     row("url out of range", QStringLiteral("a") + ph("URL", 5) + QStringLiteral("b"), "'a' 'b'");
     row("code block placeholder stays", ph("CODEBLOCK", 0), "'\\0CODEBLOCK_0\\0'");
+    // Digits that do not read as a number stand for the first entry.
+    row("url digits of another script", QStringLiteral("a") + nul + QStringLiteral("URL_\u0661") + nul,
+        "'a' <https://x.org>");
+    row("url number too large", nul + QStringLiteral("URL_99999999999999999999") + nul + QStringLiteral("b"),
+        "<https://x.org> 'b'");
+    row("broken placeholder", nul + QStringLiteral("URL_") + nul + QStringLiteral("URL_1x") + nul,
+        "'\\0URL_\\0URL_1x\\0'");
 }
 
 void TestMarkupParser::inlines()
@@ -343,6 +454,15 @@ void TestMarkupParser::inlinesMatchTheRulesReadLiterally()
         QStringLiteral("/"),
         ph("URL", 0),
         ph("URL", 1),
+        // Forged and broken placeholders, digits of other scripts.
+        QString(nul),
+        QStringLiteral("URL_"),
+        QStringLiteral("MENTION_0"),
+        QStringLiteral("CODEBLOCK_0"),
+        QStringLiteral("1"),
+        QStringLiteral("\u0661"),
+        QStringLiteral("\U0001D7CF"),
+        QStringLiteral("99999999999999999999"),
     };
     const QStringList urls{QStringLiteral("https://x.org")};
     QRandomGenerator random(20261217);
@@ -359,6 +479,83 @@ void TestMarkupParser::inlinesMatchTheRulesReadLiterally()
     }
 }
 
+void TestMarkupParser::placeholderPassesMatchThePatternsReadLiterally()
+{
+    const QStringList pieces{
+        QStringLiteral("http://"),
+        QStringLiteral("https://"),
+        QStringLiteral("http"),
+        QStringLiteral("s"),
+        QStringLiteral("://"),
+        QStringLiteral("HTTP://"),
+        QStringLiteral("x"),
+        QStringLiteral("B"),
+        QStringLiteral("z9"),
+        QStringLiteral("abc"),
+        QStringLiteral("abcdefghijklm"),
+        QStringLiteral("_"),
+        QStringLiteral("@"),
+        QStringLiteral("@ab"),
+        QStringLiteral(" "),
+        QStringLiteral("\t"),
+        QStringLiteral("\n"),
+        QStringLiteral("\u00a0"),
+        QStringLiteral("\u180e"),
+        QStringLiteral("\u2028"),
+        QStringLiteral("\u3000"),
+        QStringLiteral("\u0085"),
+        QStringLiteral("<"),
+        QStringLiteral(">"),
+        QStringLiteral("&"),
+        QStringLiteral("\""),
+        QStringLiteral("'"),
+        QStringLiteral(")"),
+        QStringLiteral("]"),
+        QStringLiteral("-"),
+        QStringLiteral("\u00e9"),
+        QStringLiteral("\u0661"),
+        QStringLiteral("\u00b2"),
+        QStringLiteral("\u0301"),
+        QStringLiteral("\u203f"),
+        QStringLiteral("\U0001F600"),
+        QStringLiteral("\U0001D7CF"),
+        QStringLiteral("\U00010400"),
+        QStringLiteral("`"),
+        QStringLiteral("``"),
+        QStringLiteral("```"),
+    };
+    using Pass = QString (*)(const QString &, QStringList &, QStringList *);
+    const struct
+    {
+        const char *kind;
+        QString pattern;
+        Pass pass;
+    } passes[]{
+        {"URL", QStringLiteral("https?://[^\\s<>&\"')\\]]+"), &MarkupParser::extractURLs},
+        {"MENTION", QStringLiteral("@([a-zA-Z][a-zA-Z0-9_]{3,29})\\b"), &MarkupParser::extractMentions},
+        {"CODEBLOCK", QStringLiteral("```\\n?([\\s\\S]*?)```"), &MarkupParser::extractCodeBlocks},
+        {"INLINECODE", QStringLiteral("`([^`\\n]+?)`"), &MarkupParser::extractInlineCode},
+    };
+    QRandomGenerator random(20260203);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int count = random.bounded(30);
+        for (int i = 0; i < count; ++i)
+            text += pieces[random.bounded(pieces.size())];
+        for (const auto &pass : passes) {
+            QStringList expectedList{QStringLiteral("earlier")};
+            QStringList actualList = expectedList;
+            const QString expected = referenceExtract(text, pass.pattern, pass.kind, expectedList);
+            const QString actual = pass.pass(text, actualList, nullptr);
+            if (actual != expected || actualList != expectedList)
+                QFAIL(qPrintable(QStringLiteral("%1 in %2\n   actual: %3 %4\n expected: %5 %6")
+                                     .arg(QLatin1String(pass.kind), shown(text), shown(actual),
+                                          shown(actualList.join(u'|')), shown(expected),
+                                          shown(expectedList.join(u'|')))));
+        }
+    }
+}
+
 void TestMarkupParser::lengthCountsUserPerceivedCharacters_data()
 {
     QTest::addColumn<QString>("text");
@@ -369,6 +566,21 @@ void TestMarkupParser::lengthCountsUserPerceivedCharacters_data()
     QTest::newRow("crlf at the cut") << QString(9999, u'a') + QStringLiteral("\r\nb") << QString(9999, u'a');
     QTest::newRow("combining marks") << QStringLiteral("e\u0301").repeated(10000) + u'b'
                                      << QStringLiteral("e\u0301").repeated(10000);
+    QTest::newRow("long cluster at the cut") << QString(9999, u'a') + u'e' + QString(300, QChar(0x301)) + u'b'
+                                             << QString(9999, u'a') + u'e' + QString(300, QChar(0x301));
+    const QString emoji = QStringLiteral("\U0001F600");
+    // The 10000th character ends where its modifier, a pair of units, begins.
+    QTest::newRow("modifier after the last character")
+        << QStringLiteral("e\u0301").repeated(15) + QString(9984, u'a') + QStringLiteral("x\U0001F3FBb")
+        << QStringLiteral("e\u0301").repeated(15) + QString(9984, u'a') + QStringLiteral("x\U0001F3FB");
+    // Qt 6.4 splits flags that follow an emoji.
+    const QString flagDE = QStringLiteral("\U0001F1E9\U0001F1EA");
+    const QString flagFR = QStringLiteral("\U0001F1EB\U0001F1F7");
+    QTest::newRow("flag after an emoji at the cut")
+        << QString(9998, u'a') + emoji + flagDE + flagFR << QString(9998, u'a') + emoji + flagDE;
+    QTest::newRow("flags after an emoji before the cut")
+        << QString(9996, u'a') + emoji + flagDE + flagFR + flagDE + u'b'
+        << QString(9996, u'a') + emoji + flagDE + flagFR + flagDE;
 }
 
 void TestMarkupParser::lengthCountsUserPerceivedCharacters()
@@ -422,7 +634,7 @@ void TestMarkupParser::placeholderIndex()
 void TestMarkupParser::spoilerKeepsTheGivenStyle()
 {
     MarkupStyle red;
-    red.color = MarkupParser::colorPalette().value(QStringLiteral("red"));
+    red.color = namedColor(QStringLiteral("red"));
     const auto result =
         MarkupParser::parseInline(QStringLiteral("{spoiler}x **y**{/spoiler}"), {}, {}, {}, red);
     QCOMPARE(dump(result), QStringLiteral("spoiler('x '{red} 'y'{b red})"));
@@ -436,6 +648,16 @@ void TestMarkupParser::manyMatchesInOneLine()
     QCOMPARE(inlines.size(), 3332); // the cut leaves 1666 whole units and "**a*"
     QCOMPARE(dump(inlines.mid(0, 2)), QStringLiteral("'a'{b} '~'"));
     QCOMPARE(dump(inlines.mid(3330)), QStringLiteral("'a'{b} '~**a*'"));
+}
+
+void TestMarkupParser::tablesHoldTheNamedValues()
+{
+    const auto &palette = MarkupParser::colorPalette();
+    QCOMPARE(palette.size(), namedColors().size());
+    for (const auto &[name, color] : namedColors())
+        QCOMPARE(palette.value(name), color);
+    QCOMPARE(MarkupParser::sizeFactors(),
+             (QHash<QString, double>{{QStringLiteral("medium"), 1.1}, {QStringLiteral("large"), 1.3}}));
 }
 
 QTEST_GUILESS_MAIN(TestMarkupParser)

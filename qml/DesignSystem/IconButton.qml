@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import Velmora
+
+// A borderless button that shows only a symbol. Its `text` is never drawn: it is the name that
+// assistive technology reads, so give every icon button one.
+AbstractButton {
+    id: button
+
+    property string symbol
+    property color color: VmColor.textTertiary
+    property int symbolSize: 14
+    // False when a larger control the button belongs to draws the focus ring round itself.
+    property bool drawsFocusRing: true
+
+    implicitWidth: symbolSize + leftPadding + rightPadding
+    implicitHeight: symbolSize + topPadding + bottomPadding
+    padding: 0
+    focusPolicy: Qt.TabFocus
+    display: AbstractButton.IconOnly
+    opacity: enabled ? 1 : 0.4
+    contentItem: IconImage {
+        name: SymbolIcon.themeName(button.symbol)
+        color: button.color
+        sourceSize: Qt.size(button.symbolSize, button.symbolSize)
+    }
+    background: null
+    Accessible.onPressAction: button.clicked()
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
+
+    FocusRing {
+        shown: button.drawsFocusRing && button.visualFocus
+        ownerRadius: Math.min(button.width, button.height) / 2
+    }
+}

@@ -1,0 +1,502 @@
+#include "MainWindowFixture.h"
+#include "TaskRunner.h"
+#include "UpdateFixtures.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+namespace {
+
+QAccessibleInterface *accessible(QQuickItem *item)
+{
+    return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+}
+
+QString nameOf(QQuickItem *item)
+{
+    QAccessibleInterface *iface = accessible(item);
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+bool isInside(QQuickItem *item, const QQuickItem *ancestor)
+{
+    for (; item; item = item->parentItem())
+        if (item == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The main window driven by the keyboard alone, as a screen reader sees it: focus and names are
+// read from the item tree through the accessibility interface. A few pictures of the focus are
+// saved beside the test, to be looked at.
+class TestKeyboardNavigation : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void tabWalksTheWindowInOrder();
+    void signedInFooterIsReachable();
+    void filtersAreReachable();
+    void cardsMoveWithArrowsAndOpen();
+    void cardMenuOpensFromTheKeyboard_data();
+    void cardMenuOpensFromTheKeyboard();
+    void sheetsHoldTheFocus_data();
+    void sheetsHoldTheFocus();
+    void alertsHoldTheFocus_data();
+    void alertsHoldTheFocus();
+    void progressOverlayTakesEveryKey();
+    void pressActionsAct_data();
+    void pressActionsAct();
+
+private:
+    // Opens the window with nobody signed in, the Episodes tab chosen and its grid loaded.
+    bool openEpisodes();
+    QQuickWindow *window() const { return m_f->window(); }
+    QQuickItem *focused() const { return window()->activeFocusItem(); }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window(), key, modifiers);
+    }
+    void type(const char *text)
+    {
+        for (; *text; ++text)
+            QTest::keyClick(window(), *text);
+    }
+    // Tabs until the focus is on an item of that accessible name (or object name, for the
+    // cards, whose names are their episodes'); false after a whole round without it.
+    bool tabTo(const QString &name);
+    void save(const QString &name);
+
+    QTemporaryDir m_config;
+    std::unique_ptr<MainWindowFixture> m_f;
+};
+
+void TestKeyboardNavigation::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    // As when a screen reader runs: the controls then name themselves after their text.
+    QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
+}
+
+void TestKeyboardNavigation::init()
+{
+    // Any QML warning fails, except the sample site's pictures, which cannot load here.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(R"(\.qml:\d+(:\d+)?: (?!QML QQuickImage: ))")));
+    m_f = std::make_unique<MainWindowFixture>();
+    m_f->app->watchHistory()->clear(); // kept in the settings, which every test shares
+}
+
+void TestKeyboardNavigation::cleanup()
+{
+    m_f.reset();
+}
+
+bool TestKeyboardNavigation::openEpisodes()
+{
+    if (!m_f->open())
+        return false;
+    m_f->auth.report(std::nullopt);
+    m_f->app->content()->setSelectedTab(SidebarTab::episodes);
+    return QTest::qWaitFor(
+        [&] { return m_f->app->content()->currentEpisodeCount() > 0 && m_f->find("episodeCard"); });
+}
+
+bool TestKeyboardNavigation::tabTo(const QString &name)
+{
+    for (int i = 0; i < 80; ++i) {
+        key(Qt::Key_Tab);
+        if (nameOf(focused()) == name || focused()->objectName() == name)
+            return true;
+    }
+    return false;
+}
+
+void TestKeyboardNavigation::save(const QString &name)
+{
+    QTest::qWait(250); // the hover and focus animations
+    window()->grabWindow().save(QCoreApplication::applicationDirPath() + "/keyboard-" + name + ".png");
+}
+
+void TestKeyboardNavigation::tabWalksTheWindowInOrder()
+{
+    QVERIFY(m_f->open());
+    m_f->auth.report(std::nullopt);
+    QTRY_VERIFY(m_f->find("googleButton"));
+
+    // From start-up the first Tab lands on the first tab of the sidebar; Space chooses Episodes.
+    key(Qt::Key_Tab);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Home"));
+    key(Qt::Key_Tab);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Episodes"));
+    save("sidebar-row");
+    key(Qt::Key_Space);
+    QCOMPARE(m_f->app->content()->selectedTab(), int(SidebarTab::episodes));
+    QTRY_VERIFY(m_f->find("episodeCard"));
+    QCOMPARE(nameOf(focused()), QStringLiteral("Episodes")); // choosing a tab keeps the focus
+
+    // One whole round: every stop is named and has a role, in reading order.
+    QStringList names;
+    QQuickItem *start = focused();
+    do {
+        key(Qt::Key_Tab);
+        QQuickItem *item = focused();
+        QAccessibleInterface *iface = accessible(item);
+        QVERIFY2(iface && !nameOf(item).isEmpty() && iface->role() != QAccessible::NoRole,
+                 qPrintable(QString::fromLatin1(item->metaObject()->className())));
+        names << nameOf(item);
+    } while (focused() != start && names.size() < 80);
+    QCOMPARE(focused(), start);
+
+    const Video first = m_f->app->content()->currentEpisodes().constFirst();
+    // Entering the grid puts the focus on its first card (named after its episode); the next
+    // Tab leaves the grid.
+    const QStringList expected{"Vaza Var",
+                               "Search",
+                               "Google",
+                               "Facebook",
+                               "Sign in with Apple",
+                               "Search episodes",
+                               "Recent",
+                               "Most Viewed",
+                               "Top Rated",
+                               "All Years",
+                               "2020",
+                               first.title + ", ",
+                               "Home"};
+    qsizetype at = -1;
+    for (const QString &name : expected) {
+        qsizetype next = at + 1;
+        while (next < names.size() &&
+               !(name.endsWith(u' ') ? names[next].startsWith(name) : names[next] == name))
+            ++next;
+        QVERIFY2(next < names.size(), qPrintable(name + " missing or out of order in: " + names.join(" | ")));
+        at = next;
+    }
+    QVERIFY(!names.contains(QStringLiteral("Clear Search"))); // only while there is text
+}
+
+void TestKeyboardNavigation::signedInFooterIsReachable()
+{
+    Video watched;
+    watched.id = QStringLiteral("vid002");
+    watched.title = QStringLiteral("Episode 29: Velvet Static");
+    m_f->app->watchHistory()->record(watched, 0.6);
+    QVERIFY(m_f->open());
+    m_f->auth.report(HostedAuthUser{"uid-1", "Rock Fan", "fan@example.com", {}});
+    QTRY_VERIFY(m_f->find("memberRow"));
+
+    // After the last tab: the episode watched last, the member's row, "Sign Out".
+    QVERIFY(tabTo(QStringLiteral("Search")));
+    key(Qt::Key_Tab);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Continue Watching: Episode 29: Velvet Static"));
+    save("continue-watching");
+    key(Qt::Key_Tab);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Rock Fan"));
+    save("member-row");
+    key(Qt::Key_Tab);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Sign Out"));
+    save("sign-out");
+    key(Qt::Key_Return);
+    QCOMPARE(m_f->auth.signOutCalls, 1);
+}
+
+void TestKeyboardNavigation::filtersAreReachable()
+{
+    QVERIFY(openEpisodes());
+    QVERIFY(tabTo(QStringLiteral("Search episodes")));
+    type("riff");
+    QVERIFY(tabTo(QStringLiteral("Clear Search")));
+    QCOMPARE(accessible(focused())->role(), QAccessible::Button);
+    save("clear-search");
+    key(Qt::Key_Space);
+    auto *field = m_f->find("searchField");
+    QCOMPARE(field->property("text").toString(), QString());
+    QVERIFY(!m_f->find("clearSearchButton"));
+
+    // Choosing a sort adds a removable chip, named after what it removes.
+    QVERIFY(tabTo(QStringLiteral("Top Rated")));
+    key(Qt::Key_Return);
+    QTRY_VERIFY(m_f->find("sortFilterChip"));
+    QVERIFY(accessible(focused())->state().checked);
+    QVERIFY(tabTo(QStringLiteral("Remove Top Rated")));
+    save("removable-chip");
+    key(Qt::Key_Space);
+    QTRY_VERIFY(!m_f->find("sortFilterChip"));
+}
+
+void TestKeyboardNavigation::cardsMoveWithArrowsAndOpen()
+{
+    QVERIFY(openEpisodes());
+    auto *grid = m_f->find("episodeGrid");
+    QVERIFY(tabTo(QStringLiteral("episodeCard")));
+    const QList<Video> episodes = m_f->app->content()->currentEpisodes();
+    QVERIFY(nameOf(focused()).startsWith(episodes.at(0).title));
+    QCOMPARE(accessible(focused())->role(), QAccessible::Button);
+    save("card-focus");
+
+    key(Qt::Key_Right);
+    QVERIFY(nameOf(focused()).startsWith(episodes.at(1).title));
+    const int columns = grid->property("columns").toInt();
+    QVERIFY(columns > 1);
+    key(Qt::Key_Down);
+    QVERIFY(nameOf(focused()).startsWith(episodes.at(1 + columns).title));
+
+    key(Qt::Key_Return);
+    QTRY_COMPARE(m_f->app->content()->route(), ContentViewModel::Player);
+    QCOMPARE(m_f->app->content()->selectedVideoId(), episodes.at(1 + columns).id);
+    // The page that replaced the grid takes the focus on its first control.
+    QTRY_COMPARE(nameOf(focused()), QStringLiteral("Back"));
+    key(Qt::Key_Space);
+    QTRY_COMPARE(m_f->app->content()->route(), ContentViewModel::TabScreen);
+    QTRY_COMPARE(nameOf(focused()), QStringLiteral("Search episodes"));
+}
+
+void TestKeyboardNavigation::cardMenuOpensFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void TestKeyboardNavigation::cardMenuOpensFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QVERIFY(openEpisodes());
+    QVERIFY(tabTo(QStringLiteral("episodeCard")));
+    QQuickItem *card = focused();
+
+    this->key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(m_f->find("episodeMenu"));
+    QQuickItem *menu = m_f->find("episodeMenu");
+    QVERIFY(isInside(focused(), menu));
+    QCOMPARE(nameOf(focused()), QStringLiteral("Copy Link")); // its first entry, ready for Return
+    if (key == Qt::Key_Menu)
+        save("card-menu");
+
+    this->key(Qt::Key_Escape);
+    QTRY_VERIFY(!m_f->find("episodeMenu"));
+    QCOMPARE(focused(), card);
+}
+
+void TestKeyboardNavigation::sheetsHoldTheFocus_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("settings") << "settingsSheet";
+    QTest::newRow("own profile") << "profileSheet";
+}
+
+void TestKeyboardNavigation::sheetsHoldTheFocus()
+{
+    QFETCH(QString, sheet);
+    QVERIFY(m_f->open());
+    const bool settings = sheet == u"settingsSheet";
+    if (settings)
+        m_f->auth.report(std::nullopt);
+    else
+        m_f->auth.report(HostedAuthUser{"uid-1", "Rock Fan", "fan@example.com", {}});
+    // The member row opens the own profile.
+    QVERIFY(tabTo(settings ? QStringLiteral("Episodes") : QStringLiteral("Rock Fan")));
+    const QString before = nameOf(focused());
+    if (settings)
+        key(Qt::Key_Comma, Qt::ControlModifier);
+    else
+        key(Qt::Key_Return);
+    QTRY_VERIFY(m_f->find(sheet));
+    QQuickItem *popup = m_f->find(sheet);
+    QTRY_VERIFY(isInside(focused(), popup));
+    QCOMPARE(nameOf(focused()), QStringLiteral("Done"));
+    QVERIFY(focused()->property("visualFocus").toBool()); // its ring shows from the start
+    save(sheet);
+
+    // Tab and Space never reach the window behind it.
+    const int tab = m_f->app->content()->selectedTab();
+    for (int i = 0; i < 4; ++i) {
+        key(Qt::Key_Tab);
+        QVERIFY2(isInside(focused(), popup), qPrintable(nameOf(focused())));
+    }
+    key(Qt::Key_Backtab);
+    QVERIFY(isInside(focused(), popup));
+    QCOMPARE(m_f->app->content()->selectedTab(), tab);
+
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!m_f->find(sheet));
+    QVERIFY(!m_f->app->showSettings() && !m_f->app->sidebar()->showProfile());
+    QTRY_COMPARE(nameOf(focused()), before); // back where it was
+}
+
+void TestKeyboardNavigation::alertsHoldTheFocus_data()
+{
+    QTest::addColumn<QString>("alert");
+    QTest::addColumn<QString>("focusedButton");
+    QTest::newRow("update available") << "updateAvailableAlert"
+                                      << "Install Now";
+    QTest::newRow("update failed") << "updateFailedAlert"
+                                   << "OK";
+    QTest::newRow("sign-in error") << "signInErrorAlert"
+                                   << "OK";
+}
+
+void TestKeyboardNavigation::alertsHoldTheFocus()
+{
+    QFETCH(QString, alert);
+    QFETCH(QString, focusedButton);
+    QVERIFY(m_f->open());
+    m_f->auth.report(std::nullopt);
+    QVERIFY(tabTo(QStringLiteral("Bands")));
+    UpdateChecker *updater = m_f->app->updateChecker();
+    if (alert == u"updateAvailableAlert")
+        updater->setUpdateAvailable(true);
+    else if (alert == u"updateFailedAlert")
+        updater->setInstallError(QStringLiteral("The download failed."));
+    else
+        m_f->app->authStore()->setSignInError(QStringLiteral("invalidCredential"));
+    QTRY_VERIFY(m_f->find(alert));
+    QQuickItem *dialog = m_f->find(alert);
+    QTRY_COMPARE(nameOf(focused()), focusedButton);
+    QVERIFY(focused()->property("visualFocus").toBool());
+    save(alert);
+    for (int i = 0; i < 3; ++i) {
+        key(Qt::Key_Tab);
+        QVERIFY(isInside(focused(), dialog));
+    }
+    key(Qt::Key_Space); // presses the focused alert button, never a tab behind
+    QCOMPARE(m_f->app->content()->selectedTab(), int(SidebarTab::home));
+    if (m_f->find(alert))
+        key(Qt::Key_Escape);
+    QTRY_VERIFY(!m_f->find(alert));
+    // Escape and the buttons close it as the alert's own answer does.
+    QVERIFY(!updater->updateAvailable());
+    QVERIFY(!updater->installError());
+    QVERIFY(m_f->app->authStore()->signInError().isEmpty());
+    QTRY_COMPARE(nameOf(focused()), QStringLiteral("Bands"));
+}
+
+void TestKeyboardNavigation::progressOverlayTakesEveryKey()
+{
+    // An installed app that may be replaced, and a download the site holds back.
+    UpdateFixtures::makeApp(m_f->dir.path(), QStringLiteral("old"),
+                            m_f->dir.filePath(QStringLiteral("started")),
+                            QStringLiteral(VELMORA_BUNDLE_IDENTIFIER), QStringLiteral("1.0.0"));
+    m_f->site.setReply("GET", "/downloads/velmora.zip", FakeReply::json("missing", 404).held());
+    QVERIFY(m_f->open());
+    m_f->auth.report(std::nullopt);
+    QVERIFY(tabTo(QStringLiteral("Bands")));
+
+    auto install = startTask([](UpdateChecker *updater, QUrl url) -> QCoro::Task<bool> {
+        co_await updater->installUpdate(url);
+        co_return true;
+    }(m_f->app->updateChecker(), m_f->site.baseUrl().resolved(QUrl("/downloads/velmora.zip"))));
+    QTRY_VERIFY(m_f->find("updateProgressOverlay"));
+    QQuickItem *overlay = m_f->find("updateProgressOverlay");
+    QCOMPARE(focused(), overlay);
+    QCOMPARE(nameOf(overlay), QStringLiteral("Downloading update..."));
+    save("update-progress");
+    for (Qt::Key k :
+         {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Down})
+        key(k);
+    QCOMPARE(focused(), overlay);
+    QCOMPARE(m_f->app->content()->selectedTab(), int(SidebarTab::home));
+    QVERIFY(m_f->find("updateProgressOverlay")); // nothing closes it
+
+    // The menu's shortcuts still work over it.
+    key(Qt::Key_Comma, Qt::ControlModifier);
+    QTRY_VERIFY(m_f->find("settingsSheet"));
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!m_f->find("settingsSheet"));
+    QTRY_COMPARE(focused(), overlay);
+
+    // The download fails: the overlay goes and "Update Failed" takes the focus.
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
+    m_f->site.releaseHeld();
+    QTRY_VERIFY(install->done);
+    QTRY_VERIFY(m_f->find("updateFailedAlert"));
+    QVERIFY(!m_f->find("updateProgressOverlay"));
+    QTRY_COMPARE(nameOf(focused()), QStringLiteral("OK"));
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!m_f->find("updateFailedAlert"));
+    QTRY_COMPARE(nameOf(focused()), QStringLiteral("Bands"));
+}
+
+void TestKeyboardNavigation::pressActionsAct_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("sidebar tab") << "Bands";
+    QTest::newRow("episode card") << "episodeCard";
+    QTest::newRow("continue watching") << "continueWatching";
+    QTest::newRow("member row") << "memberRow";
+    QTest::newRow("sign out") << "signOutButton";
+    QTest::newRow("clear search") << "clearSearchButton";
+    QTest::newRow("sort chip") << "Top Rated";
+    QTest::newRow("removable chip") << "Remove Most Viewed";
+}
+
+// What a screen reader's "press" does: the same as a click.
+void TestKeyboardNavigation::pressActionsAct()
+{
+    QFETCH(QString, target);
+    Video watched;
+    watched.id = QStringLiteral("vid002");
+    watched.title = QStringLiteral("Last watched");
+    m_f->app->watchHistory()->record(watched, 0.5);
+    QVERIFY(openEpisodes());
+    if (target == u"memberRow" || target == u"signOutButton") {
+        m_f->auth.report(HostedAuthUser{"uid-1", "Rock Fan", {}, {}});
+        QTRY_VERIFY(m_f->find(target));
+    }
+    if (target == u"clearSearchButton") {
+        QVERIFY(tabTo(QStringLiteral("Search episodes")));
+        type("riff");
+    } else if (target.startsWith(u"Remove")) {
+        QVERIFY(tabTo(QStringLiteral("Most Viewed")));
+        key(Qt::Key_Space);
+        QTRY_VERIFY(m_f->find("sortFilterChip"));
+    }
+
+    QQuickItem *item = m_f->find(target);
+    if (!item) { // named, not an object name: find it by Tab
+        QVERIFY(tabTo(target));
+        item = focused();
+    }
+    QAccessibleInterface *iface = accessible(item);
+    QVERIFY(iface && iface->actionInterface());
+    QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+
+    ContentViewModel *content = m_f->app->content();
+    if (target == u"Bands")
+        QCOMPARE(content->selectedTab(), int(SidebarTab::bands));
+    else if (target == u"episodeCard")
+        QTRY_COMPARE(content->route(), ContentViewModel::Player);
+    else if (target == u"continueWatching")
+        QTRY_COMPARE(content->selectedVideoId(), QStringLiteral("vid002"));
+    else if (target == u"memberRow")
+        QTRY_VERIFY(m_f->find("profileSheet"));
+    else if (target == u"signOutButton")
+        QCOMPARE(m_f->auth.signOutCalls, 1);
+    else if (target == u"Top Rated")
+        QTRY_VERIFY(m_f->find("sortFilterChip"));
+    else if (target == u"clearSearchButton")
+        QTRY_COMPARE(m_f->find("searchField")->property("text").toString(), QString());
+    else
+        QTRY_VERIFY(!m_f->find("sortFilterChip"));
+}
+
+QTEST_MAIN(TestKeyboardNavigation)
+#include "tst_keyboardnavigation.moc"

@@ -1,0 +1,88 @@
+#include "MainWindowFixture.h"
+
+#include "RenderSupport.h"
+#include "SampleSite.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+MainWindowFixture::MainWindowFixture()
+{
+    SampleSite::install(site, QStringLiteral(VELMORA_SAMPLE_DIR));
+    site.start();
+    settings = std::make_unique<AppSettings>(QVariantMap{
+        {QStringLiteral("siteBaseURL"), site.baseUrl().toString()}, {QStringLiteral("apiKey"), "k"}});
+    VelmoraApp::Options options;
+    options.settings = settings.get();
+    options.clock = &clock;
+    options.dataDir = dir.filePath(QStringLiteral("data"));
+    options.cacheDir = dir.filePath(QStringLiteral("cache"));
+    options.appBundlePath = dir.filePath(QStringLiteral("Velmora.app"));
+    options.hostedAuth = &auth;
+    options.documents = &documents;
+    options.updateServices.tempDir = dir.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(options.updateServices.tempDir);
+    app = std::make_unique<VelmoraApp>(options);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    RenderSupport::useAppLook();
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    root.reset();
+    app.reset();
+}
+
+bool MainWindowFixture::open()
+{
+    QQmlComponent windowComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Main.qml")));
+    QQmlComponent contentComponent(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/ContentView.qml")));
+    const QVariant appObject = QVariant::fromValue(app.get());
+    std::unique_ptr<QObject> content(contentComponent.createWithInitialProperties({{"app", appObject}}));
+    if (!content) {
+        qWarning().noquote() << contentComponent.errorString();
+        return false;
+    }
+    root.reset(windowComponent.createWithInitialProperties(
+        {{"app", appObject}, {"content", QVariant::fromValue(content.get())}}));
+    auto *w = window();
+    if (!w) {
+        qWarning().noquote() << windowComponent.errorString();
+        return false;
+    }
+    content.release()->setParent(w);
+    w->show();
+    w->requestActivate();
+    return QTest::qWaitForWindowActive(w);
+}
+
+QQuickWindow *MainWindowFixture::window() const
+{
+    return qobject_cast<QQuickWindow *>(root.get());
+}
+
+QQuickItem *MainWindowFixture::find(const QString &objectName) const
+{
+    // Walks the item tree, not the object tree: delegates live under their views. A popup is
+    // no item: it is found among its item's objects and stands for the item it shows in.
+    QList<QQuickItem *> queue{window()->contentItem()};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName() == objectName)
+            return item;
+        for (QObject *child : item->children()) {
+            if (child->objectName() != objectName || qobject_cast<QQuickItem *>(child))
+                continue;
+            auto *content = child->property("contentItem").value<QQuickItem *>();
+            if (child->property("opened").toBool() && content && content->parentItem())
+                return content->parentItem();
+        }
+        queue.append(item->childItems());
+    }
+    return nullptr;
+}

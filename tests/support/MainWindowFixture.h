@@ -1,0 +1,40 @@
+#pragma once
+
+#include "AppSettings.h"
+#include "Clock.h"
+#include "FakeDocumentDatabase.h"
+#include "FakeSite.h"
+#include "ScriptedHostedAuth.h"
+#include "VelmoraApp.h"
+
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <memory>
+
+class QQuickItem;
+class QQuickWindow;
+
+// The real main window, built as main() builds it, on the sample site with a scripted session
+// store and a manual clock. The test sets XDG_CONFIG_HOME first.
+struct MainWindowFixture
+{
+    QTemporaryDir dir;
+    FakeSite site;
+    ManualClock clock;
+    ScriptedHostedAuth auth;
+    FakeDocumentDatabase documents;
+    std::unique_ptr<AppSettings> settings;
+    std::unique_ptr<VelmoraApp> app;
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+
+    MainWindowFixture();
+    ~MainWindowFixture();
+
+    // Builds the window and shows it, active, at its default size; false (with the QML errors
+    // printed) when it cannot be made.
+    [[nodiscard]] bool open();
+    QQuickWindow *window() const;
+    // The first visible item of that name in the window, its popups included.
+    QQuickItem *find(const QString &objectName) const;
+};
