@@ -324,18 +324,10 @@ Item {
                             }
                         }
                     }
-                    Menu {
+                    ShareMenu {
                         id: menu
                         objectName: "episodeMenu"
-                        MenuItem {
-                            text: "Copy Link"
-                            onTriggered: view.model.copyLinkAt(cell.index)
-                        }
-                        MenuItem {
-                            text: "Open in Browser"
-                            enabled: view.model.canShareEpisodeAt(cell.index)
-                            onTriggered: LinkOpener.open(view.model.episodeLinkAt(cell.index))
-                        }
+                        link: view.model.episodeLinkAt(cell.index)
                     }
                 }
 

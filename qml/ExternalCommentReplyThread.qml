@@ -345,7 +345,7 @@ Column {
         MenuItem {
             objectName: "copyTextItem"
             text: "Copy Text"
-            onTriggered: root.thread.copyText(rowMenu.body)
+            onTriggered: Clipboard.copyText(rowMenu.body)
         }
         MenuSeparator {
             visible: rowMenu.own

@@ -64,14 +64,19 @@ QString AppSettings::value(const QString &key) const
     return m_values.value(key).toString().trimmed();
 }
 
-QUrl AppSettings::siteBaseURL() const
+namespace {
+QUrl originFrom(QString text)
 {
-    QString text = value(QStringLiteral("siteBaseURL"));
-    if (text.isEmpty())
-        text = QString::fromLatin1(kDefaultSiteBaseURL);
     while (text.endsWith(QLatin1Char('/')))
         text.chop(1);
     return QUrl(text, QUrl::StrictMode);
+}
+} // namespace
+
+QUrl AppSettings::siteBaseURL() const
+{
+    const QString text = value(QStringLiteral("siteBaseURL"));
+    return originFrom(text.isEmpty() ? QString::fromLatin1(kDefaultSiteBaseURL) : text);
 }
 
 QUrl AppSettings::apiBaseURL() const
@@ -93,6 +98,12 @@ QUrl AppSettings::updateFeedURL() const
     if (text.isEmpty())
         return QUrl(siteBaseURL().toString() + QStringLiteral("/api/mac-updates.php"), QUrl::StrictMode);
     return QUrl(text, QUrl::StrictMode);
+}
+
+QUrl AppSettings::videoEmbedBaseURL() const
+{
+    const QString text = value(QStringLiteral("videoEmbedBaseURL"));
+    return text.isEmpty() ? siteBaseURL() : originFrom(text);
 }
 
 namespace {
@@ -161,6 +172,12 @@ bool isWeb(const QUrl &u)
            (u.scheme() == u"https" || u.scheme() == u"http");
 }
 
+// Scheme, host and port only: the player appends "/embed/" and the id to it.
+bool isWebOrigin(const QUrl &u)
+{
+    return isWeb(u) && u.path().isEmpty() && u.userInfo().isEmpty() && !u.hasQuery() && !u.hasFragment();
+}
+
 } // namespace
 
 bool AppSettings::isUsableApiBaseURL(const QUrl &url)
@@ -213,6 +230,11 @@ QStringList AppSettings::problems() const
     if (updateMaxDownloadBytes() <= 0)
         out << QStringLiteral("updateMaxDownloadBytes must be a positive whole number of bytes, got \"%1\"")
                    .arg(value(QStringLiteral("updateMaxDownloadBytes")));
+    // Unset, it follows the site base URL, which is checked above.
+    if (!value(QStringLiteral("videoEmbedBaseURL")).isEmpty() && !isWebOrigin(videoEmbedBaseURL()))
+        out << QStringLiteral("videoEmbedBaseURL must be an http(s) origin (scheme, host and port only), "
+                              "got \"%1\"")
+                   .arg(value(QStringLiteral("videoEmbedBaseURL")));
     return out;
 }
 

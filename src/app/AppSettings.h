@@ -16,6 +16,7 @@ class AppSettings : public QObject
     Q_PROPERTY(QUrl siteBaseURL READ siteBaseURL CONSTANT)
     Q_PROPERTY(QUrl apiBaseURL READ apiBaseURL CONSTANT)
     Q_PROPERTY(QUrl updateFeedURL READ updateFeedURL CONSTANT)
+    Q_PROPERTY(QUrl videoEmbedBaseURL READ videoEmbedBaseURL CONSTANT)
     Q_PROPERTY(bool reduceMotion READ reduceMotion CONSTANT)
 public:
     static constexpr auto kDefaultSiteBaseURL = "https://velmora.example";
@@ -31,6 +32,9 @@ public:
     QUrl apiBaseURL() const;  // absolute, ends in "/"
     QString apiKey() const;   // empty when not configured
     QUrl updateFeedURL() const;
+    // The origin of the video platform's embedded player, no trailing "/". The site's own by
+    // default, so a local site can serve its stand-in player.
+    QUrl videoEmbedBaseURL() const;
     // Animations are left out when set ("reduceMotion=true"); Qt has no system setting for it.
     bool reduceMotion() const;
 

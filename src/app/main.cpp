@@ -1,11 +1,11 @@
 #include "AppSettings.h"
 #include "AuthStore.h"
-#include "BrowserWebAuthSession.h"
 #include "ContentViewModel.h"
 #include "GraphicsDriverPreload.h"
 #include "SingleInstance.h"
 #include "SymbolIcon.h"
 #include "VelmoraApp.h"
+#include "WebViews.h"
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "  - %s\n", qPrintable(p));
         return 2;
     }
-    BrowserWebAuthSession::registerCallbackSchemes(AuthStore::callbackSchemes(*settings));
+    WebViews::registerCallbackSchemes(AuthStore::callbackSchemes(*settings));
 
     // Site links arrive as arguments (the desktop entry passes them); a second start hands
     // them to the running app and ends.

@@ -8,8 +8,12 @@ bool LinkOpener::canOpen(const QUrl &url)
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
+bool LinkOpener::canOpenLink(const QString &url)
+{
+    return canOpen(QUrl(url, QUrl::StrictMode));
+}
+
 bool LinkOpener::open(const QString &url) const
 {
-    const QUrl target(url, QUrl::StrictMode);
-    return canOpen(target) && QDesktopServices::openUrl(target);
+    return canOpenLink(url) && QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode));
 }

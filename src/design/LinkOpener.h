@@ -16,5 +16,7 @@ public:
     explicit LinkOpener(QObject *parent = nullptr) : QObject(parent) {}
 
     static bool canOpen(const QUrl &url);
+    // The same for a link as text, read strictly as open() reads it.
+    Q_INVOKABLE static bool canOpenLink(const QString &url);
     Q_INVOKABLE bool open(const QString &url) const;
 };

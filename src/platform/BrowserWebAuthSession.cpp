@@ -2,28 +2,11 @@
 
 #include "WebAuthSessionError.h"
 #include "WebEngineBridge.h"
+#include "WebViews.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-
-namespace {
-
-QStringList &knownCallbackSchemes()
-{
-    static QStringList schemes;
-    return schemes;
-}
-
-} // namespace
-
-void BrowserWebAuthSession::registerCallbackSchemes(const QStringList &schemes)
-{
-    for (const QString &scheme : schemes) {
-        if (!scheme.isEmpty() && !knownCallbackSchemes().contains(scheme))
-            knownCallbackSchemes().append(scheme);
-    }
-}
 
 BrowserWebAuthSession::BrowserWebAuthSession(QUrl url, QString callbackScheme, Completion completion)
     : WebAuthSession(std::move(url), std::move(callbackScheme), std::move(completion))
@@ -46,11 +29,10 @@ bool BrowserWebAuthSession::start()
     const QString scheme = url().scheme();
     if (scheme != u"https" && scheme != u"http")
         return false;
-    const WebEngineBridge *bridge = WebEngineBridge::load();
-    if (!bridge)
+    WebViews::registerCallbackSchemes({callbackScheme()});
+    if (!WebViews::prepare())
         return false;
-    registerCallbackSchemes({callbackScheme()});
-    bridge->registerSchemes(knownCallbackSchemes());
+    const WebEngineBridge *bridge = WebEngineBridge::load();
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Velmora/WebAuthWindow.qml")));

@@ -10,15 +10,11 @@ class QQmlEngine;
 
 // The default browser sign-in: a window with a web view on the authorisation URL. The page
 // gets no bridge to the app and no file access; only the expected callback scheme ends the
-// session, and closing the window cancels it. The web engine is loaded with the first window.
+// session, and closing the window cancels it. The window opens through WebViews.
 class BrowserWebAuthSession : public WebAuthSession
 {
     Q_OBJECT
 public:
-    // Every callback scheme a sign-in may use: the engine learns them all when its first
-    // window opens, and cannot learn more afterwards.
-    static void registerCallbackSchemes(const QStringList &schemes);
-
     BrowserWebAuthSession(QUrl url, QString callbackScheme, Completion completion);
     ~BrowserWebAuthSession() override;
 

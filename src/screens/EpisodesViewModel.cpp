@@ -4,9 +4,6 @@
 #include "Clock.h"
 #include "EpisodesResponse.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 using namespace std::chrono_literals;
 
 namespace {
@@ -308,22 +305,6 @@ QString EpisodesViewModel::episodeLinkAt(int row) const
 {
     const Video *video = videoAt(row);
     return video ? episodeLink(*video) : QString();
-}
-
-bool EpisodesViewModel::canShareEpisodeAt(int row) const
-{
-    const QUrl url(episodeLinkAt(row), QUrl::StrictMode);
-    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https");
-}
-
-void EpisodesViewModel::copyLinkAt(int row) const
-{
-    const Video *video = videoAt(row);
-    if (!video)
-        return;
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(episodeLink(*video));
 }
 
 QString EpisodesViewModel::sortLabel(int sort) const

@@ -91,8 +91,6 @@ public:
 
     Q_INVOKABLE void selectEpisode(int row);
     Q_INVOKABLE QString episodeLinkAt(int row) const;
-    Q_INVOKABLE bool canShareEpisodeAt(int row) const;
-    Q_INVOKABLE void copyLinkAt(int row) const;
     Q_INVOKABLE QString sortLabel(int sort) const;
 
 Q_SIGNALS:

@@ -10,8 +10,6 @@
 #include "GenericOKResponse.h"
 #include "RelativeTime.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -166,13 +164,6 @@ void ExternalCommentReplyThreadModel::beginEditing(qint64 replyId)
 void ExternalCommentReplyThreadModel::remove(qint64 replyId)
 {
     deleteReply(replyId);
-}
-
-void ExternalCommentReplyThreadModel::copyText(const QString &text) const
-{
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
 }
 
 void ExternalCommentReplyThreadModel::fail(std::exception_ptr error)

@@ -73,8 +73,6 @@ public:
     Q_INVOKABLE void save();
     Q_INVOKABLE void beginEditing(qint64 replyId);
     Q_INVOKABLE void remove(qint64 replyId);
-    // The general clipboard, emptied first, gets `text` alone.
-    Q_INVOKABLE void copyText(const QString &text) const;
 
     QCoro::Task<void> loadReplies();
     QCoro::Task<void> postReply();

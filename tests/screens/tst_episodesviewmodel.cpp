@@ -340,10 +340,8 @@ void TestEpisodesViewModel::yearsAndLinks()
     QCOMPARE(model->availableYears(), (QList<int>{2026, 2025, 2024, 2023, 2022, 2021, 2020}));
     model->appear();
     QTRY_VERIFY(!model->isLoading());
-    QVERIFY(model->canShareEpisodeAt(0));
-    QGuiApplication::clipboard()->setText("something else");
-    model->copyLinkAt(0);
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString("https://velmora.example/p/ep1"));
+    QCOMPARE(model->episodeLinkAt(0), QString("https://velmora.example/p/ep1"));
+    QCOMPARE(model->episodeLinkAt(60), QString());
 
     QSignalSpy selected(model.get(), &EpisodesViewModel::videoSelected);
     model->selectEpisode(2);

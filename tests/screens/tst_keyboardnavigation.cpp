@@ -286,7 +286,7 @@ void TestKeyboardNavigation::cardMenuOpensFromTheKeyboard()
     QTRY_VERIFY(m_f->find("episodeMenu"));
     QQuickItem *menu = m_f->find("episodeMenu");
     QVERIFY(isInside(focused(), menu));
-    QCOMPARE(nameOf(focused()), QStringLiteral("Copy Link")); // its first entry, ready for Return
+    QCOMPARE(nameOf(focused()), QStringLiteral("Open in Browser")); // its first entry, ready for Return
     if (key == Qt::Key_Menu)
         save("card-menu");
 

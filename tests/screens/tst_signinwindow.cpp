@@ -10,6 +10,7 @@
 #include "TaskOutcome.h"
 #include "WebAuthSessionError.h"
 #include "WebEngineBridge.h"
+#include "WebViews.h"
 
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
@@ -212,7 +213,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
     // The fake providers' settings do not depend on the site's port.
-    BrowserWebAuthSession::registerCallbackSchemes(
+    WebViews::registerCallbackSchemes(
         AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings())));
     // As in the app, the web engine library is loaded when the window first opens.
     WebEngineBridge::setLibraryPath(QStringLiteral(VELMORA_WEBENGINE_LIBRARY));

@@ -109,6 +109,64 @@ void installVideos(FakeSite &site, const QJsonArray &videos)
     });
 }
 
+// Episodes that share a band with the one asked for, else its neighbours in the catalogue.
+void installRelated(FakeSite &site, const QJsonArray &videos)
+{
+    site.setHandler("GET", "/api/related.php", [videos](const RecordedRequest &r) {
+        const QList<QJsonObject> all = objects(videos);
+        const QString id = r.query.value("videoId");
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < all.size(); ++i)
+            if (all.at(i).value("id").toString() == id)
+                at = i;
+        QJsonArray related;
+        if (at >= 0) {
+            QSet<QString> slugs;
+            for (const QJsonValue &b : all.at(at).value("bands").toArray())
+                slugs.insert(b.toObject().value("slug").toString());
+            for (qsizetype i = 0; i < all.size() && related.size() < 6; ++i) {
+                bool shares = false;
+                for (const QJsonValue &b : all.at(i).value("bands").toArray())
+                    shares = shares || slugs.contains(b.toObject().value("slug").toString());
+                if (i != at && shares)
+                    related.append(all.at(i));
+            }
+            for (qsizetype i = at + 1; i < all.size() && related.size() < 4; ++i)
+                related.append(all.at(i));
+        }
+        return jsonReply({{"videos", related}});
+    });
+}
+
+// The topic list as stored, or the topics of one episode ("video_id").
+void installTopics(FakeSite &site, const QJsonObject &list)
+{
+    site.setHandler("GET", "/api/vazavar/topics.php", [list](const RecordedRequest &r) {
+        if (!r.query.contains("video_id"))
+            return jsonReply(list);
+        QList<QJsonObject> items;
+        for (const QJsonObject &t : objects(list.value("topics").toArray()))
+            if (t.value("video_id").toString() == r.query.value("video_id"))
+                items.append(t);
+        return pageOf("topics", items, r);
+    });
+}
+
+// A stand-in for the video platform's embedded player: a plain page without script.
+FakeReply embedPage(const QJsonArray &videos, const RecordedRequest &r)
+{
+    const QString id = r.path.mid(int(qstrlen("/embed/")));
+    const QString title = findBy(videos, "id", id).value("title").toString();
+    const QString page =
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Sample player</title>"
+                       "<style>html,body{margin:0;height:100%;background:#1c1c1c;color:#ddd;"
+                       "font-family:sans-serif}body{display:flex;flex-direction:column;align-items:center;"
+                       "justify-content:center}.play{font-size:72px;color:#f5c518}</style></head><body>"
+                       "<div class=\"play\">&#9654;</div><p>Sample player: %1</p></body></html>")
+            .arg((title.isEmpty() ? id : title).toHtmlEscaped());
+    return FakeReply{200, page.toUtf8()}.withHeader("Content-Type", "text/html; charset=utf-8");
+}
+
 void installBands(FakeSite &site, const QJsonArray &bands)
 {
     site.setHandler("GET", "/api/bands.php", [bands](const RecordedRequest &r) {
@@ -338,7 +396,8 @@ QByteArray picturePng(const QString &path)
     return bytes;
 }
 
-void installPictures(FakeSite &site)
+// Pictures for any upload path, and the stand-in player pages.
+void installPictures(FakeSite &site, const QJsonArray &videos)
 {
     site.setReplyFilter([&site](FakeReply &reply) {
         const QByteArray base = site.baseUrl().toEncoded();
@@ -346,7 +405,9 @@ void installPictures(FakeSite &site)
             reply.body.replace(host, base + path);
     });
     auto drawn = std::make_shared<QHash<QString, QByteArray>>();
-    site.setFallback([drawn](const RecordedRequest &r) {
+    site.setFallback([drawn, videos](const RecordedRequest &r) {
+        if (r.method == "GET" && r.path.startsWith(QLatin1String("/embed/")))
+            return embedPage(videos, r);
         if (r.method != "GET" || !isPicturePath(r.path))
             return notFound();
         auto it = drawn->find(r.path);
@@ -365,7 +426,10 @@ void install(FakeSite &site, const QString &dataDir)
     site.loadDirectory(dataDir);
     new FakeIdentityProviders(site);
     // The list files hold the whole catalogue; these handlers page, filter and look it up.
-    installVideos(site, readObject(dataDir + "/api/videos.php.json").value("videos").toArray());
+    const QJsonArray videos = readObject(dataDir + "/api/videos.php.json").value("videos").toArray();
+    installVideos(site, videos);
+    installRelated(site, videos);
+    installTopics(site, readObject(dataDir + "/api/vazavar/topics.php.json"));
     installBands(site, readObject(dataDir + "/api/bands.php.json").value("bands").toArray());
     installGuests(site, readObject(dataDir + "/api/guests.php.json").value("guests").toArray());
     // An update archive made with tools/release, when one is put beside the sample replies.
@@ -382,7 +446,7 @@ void install(FakeSite &site, const QString &dataDir)
     site.setHandler("POST", QStringLiteral("/api/messages/send.php"), sentMessage);
     site.setHandler("POST", QStringLiteral("/api/external-comment-reply.php"), createdReply);
     site.setHandler("PATCH", QStringLiteral("/api/external-comment-reply.php"), editedReply);
-    installPictures(site);
+    installPictures(site, videos);
 }
 
 } // namespace SampleSite

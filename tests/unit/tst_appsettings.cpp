@@ -31,6 +31,7 @@ void TestAppSettings::defaults()
     QCOMPARE(s.apiBaseURL(), QUrl("https://velmora.example/api/"));
     QCOMPARE(s.updateFeedURL(), QUrl("https://velmora.example/api/mac-updates.php"));
     QCOMPARE(s.updateMaxDownloadBytes(), qint64(1) << 30);
+    QCOMPARE(s.videoEmbedBaseURL(), QUrl("https://velmora.example"));
     QVERIFY(s.apiKey().isEmpty()); // no built-in secret
     QVERIFY(s.problems().isEmpty());
 }
@@ -48,6 +49,7 @@ void TestAppSettings::fileOverridesDefaults()
     QCOMPARE(s->siteBaseURL(), QUrl("http://127.0.0.1:8080"));
     QCOMPARE(s->apiBaseURL(), QUrl("http://127.0.0.1:8080/api/"));
     QCOMPARE(s->apiKey(), QStringLiteral("abc123"));
+    QCOMPARE(s->videoEmbedBaseURL(), QUrl("http://127.0.0.1:8080"));
 }
 
 void TestAppSettings::problems_data()
@@ -75,6 +77,16 @@ void TestAppSettings::problems_data()
                                          << "0" << false;
     QTest::newRow("download limit not a number") << "updateMaxDownloadBytes"
                                                  << "1 GiB" << false;
+    QTest::newRow("embed origin") << "videoEmbedBaseURL"
+                                  << "https://www.video.example" << true;
+    QTest::newRow("embed origin, port and slash") << "videoEmbedBaseURL"
+                                                  << "http://127.0.0.1:8080/" << true;
+    QTest::newRow("embed with a path") << "videoEmbedBaseURL"
+                                       << "https://www.video.example/embed" << false;
+    QTest::newRow("embed with a query") << "videoEmbedBaseURL"
+                                        << "https://www.video.example?x=1" << false;
+    QTest::newRow("embed other scheme") << "videoEmbedBaseURL"
+                                        << "javascript:alert(1)" << false;
 }
 
 void TestAppSettings::problems()

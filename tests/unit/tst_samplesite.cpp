@@ -5,6 +5,7 @@
 #include "ConversationsResponse.h"
 #include "CreateExternalReplyResponse.h"
 #include "DecodeOutcome.h"
+#include "DiscussionSearchResponse.h"
 #include "EditExternalReplyResponse.h"
 #include "ExternalCommentLikeResponse.h"
 #include "ExternalCommentRepliesResponse.h"
@@ -25,6 +26,7 @@
 #include "PaginatedResponse.h"
 #include "PhotoComment.h"
 #include "ReactionResponse.h"
+#include "RelatedResponse.h"
 #include "SampleSite.h"
 #include "SaveTopicBookmarkResponse.h"
 #include "SendMessageResponse.h"
@@ -108,6 +110,7 @@ const QMap<QString, DecodeCheck> &sampleReads()
         {"get-my-video-likes.php", &decodeOutcome<MyVideoLikesResponse>},
         {"get-my-external-comment-likes.php", &decodeOutcome<MyExternalCommentLikesResponse>},
         {"episode-comment-replies.php", &decodeOutcome<ExternalCommentRepliesResponse>},
+        {"related.php", &decodeOutcome<RelatedResponse>},
     };
     return reads;
 }
@@ -122,6 +125,7 @@ class TestSampleSite : public QObject
 private slots:
     void initTestCase();
     void episodes();
+    void episodePage();
     void bands();
     void guests();
     void maps();
@@ -170,6 +174,28 @@ void TestSampleSite::episodes()
 
     const Video one = fetch<VideoDetailResponse>("videos.php", {{"id", first.items.at(3).id}}).video;
     QCOMPARE(one.title, first.items.at(3).title);
+}
+
+void TestSampleSite::episodePage()
+{
+    const auto related = fetch<RelatedResponse>("related.php", {{"videoId", "vid001"}}).videos;
+    QVERIFY(related.size() >= 4);
+    QCOMPARE(related.first().id, "vid004"); // shares Rust Saints
+    QVERIFY(fetch<RelatedResponse>("related.php", {{"videoId", "nope"}}).videos.isEmpty());
+
+    const QueryItems discussion{{"video_id", "vid001"}, {"page", "1"}, {"limit", "1"}};
+    const auto topics = fetch<DiscussionSearchResponse>("vazavar/topics.php", discussion).topics;
+    QCOMPARE(topics.size(), 1);
+    QCOMPARE(topics.first().videoId, "vid001");
+    QVERIFY(fetch<DiscussionSearchResponse>("vazavar/topics.php", {{"video_id", "vid002"}}).topics.isEmpty());
+
+    QNetworkReply *reply = m_session.get(QNetworkRequest(m_site.baseUrl().resolved(QUrl("/embed/vid001"))));
+    QTRY_VERIFY(reply->isFinished());
+    QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), "text/html; charset=utf-8");
+    const QString page = QString::fromUtf8(reply->readAll());
+    QVERIFY2(page.contains("Episode 30: Iron Fog &amp; Rust Saints"), qPrintable(page));
+    QVERIFY(!page.contains("<script"));
+    reply->deleteLater();
 }
 
 void TestSampleSite::bands()

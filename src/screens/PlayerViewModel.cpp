@@ -1,0 +1,362 @@
+#include "PlayerViewModel.h"
+
+#include "AppError.h"
+#include "AuthStore.h"
+#include "Clipboard.h"
+#include "Clock.h"
+#include "DiscussionSearchResponse.h"
+#include "FirestoreManager.h"
+#include "LikeResponse.h"
+#include "LikedIdsResponse.h"
+#include "LinkOpener.h"
+#include "RelatedResponse.h"
+#include "VideoDetailResponse.h"
+#include "VideoLikeRequest.h"
+#include "WatchHistoryStore.h"
+
+#include <QLocale>
+#include <QTextBoundaryFinder>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kCopiedMarkDuration = 2s;
+
+qsizetype graphemeCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+} // namespace
+
+PlayerViewModel::PlayerViewModel(const Dependencies &dependencies, Video video, QList<Video> episodes,
+                                 QObject *parent)
+    : QObject(parent), m_client(dependencies.client), m_clock(dependencies.clock),
+      m_authStore(dependencies.authStore), m_watchHistory(dependencies.watchHistory),
+      m_firestore(dependencies.firestore), m_siteBaseURL(dependencies.siteBaseURL),
+      m_videoEmbedBaseURL(dependencies.videoEmbedBaseURL), m_video(std::move(video)),
+      m_episodes(std::move(episodes)),
+      m_relatedVideos(new EpisodeListModel(nullptr, nullptr, m_siteBaseURL, this))
+{
+    if (m_authStore)
+        connect(m_authStore, &AuthStore::userChanged, this, &PlayerViewModel::signedInChanged);
+    if (m_firestore) {
+        connect(m_firestore, &FirestoreManager::favoriteIdsChanged, this, &PlayerViewModel::savedChanged);
+        connect(m_firestore, &FirestoreManager::watchlistIdsChanged, this, &PlayerViewModel::savedChanged);
+    }
+}
+
+PlayerViewModel::~PlayerViewModel() = default;
+
+bool PlayerViewModel::hasLongDescription() const
+{
+    return graphemeCount(description()) > kShortDescriptionLength;
+}
+
+QString PlayerViewModel::viewCountText() const
+{
+    return QLocale().toString(m_video.viewCount.value_or(0)) + QStringLiteral(" views");
+}
+
+QString PlayerViewModel::shareLink() const
+{
+    return m_siteBaseURL.toString() + QStringLiteral("/p/") + m_video.id;
+}
+
+bool PlayerViewModel::canShare() const
+{
+    return LinkOpener::canOpenLink(shareLink());
+}
+
+bool PlayerViewModel::isSignedIn() const
+{
+    return m_authStore && m_authStore->isSignedIn();
+}
+
+bool PlayerViewModel::isFavorite() const
+{
+    return m_firestore && m_firestore->isFavorite(m_video.id);
+}
+
+bool PlayerViewModel::isOnWatchlist() const
+{
+    return m_firestore && m_firestore->isOnWatchlist(m_video.id);
+}
+
+void PlayerViewModel::setEpisodes(const QList<Video> &episodes)
+{
+    m_episodes = episodes;
+    Q_EMIT episodesChanged();
+}
+
+std::optional<qsizetype> PlayerViewModel::currentPosition() const
+{
+    for (qsizetype i = 0; i < m_episodes.size(); ++i)
+        if (m_episodes.at(i).id == m_video.id)
+            return i;
+    return std::nullopt;
+}
+
+std::optional<Video> PlayerViewModel::previousEpisode() const
+{
+    const auto position = currentPosition();
+    if (!position || *position == 0)
+        return std::nullopt;
+    return m_episodes.at(*position - 1);
+}
+
+std::optional<Video> PlayerViewModel::nextEpisode() const
+{
+    const auto position = currentPosition();
+    if (!position || *position + 1 >= m_episodes.size())
+        return std::nullopt;
+    return m_episodes.at(*position + 1);
+}
+
+QVariantList PlayerViewModel::bandList() const
+{
+    QVariantList list;
+    for (const BandRef &band : m_bands)
+        list.append(QVariantMap{{QStringLiteral("slug"), band.slug}, {QStringLiteral("name"), band.name}});
+    return list;
+}
+
+void PlayerViewModel::appear()
+{
+    if (m_watchHistory)
+        m_watchHistory->record(m_video, 0);
+    loadAll();
+}
+
+// The signals below may end the page (and this model) before they return.
+void PlayerViewModel::goBack()
+{
+    Q_EMIT backRequested();
+}
+
+void PlayerViewModel::showPreviousEpisode()
+{
+    if (const auto episode = previousEpisode())
+        Q_EMIT videoSelected(*episode);
+}
+
+void PlayerViewModel::showNextEpisode()
+{
+    if (const auto episode = nextEpisode())
+        Q_EMIT videoSelected(*episode);
+}
+
+void PlayerViewModel::selectRelated(int row)
+{
+    const QList<Video> &videos = m_relatedVideos->videos();
+    if (row >= 0 && row < videos.size())
+        Q_EMIT videoSelected(videos.at(row));
+}
+
+void PlayerViewModel::openDiscussion()
+{
+    if (m_discussionTopic)
+        Q_EMIT topicSelected(m_discussionTopic->topicId);
+}
+
+void PlayerViewModel::selectBand(const QString &slug)
+{
+    Q_EMIT bandSelected(slug);
+}
+
+void PlayerViewModel::toggleDescription()
+{
+    m_showFullDescription = !m_showFullDescription;
+    Q_EMIT showFullDescriptionChanged();
+}
+
+void PlayerViewModel::copyLink()
+{
+    Clipboard::copyText(shareLink());
+    setCopiedLink(true);
+    clearCopiedLinkLater();
+}
+
+// Not kept by the page: every click waits on its own, and the first wait to end clears the mark.
+QCoro::Task<void> PlayerViewModel::clearCopiedLinkLater()
+{
+    const QPointer<PlayerViewModel> self(this);
+    Clock *clock = m_clock;
+    try {
+        auto wait = clock->sleep(kCopiedMarkDuration);
+        co_await wait;
+    } catch (...) {
+    }
+    if (self)
+        self->setCopiedLink(false);
+}
+
+void PlayerViewModel::setCopiedLink(bool copied)
+{
+    if (copied == m_copiedLink)
+        return;
+    m_copiedLink = copied;
+    Q_EMIT copiedLinkChanged();
+}
+
+void PlayerViewModel::toggleFavoriteAction()
+{
+    toggleSaved(&FirestoreManager::toggleFavorite);
+}
+
+void PlayerViewModel::toggleWatchlistAction()
+{
+    toggleSaved(&FirestoreManager::toggleWatchlist);
+}
+
+// The store changes its set before it writes, so the icon follows at once; its write runs on
+// in the store, whose outcome the page does not look at.
+void PlayerViewModel::toggleSaved(SavedToggle toggle)
+{
+    if (!m_firestore || !m_authStore || !m_authStore->user())
+        return;
+    const std::optional<QString> thumbnail =
+        m_video.thumbnailURL ? std::optional<QString>(m_video.thumbnailURL->toString(QUrl::FullyEncoded))
+                             : std::nullopt;
+    (m_firestore->*toggle)(m_authStore->user()->uid, m_video.id, m_video.title, thumbnail);
+}
+
+void PlayerViewModel::likeAction()
+{
+    if (m_isLiking || !isSignedIn())
+        return;
+    toggleLike();
+}
+
+QCoro::Task<void> PlayerViewModel::toggleLike()
+{
+    const QPointer<PlayerViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    const QString videoId = m_video.id;
+    const bool wasLiked = m_isLiked;
+    m_isLiking = true;
+    m_isLiked = !wasLiked;
+    m_likeCount += m_isLiked ? 1 : -1;
+    Q_EMIT likeChanged();
+
+    std::optional<LikeResponse> reply;
+    try {
+        if (!client)
+            throw CancelledError();
+        // A named task: g++ 12 destroys the temporaries of a co_await expression twice.
+        auto request =
+            client->post<LikeResponse>(QStringLiteral("like-video.php"), VideoLikeRequest{videoId}, true);
+        reply = co_await request;
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (reply && reply->ok) {
+        m_isLiked = reply->liked;
+        m_likeCount = reply->siteLikeCount;
+    } else {
+        // The reverse step, on the count as it is now.
+        m_isLiked = wasLiked;
+        m_likeCount += wasLiked ? 1 : -1;
+    }
+    m_isLiking = false;
+    Q_EMIT likeChanged();
+}
+
+QCoro::Task<void> PlayerViewModel::loadAll()
+{
+    m_likeCount = m_video.siteLikeCount.value_or(0);
+    Q_EMIT likeChanged();
+    // Started together; each keeps its own failures.
+    auto likes = loadMyLikes();
+    auto related = loadRelated();
+    auto discussion = loadDiscussion();
+    auto bands = loadBands();
+    co_await likes;
+    co_await related;
+    co_await discussion;
+    co_await bands;
+}
+
+QCoro::Task<void> PlayerViewModel::loadMyLikes()
+{
+    if (!isSignedIn() || !m_client)
+        co_return;
+    const QPointer<PlayerViewModel> self(this);
+    try {
+        auto request =
+            m_client->get<MyVideoLikesResponse>(QStringLiteral("get-my-video-likes.php"), {}, true);
+        const MyVideoLikesResponse reply = co_await request;
+        if (!self)
+            co_return;
+        m_isLiked = reply.likedIds.contains(m_video.id, Qt::CaseSensitive);
+        Q_EMIT likeChanged();
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> PlayerViewModel::loadRelated()
+{
+    if (!m_client)
+        co_return;
+    const QPointer<PlayerViewModel> self(this);
+    try {
+        auto request = m_client->get<RelatedResponse>(QStringLiteral("related.php"),
+                                                      {{QStringLiteral("videoId"), m_video.id}});
+        const RelatedResponse reply = co_await request;
+        if (!self)
+            co_return;
+        m_relatedVideos->setVideos(reply.videos);
+        Q_EMIT relatedVideosChanged();
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> PlayerViewModel::loadDiscussion()
+{
+    if (!m_client)
+        co_return;
+    const QPointer<PlayerViewModel> self(this);
+    try {
+        auto request = m_client->get<DiscussionSearchResponse>(
+            QStringLiteral("vazavar/topics.php"), {{QStringLiteral("video_id"), m_video.id},
+                                                   {QStringLiteral("page"), QStringLiteral("1")},
+                                                   {QStringLiteral("limit"), QStringLiteral("1")}});
+        const DiscussionSearchResponse reply = co_await request;
+        if (!self)
+            co_return;
+        m_discussionTopic =
+            reply.topics.isEmpty()
+                ? std::nullopt
+                : std::optional<DiscussionPreview>(DiscussionPreview::from(reply.topics.first()));
+        Q_EMIT discussionTopicChanged();
+    } catch (...) {
+    }
+}
+
+QCoro::Task<void> PlayerViewModel::loadBands()
+{
+    if (m_video.bands && !m_video.bands->isEmpty()) {
+        m_bands = *m_video.bands;
+        Q_EMIT bandsChanged();
+        co_return;
+    }
+    if (!m_client)
+        co_return;
+    const QPointer<PlayerViewModel> self(this);
+    try {
+        auto request = m_client->get<VideoDetailResponse>(QStringLiteral("videos.php"),
+                                                          {{QStringLiteral("id"), m_video.id}});
+        const VideoDetailResponse reply = co_await request;
+        if (!self)
+            co_return;
+        m_bands = reply.video.bands.value_or(QList<BandRef>());
+        Q_EMIT bandsChanged();
+    } catch (...) {
+    }
+}
