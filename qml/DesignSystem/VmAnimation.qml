@@ -9,4 +9,16 @@ QtObject {
     readonly property int standardEasing: Easing.InOutQuad
     readonly property int hoverDuration: 180
     readonly property int hoverEasing: Easing.OutQuad
+
+    // Every Spinner steps on this one clock, so any number of them costs the same few frames a
+    // second; it runs only while one is shown and motion is allowed.
+    readonly property int spinnerSteps: 8
+    property int spinnerStep: 0
+    property int spinnersShown: 0
+    readonly property Timer spinnerClock: Timer {
+        interval: 125
+        repeat: true
+        running: spinnersShown > 0 && !reduceMotion
+        onTriggered: spinnerStep = (spinnerStep + 1) % spinnerSteps
+    }
 }
