@@ -188,6 +188,9 @@ FocusScope {
             event.accepted = true
         }
 
+        // Qt 6.4's lint takes the page's ids read inside this component for unqualified names;
+        // they resolve at run time.
+        // qmllint disable unqualified
         header: Column {
             width: page.width
 
@@ -501,7 +504,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 name: SymbolIcon.themeName(button.symbol)
                 color: button.tint
-                sourceSize: Qt.size(button.iconSize, button.iconSize)
+                sourceSize.width: button.iconSize; sourceSize.height: button.iconSize
             }
             Label {
                 visible: button.text !== ""
