@@ -57,12 +57,11 @@ HoverLift {
                         width: 24
                         height: 24
                     }
-                    BusyIndicator {
+                    Spinner {
                         anchors.centerIn: parent
                         visible: image.status === Image.Loading
-                        running: visible
-                        width: 28
-                        height: 28
+                        width: 16
+                        height: 16
                     }
                 }
                 Image {

@@ -175,7 +175,7 @@ Item {
                 visible: parent.state === EpisodesViewModel.Loading
                 anchors.centerIn: parent
                 spacing: VmSpacing.md
-                BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+                Spinner { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48 }
                 Label { text: "Loading episodes..."; font: VmFont.body; color: VmColor.textSecondary }
             }
 
@@ -353,10 +353,11 @@ Item {
                 footer: Item {
                     width: grid.width - grid.leftMargin - grid.rightMargin
                     height: view.model.isLoadingMore ? 2 * VmSpacing.xl + 32 : 1
-                    BusyIndicator {
+                    Spinner {
                         anchors.centerIn: parent
                         visible: view.model.isLoadingMore
-                        running: visible
+                        width: 32
+                        height: 32
                     }
                 }
                 // qmllint enable unqualified

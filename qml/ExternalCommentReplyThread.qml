@@ -102,12 +102,10 @@ Column {
             width: root.width - root.indent
             spacing: VmSpacing.xs
 
-            BusyIndicator {
+            Spinner {
                 objectName: "loadingIndicator"
                 visible: root.hasThread && root.thread.isLoading && list.count === 0
-                running: visible
-                palette.dark: VmColor.textTertiary
-                padding: 0
+                color: VmColor.textTertiary
                 width: 20
                 height: 20
             }
@@ -439,12 +437,10 @@ Column {
                     text: "Cancel"
                     contentItem: Label { text: cancelButton.text; font: VmFont.caption; color: VmColor.textTertiary }
                 }
-                BusyIndicator {
+                Spinner {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: root.thread.isSavingEdit
-                    running: visible
-                    palette.dark: VmColor.textTertiary
-                    padding: 0
+                    color: VmColor.textTertiary
                     width: 16
                     height: 16
                 }

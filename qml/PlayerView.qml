@@ -187,7 +187,8 @@ FocusScope {
             event.accepted = true
         }
 
-        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+        // Qt 6.4's lint takes the page's ids read inside this component for unqualified names;
+        // they resolve at run time.
         // qmllint disable unqualified
         header: Column {
             width: page.width

@@ -169,11 +169,11 @@ Column {
     }
 
     // The account area.
-    BusyIndicator {
+    Spinner {
         visible: sidebarFooter.authStore.isLoading
-        running: visible
         anchors.horizontalCenter: parent.horizontalCenter
-        scale: 0.7
+        width: 34
+        height: 34
     }
 
     Column {

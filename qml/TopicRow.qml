@@ -71,9 +71,11 @@ Item {
                 visible: row.isPinned
                 name: SymbolIcon.themeName("pin.fill")
                 color: VmColor.accent
-                sourceSize: Qt.size(10, 10)
+                sourceSize.width: 10
+                sourceSize.height: 10
             }
             Label {
+                id: categoryCapsule
                 objectName: "categoryCapsule"
                 visible: row.category !== ""
                 readonly property color tint: VmColor.categoryColor(row.category)
@@ -89,7 +91,7 @@ Item {
                 bottomPadding: 2
                 background: Rectangle {
                     radius: height / 2
-                    color: Qt.rgba(parent.tint.r, parent.tint.g, parent.tint.b, 0.25)
+                    color: Qt.rgba(categoryCapsule.tint.r, categoryCapsule.tint.g, categoryCapsule.tint.b, 0.25)
                 }
             }
             Item { Layout.fillWidth: true }
@@ -141,7 +143,7 @@ Item {
                     objectName: "avatar"
                     implicitWidth: 20
                     implicitHeight: 20
-                    readonly property string source: row.avatar.toString()
+                    readonly property string source: String(row.avatar)
                     onSourceChanged: {
                         if (source !== "" && !isImageLoaded(source))
                             loadImage(source)
@@ -175,7 +177,8 @@ Item {
                     visible: row.isTopContributor
                     name: SymbolIcon.themeName("star.fill")
                     color: VmColor.accent
-                    sourceSize: Qt.size(8, 8)
+                    sourceSize.width: 8
+                    sourceSize.height: 8
                 }
                 Label {
                     objectName: "botBadge"
@@ -205,7 +208,8 @@ Item {
                 IconImage {
                     name: SymbolIcon.themeName("arrow.up")
                     color: row.scoreColor
-                    sourceSize: Qt.size(9, 9)
+                    sourceSize.width: 9
+                    sourceSize.height: 9
                 }
                 Label {
                     objectName: "voteScoreText"
@@ -218,7 +222,8 @@ Item {
                 IconImage {
                     name: SymbolIcon.themeName("arrow.down")
                     color: row.scoreColor
-                    sourceSize: Qt.size(9, 9)
+                    sourceSize.width: 9
+                    sourceSize.height: 9
                 }
             }
             CountLabel {
@@ -240,7 +245,8 @@ Item {
         IconImage {
             name: SymbolIcon.themeName(parent.symbol)
             color: VmColor.textTertiary
-            sourceSize: Qt.size(12, 12)
+            sourceSize.width: 12
+            sourceSize.height: 12
         }
         Label {
             text: String(parent.count)

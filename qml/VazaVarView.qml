@@ -48,7 +48,8 @@ Item {
                     IconImage {
                         name: SymbolIcon.themeName("magnifyingglass")
                         color: VmColor.textTertiary
-                        sourceSize: Qt.size(11, 11)
+                        sourceSize.width: 11
+                        sourceSize.height: 11
                     }
                     TextField {
                         id: searchField
@@ -110,7 +111,8 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         name: SymbolIcon.themeName("exclamationmark.triangle")
                         color: VmColor.textTertiary
-                        sourceSize: Qt.size(32, 32)
+                        sourceSize.width: 32
+                        sourceSize.height: 32
                     }
                     Label {
                         width: parent.width
@@ -158,6 +160,8 @@ Item {
                                 spacing: VmSpacing.xs
                                 Repeater {
                                     model: 3
+                                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                                    // qmllint disable unqualified
                                     delegate: Chip {
                                         required property int index
                                         objectName: "categoryChip" + index
@@ -171,6 +175,7 @@ Item {
                                         verticalPadding: 4
                                         onClicked: view.model.selectedCategory = index
                                     }
+                                    // qmllint enable unqualified
                                 }
                             }
                         }
@@ -180,6 +185,8 @@ Item {
                             spacing: VmSpacing.xs
                             Repeater {
                                 model: 5
+                                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                                // qmllint disable unqualified
                                 delegate: Chip {
                                     required property int index
                                     objectName: "sortChip" + index
@@ -195,6 +202,7 @@ Item {
                                     verticalPadding: 3
                                     onClicked: view.model.selectedSort = index
                                 }
+                                // qmllint enable unqualified
                             }
                             Item { Layout.fillWidth: true }
                             AbstractButton {
@@ -213,7 +221,8 @@ Item {
                                         anchors.verticalCenter: parent.verticalCenter
                                         name: SymbolIcon.themeName("cpu")
                                         color: botSwitch.ink
-                                        sourceSize: Qt.size(9, 9)
+                                        sourceSize.width: 9
+                                        sourceSize.height: 9
                                     }
                                     Label {
                                         text: botSwitch.text
@@ -271,6 +280,8 @@ Item {
                             positionViewAtIndex(currentIndex, ListView.Contain)
                         }
 
+                        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                        // qmllint disable unqualified
                         delegate: FocusScope {
                             id: cell
                             required property int index
@@ -368,7 +379,10 @@ Item {
                                 link: view.model.topicLinkAt(cell.index)
                             }
                         }
+                        // qmllint enable unqualified
 
+                        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                        // qmllint disable unqualified
                         footer: Item {
                             width: topicList.width - topicList.leftMargin - topicList.rightMargin
                             height: view.model.isLoadingMore ? 2 * VmSpacing.xl + 32
@@ -390,7 +404,8 @@ Item {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     name: SymbolIcon.themeName("tray")
                                     color: VmColor.textTertiary
-                                    sourceSize: Qt.size(32, 32)
+                                    sourceSize.width: 32
+                                    sourceSize.height: 32
                                 }
                                 Label {
                                     text: "No topics found"
@@ -399,6 +414,7 @@ Item {
                                 }
                             }
                         }
+                        // qmllint enable unqualified
 
                         // The page sentinel after the last row, asked once per sighting: again only
                         // after the end has left the view and come back, or once a new page moved it.
@@ -407,7 +423,7 @@ Item {
                             const inView = visible && view.model.hasMorePages
                                 && contentY + height >= contentHeight - 80
                             if (inView && sentinelSeenAtPage !== view.model.currentPage)
-                                Qt.callLater(askForNextPage)
+                                Qt.callLater(askForNextPage) // qmllint disable type
                             sentinelSeenAtPage = inView ? view.model.currentPage : 0
                         }
                         function askForNextPage() {
@@ -441,7 +457,8 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         name: SymbolIcon.themeName("flame")
                         color: VmColor.textTertiary
-                        sourceSize: Qt.size(40, 40)
+                        sourceSize.width: 40
+                        sourceSize.height: 40
                     }
                     Label { text: "Select a topic"; font: VmFont.body; color: VmColor.textSecondary }
                 }

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "AuthStore.h"
 #include "Clock.h"
+#include "ScreensLogging.h"
 #include "TopicsResponse.h"
 #include "UserProfileResponse.h"
 
@@ -295,6 +296,8 @@ QCoro::Task<void> VazaVarViewModel::loadUserHandle()
         Q_EMIT userHandleChanged();
     } catch (...) {
         // Without a known handle "Create Topic" leads to the claim.
+        qCDebug(lcScreens, "Vaza Var: the member's handle not loaded: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
 }
 
