@@ -19,13 +19,13 @@
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarRowState.h"
-#include "TopicListModel.h"
-#include "VazaVarViewModel.h"
 #include "SidebarTab.h"
 #include "SignInModel.h"
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
+#include "TopicListModel.h"
 #include "UpdateChecker.h"
+#include "VazaVarViewModel.h"
 #include "WatchHistoryStore.h"
 #include "WebViews.h"
 #include "YouTubePlayerCoordinator.h"
@@ -278,4 +278,3 @@ struct VazaVarViewModelQml
     QML_NAMED_ELEMENT(VazaVarViewModel)
     QML_UNCREATABLE("Made by the app object for each topic list")
 };
-

@@ -27,8 +27,8 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -209,8 +209,7 @@ int main(int argc, char *argv[])
     }
     if (mode == u"scroll") {
         auto *grid = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("episodeGrid"));
-        const FrameTimes episodes =
-            scrollToEnd(view, grid, [&] { return model.videos().size() >= count; });
+        const FrameTimes episodes = scrollToEnd(view, grid, [&] { return model.videos().size() >= count; });
         print("episode grid", episodes);
 
         // The limit: a bare grid of the same window, columns and cells, in the same run.
@@ -239,8 +238,8 @@ int main(int argc, char *argv[])
         const FrameTimes limit = scrollToEnd(bare, bareGrid, [] { return true; });
         print("bare grid", limit);
         if (limit.p95() > 0)
-            std::printf("episode grid / bare grid: median %.2fx, p95 %.2fx\n", episodes.median() / limit.median(),
-                        episodes.p95() / limit.p95());
+            std::printf("episode grid / bare grid: median %.2fx, p95 %.2fx\n",
+                        episodes.median() / limit.median(), episodes.p95() / limit.p95());
         bare.hide();
         view.show();
         settle(500);
