@@ -72,6 +72,8 @@ qt_add_qml_module(velmora_core
     RESOURCE_PREFIX /qt/qml
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Velmora
     NO_PLUGIN_OPTIONAL
+    # The C++ types derive from QtQuick's; qmllint and the QML compiler need to know it.
+    DEPENDENCIES QtQuick
     QML_FILES ${VELMORA_QML_FILES}
     SOURCES ${VELMORA_APP_SOURCES}
 )

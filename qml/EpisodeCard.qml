@@ -57,12 +57,11 @@ HoverLift {
                         width: 24
                         height: 24
                     }
-                    BusyIndicator {
+                    Spinner {
                         anchors.centerIn: parent
                         visible: image.status === Image.Loading
-                        running: visible
-                        width: 28
-                        height: 28
+                        width: 16
+                        height: 16
                     }
                 }
                 Image {
@@ -156,6 +155,7 @@ HoverLift {
     }
 
     component Chip: Label {
+        id: chip
         property int weight
         property color textColor
         property color fill
@@ -169,7 +169,7 @@ HoverLift {
         rightPadding: 8
         topPadding: 2
         bottomPadding: 2
-        background: Rectangle { radius: height / 2; color: parent.fill }
+        background: Rectangle { radius: height / 2; color: chip.fill }
     }
 
     component Stat: Row {

@@ -46,9 +46,10 @@ Item {
             id: column
             anchors.centerIn: parent
             spacing: VmSpacing.lg
-            BusyIndicator {
+            Spinner {
                 anchors.horizontalCenter: parent.horizontalCenter
-                running: overlay.visible
+                width: 48
+                height: 48
             }
             Label {
                 id: status

@@ -2,6 +2,7 @@ pragma Singleton
 import QtQuick
 
 QtObject {
+    id: animation
     // The one reduce-motion switch every animation of the app reads; the app sets it from its setting.
     property bool reduceMotion: false
 
@@ -9,4 +10,16 @@ QtObject {
     readonly property int standardEasing: Easing.InOutQuad
     readonly property int hoverDuration: 180
     readonly property int hoverEasing: Easing.OutQuad
+
+    // Every Spinner steps on this one clock, so any number of them costs the same few frames a
+    // second; it runs only while one is shown and motion is allowed.
+    readonly property int spinnerSteps: 8
+    property int spinnerStep: 0
+    property int spinnersShown: 0
+    readonly property Timer spinnerClock: Timer {
+        interval: 125
+        repeat: true
+        running: animation.spinnersShown > 0 && !animation.reduceMotion
+        onTriggered: animation.spinnerStep = (animation.spinnerStep + 1) % animation.spinnerSteps
+    }
 }

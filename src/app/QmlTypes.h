@@ -4,6 +4,7 @@
 #include "Clipboard.h"
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
+#include "ContinueWatchingTile.h"
 #include "EpisodeListModel.h"
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyListModel.h"
@@ -13,9 +14,15 @@
 #include "HostedAuthUser.h"
 #include "LinkOpener.h"
 #include "MarkupDocument.h"
+#include "MemberCard.h"
+#include "MemberCardBadge.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
+#include "SidebarRowState.h"
+#include "TopicListModel.h"
+#include "VazaVarViewModel.h"
 #include "SidebarTab.h"
+#include "SignInModel.h"
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
 #include "UpdateChecker.h"
@@ -147,6 +154,14 @@ struct ContentViewModelQml
     QML_UNCREATABLE("Owned by the app object")
 };
 
+struct ContinueWatchingTileQml
+{
+    Q_GADGET
+    QML_FOREIGN(ContinueWatchingTile)
+    QML_VALUE_TYPE(continueWatchingTile)
+    QML_UNCREATABLE("Made by the sidebar model")
+};
+
 struct EpisodeListModelQml
 {
     Q_GADGET
@@ -179,6 +194,22 @@ struct ExternalCommentReplyThreadModelQml
     QML_UNCREATABLE("Made by the player page for each mirrored comment")
 };
 
+struct MemberCardQml
+{
+    Q_GADGET
+    QML_FOREIGN(MemberCard)
+    QML_VALUE_TYPE(memberCard)
+    QML_UNCREATABLE("Made by the sidebar model")
+};
+
+struct MemberCardBadgeQml
+{
+    Q_GADGET
+    QML_FOREIGN(MemberCardBadge)
+    QML_VALUE_TYPE(memberCardBadge)
+    QML_UNCREATABLE("Made by the sidebar model")
+};
+
 struct PlayerViewModelQml
 {
     Q_GADGET
@@ -195,6 +226,14 @@ struct SidebarModelQml
     QML_UNCREATABLE("Created by the app object")
 };
 
+struct SidebarRowStateQml
+{
+    Q_GADGET
+    QML_FOREIGN(SidebarRowState)
+    QML_VALUE_TYPE(sidebarRowState)
+    QML_UNCREATABLE("Made by the sidebar model")
+};
+
 namespace SidebarTabQml {
 Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(SidebarTab)
@@ -209,9 +248,34 @@ struct SidebarTabInfoQml
     QML_SINGLETON
 };
 
+struct SignInModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(SignInModel)
+    QML_NAMED_ELEMENT(SignInModel)
+    QML_UNCREATABLE("Created by the app object")
+};
+
 struct YouTubePlayerCoordinatorQml
 {
     Q_GADGET
     QML_FOREIGN(YouTubePlayerCoordinator)
     QML_NAMED_ELEMENT(YouTubePlayerCoordinator)
 };
+
+struct TopicListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(TopicListModel)
+    QML_NAMED_ELEMENT(TopicListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct VazaVarViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(VazaVarViewModel)
+    QML_NAMED_ELEMENT(VazaVarViewModel)
+    QML_UNCREATABLE("Made by the app object for each topic list")
+};
+

@@ -28,7 +28,7 @@ public:
     qreal spacing() const { return m_spacing; }
     void setSpacing(qreal spacing);
 
-signals:
+Q_SIGNALS:
     void spacingChanged();
 
 protected:

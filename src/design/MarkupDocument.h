@@ -44,7 +44,7 @@ public:
     static QString inlinesHtml(const QList<MarkupInline> &inlines, const Colors &colors);
     static QVariantList blocksFor(const QString &text, const Colors &colors);
 
-signals:
+Q_SIGNALS:
     void textChanged();
     void stylingChanged();
     void blocksChanged();

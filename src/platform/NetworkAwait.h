@@ -25,3 +25,10 @@ struct ReplyFinished
     }
     void await_resume() const noexcept {}
 };
+
+// Connection, proxy, time-out and redirect failures: no HTTP status arrived. HTTP-level codes
+// (200 and up) carry a status instead.
+inline bool isTransportFailure(QNetworkReply::NetworkError e)
+{
+    return e != QNetworkReply::NoError && int(e) < 200;
+}

@@ -1,7 +1,9 @@
 #include "AuthStore.h"
 
 #include "APIError.h"
+#include "AppError.h"
 #include "AuthError.h"
+#include "AuthLogging.h"
 #include "JsonReader.h"
 #include "NetworkAwait.h"
 #include "SecureRandom.h"
@@ -93,6 +95,8 @@ AuthStore::AuthStore(Dependencies dependencies, QObject *parent)
         m_auth->useUserAccessGroup(std::nullopt);
     } catch (...) {
         // The service then keeps the session wherever it can.
+        qCDebug(lcAuth, "No shared session storage: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
     QPointer<AuthStore> self(this);
     m_handle = m_auth->addStateDidChangeListener([self](const std::optional<HostedAuthUser> &user) {
@@ -167,6 +171,7 @@ void AuthStore::signOut()
         m_auth->signOut();
     } catch (...) {
         // Dropped: the member stays signed in and the listener reports nothing new.
+        qCDebug(lcAuth, "Sign-out failed: %s", qPrintable(errorDescription(std::current_exception())));
     }
 }
 

@@ -46,7 +46,7 @@ public:
     QVariant userValue() const;
     bool isSignedIn() const { return m_user.has_value(); }
     bool isLoading() const { return m_isLoading; }
-    // Null when there is none; written and cleared by the sidebar only.
+    // Null when there is none; written and cleared by the sidebar's sign-in buttons only.
     QString signInError() const { return m_signInError; }
     void setSignInError(const QString &text);
     const std::optional<QString> &currentNonce() const { return m_currentNonce; }

@@ -35,10 +35,12 @@ SidebarFixture::SidebarFixture(Session session)
     history = std::make_unique<WatchHistoryStore>(QUuid::createUuid().toString(QUuid::WithoutBraces), &clock);
     model = std::make_unique<SidebarModel>(
         SidebarModel::Dependencies{store.get(), client.get(), history.get(), &clock});
+    signIn = std::make_unique<SignInModel>(store.get());
 }
 
 SidebarFixture::~SidebarFixture()
 {
+    signIn.reset();
     model.reset();
     history->clear();
     history->waitForSaves();

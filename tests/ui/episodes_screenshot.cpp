@@ -1,6 +1,9 @@
 // Renders the episode grid against a loopback site and saves a PNG:
-//   velmora-episodes-screenshot loaded|empty|error|scroll OUT.png [--count N]
-// "scroll" loads N episodes page by page while scrolling to the end and prints the frame times.
+//   velmora-episodes-screenshot loaded|empty|error|scroll|spinner OUT.png [--count N]
+// "scroll" loads N episodes page by page while scrolling to the end and prints the frame times,
+// then scrolls a bare grid of the same cells (BareGrid.qml) the same way and prints both ratios.
+// "spinner" holds the first page, then the thumbnails, open and prints the CPU time the
+// process spends over 5 s of each wait.
 #include "APIClient.h"
 #include "Clock.h"
 #include "ContentMapStore.h"
@@ -24,6 +27,8 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <ctime>
 
 namespace {
 
@@ -60,12 +65,15 @@ void installSite(FakeSite &site, const QString &mode, int count)
                             {"viewCount", 1234567 / (i + 1)},
                             {"site_like_count", 4321 / (i + 1)}});
         const int pages = std::max(1, (total + 23) / 24);
-        return FakeReply::json(
+        FakeReply reply = FakeReply::json(
             QJsonDocument(QJsonObject{{"videos", videos}, {"page", page}, {"pages", pages}, {"total", total}})
                 .toJson(QJsonDocument::Compact));
+        reply.hold = mode == u"spinner";
+        return reply;
     });
     for (int n = 1; n <= 12; ++n) {
         FakeReply png{200, thumbnailPng(n), {{"Content-Type", "image/png"}}};
+        png.hold = mode == u"spinner";
         site.setReply("GET", QStringLiteral("/thumbs/%1.png").arg(n), png);
     }
     site.setReply("GET", "/api/bands-map.php",
@@ -75,6 +83,68 @@ void installSite(FakeSite &site, const QString &mode, int count)
         "GET", "/api/guests-map.php",
         FakeReply::json(R"({"ep1":[{"name":"Dana Reyes","slug":"d"},{"name":"Sam Okafor","slug":"s"},)"
                         R"({"name":"Milo Hart","slug":"m"}],"ep3":[{"name":"Tess Marlow","slug":"t"}]})"));
+}
+
+// Frame times in nanoseconds, sorted.
+struct FrameTimes
+{
+    QList<qint64> frames;
+    double median() const { return frames.isEmpty() ? 0 : frames.at(frames.size() / 2) / 1e6; }
+    double p95() const { return frames.isEmpty() ? 0 : frames.at(frames.size() * 95 / 100) / 1e6; }
+};
+
+// Scrolls `grid` steadily, 40 px a frame, until `loaded` holds and its end is shown; returns the
+// times between the frames shown meanwhile.
+FrameTimes scrollToEnd(QQuickWindow &window, QQuickItem *grid, const std::function<bool()> &loaded)
+{
+    FrameTimes times;
+    QElapsedTimer frameTimer;
+    // The render thread reports frames through queued calls; those still queued at the end go
+    // with this receiver instead of reaching the times once they are gone.
+    QObject receiver;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &receiver, [&] {
+        if (frameTimer.isValid())
+            times.frames.append(frameTimer.nsecsElapsed());
+        frameTimer.restart();
+    });
+    for (int step = 0; step < 20000; ++step) {
+        const qreal contentHeight = grid->property("contentHeight").toReal();
+        const qreal y = grid->property("contentY").toReal();
+        const qreal end = contentHeight - grid->height() + grid->property("topMargin").toReal();
+        if (loaded() && y >= end - 1)
+            break;
+        grid->setProperty("contentY", std::min(y + 40, end));
+        window.update();
+        settle(16);
+    }
+    std::sort(times.frames.begin(), times.frames.end());
+    return times;
+}
+
+void print(const char *what, const FrameTimes &times)
+{
+    if (times.frames.isEmpty())
+        return;
+    double sum = 0;
+    for (qint64 f : times.frames)
+        sum += f;
+    std::printf("%s, %lld frames: mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms\n", what,
+                qlonglong(times.frames.size()), sum / times.frames.size() / 1e6, times.median(), times.p95(),
+                times.frames.last() / 1e6);
+}
+
+// The CPU time of the whole process, every thread, over `ms` of running the event loop, as a
+// share of one core.
+double cpuPercentOver(int ms)
+{
+    timespec start{}, end{};
+    QElapsedTimer wall;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
+    wall.start();
+    settle(ms);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
+    const double cpu = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
+    return 100.0 * cpu / (double(wall.nsecsElapsed()) / 1e9);
 }
 
 } // namespace
@@ -87,8 +157,9 @@ int main(int argc, char *argv[])
     prepareRendering();
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr,
-                     "usage: velmora-episodes-screenshot loaded|empty|error|scroll OUT.png [--count N]\n");
+        std::fprintf(
+            stderr,
+            "usage: velmora-episodes-screenshot loaded|empty|error|scroll|spinner OUT.png [--count N]\n");
         return 2;
     }
     const QString mode = args[1];
@@ -129,36 +200,50 @@ int main(int argc, char *argv[])
     view.show();
     settle(1500);
 
+    if (mode == u"spinner") {
+        std::printf("first page held: %.1f %% CPU over 5 s\n", cpuPercentOver(5000));
+        site.releaseHeld();
+        settleUntil([&] { return !model.videos().isEmpty(); });
+        settle(1000);
+        std::printf("thumbnails held: %.1f %% CPU over 5 s\n", cpuPercentOver(5000));
+    }
     if (mode == u"scroll") {
         auto *grid = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("episodeGrid"));
-        QList<qint64> frames;
-        QElapsedTimer frameTimer;
-        QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-            if (frameTimer.isValid())
-                frames.append(frameTimer.nsecsElapsed());
-            frameTimer.restart();
+        const FrameTimes episodes =
+            scrollToEnd(view, grid, [&] { return model.videos().size() >= count; });
+        print("episode grid", episodes);
+
+        // The limit: a bare grid of the same window, columns and cells, in the same run.
+        QQuickView bare;
+        bare.setResizeMode(QQuickView::SizeRootObjectToView);
+        bare.setColor(QColor(17, 17, 17));
+        bare.setInitialProperties({
+            {QStringLiteral("episodeCount"), count},
+            {QStringLiteral("thumbnailBase"), site.baseUrl().toString() + QStringLiteral("/thumbs/")},
+            {QStringLiteral("gridArea"), grid->mapRectToScene(grid->boundingRect())},
+            {QStringLiteral("cardWidth"), grid->property("cardWidth")},
+            {QStringLiteral("cellWidth"), grid->property("cellWidth")},
+            {QStringLiteral("cellHeight"), grid->property("cellHeight")},
+            {QStringLiteral("leftMargin"), grid->property("leftMargin")},
+            {QStringLiteral("rightMargin"), grid->property("rightMargin")},
+            {QStringLiteral("verticalMargin"), grid->property("topMargin")},
         });
-        // Scroll steadily, 40 px a frame, until every episode is loaded and the end is shown.
-        for (int step = 0; step < 20000; ++step) {
-            const qreal contentHeight = grid->property("contentHeight").toReal();
-            const qreal y = grid->property("contentY").toReal();
-            const qreal end = contentHeight - grid->height() + grid->property("topMargin").toReal();
-            if (model.videos().size() >= count && y >= end - 1)
-                break;
-            grid->setProperty("contentY", std::min(y + 40, end));
-            view.update();
-            settle(16);
-        }
-        std::sort(frames.begin(), frames.end());
-        if (!frames.isEmpty()) {
-            double sum = 0;
-            for (qint64 f : frames)
-                sum += f;
-            std::printf("%d episodes, %lld frames: mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms\n",
-                        int(model.videos().size()), qlonglong(frames.size()), sum / frames.size() / 1e6,
-                        frames.at(frames.size() / 2) / 1e6, frames.at(frames.size() * 95 / 100) / 1e6,
-                        frames.last() / 1e6);
-        }
+        bare.setSource(QUrl::fromLocalFile(QStringLiteral(VELMORA_UI_DIR "/BareGrid.qml")));
+        if (bare.status() != QQuickView::Ready)
+            return 1;
+        bare.resize(view.size());
+        view.hide();
+        bare.show();
+        settle(1500);
+        auto *bareGrid = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareGrid"));
+        const FrameTimes limit = scrollToEnd(bare, bareGrid, [] { return true; });
+        print("bare grid", limit);
+        if (limit.p95() > 0)
+            std::printf("episode grid / bare grid: median %.2fx, p95 %.2fx\n", episodes.median() / limit.median(),
+                        episodes.p95() / limit.p95());
+        bare.hide();
+        view.show();
+        settle(500);
     }
     const QImage image = view.grabWindow();
     if (image.isNull() || !image.save(args[2]))
