@@ -15,7 +15,7 @@ const HostedAuthUser &PlayerFixture::member()
 
 Video PlayerFixture::episode(const QJsonObject &json)
 {
-    return Video::fromJson(JsonObject(json, {}));
+    return JsonField::decode<Video>(JsonObject(json, {}));
 }
 
 Video PlayerFixture::episode(const QString &id, const QString &title)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QString>
 #include <optional>
@@ -19,7 +19,15 @@ struct BandBasics
     std::optional<QString> heroImage;
 
     // Everything but `id`.
-    void readShared(const JsonObject &o);
+    static constexpr JsonFields sharedFields{
+        JsonField::required(u"name", &BandBasics::name),
+        JsonField::required(u"slug", &BandBasics::slug),
+        JsonField::optional(u"genre", &BandBasics::genre),
+        JsonField::optional(u"era", &BandBasics::era),
+        JsonField::defaulted(u"episode_count", &BandBasics::episodeCount),
+        JsonField::defaulted(u"follower_count", &BandBasics::followerCount),
+        JsonField::optional(u"hero_image", &BandBasics::heroImage),
+    };
 };
 
 // A band in the directory, and a related band on a band page.
@@ -27,5 +35,9 @@ struct Band : BandBasics
 {
     std::optional<QString> bioPreview;
 
-    static Band fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::defaulted(u"id", &Band::id),
+        sharedFields,
+        JsonField::optional(u"bio_preview", &Band::bioPreview),
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +18,16 @@ struct BandAlbum
     std::optional<QString> youtubeMusicUrl;
     std::optional<QString> pandoraUrl;
 
-    static BandAlbum fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &BandAlbum::id),
+        JsonField::required(u"title", &BandAlbum::title),
+        JsonField::defaulted(u"year", &BandAlbum::year),
+        JsonField::optional(u"cover_url", &BandAlbum::coverUrl),
+        JsonField::optional(u"apple_music_url", &BandAlbum::appleMusicUrl),
+        JsonField::optional(u"spotify_url", &BandAlbum::spotifyUrl),
+        JsonField::optional(u"youtube_music_url", &BandAlbum::youtubeMusicUrl),
+        JsonField::optional(u"pandora_url", &BandAlbum::pandoraUrl),
+    };
 };
 
 // Reply of the album list ("band-albums.php"; a null body decodes as no reply).
@@ -26,5 +35,7 @@ struct BandAlbumsResponse
 {
     QList<BandAlbum> albums;
 
-    static BandAlbumsResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"albums", &BandAlbumsResponse::albums),
+    };
 };

@@ -2,7 +2,7 @@
 
 #include "Band.h"
 #include "BandEpisode.h"
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +17,13 @@ struct BandStats
     std::optional<QString> firstEpisode;
     std::optional<QString> latestEpisode;
 
-    static BandStats fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"total_views", &BandStats::totalViews),
+        JsonField::required(u"total_fires", &BandStats::totalFires),
+        JsonField::required(u"total_comments", &BandStats::totalComments),
+        JsonField::optional(u"first_episode", &BandStats::firstEpisode),
+        JsonField::optional(u"latest_episode", &BandStats::latestEpisode),
+    };
 };
 
 // A forum topic listed on a band page.
@@ -29,7 +35,13 @@ struct BandVazaVarTopic
     qint64 voteScore = 0;
     std::optional<QString> createdAt;
 
-    static BandVazaVarTopic fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &BandVazaVarTopic::id),
+        JsonField::required(u"title", &BandVazaVarTopic::title),
+        JsonField::defaulted(u"comment_count", &BandVazaVarTopic::commentCount),
+        JsonField::defaulted(u"vote_score", &BandVazaVarTopic::voteScore),
+        JsonField::optional(u"created_at", &BandVazaVarTopic::createdAt),
+    };
 };
 
 // The band page. Its id is required: the follow requests need it.
@@ -42,7 +54,16 @@ struct BandDetail : BandBasics
     QList<BandVazaVarTopic> vazavarTopics;
     bool isFollowing = false;
 
-    static BandDetail fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &BandDetail::id),
+        sharedFields,
+        JsonField::optional(u"bio", &BandDetail::bio),
+        JsonField::optional(u"stats", &BandDetail::stats),
+        JsonField::defaulted(u"episodes", &BandDetail::episodes),
+        JsonField::defaulted(u"related_bands", &BandDetail::relatedBands),
+        JsonField::defaulted(u"vazavar_topics", &BandDetail::vazavarTopics),
+        JsonField::defaulted(u"is_following", &BandDetail::isFollowing),
+    };
 };
 
 // Reply of one band.
@@ -50,5 +71,7 @@ struct BandDetailResponse
 {
     BandDetail band;
 
-    static BandDetailResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"band", &BandDetailResponse::band),
+    };
 };

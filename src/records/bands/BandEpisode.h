@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QString>
 #include <optional>
@@ -16,5 +16,14 @@ struct BandEpisode
     qint64 viewCount = 0;
     qint64 totalLikeCount = 0;
 
-    static BandEpisode fromJson(const JsonObject &o);
+    // "publishedAt" and "viewCount" are camelCase on the wire, "total_like_count" snake_case.
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &BandEpisode::id),
+        JsonField::optional(u"slug", &BandEpisode::slug),
+        JsonField::required(u"title", &BandEpisode::title),
+        JsonField::optional(u"publishedAt", &BandEpisode::publishedAt),
+        JsonField::optional(u"thumbnail", &BandEpisode::thumbnail),
+        JsonField::defaulted(u"viewCount", &BandEpisode::viewCount),
+        JsonField::defaulted(u"total_like_count", &BandEpisode::totalLikeCount),
+    };
 };

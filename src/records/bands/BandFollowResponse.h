@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 // The member's follow state of a band (GET "bands/follow.php").
 struct BandFollowStatusResponse
@@ -8,7 +8,10 @@ struct BandFollowStatusResponse
     bool following = false;
     qint64 followerCount = 0;
 
-    static BandFollowStatusResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"following", &BandFollowStatusResponse::following),
+        JsonField::required(u"follower_count", &BandFollowStatusResponse::followerCount),
+    };
 };
 
 // Reply of a follow or unfollow (POST "bands/follow.php"); "ok": false is a failed action.
@@ -18,5 +21,9 @@ struct BandFollowResponse
     bool following = false;
     qint64 followerCount = 0;
 
-    static BandFollowResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"ok", &BandFollowResponse::ok),
+        JsonField::required(u"following", &BandFollowResponse::following),
+        JsonField::required(u"follower_count", &BandFollowResponse::followerCount),
+    };
 };

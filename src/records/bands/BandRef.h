@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QHash>
 #include <QString>
@@ -14,7 +14,10 @@ struct BandRef
     QString id() const { return slug; }
     bool operator==(const BandRef &) const = default;
 
-    static BandRef fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"slug", &BandRef::slug),
+        JsonField::required(u"name", &BandRef::name),
+    };
 };
 
 size_t qHash(const BandRef &ref, size_t seed = 0);
@@ -25,7 +28,10 @@ struct BandMapEntry
     QString name;
     QString slug;
 
-    static BandMapEntry fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"name", &BandMapEntry::name),
+        JsonField::required(u"slug", &BandMapEntry::slug),
+    };
 };
 
 // Episode id → its band ("bands-map.php").

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // A member reply under a mirrored comment.
@@ -10,12 +11,9 @@ struct CreateExternalReplyRequest
     QString parentExternalId;
     QString body;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"source", source);
-        o.insert(u"parent_external_id", parentExternalId);
-        o.insert(u"body", body);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"source", &CreateExternalReplyRequest::source),
+        JsonField::required(u"parent_external_id", &CreateExternalReplyRequest::parentExternalId),
+        JsonField::required(u"body", &CreateExternalReplyRequest::body),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExternalCommentReply.h"
+#include "JsonFields.h"
 
 // POST "external-comment-reply.php": the reply as the site stored it.
 struct CreateExternalReplyResponse
@@ -8,5 +9,8 @@ struct CreateExternalReplyResponse
     bool ok = false;
     ExternalCommentReply reply;
 
-    static CreateExternalReplyResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"ok", &CreateExternalReplyResponse::ok),
+        JsonField::required(u"reply", &CreateExternalReplyResponse::reply),
+    };
 };

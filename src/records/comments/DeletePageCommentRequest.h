@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // Removal of a page comment.
@@ -8,10 +9,7 @@ struct DeletePageCommentRequest
 {
     qint64 id = 0;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"id", id);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &DeletePageCommentRequest::id),
+    };
 };

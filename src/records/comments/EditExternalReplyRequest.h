@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // New text for the member's reply under a mirrored comment.
@@ -9,11 +10,8 @@ struct EditExternalReplyRequest
     qint64 id = 0;
     QString body;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"id", id);
-        o.insert(u"body", body);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &EditExternalReplyRequest::id),
+        JsonField::required(u"body", &EditExternalReplyRequest::body),
+    };
 };

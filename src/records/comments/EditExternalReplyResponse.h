@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QString>
 
@@ -11,5 +11,9 @@ struct EditExternalReplyResponse
     QString body;
     QString editedAt;
 
-    static EditExternalReplyResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"ok", &EditExternalReplyResponse::ok),
+        JsonField::required(u"body", &EditExternalReplyResponse::body),
+        JsonField::required(u"edited_at", &EditExternalReplyResponse::editedAt),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // Toggles the like of a mirrored comment, named by its platform id and source.
@@ -9,11 +10,8 @@ struct ExternalCommentLikeRequest
     QString commentId;
     QString source;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"commentId", commentId);
-        o.insert(u"source", source);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"commentId", &ExternalCommentLikeRequest::commentId),
+        JsonField::required(u"source", &ExternalCommentLikeRequest::source),
+    };
 };

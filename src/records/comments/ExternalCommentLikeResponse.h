@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 // A mirrored comment's like after a toggle ("like-external-comment.php").
 struct ExternalCommentLikeResponse
@@ -9,5 +9,9 @@ struct ExternalCommentLikeResponse
     bool liked = false;
     qint64 likeCount = 0;
 
-    static ExternalCommentLikeResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"ok", &ExternalCommentLikeResponse::ok),
+        JsonField::required(u"liked", &ExternalCommentLikeResponse::liked),
+        JsonField::required(u"like_count", &ExternalCommentLikeResponse::likeCount),
+    };
 };

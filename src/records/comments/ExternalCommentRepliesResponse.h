@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExternalCommentReply.h"
+#include "JsonFields.h"
 
 #include <QList>
 
@@ -9,5 +10,7 @@ struct ExternalCommentRepliesResponse
 {
     QList<ExternalCommentReply> replies;
 
-    static ExternalCommentRepliesResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"replies", &ExternalCommentRepliesResponse::replies),
+    };
 };

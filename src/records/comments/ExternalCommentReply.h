@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QString>
 #include <optional>
@@ -37,5 +37,29 @@ struct ExternalCommentReply
     // an edit of a member reply; two id-less replies with equal bodies share it.
     QString stableId() const;
 
-    static ExternalCommentReply fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"kind", &ExternalCommentReply::kind),
+        JsonField::required(u"body", &ExternalCommentReply::body),
+        JsonField::optional(u"id", &ExternalCommentReply::id),
+        JsonField::optional(u"source", &ExternalCommentReply::source),
+        JsonField::optional(u"uid", &ExternalCommentReply::uid),
+        JsonField::optional(u"status", &ExternalCommentReply::status),
+        JsonField::optional(u"like_count", &ExternalCommentReply::likeCount),
+        JsonField::optional(u"local_like_count", &ExternalCommentReply::localLikeCount),
+        JsonField::optional(u"yt_comment_id", &ExternalCommentReply::ytCommentId),
+        JsonField::optional(u"yt_user_name", &ExternalCommentReply::ytUserName),
+        JsonField::optional(u"yt_user_photo", &ExternalCommentReply::ytUserPhoto),
+        JsonField::optional(u"yt_published_at", &ExternalCommentReply::ytPublishedAt),
+        JsonField::optional(u"fb_comment_id", &ExternalCommentReply::fbCommentId),
+        JsonField::optional(u"fb_user_name", &ExternalCommentReply::fbUserName),
+        JsonField::optional(u"fb_user_id", &ExternalCommentReply::fbUserId),
+        JsonField::optional(u"fb_created_time", &ExternalCommentReply::fbCreatedTime),
+        JsonField::optional(u"parent_external_id", &ExternalCommentReply::parentExternalId),
+        JsonField::optional(u"video_id", &ExternalCommentReply::videoId),
+        JsonField::optional(u"display_name", &ExternalCommentReply::displayName),
+        JsonField::optional(u"photo_url", &ExternalCommentReply::photoUrl),
+        JsonField::optional(u"was_edited", &ExternalCommentReply::wasEdited),
+        JsonField::optional(u"edited_at", &ExternalCommentReply::editedAt),
+        JsonField::optional(u"posted_at", &ExternalCommentReply::postedAt),
+    };
 };

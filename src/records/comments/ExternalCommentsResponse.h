@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FacebookComment.h"
+#include "JsonFields.h"
 #include "YouTubeComment.h"
 
 #include <QList>
@@ -12,13 +13,10 @@ template <typename Comment> struct CommentsSource
     QList<Comment> comments;
     std::optional<qint64> total;
 
-    static CommentsSource fromJson(const JsonObject &o)
-    {
-        CommentsSource s;
-        s.comments = o.required<QList<Comment>>(u"comments");
-        s.total = o.optional<qint64>(u"total");
-        return s;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"comments", &CommentsSource::comments),
+        JsonField::optional(u"total", &CommentsSource::total),
+    };
 };
 
 using YouTubeCommentsSource = CommentsSource<YouTubeComment>;
@@ -30,5 +28,8 @@ struct ExternalCommentsResponse
     std::optional<YouTubeCommentsSource> youtube;
     std::optional<FacebookCommentsSource> facebook;
 
-    static ExternalCommentsResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::optional(u"youtube", &ExternalCommentsResponse::youtube),
+        JsonField::optional(u"facebook", &ExternalCommentsResponse::facebook),
+    };
 };

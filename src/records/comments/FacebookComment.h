@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 #include "MirroredCounts.h"
 
 #include <QDateTime>
@@ -24,5 +24,15 @@ struct FacebookComment
     qint64 totalLikeCount() const { return mirroredTotal(likeCount, localLikeCount); }
     qint64 totalReplyCount() const { return mirroredTotal(replyCount, siteReplyCount); }
 
-    static FacebookComment fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"fb_comment_id", &FacebookComment::fbCommentId),
+        JsonField::optional(u"fb_user_name", &FacebookComment::fbUserName),
+        JsonField::optional(u"fb_user_id", &FacebookComment::fbUserId),
+        JsonField::required(u"body", &FacebookComment::body),
+        JsonField::optional(u"like_count", &FacebookComment::likeCount),
+        JsonField::optional(u"local_like_count", &FacebookComment::localLikeCount),
+        JsonField::optional(u"reply_count", &FacebookComment::replyCount),
+        JsonField::optional(u"site_reply_count", &FacebookComment::siteReplyCount),
+        JsonField::optional(u"fb_created_time", &FacebookComment::fbCreatedTime),
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QString>
 #include <optional>
@@ -17,5 +17,13 @@ struct PageComment
     QString body;
     QString createdAt;
 
-    static PageComment fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &PageComment::id),
+        JsonField::required(u"uid", &PageComment::uid),
+        JsonField::required(u"body", &PageComment::body),
+        JsonField::optional(u"parent_id", &PageComment::parentId),
+        JsonField::required(u"display_name", &PageComment::displayName),
+        JsonField::optional(u"photo_url", &PageComment::photoUrl),
+        JsonField::required(u"created_at", &PageComment::createdAt),
+    };
 };

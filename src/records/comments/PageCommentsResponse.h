@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonFields.h"
 #include "PageComment.h"
 
 #include <QList>
@@ -10,5 +11,8 @@ struct PageCommentsResponse
     QList<PageComment> comments;
     qint64 total = 0;
 
-    static PageCommentsResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"comments", &PageCommentsResponse::comments),
+        JsonField::required(u"total", &PageCommentsResponse::total),
+    };
 };

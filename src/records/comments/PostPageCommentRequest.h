@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 #include <optional>
 
@@ -12,14 +13,10 @@ struct PostPageCommentRequest
     QString body;
     std::optional<qint64> parentId;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"page_type", pageType);
-        o.insert(u"page_id", pageId);
-        o.insert(u"body", body);
-        if (parentId)
-            o.insert(u"parent_id", *parentId);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"page_type", &PostPageCommentRequest::pageType),
+        JsonField::required(u"page_id", &PostPageCommentRequest::pageId),
+        JsonField::required(u"body", &PostPageCommentRequest::body),
+        JsonField::optional(u"parent_id", &PostPageCommentRequest::parentId),
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,5 +16,12 @@ struct VideoComment
     std::optional<QDateTime> postedAt;
     std::optional<qint64> likeCount;
 
-    static VideoComment fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &VideoComment::id),
+        JsonField::required(u"body", &VideoComment::body),
+        JsonField::optional(u"display_name", &VideoComment::displayName),
+        JsonField::optional(u"photo_url", &VideoComment::photoURL),
+        JsonField::optional(u"posted_at", &VideoComment::postedAt),
+        JsonField::optional(u"like_count", &VideoComment::likeCount),
+    };
 };

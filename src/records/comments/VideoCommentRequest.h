@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // A site comment under an episode.
@@ -9,11 +10,8 @@ struct VideoCommentRequest
     QString videoId;
     QString body;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"videoId", videoId);
-        o.insert(u"body", body);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"videoId", &VideoCommentRequest::videoId),
+        JsonField::required(u"body", &VideoCommentRequest::body),
+    };
 };

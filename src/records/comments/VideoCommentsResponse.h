@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonFields.h"
 #include "VideoComment.h"
 
 #include <QList>
@@ -9,5 +10,7 @@ struct VideoCommentsResponse
 {
     QList<VideoComment> comments;
 
-    static VideoCommentsResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"comments", &VideoCommentsResponse::comments),
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 #include "MirroredCounts.h"
 
 #include <QDateTime>
@@ -24,5 +24,15 @@ struct YouTubeComment
     qint64 totalLikeCount() const { return mirroredTotal(likeCount, localLikeCount); }
     qint64 totalReplyCount() const { return mirroredTotal(replyCount, siteReplyCount); }
 
-    static YouTubeComment fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"yt_comment_id", &YouTubeComment::ytCommentId),
+        JsonField::optional(u"yt_user_name", &YouTubeComment::ytUserName),
+        JsonField::optional(u"yt_user_photo", &YouTubeComment::ytUserPhoto),
+        JsonField::required(u"body", &YouTubeComment::body),
+        JsonField::optional(u"like_count", &YouTubeComment::likeCount),
+        JsonField::optional(u"local_like_count", &YouTubeComment::localLikeCount),
+        JsonField::optional(u"reply_count", &YouTubeComment::replyCount),
+        JsonField::optional(u"site_reply_count", &YouTubeComment::siteReplyCount),
+        JsonField::optional(u"yt_published_at", &YouTubeComment::ytPublishedAt),
+    };
 };

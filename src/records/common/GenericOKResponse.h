@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QString>
 #include <optional>
@@ -14,5 +14,8 @@ struct GenericOKResponse
 
     bool failed() const { return ok == false; }
 
-    static GenericOKResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::optional(u"ok", &GenericOKResponse::ok),
+        JsonField::optional(u"error", &GenericOKResponse::error),
+    };
 };

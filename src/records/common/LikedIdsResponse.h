@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QStringList>
 
@@ -10,7 +10,9 @@ struct LikedIdsResponse
 {
     QStringList likedIds;
 
-    static LikedIdsResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"liked_ids", &LikedIdsResponse::likedIds),
+    };
 };
 
 using MyVideoLikesResponse = LikedIdsResponse;           // "get-my-video-likes.php"

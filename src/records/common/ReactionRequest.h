@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 #include <optional>
 
@@ -11,13 +12,9 @@ struct ReactionRequest
     qint64 itemId = 0;
     std::optional<QString> reaction;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"item_type", itemType);
-        o.insert(u"item_id", itemId);
-        if (reaction)
-            o.insert(u"reaction", *reaction);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"item_type", &ReactionRequest::itemType),
+        JsonField::required(u"item_id", &ReactionRequest::itemId),
+        JsonField::optional(u"reaction", &ReactionRequest::reaction),
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QString>
 #include <optional>
@@ -16,7 +16,12 @@ struct ReactionCounts
     // The count under a reaction key ("mind_blown" is `mindBlown`); absent for other keys.
     std::optional<qint64> count(const QString &key) const;
 
-    static ReactionCounts fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::optional(u"fire", &ReactionCounts::fire),
+        JsonField::optional(u"rock", &ReactionCounts::rock),
+        JsonField::optional(u"mind_blown", &ReactionCounts::mindBlown),
+        JsonField::optional(u"laugh", &ReactionCounts::laugh),
+    };
 };
 
 // The reactions on one item after reading or changing them ("vazavar/react.php").
@@ -25,5 +30,8 @@ struct ReactionResponse
     ReactionCounts counts;
     std::optional<QString> myReaction;
 
-    static ReactionResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"counts", &ReactionResponse::counts),
+        JsonField::optional(u"my_reaction", &ReactionResponse::myReaction),
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <optional>
 
@@ -12,5 +12,9 @@ struct WhatsNewResponse
     std::optional<qint64> newPhotos;
     std::optional<qint64> newTopics;
 
-    static WhatsNewResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::optional(u"new_episodes", &WhatsNewResponse::newEpisodes),
+        JsonField::optional(u"new_photos", &WhatsNewResponse::newPhotos),
+        JsonField::optional(u"new_topics", &WhatsNewResponse::newTopics),
+    };
 };

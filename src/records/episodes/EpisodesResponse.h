@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonFields.h"
 #include "Video.h"
 
 #include <QJsonObject>
@@ -12,5 +13,10 @@ struct EpisodesResponse
     int pages = 0;
     int total = 0;
 
-    static EpisodesResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"videos", &EpisodesResponse::videos),
+        JsonField::required(u"page", &EpisodesResponse::page),
+        JsonField::required(u"pages", &EpisodesResponse::pages),
+        JsonField::required(u"total", &EpisodesResponse::total),
+    };
 };

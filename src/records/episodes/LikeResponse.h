@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 // The episode like after a toggle ("like-video.php"); every field must be sent.
 struct LikeResponse
@@ -10,5 +10,10 @@ struct LikeResponse
     qint64 siteLikeCount = 0;
     qint64 totalLikeCount = 0;
 
-    static LikeResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"ok", &LikeResponse::ok),
+        JsonField::required(u"liked", &LikeResponse::liked),
+        JsonField::required(u"site_like_count", &LikeResponse::siteLikeCount),
+        JsonField::required(u"total_like_count", &LikeResponse::totalLikeCount),
+    };
 };

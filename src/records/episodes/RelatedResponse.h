@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonFields.h"
 #include "Video.h"
 
 #include <QList>
@@ -9,5 +10,7 @@ struct RelatedResponse
 {
     QList<Video> videos;
 
-    static RelatedResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"videos", &RelatedResponse::videos),
+    };
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BandRef.h"
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QDateTime>
 #include <QList>
@@ -40,5 +40,17 @@ struct Video
     std::optional<VideoStatus> status;
     std::optional<QList<BandRef>> bands;
 
-    static Video fromJson(const JsonObject &o);
+    // Wire keys mix camelCase and snake_case ("site_like_count"); each is read as written.
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &Video::id),
+        JsonField::required(u"title", &Video::title),
+        JsonField::optional(u"description", &Video::description),
+        JsonField::optional(u"thumbnail", &Video::thumbnailURL),
+        JsonField::optional(u"publishedAt", &Video::publishedAt),
+        JsonField::optional(u"viewCount", &Video::viewCount),
+        JsonField::optional(u"likeCount", &Video::likeCount),
+        JsonField::optional(u"site_like_count", &Video::siteLikeCount),
+        JsonField::optional(u"status", &Video::status),
+        JsonField::optional(u"bands", &Video::bands),
+    };
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonFields.h"
 #include "Video.h"
 
 // One episode asked for by id ("videos.php" with "id").
@@ -7,5 +8,7 @@ struct VideoDetailResponse
 {
     Video video;
 
-    static VideoDetailResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"video", &VideoDetailResponse::video),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // Toggles the member's like of an episode; the reply tells the new state.
@@ -8,10 +9,7 @@ struct VideoLikeRequest
 {
     QString videoId;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"videoId", videoId);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"videoId", &VideoLikeRequest::videoId),
+    };
 };

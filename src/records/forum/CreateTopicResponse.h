@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonFields.h"
 #include "VazaVarTopic.h"
 
 // The topic the member has just created ("vazavar/create-topic.php").
@@ -8,5 +9,8 @@ struct CreateTopicResponse
     bool ok = false;
     VazaVarTopic topic;
 
-    static CreateTopicResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"ok", &CreateTopicResponse::ok),
+        JsonField::required(u"topic", &CreateTopicResponse::topic),
+    };
 };

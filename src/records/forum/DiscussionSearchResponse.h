@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonFields.h"
 #include "VazaVarTopic.h"
 
 #include <QList>
@@ -9,5 +10,7 @@ struct DiscussionSearchResponse
 {
     QList<VazaVarTopic> topics;
 
-    static DiscussionSearchResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"topics", &DiscussionSearchResponse::topics),
+    };
 };

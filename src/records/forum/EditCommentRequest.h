@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // New text for a forum comment.
@@ -9,11 +10,8 @@ struct EditCommentRequest
     qint64 commentId = 0;
     QString body;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"comment_id", commentId);
-        o.insert(u"body", body);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"comment_id", &EditCommentRequest::commentId),
+        JsonField::required(u"body", &EditCommentRequest::body),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // New title and text for a forum topic.
@@ -10,12 +11,9 @@ struct EditTopicRequest
     QString title;
     QString body;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"topic_id", topicId);
-        o.insert(u"title", title);
-        o.insert(u"body", body);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"topic_id", &EditTopicRequest::topicId),
+        JsonField::required(u"title", &EditTopicRequest::title),
+        JsonField::required(u"body", &EditTopicRequest::body),
+    };
 };

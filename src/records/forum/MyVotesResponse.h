@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QHash>
 #include <QString>
@@ -13,5 +13,7 @@ struct MyVotesResponse
     // The member's vote on a topic, under "topic_<id>"; no entry means no vote.
     qint64 topicVote(qint64 topicId) const;
 
-    static MyVotesResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"votes", &MyVotesResponse::votes),
+    };
 };

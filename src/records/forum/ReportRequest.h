@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // A report of a forum topic or comment.
@@ -10,12 +11,9 @@ struct ReportRequest
     qint64 targetId = 0;
     QString reason;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"target_type", targetType);
-        o.insert(u"target_id", targetId);
-        o.insert(u"reason", reason);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"target_type", &ReportRequest::targetType),
+        JsonField::required(u"target_id", &ReportRequest::targetId),
+        JsonField::required(u"reason", &ReportRequest::reason),
+    };
 };

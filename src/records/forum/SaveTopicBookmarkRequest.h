@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // Toggles the bookmark of a topic; the reply tells the new state.
@@ -8,10 +9,7 @@ struct SaveTopicBookmarkRequest
 {
     qint64 topicId = 0;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"topicId", topicId);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"topicId", &SaveTopicBookmarkRequest::topicId),
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <optional>
 
@@ -12,5 +12,8 @@ struct SaveTopicBookmarkResponse
 
     bool failed() const { return ok == false; }
 
-    static SaveTopicBookmarkResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::optional(u"ok", &SaveTopicBookmarkResponse::ok),
+        JsonField::required(u"saved", &SaveTopicBookmarkResponse::saved),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // Toggles the subscription to a topic; the reply tells the new state.
@@ -8,10 +9,7 @@ struct SubscribeRequest
 {
     qint64 topicId = 0;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"topicId", topicId);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"topicId", &SubscribeRequest::topicId),
+    };
 };

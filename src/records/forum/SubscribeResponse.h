@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <optional>
 
@@ -12,5 +12,8 @@ struct SubscribeResponse
 
     bool failed() const { return ok == false; }
 
-    static SubscribeResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::optional(u"ok", &SubscribeResponse::ok),
+        JsonField::required(u"subscribed", &SubscribeResponse::subscribed),
+    };
 };

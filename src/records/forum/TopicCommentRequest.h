@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // A comment on a forum topic.
@@ -9,11 +10,8 @@ struct TopicCommentRequest
     qint64 topicId = 0;
     QString body;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"topicId", topicId);
-        o.insert(u"body", body);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"topicId", &TopicCommentRequest::topicId),
+        JsonField::required(u"body", &TopicCommentRequest::body),
+    };
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonFields.h"
 #include "VazaVarTopic.h"
 
 #include <QList>
@@ -12,7 +13,12 @@ struct TopicsResponse
     int pages = 0;
     int total = 0;
 
-    static TopicsResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"topics", &TopicsResponse::topics),
+        JsonField::required(u"page", &TopicsResponse::page),
+        JsonField::required(u"pages", &TopicsResponse::pages),
+        JsonField::required(u"total", &TopicsResponse::total),
+    };
 };
 
 // The reply of "vazavar/check-handle.php".
@@ -20,5 +26,7 @@ struct HandleCheckResponse
 {
     bool available = false;
 
-    static HandleCheckResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"available", &HandleCheckResponse::available),
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,5 +24,20 @@ struct VazaVarComment
     std::optional<qint64> shareCount;
     std::optional<bool> topContributor;
 
-    static VazaVarComment fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &VazaVarComment::id),
+        JsonField::optional(u"parent_id", &VazaVarComment::parentId),
+        JsonField::required(u"depth", &VazaVarComment::depth),
+        JsonField::optional(u"display_name", &VazaVarComment::displayName),
+        JsonField::optional(u"photo_url", &VazaVarComment::photoURL),
+        JsonField::required(u"uid", &VazaVarComment::uid),
+        JsonField::optional(u"handle", &VazaVarComment::handle),
+        JsonField::required(u"body", &VazaVarComment::body),
+        JsonField::required(u"vote_score", &VazaVarComment::voteScore),
+        JsonField::optional(u"was_edited", &VazaVarComment::wasEdited),
+        JsonField::required(u"created_at", &VazaVarComment::createdAt),
+        JsonField::optional(u"reply_count", &VazaVarComment::replyCount),
+        JsonField::optional(u"share_count", &VazaVarComment::shareCount),
+        JsonField::optional(u"top_contributor", &VazaVarComment::topContributor),
+    };
 };

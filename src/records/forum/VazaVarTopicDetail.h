@@ -1,6 +1,7 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
+#include "VazaVarTopic.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,7 +15,11 @@ struct LinkedEpisode
     std::optional<QString> thumbnail;
     std::optional<QString> slug;
 
-    static LinkedEpisode fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"title", &LinkedEpisode::title),
+        JsonField::optional(u"thumbnail", &LinkedEpisode::thumbnail),
+        JsonField::optional(u"slug", &LinkedEpisode::slug),
+    };
 };
 
 struct CoverArt
@@ -22,7 +27,10 @@ struct CoverArt
     QString url;
     std::optional<QString> caption;
 
-    static CoverArt fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"url", &CoverArt::url),
+        JsonField::optional(u"caption", &CoverArt::caption),
+    };
 };
 
 // A photo attached to a topic.
@@ -32,7 +40,11 @@ struct TopicPhoto
     std::optional<QString> filename;
     std::optional<QString> thumbName;
 
-    static TopicPhoto fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &TopicPhoto::id),
+        JsonField::optional(u"filename", &TopicPhoto::filename),
+        JsonField::optional(u"thumb_name", &TopicPhoto::thumbName),
+    };
 };
 
 // An episode the site relates to a topic; its publication time stays the site's text.
@@ -47,7 +59,14 @@ struct RelatedEpisode
 
     QString id() const { return videoId; }
 
-    static RelatedEpisode fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"video_id", &RelatedEpisode::videoId),
+        JsonField::optional(u"slug", &RelatedEpisode::slug),
+        JsonField::defaulted(u"title", &RelatedEpisode::title),
+        JsonField::optional(u"thumbnail", &RelatedEpisode::thumbnail),
+        JsonField::optional(u"published_at", &RelatedEpisode::publishedAt),
+        JsonField::optional(u"match_reason", &RelatedEpisode::matchReason),
+    };
 };
 
 // Another topic related to a topic; its creation time stays the site's text.
@@ -62,35 +81,40 @@ struct RelatedTopic
     qint64 commentCount = 0;
     std::optional<QString> createdAt;
 
-    static RelatedTopic fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &RelatedTopic::id),
+        JsonField::required(u"slug_url", &RelatedTopic::slugUrl),
+        JsonField::required(u"title", &RelatedTopic::title),
+        JsonField::optional(u"author_display_name", &RelatedTopic::authorDisplayName),
+        JsonField::optional(u"author_photo_url", &RelatedTopic::authorPhotoURL),
+        JsonField::defaulted(u"vote_score", &RelatedTopic::voteScore),
+        JsonField::defaulted(u"comment_count", &RelatedTopic::commentCount),
+        JsonField::optional(u"created_at", &RelatedTopic::createdAt),
+    };
 };
 
-// The full topic page ("vazavar/topic.php", under "topic").
-struct VazaVarTopicDetail
+// The full topic page ("vazavar/topic.php", under "topic"); the update time goes through the
+// date rules.
+struct VazaVarTopicDetail : VazaVarTopicBasics
 {
-    qint64 id = 0;
-    QString uid;
-    std::optional<QString> handle;
-    std::optional<QString> displayName;
-    std::optional<QString> photoURL;
-    QString title;
     QString body;
-    qint64 voteScore = 0;
-    qint64 commentCount = 0;
-    qint64 viewCount = 0;
     std::optional<qint64> shareCount;
-    std::optional<QString> videoId;
-    std::optional<QString> category;
     std::optional<LinkedEpisode> episode;
-    QDateTime createdAt;
     std::optional<QDateTime> updatedAt;
-    bool isPinned = false;
-    bool isLocked = false;
-    std::optional<bool> isTopContributor;
     QList<TopicPhoto> photos;
     std::optional<CoverArt> coverArt;
     QList<RelatedEpisode> relatedEpisodes;
     QList<RelatedTopic> relatedTopics;
 
-    static VazaVarTopicDetail fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        sharedFields,
+        JsonField::required(u"body", &VazaVarTopicDetail::body),
+        JsonField::optional(u"share_count", &VazaVarTopicDetail::shareCount),
+        JsonField::optional(u"episode", &VazaVarTopicDetail::episode),
+        JsonField::optional(u"updated_at", &VazaVarTopicDetail::updatedAt),
+        JsonField::defaulted(u"photos", &VazaVarTopicDetail::photos),
+        JsonField::optional(u"cover_art", &VazaVarTopicDetail::coverArt),
+        JsonField::defaulted(u"related_episodes", &VazaVarTopicDetail::relatedEpisodes),
+        JsonField::defaulted(u"related_topics", &VazaVarTopicDetail::relatedTopics),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // The member's vote on a topic: 1, -1, or 0 to take a vote back.
@@ -10,12 +11,9 @@ struct VoteRequest
     qint64 itemId = 0;
     qint64 value = 0;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"itemType", itemType);
-        o.insert(u"itemId", itemId);
-        o.insert(u"value", value);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"itemType", &VoteRequest::itemType),
+        JsonField::required(u"itemId", &VoteRequest::itemId),
+        JsonField::required(u"value", &VoteRequest::value),
+    };
 };

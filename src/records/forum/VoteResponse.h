@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 // The member's vote and the item's score after a vote ("vazavar/vote.php").
 struct VoteResponse
@@ -9,5 +9,9 @@ struct VoteResponse
     qint64 voteValue = 0;
     qint64 newScore = 0;
 
-    static VoteResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"ok", &VoteResponse::ok),
+        JsonField::required(u"vote_value", &VoteResponse::voteValue),
+        JsonField::required(u"new_score", &VoteResponse::newScore),
+    };
 };

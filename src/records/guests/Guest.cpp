@@ -27,8 +27,3 @@ Guest Guest::fromJson(const JsonObject &o)
     g.linkedPhotoUrl = o.optional<QString>(u"linked_photo_url");
     return g;
 }
-
-GuestMapEntry GuestMapEntry::fromJson(const JsonObject &o)
-{
-    return {o.required<QString>(u"name"), o.required<QString>(u"slug")};
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QHash>
 #include <QList>
@@ -32,7 +32,10 @@ struct GuestMapEntry
     QString name;
     QString slug;
 
-    static GuestMapEntry fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"name", &GuestMapEntry::name),
+        JsonField::required(u"slug", &GuestMapEntry::slug),
+    };
 };
 
 // Episode id → its guests ("guests-map.php").

@@ -2,12 +2,6 @@
 
 #include "Guest.h"
 
-CoGuest CoGuest::fromJson(const JsonObject &o)
-{
-    return {o.required<QString>(u"name"), o.required<QString>(u"slug"),
-            o.orDefault<qint64>(u"episode_count", 0)};
-}
-
 GuestDetail GuestDetail::fromJson(const JsonObject &o)
 {
     GuestDetail g;
@@ -24,9 +18,4 @@ GuestDetail GuestDetail::fromJson(const JsonObject &o)
     g.episodes = o.orDefault<QList<BandEpisode>>(u"episodes", {});
     g.coGuests = o.orDefault<QList<CoGuest>>(u"co_guests", {});
     return g;
-}
-
-GuestDetailResponse GuestDetailResponse::fromJson(const JsonObject &o)
-{
-    return {o.required<GuestDetail>(u"guest")};
 }

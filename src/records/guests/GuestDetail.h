@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BandEpisode.h"
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +14,11 @@ struct CoGuest
     QString slug;
     qint64 episodeCount = 0;
 
-    static CoGuest fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"name", &CoGuest::name),
+        JsonField::required(u"slug", &CoGuest::slug),
+        JsonField::defaulted(u"episode_count", &CoGuest::episodeCount),
+    };
 };
 
 // The guest page.
@@ -41,5 +45,7 @@ struct GuestDetailResponse
 {
     GuestDetail guest;
 
-    static GuestDetailResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"guest", &GuestDetailResponse::guest),
+    };
 };

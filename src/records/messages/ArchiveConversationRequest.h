@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // Archives the conversation with one partner.
@@ -8,10 +9,7 @@ struct ArchiveConversationRequest
 {
     QString partnerUid;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"partner_uid", partnerUid);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"partner_uid", &ArchiveConversationRequest::partnerUid),
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QString>
 #include <optional>
@@ -23,5 +23,17 @@ struct Conversation
 
     QString id() const { return partnerUID; }
 
-    static Conversation fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"partner_uid", &Conversation::partnerUID),
+        JsonField::optional(u"partner_handle", &Conversation::partnerHandle),
+        JsonField::optional(u"partner_name", &Conversation::partnerName),
+        JsonField::optional(u"partner_photo", &Conversation::partnerPhoto),
+        JsonField::required(u"is_online", &Conversation::isOnline),
+        JsonField::required(u"last_message", &Conversation::lastMessage),
+        JsonField::required(u"last_message_at", &Conversation::lastMessageAt),
+        JsonField::required(u"last_message_is_mine", &Conversation::lastMessageIsMine),
+        JsonField::optional(u"last_message_status", &Conversation::lastMessageStatus),
+        JsonField::optional(u"episode_id", &Conversation::episodeID),
+        JsonField::required(u"unread_count", &Conversation::unreadCount),
+    };
 };

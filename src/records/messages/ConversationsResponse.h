@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Conversation.h"
+#include "JsonFields.h"
 
 #include <QList>
 
@@ -10,5 +11,8 @@ struct ConversationsResponse
     QList<Conversation> conversations;
     bool hasMore = false;
 
-    static ConversationsResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"conversations", &ConversationsResponse::conversations),
+        JsonField::required(u"has_more", &ConversationsResponse::hasMore),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // New text for a direct message.
@@ -9,11 +10,8 @@ struct EditMessageRequest
     qint64 messageId = 0;
     QString body;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"message_id", messageId);
-        o.insert(u"body", body);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"message_id", &EditMessageRequest::messageId),
+        JsonField::required(u"body", &EditMessageRequest::body),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // The presence ping of an open message thread.
@@ -8,10 +9,7 @@ struct HeartbeatRequest
 {
     bool ping = true;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"ping", ping);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"ping", &HeartbeatRequest::ping),
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +12,10 @@ struct MessageReaction
     QString uid;
     QString reaction;
 
-    static MessageReaction fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"uid", &MessageReaction::uid),
+        JsonField::required(u"reaction", &MessageReaction::reaction),
+    };
 };
 
 // The episode attached to a message.
@@ -21,7 +24,10 @@ struct MessageEpisode
     QString title;
     std::optional<QString> thumbnail;
 
-    static MessageEpisode fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"title", &MessageEpisode::title),
+        JsonField::optional(u"thumbnail", &MessageEpisode::thumbnail),
+    };
 };
 
 // One direct message. Times stay the site's text; an absent reaction list stays absent
@@ -42,5 +48,19 @@ struct Message
     std::optional<QString> editedAt;
     QString createdAt;
 
-    static Message fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &Message::id),
+        JsonField::required(u"sender_uid", &Message::senderUID),
+        JsonField::required(u"body", &Message::body),
+        JsonField::required(u"is_mine", &Message::isMine),
+        JsonField::required(u"is_read", &Message::isRead),
+        JsonField::optional(u"status", &Message::status),
+        JsonField::optional(u"delivered_at", &Message::deliveredAt),
+        JsonField::optional(u"episode_id", &Message::episodeID),
+        JsonField::optional(u"episode", &Message::episode),
+        JsonField::optional(u"reactions", &Message::reactions),
+        JsonField::optional(u"was_edited", &Message::wasEdited),
+        JsonField::optional(u"edited_at", &Message::editedAt),
+        JsonField::required(u"created_at", &Message::createdAt),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 #include <optional>
 
@@ -10,12 +11,8 @@ struct MessageReactRequest
     qint64 messageId = 0;
     std::optional<QString> reaction;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"message_id", messageId);
-        if (reaction)
-            o.insert(u"reaction", *reaction);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"message_id", &MessageReactRequest::messageId),
+        JsonField::optional(u"reaction", &MessageReactRequest::reaction),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 #include <optional>
 
@@ -11,13 +12,9 @@ struct SendMessageRequest
     QString body;
     std::optional<QString> episodeId;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"receiver", receiver);
-        o.insert(u"body", body);
-        if (episodeId)
-            o.insert(u"episode_id", *episodeId);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"receiver", &SendMessageRequest::receiver),
+        JsonField::required(u"body", &SendMessageRequest::body),
+        JsonField::optional(u"episode_id", &SendMessageRequest::episodeId),
+    };
 };

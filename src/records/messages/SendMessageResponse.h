@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QString>
 #include <optional>
@@ -13,7 +13,12 @@ struct SentMessage
     std::optional<QString> episodeID;
     QString createdAt;
 
-    static SentMessage fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &SentMessage::id),
+        JsonField::required(u"body", &SentMessage::body),
+        JsonField::optional(u"episode_id", &SentMessage::episodeID),
+        JsonField::required(u"created_at", &SentMessage::createdAt),
+    };
 };
 
 // "messages/send.php".
@@ -22,5 +27,8 @@ struct SendMessageResponse
     bool ok = false;
     SentMessage message;
 
-    static SendMessageResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"ok", &SendMessageResponse::ok),
+        JsonField::required(u"message", &SendMessageResponse::message),
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QString>
 #include <optional>
@@ -15,5 +15,12 @@ struct ThreadPartner
     bool isOnline = false;
     std::optional<QString> lastSeen;
 
-    static ThreadPartner fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"uid", &ThreadPartner::uid),
+        JsonField::optional(u"handle", &ThreadPartner::handle),
+        JsonField::optional(u"display_name", &ThreadPartner::displayName),
+        JsonField::optional(u"photo_url", &ThreadPartner::photoURL),
+        JsonField::required(u"is_online", &ThreadPartner::isOnline),
+        JsonField::optional(u"last_seen", &ThreadPartner::lastSeen),
+    };
 };

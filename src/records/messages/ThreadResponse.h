@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonFields.h"
 #include "Message.h"
 #include "ThreadPartner.h"
 
@@ -15,5 +16,11 @@ struct ThreadResponse
     bool amIBlocked = false;
     bool hasMore = false;
 
-    static ThreadResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"messages", &ThreadResponse::messages),
+        JsonField::required(u"partner", &ThreadResponse::partner),
+        JsonField::required(u"is_blocked_by_me", &ThreadResponse::isBlockedByMe),
+        JsonField::required(u"am_i_blocked", &ThreadResponse::amIBlocked),
+        JsonField::required(u"has_more", &ThreadResponse::hasMore),
+    };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,5 +24,19 @@ struct AppNotification
     std::optional<QDateTime> createdAt;
     std::optional<QString> url;
 
-    static AppNotification fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &AppNotification::id),
+        JsonField::required(u"type", &AppNotification::type),
+        JsonField::optional(u"actor_name", &AppNotification::actorName),
+        JsonField::optional(u"actor_photo", &AppNotification::actorPhoto),
+        JsonField::optional(u"target_type", &AppNotification::targetType),
+        JsonField::optional(u"target_id", &AppNotification::targetId),
+        JsonField::optional(u"context_id", &AppNotification::contextId),
+        JsonField::optional(u"context_title", &AppNotification::contextTitle),
+        JsonField::optional(u"body_preview", &AppNotification::bodyPreview),
+        JsonField::optional(u"milestone", &AppNotification::milestone),
+        JsonField::required(u"is_read", &AppNotification::isRead),
+        JsonField::optional(u"created_at", &AppNotification::createdAt),
+        JsonField::optional(u"url", &AppNotification::url),
+    };
 };

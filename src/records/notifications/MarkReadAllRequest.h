@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // Marks every notification as read.
@@ -8,10 +9,7 @@ struct MarkReadAllRequest
 {
     bool all = true;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"all", all);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"all", &MarkReadAllRequest::all),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppNotification.h"
+#include "JsonFields.h"
 
 #include <QList>
 
@@ -10,5 +11,8 @@ struct NotificationListResponse
     QList<AppNotification> notifications;
     bool hasMore = false;
 
-    static NotificationListResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"notifications", &NotificationListResponse::notifications),
+        JsonField::required(u"has_more", &NotificationListResponse::hasMore),
+    };
 };

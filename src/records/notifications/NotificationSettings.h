@@ -1,8 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
-
-#include <QJsonObject>
+#include "JsonFields.h"
 
 // The member's five notification switches, loaded and posted back whole. Every switch is
 // required both ways: there is no per-switch default.
@@ -14,6 +12,11 @@ struct NotificationSettings
     bool notifyAdmin = true;
     bool notifyFollows = true;
 
-    static NotificationSettings fromJson(const JsonObject &o);
-    QJsonObject toJson() const;
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"notify_replies", &NotificationSettings::notifyReplies),
+        JsonField::required(u"notify_likes", &NotificationSettings::notifyLikes),
+        JsonField::required(u"notify_mentions", &NotificationSettings::notifyMentions),
+        JsonField::required(u"notify_admin", &NotificationSettings::notifyAdmin),
+        JsonField::required(u"notify_follows", &NotificationSettings::notifyFollows),
+    };
 };

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 // "notifications/unread-count.php".
 struct UnreadCountResponse
 {
     qint64 unread = 0;
 
-    static UnreadCountResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"unread", &UnreadCountResponse::unread),
+    };
 };

@@ -12,24 +12,6 @@ template <typename T> size_t hashOptional(const std::optional<T> &v, size_t seed
 
 } // namespace
 
-FanPhoto FanPhoto::fromJson(const JsonObject &o)
-{
-    FanPhoto p;
-    p.id = o.required<qint64>(u"id");
-    p.uid = o.required<QString>(u"uid");
-    p.displayName = o.optional<QString>(u"displayName");
-    p.photoUrl = o.optional<QString>(u"photoUrl");
-    p.caption = o.optional<QString>(u"caption");
-    p.thumbUrl = o.optional<QString>(u"thumbUrl");
-    p.origUrl = o.optional<QString>(u"origUrl");
-    p.origWidth = o.optional<qint64>(u"origWidth");
-    p.origHeight = o.optional<qint64>(u"origHeight");
-    p.uploadedAt = o.optional<QString>(u"uploadedAt");
-    p.viewCount = o.optional<qint64>(u"viewCount");
-    p.handle = o.optional<QString>(u"handle");
-    return p;
-}
-
 size_t qHash(const FanPhoto &p, size_t seed)
 {
     seed = qHash(p.id, seed);

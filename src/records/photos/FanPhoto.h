@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QString>
 #include <optional>
@@ -24,7 +24,20 @@ struct FanPhoto
 
     bool operator==(const FanPhoto &) const = default;
 
-    static FanPhoto fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &FanPhoto::id),
+        JsonField::required(u"uid", &FanPhoto::uid),
+        JsonField::optional(u"displayName", &FanPhoto::displayName),
+        JsonField::optional(u"photoUrl", &FanPhoto::photoUrl),
+        JsonField::optional(u"caption", &FanPhoto::caption),
+        JsonField::optional(u"thumbUrl", &FanPhoto::thumbUrl),
+        JsonField::optional(u"origUrl", &FanPhoto::origUrl),
+        JsonField::optional(u"origWidth", &FanPhoto::origWidth),
+        JsonField::optional(u"origHeight", &FanPhoto::origHeight),
+        JsonField::optional(u"uploadedAt", &FanPhoto::uploadedAt),
+        JsonField::optional(u"viewCount", &FanPhoto::viewCount),
+        JsonField::optional(u"handle", &FanPhoto::handle),
+    };
 };
 
 size_t qHash(const FanPhoto &photo, size_t seed = 0);

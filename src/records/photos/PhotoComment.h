@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QString>
 #include <optional>
@@ -15,5 +15,12 @@ struct PhotoComment
     QString body;
     std::optional<QString> createdAt;
 
-    static PhotoComment fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"id", &PhotoComment::id),
+        JsonField::required(u"uid", &PhotoComment::uid),
+        JsonField::optional(u"displayName", &PhotoComment::displayName),
+        JsonField::optional(u"photoUrl", &PhotoComment::photoUrl),
+        JsonField::required(u"body", &PhotoComment::body),
+        JsonField::optional(u"createdAt", &PhotoComment::createdAt),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // A comment under a fan photo.
@@ -9,11 +10,8 @@ struct PhotoCommentRequest
     qint64 photoId = 0;
     QString body;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"photo_id", photoId);
-        o.insert(u"body", body);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"photo_id", &PhotoCommentRequest::photoId),
+        JsonField::required(u"body", &PhotoCommentRequest::body),
+    };
 };

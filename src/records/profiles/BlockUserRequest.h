@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // Blocks a member, or unblocks one already blocked.
@@ -8,10 +9,7 @@ struct BlockUserRequest
 {
     QString uid;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"uid", uid);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"uid", &BlockUserRequest::uid),
+    };
 };

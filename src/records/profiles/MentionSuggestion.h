@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -15,8 +15,13 @@ struct MentionSuggestion
     std::optional<QString> displayName;
     std::optional<QString> photoUrl;
 
-    static MentionSuggestion fromJson(const JsonObject &o);
-    QJsonObject toJson() const; // absent fields leave their keys out
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"uid", &MentionSuggestion::uid),
+        JsonField::required(u"handle", &MentionSuggestion::handle),
+        JsonField::optional(u"display_name", &MentionSuggestion::displayName),
+        JsonField::optional(u"photo_url", &MentionSuggestion::photoUrl),
+    };
+    QJsonObject toJson() const { return JsonField::encode(*this); } // absent fields leave their keys out
 };
 
 // {"users": [...]}: one member that fails to decode fails the whole reply.
@@ -24,5 +29,7 @@ struct MentionSearchResponse
 {
     QList<MentionSuggestion> users;
 
-    static MentionSearchResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"users", &MentionSearchResponse::users),
+    };
 };

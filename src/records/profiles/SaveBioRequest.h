@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // The member's new bio.
@@ -8,10 +9,7 @@ struct SaveBioRequest
 {
     QString bio;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"bio", bio);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"bio", &SaveBioRequest::bio),
+    };
 };

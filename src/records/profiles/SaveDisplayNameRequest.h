@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // The member's new display name.
@@ -8,10 +9,7 @@ struct SaveDisplayNameRequest
 {
     QString displayName;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"display_name", displayName);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"display_name", &SaveDisplayNameRequest::displayName),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 
 // The member's chosen forum handle.
@@ -8,10 +9,7 @@ struct SaveHandleRequest
 {
     QString handle;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        o.insert(u"handle", handle);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"handle", &SaveHandleRequest::handle),
+    };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "JsonFields.h"
+
 #include <QString>
 #include <optional>
 
@@ -10,13 +11,8 @@ struct SaveProfileFieldsRequest
     std::optional<QString> favoriteBand;
     std::optional<QString> favoriteGenre;
 
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        if (favoriteBand)
-            o.insert(u"favorite_band", *favoriteBand);
-        if (favoriteGenre)
-            o.insert(u"favorite_genre", *favoriteGenre);
-        return o;
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::optional(u"favorite_band", &SaveProfileFieldsRequest::favoriteBand),
+        JsonField::optional(u"favorite_genre", &SaveProfileFieldsRequest::favoriteGenre),
+    };
 };

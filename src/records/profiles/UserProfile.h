@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +16,14 @@ struct Badge
     std::optional<QString> desc;
     std::optional<QString> earnedAt;
 
-    static Badge fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"badge_type", &Badge::badgeType),
+        JsonField::required(u"label", &Badge::label),
+        JsonField::optional(u"icon", &Badge::icon),
+        JsonField::optional(u"color", &Badge::color),
+        JsonField::optional(u"desc", &Badge::desc),
+        JsonField::optional(u"earned_at", &Badge::earnedAt),
+    };
 };
 
 // A member's public profile. The counters and the badge list have no default.
@@ -34,5 +41,17 @@ struct UserProfile
     QList<Badge> badges;
     std::optional<bool> deleted;
 
-    static UserProfile fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"uid", &UserProfile::uid),
+        JsonField::optional(u"handle", &UserProfile::handle),
+        JsonField::optional(u"display_name", &UserProfile::displayName),
+        JsonField::optional(u"photo_url", &UserProfile::photoURL),
+        JsonField::optional(u"bio", &UserProfile::bio),
+        JsonField::optional(u"favorite_band", &UserProfile::favoriteBand),
+        JsonField::optional(u"favorite_genre", &UserProfile::favoriteGenre),
+        JsonField::required(u"follower_count", &UserProfile::followerCount),
+        JsonField::required(u"following_count", &UserProfile::followingCount),
+        JsonField::required(u"badges", &UserProfile::badges),
+        JsonField::optional(u"deleted", &UserProfile::deleted),
+    };
 };

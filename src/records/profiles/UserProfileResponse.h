@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonFields.h"
 #include "UserProfile.h"
 
 // "vazavar/user-profile.php": the profile always sits under "profile".
@@ -7,5 +8,7 @@ struct UserProfileResponse
 {
     UserProfile profile;
 
-    static UserProfileResponse fromJson(const JsonObject &o);
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"profile", &UserProfileResponse::profile),
+    };
 };

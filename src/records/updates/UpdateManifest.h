@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JsonReader.h"
+#include "JsonFields.h"
 
 // The update feed's reply: the newest version and where to download it.
 struct UpdateManifest
@@ -8,8 +8,8 @@ struct UpdateManifest
     QString version;
     QString downloadURL;
 
-    static UpdateManifest fromJson(const JsonObject &o)
-    {
-        return {o.required<QString>(u"version"), o.required<QString>(u"download_url")};
-    }
+    static constexpr JsonFields jsonFields{
+        JsonField::required(u"version", &UpdateManifest::version),
+        JsonField::required(u"download_url", &UpdateManifest::downloadURL),
+    };
 };
