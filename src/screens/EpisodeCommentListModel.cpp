@@ -95,6 +95,12 @@ void EpisodeCommentListModel::refreshThreads()
         Q_EMIT dataChanged(index(int(m_site.size())), index(total() - 1), {ReplyThreadRole});
 }
 
+void EpisodeCommentListModel::refreshTimes()
+{
+    if (total() > 0)
+        Q_EMIT dataChanged(index(0), index(total() - 1), {TimeTextRole});
+}
+
 int EpisodeCommentListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : total();

@@ -279,6 +279,15 @@ void TestPlayerComments::rowContents()
     QCOMPARE(thread != nullptr, source != "site");
     if (thread)
         QCOMPARE(thread->shownCount(), int(replies));
+    // The time counts up as the clock moves on.
+    if (!time.isEmpty()) {
+        QSignalSpy changed(model->comments(), &QAbstractItemModel::dataChanged);
+        f->clock.advance(2 * 24 * 3600 * 1000LL);
+        model->comments()->refreshTimes();
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(role(*model, 0, Role::TimeTextRole).toString().endsWith("d ago"));
+        QVERIFY(role(*model, 0, Role::TimeTextRole).toString() != time);
+    }
 }
 
 void TestPlayerComments::post_data()
