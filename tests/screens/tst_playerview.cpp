@@ -51,6 +51,24 @@ struct Shown : MainWindowFixture
             window()->resize(size);
         return true;
     }
+    // A member signed in, on the grid's second episode with its related episodes and bands,
+    // the window active.
+    bool showSecondEpisodeSignedIn(QSize size)
+    {
+        if (!show(size))
+            return false;
+        auth.report(HostedAuthUser{"uid-7", "Rock Fan", {}, {}});
+        if (!QTest::qWaitFor([&] { return app->authStore()->isSignedIn(); }))
+            return false;
+        content()->setSelectedTab(SidebarTab::episodes);
+        if (!QTest::qWaitFor([&] { return content()->currentEpisodeCount() > 1; }))
+            return false;
+        content()->selectVideo(content()->currentEpisodes().at(1));
+        if (!QTest::qWaitFor([&] { return !items("relatedCard").isEmpty() && !items("bandChip").isEmpty(); }))
+            return false;
+        window()->requestActivate();
+        return QTest::qWaitFor([&] { return window()->isActive(); });
+    }
     QList<QQuickItem *> items(const QString &name)
     {
         QList<QQuickItem *> found;
@@ -186,15 +204,7 @@ void TestPlayerView::episodeFromTheGrid()
 void TestPlayerView::keyboardAlone()
 {
     Shown s;
-    QVERIFY(s.show({1400, 760}));
-    s.auth.report(HostedAuthUser{"uid-7", "Rock Fan", {}, {}});
-    QTRY_VERIFY(s.app->authStore()->isSignedIn());
-    s.content()->setSelectedTab(SidebarTab::episodes);
-    QTRY_VERIFY(s.content()->currentEpisodeCount() > 1);
-    s.content()->selectVideo(s.content()->currentEpisodes().at(1));
-    QTRY_VERIFY(!s.items("relatedCard").isEmpty() && !s.items("bandChip").isEmpty());
-    s.window()->requestActivate();
-    QTRY_VERIFY(s.window()->isActive());
+    QVERIFY(s.showSecondEpisodeSignedIn({1400, 760}));
 
     // From the page's first control to the related episodes: every control on the way has a
     // name, and the page scrolls to the one in focus.
@@ -220,16 +230,8 @@ void TestPlayerView::keyboardAlone()
 void TestPlayerView::commentsWithTheKeyboard()
 {
     Shown s;
-    QVERIFY(s.show({1400, 900}));
-    s.auth.report(HostedAuthUser{"uid-7", "Rock Fan", {}, {}});
-    QTRY_VERIFY(s.app->authStore()->isSignedIn());
-    s.content()->setSelectedTab(SidebarTab::episodes);
-    QTRY_VERIFY(s.content()->currentEpisodeCount() > 1);
-    s.content()->selectVideo(s.content()->currentEpisodes().at(1));
-    QTRY_VERIFY(!s.items("relatedCard").isEmpty() && !s.items("bandChip").isEmpty());
+    QVERIFY(s.showSecondEpisodeSignedIn({1400, 900}));
     QTRY_VERIFY(!s.items("commentRow").isEmpty());
-    s.window()->requestActivate();
-    QTRY_VERIFY(s.window()->isActive());
     QTest::qWait(100);
 
     // The sections filled in below the player while the page stayed at its top.
