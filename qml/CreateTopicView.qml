@@ -66,6 +66,7 @@ Sheet {
 
         ScrollView {
             id: scroller
+            objectName: "composerScroller"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth
@@ -85,10 +86,27 @@ Sheet {
                         Accessible.name: "Category"
                         model: sheet.model.categoryLabels
                         currentIndex: sheet.model.categoryIndex
+                        // A category the picker does not list shows as no entry.
                         displayText: currentIndex < 0 ? "" : currentText
                         font: VmFont.body
+                        implicitWidth: 220
+                        palette.dark: VmColor.textSecondary
                         onActivated: index => sheet.model.categoryIndex = index
-                        FocusRing { ownerRadius: 2 }
+                        contentItem: Label {
+                            leftPadding: VmSpacing.sm
+                            text: categoryPicker.displayText
+                            font: categoryPicker.font
+                            color: VmColor.textPrimary
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
+                        }
+                        background: Rectangle {
+                            implicitHeight: 30
+                            radius: 8
+                            color: VmColor.surface
+                            border.color: VmColor.border
+                        }
+                        FocusRing { ownerRadius: 8 }
                     }
                 }
 
