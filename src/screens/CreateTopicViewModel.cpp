@@ -4,9 +4,11 @@
 #include "AppError.h"
 #include "CreateTopicResponse.h"
 #include "EditTopicRequest.h"
+#include "ForumCategory.h"
 #include "GenericOKResponse.h"
 #include "Graphemes.h"
 #include "RefusedError.h"
+#include "TrimmedText.h"
 
 #include <QFileInfo>
 
@@ -21,17 +23,6 @@ bool isBlankOrLineBreak(QChar c)
 {
     const char16_t u = c.unicode();
     return isBlank(c) || (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
-QString trimmedBy(const QString &text, bool (*trimmable)(QChar))
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && trimmable(text.at(start)))
-        ++start;
-    while (end > start && trimmable(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
 }
 
 bool hasAtLeast(const QString &text, qsizetype characters)
@@ -50,16 +41,12 @@ QString mediaTypeOf(const QString &extension)
 
 } // namespace
 
-const QList<CreateTopicViewModel::Category> &CreateTopicViewModel::categories()
+const QStringList &CreateTopicViewModel::categories()
 {
-    static const QList<Category> list{
-        {QStringLiteral("general"), QStringLiteral("General")},
-        {QStringLiteral("episodes"), QStringLiteral("Episode Discussion")},
-        {QStringLiteral("hot_take"), QStringLiteral("Hot Take")},
-        {QStringLiteral("new_music"), QStringLiteral("New Music")},
-        {QStringLiteral("gear_talk"), QStringLiteral("Gear Talk")},
-        {QStringLiteral("concert_report"), QStringLiteral("Concert Report")},
-        {QStringLiteral("question"), QStringLiteral("Question")},
+    static const QStringList list{
+        QStringLiteral("general"),   QStringLiteral("episodes"),  QStringLiteral("hot_take"),
+        QStringLiteral("new_music"), QStringLiteral("gear_talk"), QStringLiteral("concert_report"),
+        QStringLiteral("question"),
     };
     return list;
 }
@@ -99,35 +86,31 @@ void CreateTopicViewModel::setCategory(const QString &category)
 
 int CreateTopicViewModel::categoryIndex() const
 {
-    const QList<Category> &list = categories();
-    for (qsizetype i = 0; i < list.size(); ++i)
-        if (list.at(i).value == m_category)
-            return int(i);
-    return -1;
+    return int(categories().indexOf(m_category));
 }
 
 void CreateTopicViewModel::setCategoryIndex(int index)
 {
     if (index >= 0 && index < categories().size())
-        setCategory(categories().at(index).value);
+        setCategory(categories().at(index));
 }
 
 QStringList CreateTopicViewModel::categoryLabels() const
 {
     QStringList labels;
-    for (const Category &c : categories())
-        labels.append(c.label);
+    for (const QString &category : categories())
+        labels.append(forumCategoryDisplayName(category));
     return labels;
 }
 
 QString CreateTopicViewModel::trimmedTitle() const
 {
-    return trimmedBy(m_title, isBlank);
+    return trimmedWhere(m_title, isBlank);
 }
 
 QString CreateTopicViewModel::trimmedBody() const
 {
-    return trimmedBy(topicBody(), isBlankOrLineBreak);
+    return trimmedWhere(topicBody(), isBlankOrLineBreak);
 }
 
 bool CreateTopicViewModel::isValid() const

@@ -36,12 +36,8 @@ class CreateTopicViewModel : public QObject
     Q_PROPERTY(PhotoPicker *photos READ photos CONSTANT)
     Q_PROPERTY(MentionAutocompleteModel *mentions READ mentions CONSTANT)
 public:
-    struct Category
-    {
-        QString value;
-        QString label;
-    };
-    static const QList<Category> &categories();
+    // The wire values of the picker's categories, in its order.
+    static const QStringList &categories();
 
     CreateTopicViewModel(APIClient *client, Clock *clock, QUrl siteBaseURL,
                          std::optional<VazaVarTopicDetail> existingTopic = std::nullopt,

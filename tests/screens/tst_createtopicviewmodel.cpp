@@ -125,6 +125,7 @@ void TestCreateTopicViewModel::newTopicUpload()
     auto model = makeModel();
     QCOMPARE(model->category(), "general");
     QCOMPARE(model->categoryLabels().size(), 7);
+    QCOMPARE(model->categoryLabels().at(1), "Episode Discussion");
     model->setTitle("  Riff of the year\t");
     model->setTopicBody("\n  Best riff ever, no doubt @bobby  \n\n");
     model->setCategoryIndex(2);
