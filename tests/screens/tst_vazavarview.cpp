@@ -231,6 +231,7 @@ void TestVazaVarView::createTopicThroughClaimAndComposer()
     QTRY_COMPARE(visibleItems("mentionRow0").size(), 1);
     QCOMPARE(accessibleName(item("mentionRow0")), "Bobby Ray, @bobby");
     QVERIFY(item("mentionRow1"));
+    QCOMPARE(visibleItems("mentionSeparator").size(), 1); // none under the last row
     // Tab reaches the suggestions; taking one puts the caret back after it.
     QTest::keyClick(m_window.get(), Qt::Key_Tab);
     QCOMPARE(m_window->activeFocusItem()->objectName(), "mentionRow0");
