@@ -2,9 +2,11 @@
 
 #include "AppError.h"
 
+#include <QString>
 #include <optional>
 
-// A reply that says "ok": false is a refused action, however it decodes.
+// An answer that says "ok": false is a refused action, however it decodes; its "error" text,
+// when it sends one, is what the member reads.
 class RefusedError : public AppError
 {
 public:
