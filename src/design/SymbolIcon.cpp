@@ -56,7 +56,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("arrow.up"), QStringLiteral("arrow-up")},
         {QStringLiteral("arrow.down"), QStringLiteral("arrow-down")},
         {QStringLiteral("tray"), QStringLiteral("mail-folder-inbox")},
-        {QStringLiteral("cpu"), QStringLiteral("cpu")},
+        {QStringLiteral("cpu"), QStringLiteral("velmora-cpu")},
         {QStringLiteral("bookmark"), QStringLiteral("bookmark-new")},
         {QStringLiteral("bookmark.fill"), QStringLiteral("bookmarks")},
         {QStringLiteral("plus"), QStringLiteral("list-add-symbolic")},
