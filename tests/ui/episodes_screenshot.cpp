@@ -27,8 +27,8 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <ctime>
+#include <functional>
 
 namespace {
 
@@ -85,10 +85,29 @@ void installSite(FakeSite &site, const QString &mode, int count)
                         R"({"name":"Milo Hart","slug":"m"}],"ep3":[{"name":"Tess Marlow","slug":"t"}]})"));
 }
 
+// The CPU time of the whole process so far, every thread, in seconds.
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The CPU time of the whole process over `ms` of running the event loop, as a share of one core.
+double cpuPercentOver(int ms)
+{
+    const double start = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    settle(ms);
+    return 100.0 * (cpuSeconds() - start) / (double(wall.nsecsElapsed()) / 1e9);
+}
+
 // Frame times in nanoseconds, sorted.
 struct FrameTimes
 {
     QList<qint64> frames;
+    double cpuMsPerStep = 0; // the whole process's CPU time per 40 px scrolled
     double median() const { return frames.isEmpty() ? 0 : frames.at(frames.size() / 2) / 1e6; }
     double p95() const { return frames.isEmpty() ? 0 : frames.at(frames.size() * 95 / 100) / 1e6; }
 };
@@ -107,7 +126,9 @@ FrameTimes scrollToEnd(QQuickWindow &window, QQuickItem *grid, const std::functi
             times.frames.append(frameTimer.nsecsElapsed());
         frameTimer.restart();
     });
-    for (int step = 0; step < 20000; ++step) {
+    const double cpuAtStart = cpuSeconds();
+    int step = 0;
+    for (; step < 20000; ++step) {
         const qreal contentHeight = grid->property("contentHeight").toReal();
         const qreal y = grid->property("contentY").toReal();
         const qreal end = contentHeight - grid->height() + grid->property("topMargin").toReal();
@@ -117,6 +138,7 @@ FrameTimes scrollToEnd(QQuickWindow &window, QQuickItem *grid, const std::functi
         window.update();
         settle(16);
     }
+    times.cpuMsPerStep = step > 0 ? (cpuSeconds() - cpuAtStart) * 1000 / step : 0;
     std::sort(times.frames.begin(), times.frames.end());
     return times;
 }
@@ -128,23 +150,10 @@ void print(const char *what, const FrameTimes &times)
     double sum = 0;
     for (qint64 f : times.frames)
         sum += f;
-    std::printf("%s, %lld frames: mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms\n", what,
-                qlonglong(times.frames.size()), sum / times.frames.size() / 1e6, times.median(), times.p95(),
-                times.frames.last() / 1e6);
-}
-
-// The CPU time of the whole process, every thread, over `ms` of running the event loop, as a
-// share of one core.
-double cpuPercentOver(int ms)
-{
-    timespec start{}, end{};
-    QElapsedTimer wall;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
-    wall.start();
-    settle(ms);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
-    const double cpu = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
-    return 100.0 * cpu / (double(wall.nsecsElapsed()) / 1e9);
+    std::printf(
+        "%s, %lld frames: mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms; CPU %.2f ms a step\n", what,
+        qlonglong(times.frames.size()), sum / times.frames.size() / 1e6, times.median(), times.p95(),
+        times.frames.last() / 1e6, times.cpuMsPerStep);
 }
 
 } // namespace
@@ -209,8 +218,7 @@ int main(int argc, char *argv[])
     }
     if (mode == u"scroll") {
         auto *grid = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("episodeGrid"));
-        const FrameTimes episodes =
-            scrollToEnd(view, grid, [&] { return model.videos().size() >= count; });
+        const FrameTimes episodes = scrollToEnd(view, grid, [&] { return model.videos().size() >= count; });
         print("episode grid", episodes);
 
         // The limit: a bare grid of the same window, columns and cells, in the same run.
@@ -239,8 +247,8 @@ int main(int argc, char *argv[])
         const FrameTimes limit = scrollToEnd(bare, bareGrid, [] { return true; });
         print("bare grid", limit);
         if (limit.p95() > 0)
-            std::printf("episode grid / bare grid: median %.2fx, p95 %.2fx\n", episodes.median() / limit.median(),
-                        episodes.p95() / limit.p95());
+            std::printf("episode grid / bare grid: median %.2fx, p95 %.2fx\n",
+                        episodes.median() / limit.median(), episodes.p95() / limit.p95());
         bare.hide();
         view.show();
         settle(500);
