@@ -1,10 +1,12 @@
 #include "SoftShadow.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGNinePatchNode>
+#include <QSGImageNode>
 #include <QSGTexture>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -28,6 +30,27 @@ void boxBlur(QImage &mask, int r, bool rows)
         }
     }
 }
+
+// The cards of a grid all cast the same shadow, so each look is drawn once. Animated shadows
+// pass through many looks; the cache is emptied before it grows large.
+QImage sharedShadowImage(int cornerRadius, int blur, const QColor &color)
+{
+    static QHash<quint64, QImage> cache;
+    const quint64 key =
+        (quint64(quint16(cornerRadius)) << 48) | (quint64(quint16(blur)) << 32) | color.rgba();
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 64)
+        cache.clear();
+    return *cache.insert(key, SoftShadow::shadowImage(cornerRadius, blur, color));
+}
+
+// The eight parts round the middle, drawing one texture that lives as long as they do.
+class ShadowNode : public QSGNode
+{
+public:
+    std::unique_ptr<QSGTexture> texture;
+};
 
 } // namespace
 
@@ -103,28 +126,52 @@ QImage SoftShadow::shadowImage(int cornerRadius, int blur, const QColor &color)
 
 QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGNinePatchNode *>(oldNode);
+    auto *node = static_cast<ShadowNode *>(oldNode);
     if (m_color.alpha() == 0 || width() <= 0 || height() <= 0) {
         delete node;
         return nullptr;
     }
-    const qreal dpr = window()->effectiveDevicePixelRatio();
+    QQuickWindow *win = window();
+    const qreal dpr = win->effectiveDevicePixelRatio();
     const int spread = int(std::ceil(m_blur));
     const int corner = int(std::ceil(std::min(m_cornerRadius, std::min(width(), height()) / 2)));
     if (!node) {
-        node = window()->createNinePatchNode();
+        node = new ShadowNode;
+        for (int i = 0; i < 8; ++i) {
+            QSGImageNode *part = win->createImageNode();
+            part->setFiltering(QSGTexture::Linear);
+            node->appendChildNode(part);
+        }
         m_imageDirty = true;
     }
+    const bool newTexture = m_imageDirty;
     if (m_imageDirty) {
-        QImage image = shadowImage(int(corner * dpr), int(spread * dpr), m_color);
-        image.setDevicePixelRatio(dpr);
-        node->setTexture(window()->createTextureFromImage(image));
-        node->setDevicePixelRatio(dpr);
+        const QImage image = sharedShadowImage(int(corner * dpr), int(spread * dpr), m_color);
+        // In the atlas, the shadows of many cards draw as one batch.
+        node->texture.reset(win->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas));
         m_imageDirty = false;
     }
-    const qreal inset = corner + 2 * spread;
-    node->setBounds(boundingRect().adjusted(-spread, -spread, spread, spread));
-    node->setPadding(inset, inset, inset, inset);
-    node->update();
+    // In the texture the corner parts are `insetPx` square, round a middle 2 pixels wide.
+    const qreal side = node->texture->textureSize().width();
+    const qreal insetPx = (side - 2) / 2;
+    const QRectF bounds = boundingRect().adjusted(-spread, -spread, spread, spread);
+    const qreal insetX = std::min<qreal>(corner + 2 * spread, bounds.width() / 2);
+    const qreal insetY = std::min<qreal>(corner + 2 * spread, bounds.height() / 2);
+    const qreal xs[] = {bounds.left(), bounds.left() + insetX, bounds.right() - insetX, bounds.right()};
+    const qreal ys[] = {bounds.top(), bounds.top() + insetY, bounds.bottom() - insetY, bounds.bottom()};
+    const qreal texel[] = {0, insetPx, insetPx + 2, side};
+    int part = 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (row == 1 && column == 1)
+                continue;
+            auto *image = static_cast<QSGImageNode *>(node->childAtIndex(part++));
+            if (newTexture)
+                image->setTexture(node->texture.get());
+            image->setRect(QRectF(QPointF(xs[column], ys[row]), QPointF(xs[column + 1], ys[row + 1])));
+            image->setSourceRect(
+                QRectF(QPointF(texel[column], texel[row]), QPointF(texel[column + 1], texel[row + 1])));
+        }
+    }
     return node;
 }
