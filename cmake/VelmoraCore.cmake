@@ -1,7 +1,57 @@
-# The one library that holds all C++ of the app; it is also the QML module "Velmora".
-file(GLOB_RECURSE VELMORA_SOURCES CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
-list(FILTER VELMORA_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
+# The C++ of the app, one static library per layer (ARCHITECTURE.md draws the map). Each layer
+# sees only its own include folders and those of the layers it links, all of them below it, so
+# an include the wrong way fails to build.
+
+# Qt SQL with the SQLite driver keeps the saved items on this machine.
+find_package(Qt6 REQUIRED COMPONENTS Sql)
+# OpenSSL's libcrypto checks the Ed25519 signatures of updates.
+find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
+# The system keychain that keeps the member's session between runs.
+find_package(Qt6Keychain REQUIRED)
+
+set(VELMORA_LAYER_HEADERS)
+
+# velmora_add_layer(<name> DIRS <source folders> LINKS <libraries>): the library velmora_<name>
+# of every .cpp and .h in those folders, which are also its public include folders.
+function(velmora_add_layer name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DIRS;LINKS")
+    set(sources)
+    foreach(dir IN LISTS arg_DIRS)
+        file(GLOB files CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+        list(APPEND sources ${files})
+    endforeach()
+    qt_add_library(velmora_${name} STATIC ${sources})
+    target_include_directories(velmora_${name} PUBLIC ${arg_DIRS})
+    target_link_libraries(velmora_${name} PUBLIC ${arg_LINKS})
+    # Compiling a layer needs only the headers below it, not their archives: the layers
+    # compile side by side.
+    set_target_properties(velmora_${name} PROPERTIES OPTIMIZE_DEPENDENCIES ON AUTOGEN_ORIGIN_DEPENDS OFF)
+    # The QML module's type descriptions read these to describe the types it registers.
+    qt_extract_metatypes(velmora_${name})
+    list(FILTER sources INCLUDE REGEX "\\.h$")
+    set(VELMORA_LAYER_HEADERS ${VELMORA_LAYER_HEADERS} ${sources} PARENT_SCOPE)
+endfunction()
+
+set(src ${PROJECT_SOURCE_DIR}/src)
+file(GLOB VELMORA_RECORD_AREAS LIST_DIRECTORIES true ${src}/records/*)
+
+velmora_add_layer(platform DIRS ${src}/platform LINKS
+    Qt6::Core Qt6::Network Qt6::Sql Qt6::Gui Qt6::Qml Qt6::Quick QCoro6::Core QCoro6::Network)
+target_link_libraries(velmora_platform PRIVATE Qt6Keychain::Qt6Keychain)
+# The web engine is not linked: plugins/webengine is loaded when the first web view opens.
+target_compile_definitions(velmora_platform PRIVATE VELMORA_PLUGIN_RELDIR="${VELMORA_PLUGIN_RELDIR}")
+
+velmora_add_layer(api DIRS ${src}/api LINKS velmora_platform)
+velmora_add_layer(records DIRS ${VELMORA_RECORD_AREAS} LINKS velmora_api)
+velmora_add_layer(stores DIRS ${src}/stores LINKS velmora_records)
+velmora_add_layer(update DIRS ${src}/update LINKS velmora_records)
+target_link_libraries(velmora_update PRIVATE OpenSSL::Crypto)
+velmora_add_layer(design DIRS ${src}/design LINKS velmora_records)
+velmora_add_layer(screens DIRS ${src}/screens LINKS velmora_stores velmora_update velmora_design)
+
+# The top: the app layer, which is also the QML module "Velmora" with every view.
+file(GLOB VELMORA_APP_SOURCES CONFIGURE_DEPENDS ${src}/app/*.cpp ${src}/app/*.h)
+list(FILTER VELMORA_APP_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
 
 file(GLOB_RECURSE VELMORA_QML_FILES CONFIGURE_DEPENDS
     RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/qml/*.qml)
@@ -15,9 +65,6 @@ foreach(f IN LISTS VELMORA_QML_FILES)
     endif()
 endforeach()
 
-# Qt SQL with the SQLite driver keeps the saved items on this machine.
-find_package(Qt6 REQUIRED COMPONENTS Sql)
-
 qt_add_library(velmora_core STATIC)
 qt_add_qml_module(velmora_core
     URI Velmora
@@ -25,23 +72,13 @@ qt_add_qml_module(velmora_core
     RESOURCE_PREFIX /qt/qml
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Velmora
     NO_PLUGIN_OPTIONAL
+    # The C++ types derive from QtQuick's; qmllint and the QML compiler need to know it.
+    DEPENDENCIES QtQuick
     QML_FILES ${VELMORA_QML_FILES}
-    SOURCES ${VELMORA_SOURCES}
+    SOURCES ${VELMORA_APP_SOURCES}
 )
-
-file(GLOB VELMORA_SOURCE_DIRS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/src/*)
-target_include_directories(velmora_core PUBLIC ${VELMORA_SOURCE_DIRS})
-# OpenSSL's libcrypto checks the Ed25519 signatures of updates.
-find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
-target_link_libraries(velmora_core PUBLIC
-    Qt6::Core Qt6::Network Qt6::Sql Qt6::Gui Qt6::Qml Qt6::Quick Qt6::QuickControls2
-    QCoro6::Core QCoro6::Network OpenSSL::Crypto)
-# The web engine is not linked: plugins/webengine is loaded when the first web view opens.
-target_compile_definitions(velmora_core PRIVATE
-    VELMORA_PLUGIN_RELDIR="${VELMORA_PLUGIN_RELDIR}")
-# The system keychain that keeps the member's session between runs.
-find_package(Qt6Keychain REQUIRED)
-target_link_libraries(velmora_core PUBLIC Qt6Keychain::Qt6Keychain)
+target_include_directories(velmora_core PUBLIC ${src}/app)
+target_link_libraries(velmora_core PUBLIC velmora_screens Qt6::QuickControls2)
 # The identifier that Info.json gives the app and that updates must carry.
 set(VELMORA_BUNDLE_IDENTIFIER "org.velmora.desktop")
 target_compile_definitions(velmora_core PUBLIC
@@ -52,3 +89,20 @@ qt_add_resources(velmora_core "velmora_app_resources"
     PREFIX /velmora
     BASE ${PROJECT_SOURCE_DIR}/resources
     FILES ${PROJECT_SOURCE_DIR}/resources/icons/velmora.svg)
+
+# The module's type registrar reads only the module's own target, so the layers below register
+# their types in src/app/QmlTypes.h; this fails the build when a header of theirs tries to.
+set(VELMORA_LAYER_HEADER_LIST ${CMAKE_CURRENT_BINARY_DIR}/velmora_layer_headers.txt)
+list(JOIN VELMORA_LAYER_HEADERS "\n" layer_header_lines)
+file(CONFIGURE OUTPUT ${VELMORA_LAYER_HEADER_LIST} CONTENT "${layer_header_lines}\n")
+add_custom_command(
+    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/velmora_qml_registration.checked
+    COMMAND ${CMAKE_COMMAND} -DHEADER_LIST=${VELMORA_LAYER_HEADER_LIST}
+            -DSTAMP=${CMAKE_CURRENT_BINARY_DIR}/velmora_qml_registration.checked
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckQmlRegistration.cmake
+    DEPENDS ${VELMORA_LAYER_HEADERS} ${VELMORA_LAYER_HEADER_LIST}
+            ${PROJECT_SOURCE_DIR}/cmake/CheckQmlRegistration.cmake
+    VERBATIM)
+add_custom_target(velmora_qml_registration_check
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/velmora_qml_registration.checked)
+add_dependencies(velmora_core velmora_qml_registration_check)

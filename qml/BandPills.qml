@@ -19,6 +19,7 @@ FlowLayout {
         model: pills.bands
         delegate: Pressable {
             id: chip
+            objectName: "bandChip"
             required property var modelData
             implicitWidth: row.implicitWidth + 2 * VmSpacing.sm
             implicitHeight: row.implicitHeight + 2 * VmSpacing.xs
@@ -26,7 +27,7 @@ FlowLayout {
             height: implicitHeight
             ringRadius: height / 2
             Accessible.name: label.text
-            onActivated: pills.tapped(chip.modelData.slug)
+            onActivated: pills.tapped(chip.modelData.slug) // qmllint disable unqualified
             opacity: hover.hovered ? 0.75 : 1
             MotionSafeAnimation on opacity { NumberAnimation { duration: 120; easing.type: Easing.InOutQuad } }
 
@@ -34,8 +35,8 @@ FlowLayout {
                 anchors.fill: parent
                 radius: height / 2
                 color: "transparent"
-                border.width: 1
-                border.color: VmColor.accent
+                border.width: chip.activeFocus ? 2 : 1
+                border.color: chip.activeFocus ? VmColor.textPrimary : VmColor.accent
             }
             Row {
                 id: row

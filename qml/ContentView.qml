@@ -19,6 +19,7 @@ SplitView {
         SplitView.minimumWidth: 200
         SplitView.maximumWidth: 360
         model: root.app.sidebar
+        signIn: root.app.signIn
         content: root.content
     }
 
@@ -32,18 +33,45 @@ SplitView {
         Loader {
             id: detail
             anchors.fill: parent
-            sourceComponent: root.content.route === ContentViewModel.TabScreen ? tabScreen : itemPage
-            onLoaded: {
-                if (Window.activeFocusItem !== detail)
-                    return
-                const next = item.nextItemInFocusChain(true)
-                for (let p = next; p; p = p.parent) {
-                    if (p === item) {
-                        next.forceActiveFocus(Qt.TabFocusReason)
-                        return
-                    }
-                }
+            sourceComponent: root.content.route === ContentViewModel.TabScreen ? tabScreen
+                           : root.content.route === ContentViewModel.Player ? playerPage : itemPage
+            onLoaded: root.focusFirstControl(detail)
+        }
+    }
+
+    function focusFirstControl(loader) {
+        if (loader.Window.activeFocusItem !== loader)
+            return
+        const next = loader.item.nextItemInFocusChain(true)
+        for (let p = next; p; p = p.parent) {
+            if (p === loader.item) {
+                next.forceActiveFocus(Qt.TabFocusReason)
+                return
             }
+        }
+    }
+
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
+    Component {
+        id: playerPage
+        Loader {
+            id: playerLoader
+            // A new page for another episode; choosing the episode shown keeps its page. Loaded
+            // by address, so the start-up does not compile it.
+            property string shownId
+            function show() {
+                if (root.content.route !== ContentViewModel.Player || root.content.selectedVideoId === shownId)
+                    return
+                shownId = root.content.selectedVideoId
+                setSource("PlayerView.qml", { app: root.app })
+            }
+            Connections {
+                target: root.content
+                function onRouteChanged() { show() }
+            }
+            Component.onCompleted: show()
+            onLoaded: root.focusFirstControl(playerLoader)
         }
     }
 
@@ -51,19 +79,16 @@ SplitView {
         id: itemPage
         PlaceholderPage {
             readonly property int route: root.content.route
-            title: route === ContentViewModel.Player ? root.content.selectedVideoTitle
-                 : route === ContentViewModel.Topic ? "Topic " + root.content.selectedTopicId
+            title: route === ContentViewModel.Topic ? "Topic " + root.content.selectedTopicId
                  : route === ContentViewModel.UserProfile ? root.content.selectedUserUID
                  : route === ContentViewModel.Band ? root.content.selectedBandSlug
                  : root.content.selectedGuestSlug
-            subtitle: route === ContentViewModel.Player ? "Episode"
-                    : route === ContentViewModel.Topic ? "Vaza Var"
+            subtitle: route === ContentViewModel.Topic ? "Vaza Var"
                     : route === ContentViewModel.UserProfile ? "Member"
                     : route === ContentViewModel.Band ? "Band" : "Guest"
             showBack: true
             onBack: {
                 switch (route) {
-                case ContentViewModel.Player: root.content.closeVideo(); break
                 case ContentViewModel.Topic: root.content.closeTopic(); break
                 case ContentViewModel.UserProfile: root.content.closeUser(); break
                 case ContentViewModel.Band: root.content.closeBand(); break
@@ -79,13 +104,17 @@ SplitView {
             id: tabLoader
             // Screens load by address, so the start-up does not compile them.
             readonly property bool showsEpisodes: root.content.selectedTab === SidebarTabInfo.episodes
+            readonly property bool showsVazaVar: root.content.selectedTab === SidebarTabInfo.vazavar
             function show() {
                 if (showsEpisodes)
                     setSource("EpisodesView.qml", { app: root.app })
+                else if (showsVazaVar)
+                    setSource("VazaVarView.qml", { app: root.app })
                 else
                     sourceComponent = placeholderScreen
             }
             onShowsEpisodesChanged: show()
+            onShowsVazaVarChanged: show()
             Component.onCompleted: show()
         }
     }
@@ -100,4 +129,5 @@ SplitView {
             onBack: root.content.selectedTab = SidebarTabInfo.home
         }
     }
+    // qmllint enable unqualified
 }

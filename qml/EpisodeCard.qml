@@ -172,6 +172,7 @@ HoverLift {
     }
 
     component Chip: Label {
+        id: chip
         property int weight
         property color textColor
         property color fill
@@ -185,7 +186,7 @@ HoverLift {
         rightPadding: 8
         topPadding: 2
         bottomPadding: 2
-        background: Rectangle { radius: height / 2; color: parent.fill }
+        background: Rectangle { radius: height / 2; color: chip.fill }
     }
 
     component Stat: Row {

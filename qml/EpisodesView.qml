@@ -15,6 +15,14 @@ Item {
 
     Component.onCompleted: model.appear()
 
+    // "All Years" (0), then the years that have episodes.
+    function yearChoices(years) {
+        const choices = [0]
+        for (let i = 0; i < years.length; ++i)
+            choices.push(years[i])
+        return choices
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -74,6 +82,8 @@ Item {
                 spacing: VmSpacing.sm
                 Repeater {
                     model: 3
+                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                    // qmllint disable unqualified
                     delegate: FilterChip {
                         required property int index
                         text: view.model.sortLabel(index)
@@ -85,6 +95,7 @@ Item {
                         normalText: VmColor.textSecondary
                         onClicked: view.model.sortOption = index
                     }
+                    // qmllint enable unqualified
                 }
                 Rectangle {
                     Layout.preferredWidth: 1
@@ -103,7 +114,9 @@ Item {
                     spacing: VmSpacing.xs
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    model: [0].concat(view.model.availableYears)
+                    model: view.yearChoices(view.model.availableYears)
+                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                    // qmllint disable unqualified
                     delegate: FilterChip {
                         required property int modelData
                         required property int index
@@ -119,6 +132,7 @@ Item {
                         onClicked: view.model.selectedYear = modelData
                         onActiveFocusChanged: if (activeFocus) yearList.positionViewAtIndex(index, ListView.Contain)
                     }
+                    // qmllint enable unqualified
                 }
             }
 
@@ -244,6 +258,8 @@ Item {
                     title: "\n"
                 }
 
+                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                // qmllint disable unqualified
                 delegate: FocusScope {
                     id: cell
                     required property int index
@@ -332,6 +348,7 @@ Item {
                         }
                     }
                 }
+                // qmllint enable unqualified
 
                 // One menu serves every card, given the card's link as it opens.
                 ShareMenu {
@@ -339,6 +356,8 @@ Item {
                     objectName: "episodeMenu"
                 }
 
+                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                // qmllint disable unqualified
                 footer: Item {
                     width: grid.width - grid.leftMargin - grid.rightMargin
                     height: view.model.isLoadingMore ? 2 * VmSpacing.xl + 32 : 1
@@ -349,6 +368,7 @@ Item {
                         height: 32
                     }
                 }
+                // qmllint enable unqualified
 
                 // The 1-pixel sentinel after the last card: its coming into view asks for the next page.
                 // Asked once per sighting, so a failing page is not asked for at every scroll step: again
@@ -357,8 +377,9 @@ Item {
                 function checkSentinel() {
                     const inView = visible && view.model.hasMorePages
                         && contentY + height >= contentHeight - cellHeight
+                    // Not from inside the layout change that showed it.
                     if (inView && sentinelSeenAtPage !== view.model.currentPage)
-                        Qt.callLater(askForNextPage) // not from inside the layout change that showed it
+                        Qt.callLater(askForNextPage) // qmllint disable type
                     sentinelSeenAtPage = inView ? view.model.currentPage : 0
                 }
                 function askForNextPage() {

@@ -40,7 +40,7 @@ Column {
         onClicked: root.thread.toggleExpanded()
         contentItem: Row {
             spacing: VmSpacing.xs
-            Symbol {
+            SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "bubble.left.and.bubble.right"
                 size: 10
@@ -52,7 +52,7 @@ Column {
                 font: VmFont.caption
                 color: VmColor.accent
             }
-            Symbol {
+            SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: root.hasThread && root.thread.isExpanded ? "chevron.up" : "chevron.down"
                 size: 8
@@ -69,7 +69,7 @@ Column {
         onClicked: root.thread.openForReply()
         contentItem: Row {
             spacing: VmSpacing.xs
-            Symbol {
+            SymbolImage {
                 anchors.verticalCenter: parent.verticalCenter
                 symbol: "arrowshape.turn.up.left"
                 size: 10
@@ -118,6 +118,8 @@ Column {
                 Repeater {
                     id: list
                     model: root.hasThread ? root.thread.rows : null
+                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                    // qmllint disable unqualified
                     delegate: Column {
                         id: cell
                         required property var replyId
@@ -228,7 +230,7 @@ Column {
                                         visible: cell.likeCount >= 1
                                         anchors.verticalCenter: parent.verticalCenter
                                         spacing: 2
-                                        Symbol {
+                                        SymbolImage {
                                             anchors.verticalCenter: parent.verticalCenter
                                             symbol: "hand.thumbsup"
                                             size: 9
@@ -269,6 +271,7 @@ Column {
                             sourceComponent: editorComponent
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
 
@@ -300,7 +303,7 @@ Column {
                     enabled: root.hasThread && root.thread.canSend
                     onClicked: root.thread.send()
                     text: "Send Reply"
-                    contentItem: Symbol {
+                    contentItem: SymbolImage {
                         symbol: "paperplane.fill"
                         size: 11
                         color: root.hasThread && root.thread.hasReplyText ? VmColor.accent : VmColor.textTertiary
@@ -374,6 +377,8 @@ Column {
         }
     }
 
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
     Component {
         id: editorComponent
         Column {
@@ -442,59 +447,5 @@ Column {
             }
         }
     }
-
-    // A borderless button: just its label, dimmed while disabled. `text` names it for
-    // assistive technology.
-    component PlainButton: AbstractButton {
-        id: plainButton
-        padding: 0
-        opacity: enabled ? 1 : 0.4
-        focusPolicy: Qt.TabFocus
-        Accessible.onPressAction: plainButton.clicked()
-        Keys.onReturnPressed: plainButton.clicked()
-        Keys.onEnterPressed: plainButton.clicked()
-        FocusRing {
-            ownerRadius: 2
-        }
-    }
-
-    component Symbol: IconImage {
-        property string symbol
-        property int size
-        name: SymbolIcon.themeName(symbol)
-        width: size
-        height: size
-        sourceSize: Qt.size(size, size)
-    }
-
-    // 16 pt, round: the picture stretched to the square, or a grey disc with a person.
-    component Avatar: Canvas {
-        id: avatar
-        property url source
-        implicitWidth: 16
-        implicitHeight: 16
-        onSourceChanged: if (source.toString() !== "") loadImage(source)
-        onImageLoaded: requestPaint()
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            ctx.beginPath()
-            ctx.arc(width / 2, height / 2, width / 2, 0, 2 * Math.PI)
-            ctx.closePath()
-            ctx.clip()
-            ctx.fillStyle = VmColor.border
-            ctx.fill()
-            if (source.toString() !== "" && isImageLoaded(source))
-                ctx.drawImage(source, 0, 0, width, height)
-        }
-        Component.onCompleted: if (source.toString() !== "") loadImage(source)
-        IconImage {
-            anchors.centerIn: parent
-            visible: avatar.source.toString() === ""
-            name: SymbolIcon.themeName("person.fill")
-            color: VmColor.textTertiary
-            width: 8
-            height: 8
-        }
-    }
+    // qmllint enable unqualified
 }

@@ -9,7 +9,8 @@ ApplicationWindow {
     required property VelmoraApp app
     readonly property UpdateChecker updater: app.updateChecker
 
-    title: "Velmora"
+    // The episode page names the window after its episode.
+    title: app.content.route === ContentViewModel.Player ? app.content.selectedVideoTitle : "Velmora"
     width: 1440
     height: 900
     minimumWidth: 1000
@@ -70,6 +71,8 @@ ApplicationWindow {
     }
 
     // The overlay, the sheet and the alerts are made when they first show, not with the window.
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
     Loader {
         anchors.fill: parent
         z: 100
@@ -117,4 +120,5 @@ ApplicationWindow {
             onClosed: window.updater.installError = undefined
         }
     }
+    // qmllint enable unqualified
 }

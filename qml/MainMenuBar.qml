@@ -75,7 +75,7 @@ MenuBar {
                 required property var modelData
                 text: modelData.title
                 shortcut: modelData.key
-                onTriggered: bar.app.content.selectedTab = modelData.tab
+                onTriggered: bar.app.content.selectedTab = modelData.tab // qmllint disable unqualified
             }
             onObjectAdded: (index, item) => viewMenu.insertItem(index, item)
         }

@@ -20,11 +20,12 @@ Item {
             { key: "Ctrl+0", tab: SidebarTabInfo.concerts }
         ]
         delegate: Item {
+            id: entry
             required property var modelData
             Shortcut {
-                sequence: modelData.key
+                sequence: entry.modelData.key
                 context: Qt.ApplicationShortcut
-                onActivated: shortcuts.app.content.selectedTab = modelData.tab
+                onActivated: shortcuts.app.content.selectedTab = entry.modelData.tab // qmllint disable unqualified
             }
         }
     }
@@ -34,7 +35,8 @@ Item {
         onActivated: shortcuts.app.showSettings = true
     }
     Shortcut {
-        sequence: StandardKey.Quit
+        // The standard Quit keys of the desktops the app runs on, as the menu shows them.
+        sequence: "Ctrl+Q"
         context: Qt.ApplicationShortcut
         onActivated: Qt.quit()
     }

@@ -9,22 +9,31 @@ MenuItem {
     leftPadding: VmSpacing.md
     rightPadding: VmSpacing.md
 
-    contentItem: Item {
+    contentItem: TitleAndKeys {
         opacity: item.enabled ? 1 : 0.45
-        implicitWidth: title.implicitWidth + (item.shortcut === "" ? 0 : VmSpacing.xxl + keys.implicitWidth)
-        implicitHeight: title.implicitHeight
+        title: item.text
+        keys: item.shortcut
+    }
+
+    // A type of its own, so no id sits inside the content item: one there would make the
+    // control build it at once instead of when it needs it.
+    component TitleAndKeys: Item {
+        property string title
+        property string keys
+        implicitWidth: titleText.implicitWidth + (keys === "" ? 0 : VmSpacing.xxl + keysText.implicitWidth)
+        implicitHeight: titleText.implicitHeight
         Text {
-            id: title
+            id: titleText
             anchors.verticalCenter: parent.verticalCenter
-            text: item.text
+            text: parent.title
             font: VmFont.body
             color: VmColor.textPrimary
         }
         Text {
-            id: keys
+            id: keysText
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            text: item.shortcut
+            text: parent.keys
             font: VmFont.body
             color: VmColor.textSecondary
         }

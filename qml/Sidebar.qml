@@ -7,6 +7,7 @@ import Velmora
 Rectangle {
     id: sidebar
     required property SidebarModel model
+    required property SignInModel signIn
     required property ContentViewModel content
 
     color: VmColor.sidebarBackground
@@ -15,8 +16,8 @@ Rectangle {
     Binding {
         target: sidebar.model
         property: "applicationHidden"
-        value: Qt.application.state === Qt.ApplicationHidden
-               || Qt.application.state === Qt.ApplicationSuspended
+        value: Application.state === Qt.ApplicationHidden
+               || Application.state === Qt.ApplicationSuspended
                || sidebar.Window.visibility === Window.Hidden
                || sidebar.Window.visibility === Window.Minimized
     }
@@ -47,7 +48,7 @@ Rectangle {
         delegate: Column {
             id: section
             required property var modelData
-            width: list.width
+            width: ListView.view.width
             Label {
                 text: section.modelData.title
                 font: VmFont.caption
@@ -58,9 +59,11 @@ Rectangle {
             }
             Repeater {
                 model: section.modelData.tabs
+                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                // qmllint disable unqualified
                 delegate: SidebarRow {
                     required property int modelData
-                    readonly property var rowState: sidebar.model.rows[modelData]
+                    readonly property sidebarRowState rowState: sidebar.model.rows[modelData]
                     width: section.width
                     tab: modelData
                     badge: rowState.badge
@@ -69,6 +72,7 @@ Rectangle {
                     selected: sidebar.content.selectedTab === modelData
                     onActivated: sidebar.content.selectedTab = modelData
                 }
+                // qmllint enable unqualified
             }
         }
     }
@@ -79,5 +83,6 @@ Rectangle {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         model: sidebar.model
+        signIn: sidebar.signIn
     }
 }

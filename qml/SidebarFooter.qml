@@ -8,6 +8,7 @@ import Velmora
 Column {
     id: sidebarFooter
     required property SidebarModel model
+    required property SignInModel signIn
     readonly property AuthStore authStore: model.authStore
     readonly property var tile: model.continueWatching
     readonly property var card: model.memberCard
@@ -45,7 +46,7 @@ Column {
 
                     Rectangle {
                         readonly property url source: sidebarFooter.tile !== undefined ? sidebarFooter.tile.thumbnail : ""
-                        visible: source.toString() !== ""
+                        visible: String(source) !== ""
                         anchors.verticalCenter: parent.verticalCenter
                         width: 48
                         height: 36
@@ -55,7 +56,7 @@ Column {
                         Image {
                             anchors.fill: parent
                             // Only web addresses are loaded; anything else keeps the grey frame.
-                            source: /^https?:/i.test(parent.source.toString()) ? parent.source : ""
+                            source: /^https?:/i.test(String(parent.source)) ? parent.source : ""
                             fillMode: Image.PreserveAspectCrop
                             asynchronous: true
                             visible: status === Image.Ready
@@ -137,16 +138,16 @@ Column {
                     model: sidebarFooter.card ? sidebarFooter.card.badges : []
                     delegate: Rectangle {
                         id: badge
-                        required property var modelData
+                        required property memberCardBadge modelData
                         width: 20
                         height: 20
                         radius: 10
-                        color: modelData.color !== undefined ? modelData.color : VmColor.border
+                        color: modelData.color.valid ? modelData.color : VmColor.border
                         Accessible.role: Accessible.StaticText
                         Accessible.name: modelData.label
                         Label {
                             anchors.centerIn: parent
-                            text: parent.modelData.text
+                            text: badge.modelData.text
                             textFormat: Text.PlainText
                             font.pixelSize: 10
                             color: VmColor.inkOn(badge.color)
@@ -223,7 +224,7 @@ Column {
             ringRadius: 4
             ringSpread: 1
             Accessible.name: signOutLabel.text
-            onActivated: sidebarFooter.model.signOut()
+            onActivated: sidebarFooter.signIn.signOut()
             Label {
                 id: signOutLabel
                 anchors.centerIn: parent
@@ -295,7 +296,7 @@ Column {
             symbol: "g.circle.fill"
             fill: VmColor.googleFill
             ink: "white"
-            onClicked: sidebarFooter.model.signInWithGoogle()
+            onClicked: sidebarFooter.signIn.signInWithGoogle()
         }
         SignInButton {
             objectName: "facebookButton"
@@ -303,7 +304,7 @@ Column {
             symbol: "f.circle.fill"
             fill: VmColor.facebookFill
             ink: "white"
-            onClicked: sidebarFooter.model.signInWithFacebook()
+            onClicked: sidebarFooter.signIn.signInWithFacebook()
         }
         SignInButton {
             objectName: "appleButton"
@@ -312,12 +313,14 @@ Column {
             symbolSize: 13
             fill: "white"
             ink: "black"
-            onClicked: sidebarFooter.model.signInWithApple()
+            onClicked: sidebarFooter.signIn.signInWithApple()
         }
     }
 
     // The alert and the profile sheet are made when they first show. (Inside the alert,
     // "footer" would name the dialog's own footer, hence this file's root id.)
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
     Loader {
         active: !sidebarFooter.authStore.isLoading && !sidebarFooter.authStore.isSignedIn && sidebarFooter.authStore.signInError !== ""
         sourceComponent: AlertDialog {
@@ -326,7 +329,7 @@ Column {
             message: sidebarFooter.authStore.signInError !== "" ? sidebarFooter.authStore.signInError : "Unknown error"
             acceptText: "OK"
             visible: true
-            onClosed: sidebarFooter.model.dismissSignInError()
+            onClosed: sidebarFooter.signIn.dismissSignInError()
         }
     }
 
@@ -337,4 +340,5 @@ Column {
             onClosed: sidebarFooter.model.showProfile = false
         }
     }
+    // qmllint enable unqualified
 }

@@ -13,13 +13,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-bench}"
 runs="${2:-5}"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config/Velmora"
-"$build/tools/fakesite/velmora-fakesite" --port-file "$work/port" >/dev/null 2>&1 &
-site=$!
-trap 'kill $site 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
-printf '[General]\nsiteBaseURL=http://127.0.0.1:%s\napiKey=0\n' "$(cat "$work/port")" >"$work/config/Velmora/settings.ini"
+source "$root/tools/local-site.sh"
+start_local_site "$build" "$work"
 
 measure() { # prints "first-frame-ms rss-kib"
   local log="$work/log"

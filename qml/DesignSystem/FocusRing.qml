@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Velmora
 
 // The ring every focusable control shows while the keyboard focus is on it: a gold outline
@@ -6,7 +7,8 @@ import Velmora
 // click as well shows it only for keyboard focus (`visualFocus`).
 Rectangle {
     property Item target: parent
-    property bool shown: target ? (target.visualFocus ?? target.activeFocus) : false
+    readonly property Control control: target as Control
+    property bool shown: control ? control.visualFocus : target ? target.activeFocus : false
     // The owner's corner radius; the ring follows it at its distance.
     property real ownerRadius: VmRadius.sm
     // How far outside the owner's edge the ring lies; 0 draws it on the edge, for owners that

@@ -23,7 +23,8 @@ AbstractButton {
     contentItem: IconImage {
         name: SymbolIcon.themeName(button.symbol)
         color: button.color
-        sourceSize: Qt.size(button.symbolSize, button.symbolSize)
+        sourceSize.width: button.symbolSize
+        sourceSize.height: button.symbolSize
     }
     background: null
     Accessible.onPressAction: button.clicked()

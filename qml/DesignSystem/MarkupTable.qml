@@ -11,6 +11,8 @@ Item {
 
     implicitHeight: column.implicitHeight
 
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
     component CellRow: Row {
         id: row
         property var cells: []
@@ -40,6 +42,7 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 
     Rectangle {
         // The header's background, rounded only where it meets the outline.
@@ -64,6 +67,8 @@ Item {
             cells: root.headers
             header: true
         }
+        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+        // qmllint disable unqualified
         Repeater {
             model: root.rows
             CellRow {
@@ -71,6 +76,7 @@ Item {
                 cells: modelData
             }
         }
+        // qmllint enable unqualified
     }
 
     Rectangle {

@@ -22,130 +22,152 @@ Column {
     Repeater {
         model: document.blocks
 
-        Loader {
+        BlockLoader {
             required property var modelData
-            readonly property var block: modelData
+            block: modelData
+            // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+            // qmllint disable unqualified
             width: root.width
-            sourceComponent: {
-                switch (modelData.kind) {
-                case "heading": return heading
-                case "bullet": return bullet
-                case "blockquote": return quote
-                case "codeBlock": return codeBlock
-                case "table": return table
-                case "hr": return rule
-                default: return paragraph
+            textFont: root.font
+            textColor: root.color
+            selectable: root.selectable
+            monospaceFamily: document.monospaceFamily
+            // qmllint enable unqualified
+        }
+    }
+
+    // One block: the item for its kind, which reads the block and the view's text settings
+    // from here.
+    component BlockLoader: Loader {
+        id: loader
+        property var block
+        property font textFont
+        property color textColor
+        property bool selectable
+        property string monospaceFamily
+
+        sourceComponent: {
+            switch (block.kind) {
+            case "heading": return heading
+            case "bullet": return bullet
+            case "blockquote": return quote
+            case "codeBlock": return codeBlock
+            case "table": return table
+            case "hr": return rule
+            default: return paragraph
+            }
+        }
+
+        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+        // qmllint disable unqualified
+        Component {
+            id: paragraph
+            MarkupInlineText {
+                text: loader.block.html
+                font: loader.textFont
+                color: loader.textColor
+                selectByMouse: loader.selectable
+            }
+        }
+
+        Component {
+            id: heading
+            MarkupInlineText {
+                text: loader.block.html
+                font: loader.block.level === 3 ? VmFont.headline : VmFont.bodyMedium
+                color: loader.textColor
+                selectByMouse: loader.selectable
+            }
+        }
+
+        Component {
+            id: bullet
+            Item {
+                implicitHeight: Math.max(glyph.implicitHeight, bulletText.implicitHeight)
+                Text {
+                    id: glyph
+                    x: VmSpacing.md
+                    text: "\u2022"
+                    font: VmFont.body
+                    color: VmColor.textSecondary
+                }
+                MarkupInlineText {
+                    id: bulletText
+                    x: glyph.x + glyph.width + VmSpacing.sm
+                    width: parent.width - x
+                    text: loader.block.html
+                    font: loader.textFont
+                    color: loader.textColor
+                    selectByMouse: loader.selectable
                 }
             }
         }
-    }
 
-    Component {
-        id: paragraph
-        MarkupInlineText {
-            text: parent.block.html
-            font: root.font
-            color: root.color
-            selectByMouse: root.selectable
-        }
-    }
-
-    Component {
-        id: heading
-        MarkupInlineText {
-            text: parent.block.html
-            font: parent.block.level === 3 ? VmFont.headline : VmFont.bodyMedium
-            color: root.color
-            selectByMouse: root.selectable
-        }
-    }
-
-    Component {
-        id: bullet
-        Item {
-            implicitHeight: Math.max(glyph.implicitHeight, bulletText.implicitHeight)
-            Text {
-                id: glyph
-                x: VmSpacing.md
-                text: "\u2022"
-                font: VmFont.body
-                color: VmColor.textSecondary
-            }
-            MarkupInlineText {
-                id: bulletText
-                x: glyph.x + glyph.width + VmSpacing.sm
-                width: parent.width - x
-                text: parent.parent.block.html
-                font: root.font
-                color: root.color
-                selectByMouse: root.selectable
+        Component {
+            id: quote
+            Item {
+                implicitHeight: quoteText.implicitHeight
+                Rectangle {
+                    x: VmSpacing.sm
+                    width: 3
+                    height: parent.height
+                    radius: 1
+                    color: VmColor.accent
+                }
+                MarkupInlineText {
+                    id: quoteText
+                    x: VmSpacing.sm + 3 + VmSpacing.sm
+                    width: parent.width - x
+                    text: loader.block.html
+                    font: loader.textFont
+                    color: VmColor.textSecondary
+                    selectByMouse: loader.selectable
+                }
             }
         }
-    }
 
-    Component {
-        id: quote
-        Item {
-            implicitHeight: quoteText.implicitHeight
+        Component {
+            id: codeBlock
             Rectangle {
-                x: VmSpacing.sm
-                width: 3
-                height: parent.height
-                radius: 1
-                color: VmColor.accent
-            }
-            MarkupInlineText {
-                id: quoteText
-                x: VmSpacing.sm + 3 + VmSpacing.sm
-                width: parent.width - x
-                text: parent.parent.block.html
-                font: root.font
-                color: VmColor.textSecondary
-                selectByMouse: root.selectable
-            }
-        }
-    }
-
-    Component {
-        id: codeBlock
-        Rectangle {
-            implicitHeight: code.implicitHeight + 2 * VmSpacing.md
-            color: VmColor.border
-            radius: VmRadius.sm
-            TextEdit {
-                id: code
-                x: VmSpacing.md
-                y: VmSpacing.md
-                width: parent.width - 2 * VmSpacing.md
-                readOnly: true
-                selectByMouse: root.selectable
-                textFormat: TextEdit.PlainText
-                wrapMode: TextEdit.Wrap
-                text: parent.parent.block.code
-                font.family: document.monospaceFamily
-                font.pixelSize: 12
-                color: VmColor.textSecondary
-            }
-        }
-    }
-
-    Component {
-        id: table
-        MarkupTable {
-            headers: parent.block.headers
-            rows: parent.block.rows
-        }
-    }
-
-    Component {
-        id: rule
-        Item {
-            implicitHeight: 1 + 2 * VmSpacing.sm
-            Rectangle {
-                y: VmSpacing.sm
-                width: parent.width
-                height: 1
+                implicitHeight: code.implicitHeight + 2 * VmSpacing.md
                 color: VmColor.border
+                radius: VmRadius.sm
+                TextEdit {
+                    id: code
+                    x: VmSpacing.md
+                    y: VmSpacing.md
+                    width: parent.width - 2 * VmSpacing.md
+                    readOnly: true
+                    selectByMouse: loader.selectable
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    text: loader.block.code
+                    font.family: loader.monospaceFamily
+                    font.pixelSize: 12
+                    color: VmColor.textSecondary
+                }
+            }
+        }
+
+        Component {
+            id: table
+            MarkupTable {
+                headers: loader.block.headers
+                rows: loader.block.rows
+            }
+        }
+        // qmllint enable unqualified
+
+        Component {
+            id: rule
+            Item {
+                implicitHeight: 1 + 2 * VmSpacing.sm
+                Rectangle {
+                    y: VmSpacing.sm
+                    width: parent.width
+                    height: 1
+                    color: VmColor.border
+                }
             }
         }
     }

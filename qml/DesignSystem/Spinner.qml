@@ -39,6 +39,8 @@ Item {
         visible: spinner.running
         rotation: VmAnimation.spinnerStep * 360 / VmAnimation.spinnerSteps
 
+        // The dots read the spinner's ids, which Qt 6.4's lint does not follow into a delegate.
+        // qmllint disable unqualified
         Repeater {
             model: VmAnimation.spinnerSteps
             Rectangle {

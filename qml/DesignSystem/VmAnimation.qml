@@ -2,6 +2,7 @@ pragma Singleton
 import QtQuick
 
 QtObject {
+    id: animation
     // The one reduce-motion switch every animation of the app reads; the app sets it from its setting.
     property bool reduceMotion: false
 
@@ -18,7 +19,7 @@ QtObject {
     readonly property Timer spinnerClock: Timer {
         interval: 125
         repeat: true
-        running: spinnersShown > 0 && !reduceMotion
-        onTriggered: spinnerStep = (spinnerStep + 1) % spinnerSteps
+        running: animation.spinnersShown > 0 && !animation.reduceMotion
+        onTriggered: animation.spinnerStep = (animation.spinnerStep + 1) % animation.spinnerSteps
     }
 }

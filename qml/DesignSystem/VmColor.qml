@@ -24,6 +24,7 @@ QtObject {
     readonly property color systemRed: Qt.rgba(1, 0.27, 0.23, 1)
     readonly property color systemOrange: Qt.rgba(1, 0.62, 0.04, 1)
     readonly property color systemBlue: Qt.rgba(0.04, 0.52, 1, 1)
+    readonly property color systemGreen: Qt.rgba(0.19, 0.82, 0.35, 1)
     // The sign-in buttons' fills. Google's blue is its darker shade, under which the white
     // label still reads (the lighter one gives it 3.6:1).
     readonly property color googleFill: Qt.rgba(0.20, 0.40, 0.84, 1)

@@ -3,9 +3,9 @@ import QtQuick
 
 // Sizes are in device-independent pixels, the unit of every other length of the app.
 QtObject {
-    readonly property string systemFamily: Qt.application.font.family
+    readonly property string systemFamily: Application.font.family
     // Probed once per run; a font installed later counts from the next start.
-    readonly property var customFamily: Qt.fontFamilies().indexOf("Aptos") >= 0 ? "Aptos" : undefined
+    readonly property var customFamily: installed("Aptos") ? "Aptos" : undefined
     readonly property string family: customFamily !== undefined ? customFamily : systemFamily
 
     readonly property font caption: Qt.font({ family: family, pixelSize: 11, weight: Font.Normal })
@@ -16,4 +16,13 @@ QtObject {
     readonly property real displayTracking: -0.5
     readonly property font display: Qt.font({ family: systemFamily, pixelSize: 32, weight: Font.ExtraBold,
                                               letterSpacing: displayTracking })
+
+    function installed(family) {
+        const families = Qt.fontFamilies()
+        for (let i = 0; i < families.length; ++i) {
+            if (families[i] === family)
+                return true
+        }
+        return false
+    }
 }

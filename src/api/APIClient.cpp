@@ -1,5 +1,6 @@
 #include "APIClient.h"
 
+#include "ApiLogging.h"
 #include "NetworkAwait.h"
 #include "OneShotBody.h"
 
@@ -63,12 +64,6 @@ struct ReplyHolder
     ReplyHolder(const ReplyHolder &) = delete;
     ReplyHolder &operator=(const ReplyHolder &) = delete;
 };
-
-bool isTransportFailure(QNetworkReply::NetworkError e)
-{
-    // Connection and proxy failures; HTTP-level codes (200 and up) carry a status instead.
-    return e != QNetworkReply::NoError && int(e) < 200;
-}
 
 } // namespace
 
@@ -274,8 +269,11 @@ QCoro::Task<QByteArray> APIClient::perform(Prepared prepared, CancelToken cancel
 
         if (status == 429 && attempt == 0) {
             const auto wait = APIError::parseRetryAfter(retryAfter, m_clock->now());
+            const qint64 waitMs = retryWaitMs(wait);
+            qCDebug(lcApi, "%s %s: too many requests, sent again in %lld ms", prepared.method.constData(),
+                    qPrintable(prepared.request.url().path()), static_cast<long long>(waitMs));
             Clock *clock = m_clock;
-            co_await clock->sleep(std::chrono::milliseconds(retryWaitMs(wait)), cancel);
+            co_await clock->sleep(std::chrono::milliseconds(waitMs), cancel);
             continue;
         }
         APIError::validate(status, retryAfter, m_clock->now());

@@ -3,7 +3,7 @@
 #include "APIError.h"
 #include "CancelToken.h"
 #include "Clock.h"
-#include "JsonReader.h"
+#include "JsonFields.h"
 #include "MultipartFormData.h"
 
 #include <QByteArray>
@@ -123,6 +123,8 @@ public:
     {
         if constexpr (JsonBody<Body>) {
             return toJsonBytes(body.toJson());
+        } else if constexpr (JsonTableRecord<Body>) {
+            return toJsonBytes(JsonField::encode(body));
         } else {
             return toJsonBytes(QJsonValue(body));
         }

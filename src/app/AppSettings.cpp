@@ -164,6 +164,13 @@ QString AppSettings::googleReversedClientID() const
     return labels.join(QLatin1Char('.'));
 }
 
+SignInSettings AppSettings::signInSettings() const
+{
+    return {siteBaseURL(),          appleAuthorizeURL(), appleServicesID(),
+            facebookAuthorizeURL(), facebookAppID(),     googleAuthorizeURL(),
+            googleTokenURL(),       googleClientID(),    googleReversedClientID()};
+}
+
 namespace {
 
 bool isWeb(const QUrl &u)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SignInSettings.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -51,6 +53,8 @@ public:
     QString googleClientID() const;
     // The callback scheme: as configured, else the client identifier's labels reversed.
     QString googleReversedClientID() const;
+    // The sign-in settings above as one value, for the session store.
+    SignInSettings signInSettings() const;
 
     // Expected identity of updates: the identifier in their Info.json, the team that signs
     // them and the Ed25519 public key (base64 of its 32 bytes) their signature must match.

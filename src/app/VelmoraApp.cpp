@@ -12,6 +12,7 @@
 #include "HostedServices.h"
 #include "SecureRandom.h"
 #include "SidebarModel.h"
+#include "SignInModel.h"
 #include "UpdateChecker.h"
 #include "WatchHistoryStore.h"
 
@@ -98,7 +99,7 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
     m_contentMapStore = new ContentMapStore(m_clock, this);
 
     m_authStore =
-        new AuthStore(AuthStore::Dependencies{hostedAuth, m_settings, m_network, random,
+        new AuthStore(AuthStore::Dependencies{hostedAuth, m_settings->signInSettings(), m_network, random,
                                               options.sessionFactory ? options.sessionFactory
                                                                      : BrowserWebAuthSession::factory()},
                       this);
@@ -106,6 +107,7 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
                                 m_authStore->tokenProvider(), m_clock, this);
     m_sidebar = new SidebarModel({m_authStore, m_apiClient, m_watchHistory, m_clock}, this);
     m_sidebar->setOnSelectVideo([content = m_content](const Video &video) { content->selectVideo(video); });
+    m_signIn = new SignInModel(m_authStore, this);
 
     // Reactions: sign-in starts or stops the saved-items listeners (never for the state at
     // start); an update that leaves idle closes the settings sheet.
@@ -121,6 +123,7 @@ VelmoraApp::~VelmoraApp()
 {
     // Reverse order of creation: the session store still talks to the hosted services and
     // the stores to the database while they go away.
+    delete m_signIn;
     delete m_sidebar;
     delete m_apiClient;
     delete m_authStore;
@@ -179,6 +182,33 @@ EpisodesViewModel *VelmoraApp::makeEpisodesViewModel(QObject *owner)
         connect(owner, &QObject::destroyed, model, &EpisodesViewModel::retire);
     connect(model, &EpisodesViewModel::videoSelected, m_content, &ContentViewModel::selectVideo);
     connect(model, &EpisodesViewModel::episodesProvided, m_content, &ContentViewModel::provideEpisodes);
+    return model;
+}
+
+PlayerViewModel *VelmoraApp::makePlayerViewModel(QObject *owner)
+{
+    const std::optional<Video> &video = m_content->selectedVideo();
+    if (!video)
+        return nullptr;
+    auto *model = new PlayerViewModel({m_apiClient, m_clock, m_authStore, m_watchHistory, m_firestoreManager,
+                                       m_settings->siteBaseURL(), m_settings->videoEmbedBaseURL()},
+                                      *video, m_content->currentEpisodes(), owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    connect(model, &PlayerViewModel::backRequested, m_content, &ContentViewModel::closeVideo);
+    connect(model, &PlayerViewModel::videoSelected, m_content, &ContentViewModel::selectVideo);
+    connect(model, &PlayerViewModel::topicSelected, m_content, &ContentViewModel::openTopicFromPlayer);
+    connect(model, &PlayerViewModel::bandSelected, m_content, &ContentViewModel::openBandFromPlayer);
+    connect(m_content, &ContentViewModel::currentEpisodesChanged, model,
+            [model, content = m_content] { model->setEpisodes(content->currentEpisodes()); });
+    return model;
+}
+
+VazaVarViewModel *VelmoraApp::makeVazaVarViewModel(QObject *owner)
+{
+    auto *model = new VazaVarViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), m_authStore, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &VazaVarViewModel::retire);
     return model;
 }
 

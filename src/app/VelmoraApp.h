@@ -8,8 +8,11 @@
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
+#include "PlayerViewModel.h"
 #include "SidebarModel.h"
+#include "SignInModel.h"
 #include "UpdateChecker.h"
+#include "VazaVarViewModel.h"
 #include "WatchHistoryStore.h"
 
 #include <QObject>
@@ -40,6 +43,7 @@ class VelmoraApp : public QObject
     Q_PROPERTY(ContentMapStore *contentMapStore READ contentMapStore CONSTANT)
     Q_PROPERTY(APIClient *apiClient READ apiClient CONSTANT)
     Q_PROPERTY(SidebarModel *sidebar READ sidebar CONSTANT)
+    Q_PROPERTY(SignInModel *signIn READ signIn CONSTANT)
     Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
 public:
     struct Options
@@ -73,6 +77,7 @@ public:
     ContentMapStore *contentMapStore() const { return m_contentMapStore; }
     APIClient *apiClient() const { return m_apiClient; }
     SidebarModel *sidebar() const { return m_sidebar; }
+    SignInModel *signIn() const { return m_signIn; }
     QNetworkAccessManager *network() const { return m_network; }
     HostedServices *hostedServices() const { return m_hosted; }
 
@@ -86,6 +91,11 @@ public:
     // A fresh state for an episode grid that lives as long as `owner`; its choices and loaded
     // episodes go to the navigation state.
     Q_INVOKABLE EpisodesViewModel *makeEpisodesViewModel(QObject *owner);
+    // The episode page of the selected episode, living as long as `owner` (null when no
+    // episode is selected); its choices go to the navigation state.
+    Q_INVOKABLE PlayerViewModel *makePlayerViewModel(QObject *owner);
+    // The topic list's model, gone once `owner` has gone and its loads have ended.
+    Q_INVOKABLE VazaVarViewModel *makeVazaVarViewModel(QObject *owner);
     // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty
     // `currentUserUID` means nobody is signed in.
     Q_INVOKABLE ExternalCommentReplyThreadModel *makeReplyThreadModel(QObject *owner, const QString &source,
@@ -112,5 +122,6 @@ private:
     AuthStore *m_authStore = nullptr;
     APIClient *m_apiClient = nullptr;
     SidebarModel *m_sidebar = nullptr;
+    SignInModel *m_signIn = nullptr;
     bool m_wasSignedIn = false;
 };

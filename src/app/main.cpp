@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "  - %s\n", qPrintable(p));
         return 2;
     }
-    WebViews::registerCallbackSchemes(AuthStore::callbackSchemes(*settings));
+    WebViews::registerCallbackSchemes(AuthStore::callbackSchemes(settings->signInSettings()));
 
     // Site links arrive as arguments (the desktop entry passes them); a second start hands
     // them to the running app and ends.

@@ -33,7 +33,7 @@ void FlowLayout::setSpacing(qreal spacing)
     if (qFuzzyCompare(m_spacing, spacing))
         return;
     m_spacing = spacing;
-    emit spacingChanged();
+    Q_EMIT spacingChanged();
     polish();
 }
 

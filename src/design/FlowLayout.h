@@ -11,7 +11,6 @@
 class FlowLayout : public QQuickItem
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(qreal spacing READ spacing WRITE setSpacing NOTIFY spacingChanged)
 
 public:
@@ -29,7 +28,7 @@ public:
     qreal spacing() const { return m_spacing; }
     void setSpacing(qreal spacing);
 
-signals:
+Q_SIGNALS:
     void spacingChanged();
 
 protected:

@@ -9,8 +9,6 @@
 class LinkOpener : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
 public:
     explicit LinkOpener(QObject *parent = nullptr) : QObject(parent) {}

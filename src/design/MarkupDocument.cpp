@@ -116,7 +116,7 @@ void MarkupDocument::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    emit textChanged();
+    Q_EMIT textChanged();
     rebuild();
 }
 
@@ -125,7 +125,7 @@ void MarkupDocument::setAccentColor(const QColor &color)
     if (color == m_colors.accent)
         return;
     m_colors.accent = color;
-    emit stylingChanged();
+    Q_EMIT stylingChanged();
     rebuild();
 }
 
@@ -134,7 +134,7 @@ void MarkupDocument::setSecondaryColor(const QColor &color)
     if (color == m_colors.secondary)
         return;
     m_colors.secondary = color;
-    emit stylingChanged();
+    Q_EMIT stylingChanged();
     rebuild();
 }
 
@@ -188,5 +188,5 @@ QVariantList MarkupDocument::blocksFor(const QString &text, const Colors &colors
 void MarkupDocument::rebuild()
 {
     m_blocks = blocksFor(m_text, m_colors);
-    emit blocksChanged();
+    Q_EMIT blocksChanged();
 }

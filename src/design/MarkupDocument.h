@@ -13,7 +13,6 @@
 class MarkupDocument : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY stylingChanged)
     Q_PROPERTY(QColor secondaryColor READ secondaryColor WRITE setSecondaryColor NOTIFY stylingChanged)
@@ -45,7 +44,7 @@ public:
     static QString inlinesHtml(const QList<MarkupInline> &inlines, const Colors &colors);
     static QVariantList blocksFor(const QString &text, const Colors &colors);
 
-signals:
+Q_SIGNALS:
     void textChanged();
     void stylingChanged();
     void blocksChanged();

@@ -47,6 +47,21 @@ const QHash<QString, QString> &table()
         {QStringLiteral("hand.thumbsup"), QStringLiteral("love")},
         {QStringLiteral("person.fill"), QStringLiteral("im-user")},
         {QStringLiteral("paperplane.fill"), QStringLiteral("mail-send-symbolic")},
+        {QStringLiteral("pin.fill"), QStringLiteral("pin")},
+        {QStringLiteral("star.fill"), QStringLiteral("starred-symbolic")},
+        {QStringLiteral("bubble.right"), QStringLiteral("comment-symbolic")},
+        {QStringLiteral("arrow.up"), QStringLiteral("arrow-up")},
+        {QStringLiteral("arrow.down"), QStringLiteral("arrow-down")},
+        {QStringLiteral("tray"), QStringLiteral("mail-folder-inbox")},
+        {QStringLiteral("cpu"), QStringLiteral("cpu")},
+        {QStringLiteral("bookmark"), QStringLiteral("bookmark-new")},
+        {QStringLiteral("bookmark.fill"), QStringLiteral("bookmarks")},
+        {QStringLiteral("plus"), QStringLiteral("list-add-symbolic")},
+        {QStringLiteral("flame.fill"), QStringLiteral("flameshot-tray")},
+        {QStringLiteral("checkmark"), QStringLiteral("dialog-ok")},
+        {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-share")},
+        {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
+        {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},
     };
     return names;
 }

@@ -3,14 +3,11 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <qqmlintegration.h>
 
 // Maps the app's symbol names ("house", "bell"…) to icons of one freedesktop icon theme.
 class SymbolIcon : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 public:
     // The theme the table is made for. Its icons are light on dark; the views tint them anyway.
     static constexpr auto kThemeName = "breeze-dark";

@@ -1,5 +1,6 @@
 #include "BrowserWebAuthSession.h"
 
+#include "AuthLogging.h"
 #include "WebAuthSessionError.h"
 #include "WebEngineBridge.h"
 #include "WebViews.h"
@@ -44,7 +45,7 @@ bool BrowserWebAuthSession::start()
     // The session ends in allowNavigation(), on a main-frame navigation to the callback
     // (a redirect included); the block only keeps anything else from loading it.
     if (!bridge->blockScheme(view, callbackScheme().toLatin1(), this)) {
-        qWarning("Sign-in window: %s", qPrintable(component.errorString()));
+        qCWarning(lcAuth, "Sign-in window: %s", qPrintable(component.errorString()));
         delete object;
         return false;
     }

@@ -2,14 +2,11 @@
 
 #include <QObject>
 #include <QString>
-#include <qqmlintegration.h>
 
 // The general clipboard, for every screen's "Copy Link" and "Copy Text".
 class Clipboard : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 public:
     using QObject::QObject;
 

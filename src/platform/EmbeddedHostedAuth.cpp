@@ -1,5 +1,6 @@
 #include "EmbeddedHostedAuth.h"
 
+#include "AuthLogging.h"
 #include "HostedAuthError.h"
 #include "NetworkAwait.h"
 
@@ -135,6 +136,9 @@ QCoro::Task<void> EmbeddedHostedAuth::restore()
     try {
         stored = co_await m_secrets->read(sessionKey());
     } catch (...) {
+        // Read as no session: the member signs in again.
+        qCDebug(lcAuth, "The stored session could not be read: %s",
+                qPrintable(errorDescription(std::current_exception())));
         stored.reset();
     }
     if (!self)
@@ -165,7 +169,8 @@ QCoro::Task<void> EmbeddedHostedAuth::save()
         else
             co_await m_secrets->remove(sessionKey());
     } catch (...) {
-        qWarning("The session could not be stored; the member signs in again next run");
+        qCWarning(lcAuth, "The session could not be stored (%s); the member signs in again next run",
+                  qPrintable(errorDescription(std::current_exception())));
     }
 }
 

@@ -3,15 +3,12 @@
 #include <QMetaType>
 #include <QString>
 #include <QUrl>
-#include <qqmlintegration.h>
 
 // The hosted authentication service's member: its identifier is always present, the rest
 // may be absent (null text, empty URL).
 class HostedAuthUser
 {
     Q_GADGET
-    QML_VALUE_TYPE(hostedAuthUser)
-    QML_UNCREATABLE("Reported by the hosted authentication service")
     Q_PROPERTY(QString uid MEMBER uid CONSTANT)
     Q_PROPERTY(QString displayName MEMBER displayName CONSTANT)
     Q_PROPERTY(QString email MEMBER email CONSTANT)

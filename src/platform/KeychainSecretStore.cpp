@@ -1,5 +1,6 @@
 #include "KeychainSecretStore.h"
 
+#include "AuthLogging.h"
 #include "PlatformError.h"
 
 #include <QCoroSignal>
@@ -74,7 +75,8 @@ QCoro::Task<void> KeychainSecretStore::keychainRemove(QString key)
 
 void KeychainSecretStore::fallBackToMemory(const QString &reason)
 {
-    qWarning("Keychain unavailable (%s); the session is kept in memory for this run", qPrintable(reason));
+    qCWarning(lcAuth, "Keychain unavailable (%s); the session is kept in memory for this run",
+              qPrintable(reason));
     m_useMemory = true;
 }
 
@@ -94,7 +96,8 @@ void KeychainSecretStore::setRemovalPending(const QString &key, bool pending)
     QSaveFile file(m_pendingRemovalsFile);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(QJsonDocument(keys).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
-        qWarning("Cannot write %s: %s", qPrintable(m_pendingRemovalsFile), qPrintable(file.errorString()));
+        qCWarning(lcAuth, "Cannot write %s: %s", qPrintable(m_pendingRemovalsFile),
+                  qPrintable(file.errorString()));
 }
 
 QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::read(QString key)
@@ -159,7 +162,7 @@ QCoro::Task<void> KeychainSecretStore::remove(QString key)
     if (!self)
         co_return;
     if (failure)
-        qWarning("The keychain entry \"%s\" could not be removed (%s); it will not be read back",
-                 qPrintable(key), qPrintable(*failure));
+        qCWarning(lcAuth, "The keychain entry \"%s\" could not be removed (%s); it will not be read back",
+                  qPrintable(key), qPrintable(*failure));
     setRemovalPending(key, failure.has_value());
 }

@@ -1,6 +1,7 @@
 #include "SqliteDocumentDatabase.h"
 
 #include "Clock.h"
+#include "PlatformLogging.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -39,7 +40,7 @@ DocumentFields decodeFields(const QByteArray &bytes, const QString &path)
     in.setVersion(kStreamVersion);
     in >> fields;
     if (in.status() != QDataStream::Ok || !in.atEnd()) {
-        qWarning("Document %s is damaged; reading it without fields", qPrintable(path));
+        qCWarning(lcPlatform, "Document %s is damaged; reading it without fields", qPrintable(path));
         return {};
     }
     return fields;
@@ -106,7 +107,7 @@ void SqliteDocumentDatabase::open()
     } catch (const DocumentDatabaseError &e) {
         m_openError = e.description();
         m_db.close();
-        qWarning("%s; saved items are neither read nor stored", qPrintable(m_openError));
+        qCWarning(lcPlatform, "%s; saved items are neither read nor stored", qPrintable(m_openError));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "WebEngineBridge.h"
 
+#include "PlatformLogging.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -27,7 +29,7 @@ void prepareSharedGraphics()
         return;
     auto *context = new QOpenGLContext(qApp);
     if (!context->create())
-        qWarning("Web views: no shared graphics context");
+        qCWarning(lcPlatform, "Web views: no shared graphics context");
     qt_gl_set_global_share_context(context);
 }
 
@@ -48,9 +50,9 @@ const WebEngineBridge *loadBridge()
         using Entry = const WebEngineBridge *(*)();
         if (auto entry = reinterpret_cast<Entry>(library.resolve(VELMORA_WEBENGINE_BRIDGE_SYMBOL)))
             return entry();
-        qWarning("Web views: %s", qPrintable(library.errorString()));
+        qCWarning(lcPlatform, "Web views: %s", qPrintable(library.errorString()));
     }
-    qWarning("Web views: the web engine library was not found");
+    qCWarning(lcPlatform, "Web views: the web engine library was not found");
     return nullptr;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QStringList>
-#include <qqmlintegration.h>
 
 // The one way in to web views, for every window and page that shows one: the engine's
 // library is loaded on first use, and its first call learns every callback scheme the app
@@ -10,8 +9,6 @@
 class WebViews : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 public:
     using QObject::QObject;
 

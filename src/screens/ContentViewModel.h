@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QUrl>
 #include <optional>
-#include <qqmlintegration.h>
 
 // The window's navigation state: the selected tab, the open episode, topic, member, band or
 // guest, the messages screen's partner, and the episodes the grid reported last. Screens
@@ -14,8 +13,6 @@
 class ContentViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Owned by the app object")
     Q_PROPERTY(int selectedTab READ selectedTab WRITE setSelectedTab NOTIFY selectedTabChanged)
     Q_PROPERTY(Route route READ route NOTIFY routeChanged)
     Q_PROPERTY(QString selectedVideoId READ selectedVideoId NOTIFY routeChanged)

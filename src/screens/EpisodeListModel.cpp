@@ -1,5 +1,6 @@
 #include "EpisodeListModel.h"
 
+#include "LinkOpener.h"
 #include "MediaURL.h"
 
 #include <QLocale>
@@ -60,9 +61,11 @@ QVariant EpisodeListModel::data(const QModelIndex &index, int role) const
         return video.id;
     case TitleRole:
         return video.title;
-    case ThumbnailRole:
-        return video.thumbnailURL ? mediaURL(video.thumbnailURL->toString(), m_siteBaseURL).value_or(QUrl())
-                                  : QUrl();
+    case ThumbnailRole: {
+        const auto url =
+            video.thumbnailURL ? mediaURL(video.thumbnailURL->toString(), m_siteBaseURL) : std::nullopt;
+        return url && LinkOpener::canOpen(*url) ? *url : QUrl();
+    }
     case ViewCountTextRole:
         return views;
     case LikeCountTextRole:

@@ -6,7 +6,6 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
-#include <qqmlintegration.h>
 
 // The episodes of a grid for the view: one row per episode with what its card shows, read
 // from the record and by direct lookup in the watch history and the content maps. Rows are
@@ -14,8 +13,6 @@
 class EpisodeListModel : public QAbstractListModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Owned by a screen model")
 public:
     enum Role {
         VideoIdRole = Qt::UserRole + 1,

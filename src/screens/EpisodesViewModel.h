@@ -11,7 +11,6 @@
 #include <QUrl>
 #include <optional>
 #include <qcorotask.h>
-#include <qqmlintegration.h>
 
 class Clock;
 struct EpisodesResponse;
@@ -22,8 +21,6 @@ struct EpisodesResponse;
 class EpisodesViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the app object for each episode grid")
     Q_PROPERTY(EpisodeListModel *episodes READ episodes CONSTANT)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY filtersChanged)
     Q_PROPERTY(int sortOption READ sortOptionValue WRITE setSortOptionValue NOTIFY filtersChanged)

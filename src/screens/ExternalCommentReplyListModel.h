@@ -4,7 +4,6 @@
 
 #include <QAbstractListModel>
 #include <QUrl>
-#include <qqmlintegration.h>
 
 class ExternalCommentReplyThreadModel;
 
@@ -14,8 +13,6 @@ class ExternalCommentReplyThreadModel;
 class ExternalCommentReplyListModel : public QAbstractListModel
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Owned by a reply thread")
 public:
     enum Role {
         StableIdRole = Qt::UserRole + 1,

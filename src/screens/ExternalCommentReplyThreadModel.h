@@ -8,15 +8,12 @@
 #include <QPointer>
 #include <optional>
 #include <qcorotask.h>
-#include <qqmlintegration.h>
 
 // The replies under one comment mirrored from the video platform or the social network: the
 // open state, the list, the member's composer and the editing and deletion of own replies.
 class ExternalCommentReplyThreadModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the player page for each mirrored comment")
     Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(bool isPostingReply READ isPostingReply NOTIFY changed)

@@ -6,31 +6,23 @@
 #include "Clock.h"
 #include "DiscussionSearchResponse.h"
 #include "FirestoreManager.h"
+#include "Graphemes.h"
 #include "LikeResponse.h"
 #include "LikedIdsResponse.h"
 #include "LinkOpener.h"
 #include "RelatedResponse.h"
+#include "ScreensLogging.h"
 #include "VideoDetailResponse.h"
 #include "VideoLikeRequest.h"
 #include "WatchHistoryStore.h"
 
 #include <QLocale>
-#include <QTextBoundaryFinder>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr auto kCopiedMarkDuration = 2s;
-
-qsizetype graphemeCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
 
 } // namespace
 
@@ -55,7 +47,8 @@ PlayerViewModel::~PlayerViewModel() = default;
 
 bool PlayerViewModel::hasLongDescription() const
 {
-    return graphemeCount(description()) > kShortDescriptionLength;
+    const QString text = description();
+    return Graphemes::prefixLength(text, kShortDescriptionLength) < text.size();
 }
 
 QString PlayerViewModel::viewCountText() const
@@ -191,6 +184,9 @@ QCoro::Task<void> PlayerViewModel::clearCopiedLinkLater()
         auto wait = clock->sleep(kCopiedMarkDuration);
         co_await wait;
     } catch (...) {
+        // An interrupted wait clears the mark all the same.
+        qCDebug(lcScreens, "Episode page: the copied mark's wait ended early: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
     if (self)
         self->setCopiedLink(false);
@@ -253,6 +249,9 @@ QCoro::Task<void> PlayerViewModel::toggleLike()
             client->post<LikeResponse>(QStringLiteral("like-video.php"), VideoLikeRequest{videoId}, true);
         reply = co_await request;
     } catch (...) {
+        // No reply: the like is taken back below.
+        qCDebug(lcScreens, "Episode page: the like was not sent: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
     if (!self)
         co_return;
@@ -297,6 +296,9 @@ QCoro::Task<void> PlayerViewModel::loadMyLikes()
         m_isLiked = reply.likedIds.contains(m_video.id, Qt::CaseSensitive);
         Q_EMIT likeChanged();
     } catch (...) {
+        // The heart then shows the episode as not liked.
+        qCDebug(lcScreens, "Episode page: the member's likes not loaded: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
 }
 
@@ -314,6 +316,9 @@ QCoro::Task<void> PlayerViewModel::loadRelated()
         m_relatedVideos->setVideos(reply.videos);
         Q_EMIT relatedVideosChanged();
     } catch (...) {
+        // The page shows no related episodes then.
+        qCDebug(lcScreens, "Episode page: related episodes not loaded: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
 }
 
@@ -336,6 +341,9 @@ QCoro::Task<void> PlayerViewModel::loadDiscussion()
                 : std::optional<DiscussionPreview>(DiscussionPreview::from(reply.topics.first()));
         Q_EMIT discussionTopicChanged();
     } catch (...) {
+        // The page shows no discussion then.
+        qCDebug(lcScreens, "Episode page: the discussion not loaded: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
 }
 
@@ -358,5 +366,8 @@ QCoro::Task<void> PlayerViewModel::loadBands()
         m_bands = reply.video.bands.value_or(QList<BandRef>());
         Q_EMIT bandsChanged();
     } catch (...) {
+        // The page shows no bands then.
+        qCDebug(lcScreens, "Episode page: the bands not loaded: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
 }

@@ -11,7 +11,6 @@
 #include <QVariantList>
 #include <optional>
 #include <qcorotask.h>
-#include <qqmlintegration.h>
 
 class AuthStore;
 class Clock;
@@ -26,8 +25,6 @@ class WatchHistoryStore;
 class PlayerViewModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the app object for each episode page")
     Q_PROPERTY(QString videoId READ videoId CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString description READ description CONSTANT)

@@ -4,12 +4,12 @@
 #include "Clock.h"
 #include "Graphemes.h"
 #include "MessageUnreadResponse.h"
+#include "ScreensLogging.h"
 #include "UnreadCountResponse.h"
 #include "UserProfileResponse.h"
 #include "WatchHistoryStore.h"
 #include "WhatsNewResponse.h"
 
-#include <QVariantMap>
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -183,6 +183,8 @@ QCoro::Task<void> SidebarModel::recheckNotifications(CancelToken token)
         co_await m_clock->sleep(kNotificationRecheckDelay);
     } catch (...) {
         // An interrupted wait still re-reads.
+        qCDebug(lcScreens, "Sidebar: the wait before re-reading the unread count ended early: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
     // The member's session it belonged to has ended: nothing goes out.
     if (!self || token.isCancelled() || !self->m_authStore || !self->m_authStore->isSignedIn())
@@ -216,6 +218,8 @@ QCoro::Task<void> SidebarModel::loadCount(CancelToken token, QString path,
             (self.data()->*apply)(reply.unread);
     } catch (...) {
         // The previous count stays.
+        qCDebug(lcScreens, "Sidebar: %s not refreshed: %s", qPrintable(path),
+                qPrintable(errorDescription(std::current_exception())));
     }
 }
 
@@ -243,6 +247,8 @@ QCoro::Task<void> SidebarModel::loadWhatsNew(CancelToken token)
         }
     } catch (...) {
         // The previous dots stay.
+        qCDebug(lcScreens, "Sidebar: new content not refreshed: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
 }
 
@@ -260,6 +266,8 @@ QCoro::Task<void> SidebarModel::loadUserProfile(CancelToken token)
             self->setUserProfile(reply.profile);
     } catch (...) {
         // The previous profile stays.
+        qCDebug(lcScreens, "Sidebar: the member's profile not refreshed: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
 }
 
@@ -321,44 +329,48 @@ QVariantList SidebarModel::newContentTabList() const
     return out;
 }
 
-QVariantList SidebarModel::rows() const
+QList<SidebarRowState> SidebarModel::rows() const
 {
-    QVariantList out;
+    QList<SidebarRowState> out;
     for (SidebarTab::Tab tab : SidebarTab::allCases())
-        out.append(QVariantMap{{QStringLiteral("badge"), badgeCount(tab)},
-                               {QStringLiteral("dot"), showsDot(tab)},
-                               {QStringLiteral("accessibleName"), accessibilityLabel(tab)}});
+        out.append(SidebarRowState{badgeCount(tab), showsDot(tab), accessibilityLabel(tab)});
     return out;
 }
 
-QVariant SidebarModel::memberCard() const
+std::optional<MemberCard> SidebarModel::memberCard() const
 {
     if (!m_userProfile)
-        return {};
-    QVariantList badges;
-    for (const Badge &badge : m_userProfile->badges.mid(0, kMaxBadgesShown)) {
-        const auto color = badgeColor(badge.color);
-        badges.append(QVariantMap{{QStringLiteral("badgeType"), badge.badgeType},
-                                  {QStringLiteral("label"), badge.label},
-                                  {QStringLiteral("text"), badgeText(badge)},
-                                  {QStringLiteral("color"), color ? QVariant(*color) : QVariant()}});
-    }
-    return QVariantMap{{QStringLiteral("followerCount"), m_userProfile->followerCount},
-                       {QStringLiteral("followingCount"), m_userProfile->followingCount},
-                       {QStringLiteral("badges"), badges},
-                       {QStringLiteral("moreBadges"),
-                        std::max<qsizetype>(0, m_userProfile->badges.size() - kMaxBadgesShown)}};
+        return std::nullopt;
+    MemberCard card{m_userProfile->followerCount,
+                    m_userProfile->followingCount,
+                    {},
+                    std::max<qint64>(0, m_userProfile->badges.size() - kMaxBadgesShown)};
+    for (const Badge &badge : m_userProfile->badges.mid(0, kMaxBadgesShown))
+        card.badges.append(MemberCardBadge{badge.badgeType, badge.label, badgeText(badge),
+                                           badgeColor(badge.color).value_or(QColor())});
+    return card;
 }
 
-QVariant SidebarModel::continueWatching() const
+QVariant SidebarModel::memberCardValue() const
+{
+    const auto card = memberCard();
+    return card ? QVariant::fromValue(*card) : QVariant();
+}
+
+std::optional<ContinueWatchingTile> SidebarModel::continueWatching() const
 {
     if (!m_watchHistory || m_watchHistory->entries().isEmpty())
-        return {};
+        return std::nullopt;
     const WatchHistoryEntry &entry = m_watchHistory->entries().constFirst();
     const Video video = continueWatchingVideo(entry);
-    return QVariantMap{{QStringLiteral("title"), entry.title},
-                       {QStringLiteral("thumbnail"), video.thumbnailURL.value_or(QUrl())},
-                       {QStringLiteral("progress"), std::clamp(entry.progress, 0.0, 1.0)}};
+    return ContinueWatchingTile{entry.title, video.thumbnailURL.value_or(QUrl()),
+                                std::clamp(entry.progress, 0.0, 1.0)};
+}
+
+QVariant SidebarModel::continueWatchingValue() const
+{
+    const auto tile = continueWatching();
+    return tile ? QVariant::fromValue(*tile) : QVariant();
 }
 
 QString SidebarModel::accountName() const
@@ -430,61 +442,4 @@ QString SidebarModel::badgeText(const Badge &badge)
         return {};
     // The first character as the reader sees it: a letter with its marks, a flag, a pair of units.
     return badge.label.left(Graphemes::prefixLength(badge.label, 1)).toUpper();
-}
-
-std::optional<QString> SidebarModel::signInErrorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const CancelledError &) {
-        return std::nullopt;
-    } catch (...) {
-    }
-    const QString text = errorDescription(error).trimmed();
-    return text.isEmpty() ? QStringLiteral("Unknown error") : text;
-}
-
-void SidebarModel::signInWithGoogle()
-{
-    runSignIn(&AuthStore::signInWithGoogle);
-}
-
-void SidebarModel::signInWithFacebook()
-{
-    runSignIn(&AuthStore::signInWithFacebook);
-}
-
-void SidebarModel::signInWithApple()
-{
-    runSignIn(&AuthStore::signInWithApple);
-}
-
-QCoro::Task<void> SidebarModel::runSignIn(SignIn operation)
-{
-    const QPointer<AuthStore> store = m_authStore;
-    if (!store)
-        co_return;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> signIn = (store.data()->*operation)();
-        co_await signIn;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure || !store)
-        co_return;
-    if (const auto text = signInErrorText(failure))
-        store->setSignInError(*text);
-}
-
-void SidebarModel::signOut()
-{
-    if (m_authStore)
-        m_authStore->signOut();
-}
-
-void SidebarModel::dismissSignInError()
-{
-    if (m_authStore)
-        m_authStore->setSignInError(QString());
 }

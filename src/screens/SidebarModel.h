@@ -2,6 +2,9 @@
 
 #include "AuthStore.h"
 #include "CancelToken.h"
+#include "ContinueWatchingTile.h"
+#include "MemberCard.h"
+#include "SidebarRowState.h"
 #include "SidebarTab.h"
 #include "UserProfile.h"
 #include "Video.h"
@@ -16,7 +19,6 @@
 #include <functional>
 #include <optional>
 #include <qcorotask.h>
-#include <qqmlintegration.h>
 
 class APIClient;
 class Clock;
@@ -28,20 +30,17 @@ class WatchHistoryStore;
 class SidebarModel : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Created by the app object")
     Q_PROPERTY(AuthStore *authStore READ authStore CONSTANT)
     Q_PROPERTY(qint64 unreadCount READ unreadCount NOTIFY rowsChanged)
     Q_PROPERTY(qint64 unreadMessages READ unreadMessages NOTIFY rowsChanged)
     Q_PROPERTY(QVariantList newContentTabs READ newContentTabList NOTIFY rowsChanged)
-    // Indexed by tab: {badge, dot, accessibleName}.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
-    // Null without a profile; else {followerCount, followingCount, badges: [{badgeType, label,
-    // text, color (undefined: the border colour)}], moreBadges}.
-    Q_PROPERTY(QVariant memberCard READ memberCard NOTIFY userProfileChanged)
+    // Indexed by tab.
+    Q_PROPERTY(QList<SidebarRowState> rows READ rows NOTIFY rowsChanged)
+    // A MemberCard; null without a profile.
+    Q_PROPERTY(QVariant memberCard READ memberCardValue NOTIFY userProfileChanged)
     Q_PROPERTY(bool showProfile READ showProfile WRITE setShowProfile NOTIFY showProfileChanged)
-    // Null with an empty history; else {title, thumbnail (empty URL: none), progress (0…1)}.
-    Q_PROPERTY(QVariant continueWatching READ continueWatching NOTIFY continueWatchingChanged)
+    // A ContinueWatchingTile; null with an empty history.
+    Q_PROPERTY(QVariant continueWatching READ continueWatchingValue NOTIFY continueWatchingChanged)
     Q_PROPERTY(QString accountName READ accountName NOTIFY accountChanged)
     // Hidden or minimised: polling pauses until the app shows again.
     Q_PROPERTY(bool applicationHidden READ applicationHidden WRITE setApplicationHidden NOTIFY
@@ -101,13 +100,8 @@ public:
     QCoro::Task<void> loadWhatsNew(CancelToken token);
     QCoro::Task<void> loadUserProfile(CancelToken token);
 
-    // Footer actions.
+    // The tile's click.
     Q_INVOKABLE void openContinueWatching();
-    Q_INVOKABLE void signInWithGoogle();
-    Q_INVOKABLE void signInWithFacebook();
-    Q_INVOKABLE void signInWithApple();
-    Q_INVOKABLE void signOut();
-    Q_INVOKABLE void dismissSignInError();
 
     // "#RRGGBB" and the like; none when the text does not give a colour (the border colour
     // is shown then). Bits above the low 24 are ignored.
@@ -116,13 +110,13 @@ public:
     static QString badgeText(const Badge &badge);
     // The episode of a history entry: id, title and a thumbnail that parses as a URL.
     static Video continueWatchingVideo(const WatchHistoryEntry &entry);
-    // What a failed sign-in shows; none for a cancelled one.
-    static std::optional<QString> signInErrorText(std::exception_ptr error);
 
     QVariantList newContentTabList() const;
-    QVariantList rows() const;
-    QVariant memberCard() const;
-    QVariant continueWatching() const;
+    QList<SidebarRowState> rows() const;
+    std::optional<MemberCard> memberCard() const;
+    QVariant memberCardValue() const;
+    std::optional<ContinueWatchingTile> continueWatching() const;
+    QVariant continueWatchingValue() const;
     QString accountName() const;
 
 Q_SIGNALS:
@@ -134,7 +128,6 @@ Q_SIGNALS:
     void applicationHiddenChanged();
 
 private:
-    using SignIn = QCoro::Task<void> (AuthStore::*)();
     void onUserChanged();
     void setUnreadCount(qint64 count);
     void setUnreadMessages(qint64 count);
@@ -145,7 +138,6 @@ private:
     QCoro::Task<void> loadCount(CancelToken token, QString path, void (SidebarModel::*apply)(qint64));
     QCoro::Task<void> pollLoop(CancelToken token);
     QCoro::Task<void> recheckNotifications(CancelToken token);
-    QCoro::Task<void> runSignIn(SignIn operation);
 
     QPointer<AuthStore> m_authStore;
     QPointer<APIClient> m_client;

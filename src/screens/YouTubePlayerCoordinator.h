@@ -4,14 +4,12 @@
 #include <QString>
 #include <QUrl>
 #include <optional>
-#include <qqmlintegration.h>
 
 // What the episode player's web view loads, and when: the embed page of one video id, once
 // per id. A redraw of the page hands the same id again and must not restart the video.
 class YouTubePlayerCoordinator : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
     // The origin of the platform's embedded player; the site base URL is the page's base.
     Q_PROPERTY(QUrl embedBaseURL MEMBER m_embedBaseURL NOTIFY urlsChanged)
     Q_PROPERTY(QUrl siteBaseURL MEMBER m_siteBaseURL NOTIFY urlsChanged)

@@ -1,8 +1,9 @@
 #include "AuthStore.h"
 
 #include "APIError.h"
-#include "AppSettings.h"
+#include "AppError.h"
 #include "AuthError.h"
+#include "AuthLogging.h"
 #include "JsonReader.h"
 #include "NetworkAwait.h"
 #include "SecureRandom.h"
@@ -73,9 +74,9 @@ QString requiredSetting(const QString &value)
     return value;
 }
 
-QString siteRedirect(const AppSettings *settings, const char *path)
+QString siteRedirect(const SignInSettings &settings, const char *path)
 {
-    const QUrl site = settings->siteBaseURL();
+    const QUrl &site = settings.siteBaseURL;
     if (!isWebURL(site))
         throw AuthError::invalidCredential();
     return site.toString() + QLatin1String(path);
@@ -84,16 +85,18 @@ QString siteRedirect(const AppSettings *settings, const char *path)
 } // namespace
 
 AuthStore::AuthStore(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_auth(dependencies.auth), m_settings(dependencies.settings),
+    : QObject(parent), m_auth(dependencies.auth), m_settings(std::move(dependencies.settings)),
       m_network(dependencies.network),
       m_random(dependencies.random ? dependencies.random : SecureRandom::system()),
       m_sessionFactory(std::move(dependencies.sessionFactory))
 {
-    Q_ASSERT(m_auth && m_settings);
+    Q_ASSERT(m_auth);
     try {
         m_auth->useUserAccessGroup(std::nullopt);
     } catch (...) {
         // The service then keeps the session wherever it can.
+        qCDebug(lcAuth, "No shared session storage: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
     QPointer<AuthStore> self(this);
     m_handle = m_auth->addStateDidChangeListener([self](const std::optional<HostedAuthUser> &user) {
@@ -168,16 +171,17 @@ void AuthStore::signOut()
         m_auth->signOut();
     } catch (...) {
         // Dropped: the member stays signed in and the listener reports nothing new.
+        qCDebug(lcAuth, "Sign-out failed: %s", qPrintable(errorDescription(std::current_exception())));
     }
 }
 
-QStringList AuthStore::callbackSchemes(const AppSettings &settings)
+QStringList AuthStore::callbackSchemes(const SignInSettings &settings)
 {
     QStringList schemes{kAppleScheme};
-    if (const QString appID = settings.facebookAppID();
+    if (const QString appID = settings.facebookAppID;
         !appID.isEmpty() && isScheme(QStringLiteral("fb") + appID))
         schemes << QStringLiteral("fb") + appID;
-    if (const QString google = settings.googleReversedClientID(); isScheme(google))
+    if (const QString google = settings.googleReversedClientID; isScheme(google))
         schemes << google;
     return schemes;
 }
@@ -316,7 +320,7 @@ QCoro::Task<QUrl> AuthStore::authenticateInBrowser(QUrl url, QString callbackSch
 QCoro::Task<AuthStore::GoogleTokens> AuthStore::exchangeGoogleCode(QString code, QString verifier,
                                                                    QString clientID, QString redirectURI)
 {
-    const QUrl endpoint = m_settings->googleTokenURL();
+    const QUrl endpoint = m_settings.googleTokenURL;
     if (!isWebURL(endpoint) || !m_network)
         throw AuthError::invalidCredential();
     QNetworkRequest request(endpoint);
@@ -354,8 +358,8 @@ QCoro::Task<void> AuthStore::signInWithApple()
     const QString hashedNonce = sha256Hex(nonce);
     const QString state = randomNonceString(32);
     const QUrl url = authorizationURL(
-        m_settings->appleAuthorizeURL(),
-        {{QStringLiteral("client_id"), requiredSetting(m_settings->appleServicesID())},
+        m_settings.appleAuthorizeURL,
+        {{QStringLiteral("client_id"), requiredSetting(m_settings.appleServicesID)},
          {QStringLiteral("redirect_uri"), siteRedirect(m_settings, "/auth/apple-callback-mac.php")},
          {QStringLiteral("response_type"), QStringLiteral("code id_token")},
          {QStringLiteral("response_mode"), QStringLiteral("form_post")},
@@ -378,12 +382,12 @@ QCoro::Task<void> AuthStore::signInWithFacebook()
     QPointer<AuthStore> self(this);
     HostedAuth *auth = m_auth;
     const QString state = randomNonceString(32);
-    const QString appID = requiredSetting(m_settings->facebookAppID());
+    const QString appID = requiredSetting(m_settings.facebookAppID);
     const QString scheme = QStringLiteral("fb") + appID;
     if (!isScheme(scheme))
         throw AuthError::invalidCredential();
     const QUrl url = authorizationURL(
-        m_settings->facebookAuthorizeURL(),
+        m_settings.facebookAuthorizeURL,
         {{QStringLiteral("client_id"), appID},
          {QStringLiteral("redirect_uri"), siteRedirect(m_settings, "/auth/facebook-callback.php")},
          {QStringLiteral("scope"), QStringLiteral("email,public_profile")},
@@ -406,12 +410,12 @@ QCoro::Task<void> AuthStore::signInWithGoogle()
     const QString state = randomNonceString(32);
     const QString verifier = randomNonceString(64);
     const QString challenge = pkceChallenge(verifier);
-    const QString clientID = requiredSetting(m_settings->googleClientID());
-    const QString reversedClientID = m_settings->googleReversedClientID();
+    const QString clientID = requiredSetting(m_settings.googleClientID);
+    const QString reversedClientID = m_settings.googleReversedClientID;
     if (!isScheme(reversedClientID))
         throw AuthError::invalidCredential();
     const QString redirectURI = reversedClientID + QStringLiteral(":/oauth2callback");
-    const QUrl url = authorizationURL(m_settings->googleAuthorizeURL(),
+    const QUrl url = authorizationURL(m_settings.googleAuthorizeURL,
                                       {{QStringLiteral("client_id"), clientID},
                                        {QStringLiteral("redirect_uri"), redirectURI},
                                        {QStringLiteral("response_type"), QStringLiteral("code")},

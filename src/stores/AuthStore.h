@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "HostedAuth.h"
+#include "SignInSettings.h"
 #include "WebAuthSession.h"
 
 #include <QObject>
@@ -9,9 +10,7 @@
 #include <QVariant>
 #include <optional>
 #include <qcorotask.h>
-#include <qqmlintegration.h>
 
-class AppSettings;
 class QNetworkAccessManager;
 class SecureRandom;
 
@@ -20,8 +19,6 @@ class SecureRandom;
 class AuthStore : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Created by the app object")
     Q_PROPERTY(QVariant user READ userValue NOTIFY userChanged)
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY userChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
@@ -30,7 +27,7 @@ public:
     struct Dependencies
     {
         HostedAuth *auth = nullptr;
-        AppSettings *settings = nullptr;
+        SignInSettings settings;
         QNetworkAccessManager *network = nullptr; // the shared one; Google's token exchange uses it
         SecureRandom *random = nullptr;
         WebAuthSessionFactory sessionFactory;
@@ -49,7 +46,7 @@ public:
     QVariant userValue() const;
     bool isSignedIn() const { return m_user.has_value(); }
     bool isLoading() const { return m_isLoading; }
-    // Null when there is none; written and cleared by the sidebar only.
+    // Null when there is none; written and cleared by the sidebar's sign-in buttons only.
     QString signInError() const { return m_signInError; }
     void setSignInError(const QString &text);
     const std::optional<QString> &currentNonce() const { return m_currentNonce; }
@@ -73,7 +70,7 @@ public:
                                                  QString redirectURI);
 
     // The schemes that end the three sign-ins with these settings.
-    static QStringList callbackSchemes(const AppSettings &settings);
+    static QStringList callbackSchemes(const SignInSettings &settings);
 
     // `length` characters of the 64-character alphabet from secure random bytes.
     QString randomNonceString(int length) const;
@@ -101,7 +98,7 @@ private:
     void setAuthSession(WebAuthSession *session, quint64 serial);
 
     HostedAuth *m_auth;
-    AppSettings *m_settings;
+    SignInSettings m_settings;
     QPointer<QNetworkAccessManager> m_network;
     SecureRandom *m_random;
     WebAuthSessionFactory m_sessionFactory;

@@ -1,7 +1,9 @@
 #include "ContentMapStore.h"
 
 #include "APIClient.h"
+#include "AppError.h"
 #include "Clock.h"
+#include "StoresLogging.h"
 
 namespace {
 
@@ -81,9 +83,11 @@ QCoro::Task<void> ContentMapStore::loadMap(QPointer<APIClient> client, CancelTok
         if (!self || token.isCancelled())
             co_return;
         self->*field = map;
-        emit(self->*changed)();
+        Q_EMIT(self->*changed)();
     } catch (...) {
         // Every failure keeps the old map until the next cycle.
+        qCDebug(lcStores, "%s not refreshed: %s", qPrintable(path),
+                qPrintable(errorDescription(std::current_exception())));
     }
 }
 

@@ -10,7 +10,6 @@
 #include <QVariantMap>
 #include <optional>
 #include <qcorotask.h>
-#include <qqmlintegration.h>
 
 class APIClient;
 class Clock;
@@ -20,8 +19,6 @@ class Clock;
 class ContentMapStore : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Created by the app object")
 public:
     static constexpr std::chrono::seconds kRefreshInterval{300};
 

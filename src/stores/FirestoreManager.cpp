@@ -1,6 +1,8 @@
 #include "FirestoreManager.h"
 
+#include "AppError.h"
 #include "Clock.h"
+#include "StoresLogging.h"
 #include "VariantList.h"
 
 namespace {
@@ -74,13 +76,13 @@ void FirestoreManager::applySnapshot(SavedList &list, const QList<DocumentSnapsh
 void FirestoreManager::favoritesChanged(const QList<DocumentSnapshot> &documents)
 {
     applySnapshot(m_favorites, documents);
-    emit favoriteIdsChanged();
+    Q_EMIT favoriteIdsChanged();
 }
 
 void FirestoreManager::watchlistChanged(const QList<DocumentSnapshot> &documents)
 {
     applySnapshot(m_watchlist, documents);
-    emit watchlistIdsChanged();
+    Q_EMIT watchlistIdsChanged();
 }
 
 void FirestoreManager::photoLikesChanged(const QList<DocumentSnapshot> &documents)
@@ -91,7 +93,7 @@ void FirestoreManager::photoLikesChanged(const QList<DocumentSnapshot> &document
             ids.insert(*id);
     }
     m_likedPhotoIds = ids;
-    emit likedPhotoIdsChanged();
+    Q_EMIT likedPhotoIdsChanged();
 }
 
 std::optional<qint64> FirestoreManager::parsePhotoId(const QString &documentId)
@@ -139,7 +141,7 @@ QCoro::Task<void> FirestoreManager::toggleSaved(SavedList FirestoreManager::*mem
                                 {QStringLiteral("thumbnail"), thumbnail.value_or(QString())},
                                 {QStringLiteral("addedAt"), DocumentDatabase::serverTimestamp()}};
     }
-    emit(this->*changed)();
+    Q_EMIT(this->*changed)();
     co_await write(path, fields);
 }
 
@@ -155,7 +157,7 @@ QCoro::Task<void> FirestoreManager::togglePhotoLike(QString uid, qint64 photoId)
         m_likedPhotoIds.insert(photoId);
         fields = DocumentFields{{QStringLiteral("likedAt"), DocumentDatabase::serverTimestamp()}};
     }
-    emit likedPhotoIdsChanged();
+    Q_EMIT likedPhotoIdsChanged();
     co_await write(path, fields);
 }
 
@@ -173,6 +175,8 @@ QCoro::Task<void> FirestoreManager::write(QStringList path, std::optional<Docume
             co_await database->deleteDocument(path);
     } catch (...) {
         // Dropped on purpose: the next snapshot of the collection shows what was stored.
+        qCDebug(lcStores, "A saved item was not written: %s",
+                qPrintable(errorDescription(std::current_exception())));
     }
 }
 

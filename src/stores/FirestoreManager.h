@@ -11,7 +11,6 @@
 #include <QVariantList>
 #include <optional>
 #include <qcorotask.h>
-#include <qqmlintegration.h>
 
 class Clock;
 
@@ -21,8 +20,6 @@ class Clock;
 class FirestoreManager : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Created by the app object")
     Q_PROPERTY(QStringList favoriteIds READ favoriteIdList NOTIFY favoriteIdsChanged)
     Q_PROPERTY(QStringList watchlistIds READ watchlistIdList NOTIFY watchlistIdsChanged)
     Q_PROPERTY(QVariantList likedPhotoIds READ likedPhotoIdList NOTIFY likedPhotoIdsChanged)

@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-// One recently watched episode, as kept by WatchHistoryStore and stored in the user defaults.
+// One recently watched episode, as kept by WatchHistoryStore and stored in the app's settings.
 struct WatchHistoryEntry
 {
     Q_GADGET

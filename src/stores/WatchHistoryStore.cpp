@@ -44,7 +44,7 @@ void WatchHistoryStore::record(const Video &video, double progress)
         copy.resize(kMaxEntries);
     m_entries = copy;
     rebuildIndex();
-    emit entriesChanged();
+    Q_EMIT entriesChanged();
     save();
 }
 
@@ -52,7 +52,7 @@ void WatchHistoryStore::clear()
 {
     m_entries.clear();
     m_entriesById.clear();
-    emit entriesChanged();
+    Q_EMIT entriesChanged();
     save();
 }
 
@@ -96,7 +96,7 @@ void WatchHistoryStore::load()
         m_entries.clear();
     }
     rebuildIndex();
-    emit entriesChanged();
+    Q_EMIT entriesChanged();
 }
 
 void WatchHistoryStore::rebuildIndex()

@@ -10,17 +10,14 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
-#include <qqmlintegration.h>
 
 class Clock;
 
-// The member's recently watched episodes on this machine, newest first, kept in the user
-// defaults (QSettings) under one key as UTF-8 JSON bytes.
+// The member's recently watched episodes on this machine, newest first, kept in the app's
+// settings (QSettings) under one key as UTF-8 JSON bytes.
 class WatchHistoryStore : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Created by the app object")
     Q_PROPERTY(QVariantList entries READ entryList NOTIFY entriesChanged)
     Q_PROPERTY(QVariantMap entriesById READ entryMap NOTIFY entriesChanged)
 public:
@@ -42,7 +39,7 @@ public:
     Q_INVOKABLE void clear();
     Q_INVOKABLE QVariant entryFor(const QString &videoId) const;
 
-    // Blocks until every save started so far has reached the user defaults.
+    // Blocks until every save started so far has reached the settings.
     void waitForSaves();
 
     // The stored form of a list; no bytes when an entry cannot be written.
@@ -64,7 +61,7 @@ private:
     Clock *m_clock;
     QList<Entry> m_entries;
     QHash<QString, Entry> m_entriesById;
-    // One worker thread: snapshots reach the user defaults in the order they were taken,
+    // One worker thread: snapshots reach the settings in the order they were taken,
     // so an older list never overwrites a newer one.
     QThreadPool m_saver;
 };

@@ -10,6 +10,7 @@
 #include "PlatformError.h"
 #include "RegularFile.h"
 #include "UpdateError.h"
+#include "UpdateLogging.h"
 #include "UpdateManifest.h"
 
 #include <QCoreApplication>
@@ -41,16 +42,10 @@ QString uuidText()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-// The user defaults of the app, where the time of the last good feed reply is kept.
-QSettings userDefaults()
+// The app's own settings, where the time of the last good feed reply is kept.
+QSettings localSettings()
 {
     return QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
-}
-
-bool isTransportFailure(QNetworkReply::NetworkError e)
-{
-    // Connection, time-out and redirect failures; HTTP-level codes (200 and up) carry a status.
-    return e != QNetworkReply::NoError && int(e) < 200;
 }
 
 // The whole numbers of a version text; a piece that is not one is left out.
@@ -283,8 +278,9 @@ void UpdateChecker::readInstallStatus()
     QString reason;
     try {
         reason = QString::fromUtf8(readRegularFile(path, kMaxStatusBytes)).trimmed();
-    } catch (const AppError &) {
+    } catch (const AppError &e) {
         // None was left (the usual case), or something that is no status of ours.
+        qCDebug(lcUpdate, "No installation status read: %s", qPrintable(e.description()));
     }
     ::unlink(QFile::encodeName(path).constData());
     if (!reason.isEmpty())
@@ -333,7 +329,7 @@ QCoro::Task<void> UpdateChecker::checkForUpdates(bool force)
     if (m_isChecking)
         co_return;
     if (!force) {
-        const double last = userDefaults().value(lastCheckKey()).toDouble();
+        const double last = localSettings().value(lastCheckKey()).toDouble();
         if (last > 0 && nowSeconds() - last < kCheckInterval)
             co_return;
     }
@@ -369,7 +365,7 @@ QCoro::Task<void> UpdateChecker::checkForUpdates(bool force)
         setCheckError(UpdateCheckError::server(status.toInt()));
     } else {
         // Stored before the body is read: an unusable 200 reply still starts the daily wait.
-        userDefaults().setValue(lastCheckKey(), nowSeconds());
+        localSettings().setValue(lastCheckKey(), nowSeconds());
         body = reply->readAll();
     }
     if (reply)
@@ -600,8 +596,8 @@ void UpdateChecker::verifyStagedVersion(const QString &stagedAppPath, const QStr
     const QString version =
         AppBundle(stagedAppPath).infoString(AppBundle::kShortVersionKey).value_or(QString());
     if (version.isEmpty() || version != offered || !isNewer(version, running)) {
-        qWarning("Update rejected: it is version \"%s\", the offer was \"%s\" and this is \"%s\"",
-                 qPrintable(version), qPrintable(offered), qPrintable(running));
+        qCWarning(lcUpdate, "Update rejected: it is version \"%s\", the offer was \"%s\" and this is \"%s\"",
+                  qPrintable(version), qPrintable(offered), qPrintable(running));
         throw UpdateError(UpdateError::invalidVersion);
     }
 }
@@ -611,7 +607,7 @@ void UpdateChecker::verifyCodeSignature(const QString &stagedAppPath, const Upda
     try {
         CodeSignature::verify(stagedAppPath, identity.identifier, identity.team, identity.publicKey);
     } catch (const AppError &e) {
-        qWarning("Update rejected: %s", qPrintable(e.description()));
+        qCWarning(lcUpdate, "Update rejected: %s", qPrintable(e.description()));
         throw UpdateError(UpdateError::invalidCodeSignature);
     }
 }

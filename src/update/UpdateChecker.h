@@ -14,7 +14,6 @@
 #include <functional>
 #include <optional>
 #include <qcorotask.h>
-#include <qqmlintegration.h>
 
 // The self-updater: checks the update feed (unforced at most once a day), offers a newer
 // version, downloads, unpacks and verifies it, and hands it to the installer script, which
@@ -22,8 +21,6 @@
 class UpdateChecker : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Created by the app object")
     Q_PROPERTY(
         bool updateAvailable READ updateAvailable WRITE setUpdateAvailable NOTIFY updateAvailableChanged)
     Q_PROPERTY(QString availableVersion READ availableVersion NOTIFY availableVersionChanged)

@@ -14,7 +14,7 @@ Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 class TestEpisodeGridLayout : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void columnsFillTheWidth_data();
     void columnsFillTheWidth();

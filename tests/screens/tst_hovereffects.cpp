@@ -50,7 +50,7 @@ class TestHoverEffects : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void liftAndRowFollowThePointer_data();
     void liftAndRowFollowThePointer();
     void shadowImageFadesFromTheShapeOutward_data();

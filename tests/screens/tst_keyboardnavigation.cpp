@@ -43,7 +43,7 @@ bool isInside(QQuickItem *item, const QQuickItem *ancestor)
 class TestKeyboardNavigation : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
@@ -60,6 +60,7 @@ private slots:
     void progressOverlayTakesEveryKey();
     void pressActionsAct_data();
     void pressActionsAct();
+    void topicListIsReachable();
 
 private:
     // Opens the window with nobody signed in, the Episodes tab chosen and its grid loaded.
@@ -496,6 +497,45 @@ void TestKeyboardNavigation::pressActionsAct()
         QTRY_COMPARE(m_f->find("searchField")->property("text").toString(), QString());
     else
         QTRY_VERIFY(!m_f->find("sortFilterChip"));
+}
+
+void TestKeyboardNavigation::topicListIsReachable()
+{
+    QVERIFY(m_f->open());
+    m_f->auth.report(std::nullopt);
+    m_f->app->content()->setSelectedTab(SidebarTab::vazavar);
+    QTRY_VERIFY(m_f->find("topicRow"));
+
+    // Every stop of the screen is named, in reading order; the list is one stop.
+    QVERIFY(tabTo(QStringLiteral("Search topics")));
+    QStringList names;
+    for (int i = 0; i < 10; ++i) {
+        key(Qt::Key_Tab);
+        QAccessibleInterface *iface = accessible(focused());
+        QVERIFY2(iface && iface->role() != QAccessible::NoRole, qPrintable(nameOf(focused())));
+        names << nameOf(focused());
+    }
+    QCOMPARE(names.mid(0, 9), (QStringList{"Vaza Var", "Episodes", "Site Updates", "Recent", "New", "Popular",
+                                           "Hot", "Active", "Hide Bots"}));
+    QVERIFY2(names.at(9).startsWith("Which episode had the heaviest riff?, by Mara Stone"),
+             qPrintable(names.at(9)));
+    save("topic-row");
+
+    // Arrows move between the rows; Return selects one; the menu key opens its share menu.
+    key(Qt::Key_Down);
+    QVERIFY(nameOf(focused()) != names.at(9));
+    QCOMPARE(focused()->property("isSelected").toBool(), false);
+    key(Qt::Key_Return);
+    QTRY_VERIFY(focused()->property("isSelected").toBool());
+    save("topic-selected");
+    key(Qt::Key_Menu);
+    QTRY_VERIFY(m_f->find("copyLinkItem") && m_f->find("copyLinkItem")->isVisible());
+    key(Qt::Key_Escape);
+
+    // The chips answer the keyboard: Return on "Hide Bots" flips it to "Show Bots".
+    QVERIFY(tabTo(QStringLiteral("Hide Bots")));
+    key(Qt::Key_Return);
+    QTRY_COMPARE(nameOf(focused()), QStringLiteral("Show Bots"));
 }
 
 QTEST_MAIN(TestKeyboardNavigation)

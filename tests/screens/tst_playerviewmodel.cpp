@@ -64,6 +64,7 @@ private Q_SLOTS:
     void memberLoadsAreNotRepeated();
     void sections_data();
     void sections();
+    void relatedThumbnails();
     void watchHistoryComesFirst();
     void savedItemToggles();
     void clicksOutliveThePage();
@@ -439,6 +440,25 @@ void TestPlayerViewModel::sections()
     QCOMPARE(selected.size(), relatedIds.size());
     if (!relatedIds.isEmpty())
         QCOMPARE(selected.at(1).at(0).value<Video>().id, relatedIds.at(1));
+}
+
+void TestPlayerViewModel::relatedThumbnails()
+{
+    f->site.setReply("GET", "/api/related.php",
+                     FakeReply::json(R"({"videos":[{"id":"a","title":"A","thumbnail":"/thumbs/a.png"},)"
+                                     R"({"id":"b","title":"B","thumbnail":"https://img.example/b.png"},)"
+                                     R"({"id":"c","title":"C","thumbnail":"httpx://img.example/c.png"},)"
+                                     R"({"id":"d","title":"D"}]})"));
+    auto model = f->makeModel(PlayerFixture::episode("v1"));
+    model->appear();
+    QTRY_VERIFY(model->hasRelatedVideos());
+    const auto thumbnail = [&](int row) {
+        return model->relatedVideos()->index(row).data(EpisodeListModel::ThumbnailRole).toUrl();
+    };
+    QCOMPARE(thumbnail(0), QUrl(f->site.baseUrl().toString() + "/thumbs/a.png"));
+    QCOMPARE(thumbnail(1), QUrl("https://img.example/b.png"));
+    QCOMPARE(thumbnail(2), QUrl()); // pictures load over http or https only
+    QCOMPARE(thumbnail(3), QUrl());
 }
 
 void TestPlayerViewModel::watchHistoryComesFirst()

@@ -38,7 +38,7 @@ const QByteArray kReplies = R"({"replies":[{"kind":"youtube","body":"mirrored","
 class TestReplyThreadView : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void openingShowsTheRows();
     void menuOffersEditOnlyOnOwnReplies_data();

@@ -1,10 +1,10 @@
-#include "AuthError.h"
 #include "SidebarFixture.h"
-#include "WebAuthSessionError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,7 +29,7 @@ Badge badge(const QString &label, std::optional<QString> icon = std::nullopt)
 class TestSidebarModel : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void badgeColor_data();
     void badgeColor();
@@ -43,13 +43,12 @@ private slots:
     void hidingPausesPolling();
     void signOutClearsAndStops();
     void failuresKeepThePreviousState();
+    void droppedFailuresLeaveADebugTrace();
     void newContentDots_data();
     void newContentDots();
     void selectingTabs();
     void rowRules();
     void continueWatching();
-    void signInErrors_data();
-    void signInErrors();
 
 private:
     QTemporaryDir m_config;
@@ -119,11 +118,12 @@ void TestSidebarModel::memberCardBadges()
     f.model->appeared();
     QVERIFY(f.report(SidebarFixture::member()));
     QTRY_VERIFY(f.model->userProfile().has_value());
-    const QVariantMap card = f.model->memberCard().toMap();
-    QCOMPARE(card.value("badges").toList().size(), shown);
-    QCOMPARE(card.value("moreBadges").toInt(), more);
-    QCOMPARE(card.value("followerCount").toInt(), 1);
-    QCOMPARE(card.value("followingCount").toInt(), 2);
+    const auto card = f.model->memberCard();
+    QVERIFY(card);
+    QCOMPARE(card->badges.size(), shown);
+    QCOMPARE(card->moreBadges, more);
+    QCOMPARE(card->followerCount, 1);
+    QCOMPARE(card->followingCount, 2);
 }
 
 void TestSidebarModel::badgeText_data()
@@ -160,7 +160,7 @@ void TestSidebarModel::signedOutLaunchAsksNothing()
     QCOMPARE(f.model->unreadCount(), 0);
     QCOMPARE(f.model->unreadMessages(), 0);
     QVERIFY(f.model->newContentTabs().isEmpty());
-    QVERIFY(!f.model->memberCard().isValid());
+    QVERIFY(!f.model->memberCard());
 }
 
 void TestSidebarModel::signInRefreshesThenPolls()
@@ -205,7 +205,7 @@ void TestSidebarModel::signedInThroughTheRealSessionStore()
     QTRY_VERIFY(f.model->isPolling());
     QCOMPARE(f.model->unreadCount(), 2);
     QCOMPARE(f.model->unreadMessages(), 5);
-    QVERIFY(f.model->memberCard().isValid());
+    QVERIFY(f.model->memberCard());
     QCOMPARE(f.model->userProfile()->followerCount, 12);
     QCOMPARE(f.site.requests("GET", "/api/" + kProfile).first().query.value("uid"), f.store->user()->uid);
 
@@ -317,6 +317,20 @@ void TestSidebarModel::failuresKeepThePreviousState()
     QCOMPARE(f.model->userProfile()->followerCount, 12);
 }
 
+void TestSidebarModel::droppedFailuresLeaveADebugTrace()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("velmora.screens.debug=true"));
+    SidebarFixture f;
+    f.site.setReply("GET", "/api/messages/unread-count.php", FakeReply::json(R"({"error":"x"})", 500));
+    f.site.setReply("GET", "/api/whats-new.php", FakeReply::json("[]"));
+    QTest::ignoreMessage(QtDebugMsg, "Sidebar: messages/unread-count.php not refreshed: Server error (500)");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Sidebar: new content not refreshed: .+"));
+    f.model->appeared();
+    QVERIFY(f.report(SidebarFixture::member()));
+    QTRY_VERIFY(f.model->isPolling());
+    QLoggingCategory::setFilterRules(QString());
+}
+
 void TestSidebarModel::newContentDots_data()
 {
     QTest::addColumn<QByteArray>("reply");
@@ -392,8 +406,8 @@ void TestSidebarModel::rowRules()
     QVERIFY(!f.model->showsDot(SidebarTab::photos));
     QCOMPARE(f.model->accessibilityLabel(SidebarTab::notifications), "Notifications, 3 unread");
     QCOMPARE(f.model->accessibilityLabel(SidebarTab::messages), "Messages");
-    const QVariantMap row = f.model->rows().at(SidebarTab::episodes).toMap();
-    QCOMPARE(row.value("dot").toBool(), true);
+    const SidebarRowState row = f.model->rows().at(SidebarTab::episodes);
+    QCOMPARE(row.dot, true);
 
     QVERIFY(f.report(std::nullopt));
     QCOMPARE(f.model->accessibilityLabel(SidebarTab::notifications), "Notifications");
@@ -402,7 +416,7 @@ void TestSidebarModel::rowRules()
 void TestSidebarModel::continueWatching()
 {
     SidebarFixture f;
-    QVERIFY(!f.model->continueWatching().isValid());
+    QVERIFY(!f.model->continueWatching());
     QList<Video> selected;
     f.model->setOnSelectVideo([&](const Video &v) { selected.append(v); });
     f.model->openContinueWatching();
@@ -414,9 +428,10 @@ void TestSidebarModel::continueWatching()
     video.description = QStringLiteral("dropped");
     video.thumbnailURL = QUrl(QStringLiteral("https://img.example/v1.jpg"));
     f.history->record(video, 1.4);
-    QVariantMap tile = f.model->continueWatching().toMap();
-    QCOMPARE(tile.value("progress").toDouble(), 1.0);
-    QCOMPARE(tile.value("thumbnail").toUrl(), *video.thumbnailURL);
+    const auto tile = f.model->continueWatching();
+    QVERIFY(tile);
+    QCOMPARE(tile->progress, 1.0);
+    QCOMPARE(tile->thumbnail, *video.thumbnailURL);
 
     // Signed out, the tile still opens the episode with only id, title and thumbnail.
     f.model->openContinueWatching();
@@ -431,41 +446,6 @@ void TestSidebarModel::continueWatching()
     QVERIFY(!SidebarModel::continueWatchingVideo(entry).thumbnailURL);
     entry.thumbnailURL = QString();
     QVERIFY(!SidebarModel::continueWatchingVideo(entry).thumbnailURL);
-}
-
-void TestSidebarModel::signInErrors_data()
-{
-    QTest::addColumn<std::exception_ptr>("error");
-    QTest::addColumn<QString>("text"); // null: no alert
-    QTest::newRow("cancelled") << std::make_exception_ptr(CancelledError()) << QString();
-    QTest::newRow("own message") << std::make_exception_ptr(AuthError::invalidCredential())
-                                 << AuthError::invalidCredential().description();
-    QTest::newRow("unknown") << std::make_exception_ptr(42) << QStringLiteral("Unknown error");
-    QTest::newRow("empty message") << std::make_exception_ptr(std::runtime_error(""))
-                                   << QStringLiteral("Unknown error");
-}
-
-void TestSidebarModel::signInErrors()
-{
-    QFETCH(std::exception_ptr, error);
-    QFETCH(QString, text);
-    QCOMPARE(SidebarModel::signInErrorText(error).value_or(QString()), text);
-    QCOMPARE(SidebarModel::signInErrorText(error).has_value(), !text.isNull());
-
-    // Through the buttons: a closed browser window opens no alert, a failure does.
-    SidebarFixture f;
-    QVERIFY(f.report(std::nullopt));
-    f.model->signInWithGoogle();
-    QTRY_VERIFY(f.sessions.last());
-    f.sessions.last()->fail(WebAuthSessionError(WebAuthSessionError::CanceledLogin));
-    QTest::qWait(50);
-    QVERIFY(f.store->signInError().isEmpty());
-    f.model->signInWithFacebook();
-    QTRY_COMPARE(f.sessions.sessions.size(), 2);
-    f.sessions.last()->callBack(QUrl(QStringLiteral("fb1234567890://authorize")));
-    QTRY_COMPARE(f.store->signInError(), AuthError::invalidCredential().description());
-    f.model->dismissSignInError();
-    QVERIFY(f.store->signInError().isNull());
 }
 
 QTEST_MAIN(TestSidebarModel)

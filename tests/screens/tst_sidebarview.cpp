@@ -16,7 +16,7 @@ Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 class TestSidebarView : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void footerStates();
     void memberCardAfterARealSignIn();
@@ -40,12 +40,13 @@ struct ShownSidebar
     std::unique_ptr<QObject> root;
     QQuickWindow window;
 
-    bool show(SidebarModel *model)
+    bool show(SidebarModel *model, SignInModel *signIn)
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Sidebar.qml")));
-        root.reset(component.createWithInitialProperties(
-            {{"model", QVariant::fromValue(model)}, {"content", QVariant::fromValue(&content)}}));
+        root.reset(component.createWithInitialProperties({{"model", QVariant::fromValue(model)},
+                                                          {"signIn", QVariant::fromValue(signIn)},
+                                                          {"content", QVariant::fromValue(&content)}}));
         if (!root) {
             qWarning("%s", qPrintable(component.errorString()));
             return false;
@@ -76,7 +77,7 @@ void TestSidebarView::footerStates()
     f.history->record(video, 0.4);
 
     ShownSidebar view;
-    QVERIFY(view.show(f.model.get()));
+    QVERIFY(view.show(f.model.get(), f.signIn.get()));
     QQuickWindow &window = view.window;
     const auto shown = [&](const char *name) { return view.shown(name); };
     const auto save = [&](const QString &name) {
@@ -110,7 +111,7 @@ void TestSidebarView::memberCardAfterARealSignIn()
 {
     SidebarFixture f(SidebarFixture::Session::embedded);
     ShownSidebar view;
-    QVERIFY(view.show(f.model.get()));
+    QVERIFY(view.show(f.model.get(), f.signIn.get()));
     QTRY_VERIFY(view.shown("signInArea"));
 
     QVERIFY(!f.embedded->signIn(*f.store, QStringLiteral("google")));

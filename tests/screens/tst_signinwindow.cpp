@@ -1,43 +1,19 @@
 // The sign-in window end to end: the real web view, the fake providers and the site's
 // callback pages, from the authorisation URL to a signed-in member.
-#include "AppSettings.h"
-#include "AuthStore.h"
 #include "BrowserWebAuthSession.h"
-#include "EmbeddedHostedAuth.h"
-#include "FakeIdentityProviders.h"
 #include "FakeSite.h"
-#include "MemorySecretStore.h"
 #include "TaskOutcome.h"
 #include "WebAuthSessionError.h"
-#include "WebEngineBridge.h"
-#include "WebViews.h"
+#include "WebViewTests.h"
 
 #include <QGuiApplication>
-#include <QNetworkAccessManager>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <qcorotask.h>
 
-namespace {
-
-// The real sign-in pieces against the fake providers, with the session kept in memory.
-struct SignIn
-{
-    FakeSite site;
-    bool started = site.start();
-    FakeIdentityProviders providers{site};
-    AppSettings settings{providers.settings()};
-    MemorySecretStore secrets;
-    EmbeddedHostedAuth auth{&secrets, SecureRandom::system(), SystemClock::instance()};
-    QNetworkAccessManager network;
-    AuthStore store{{&auth, &settings, &network, SecureRandom::system(), BrowserWebAuthSession::factory()}};
-
-    SignIn() { auth.setFacebookProfileEndpoint(&network, settings.facebookProfileURL()); }
-};
-
-} // namespace
+using SignIn = WebViewTests::BrowserSignIn;
 
 class TestSignInWindow : public QObject
 {
@@ -208,15 +184,8 @@ void TestSignInWindow::newSignInReplacesTheOpenWindow()
 
 int main(int argc, char *argv[])
 {
-    // The sign-in profile keeps cookies on disk: keep them out of the user's folders.
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-    // The fake providers' settings do not depend on the site's port.
-    WebViews::registerCallbackSchemes(
-        AuthStore::callbackSchemes(AppSettings(FakeIdentityProviders::clientSettings())));
-    // As in the app, the web engine library is loaded when the window first opens.
-    WebEngineBridge::setLibraryPath(QStringLiteral(VELMORA_WEBENGINE_LIBRARY));
+    WebViewTests::prepare(home);
     QGuiApplication app(argc, argv);
     TestSignInWindow test;
     return QTest::qExec(&test, argc, argv);

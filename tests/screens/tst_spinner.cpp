@@ -56,7 +56,7 @@ class TestSpinner : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void clockRunsOnlyWhileASpinnerTurns();
     void everySpinnerStepsTogether();
 };

@@ -21,7 +21,7 @@ EmbeddedSession::EmbeddedSession(FakeSite &site, QNetworkAccessManager &network,
 std::unique_ptr<AuthStore> EmbeddedSession::makeStore()
 {
     return std::make_unique<AuthStore>(
-        AuthStore::Dependencies{&auth, &settings, &network, &random, browser.factory()});
+        AuthStore::Dependencies{&auth, settings.signInSettings(), &network, &random, browser.factory()});
 }
 
 std::exception_ptr EmbeddedSession::signIn(AuthStore &store, const QString &provider)

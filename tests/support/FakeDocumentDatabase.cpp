@@ -21,7 +21,7 @@ ListenerRegistration FakeDocumentDatabase::listen(const DocumentQuery &query, Sn
 void FakeDocumentDatabase::record(QByteArray kind, const QStringList &path, const DocumentFields &fields)
 {
     m_operations.append({std::move(kind), path.join('/'), fields});
-    emit operationReceived(m_operations.last());
+    Q_EMIT operationReceived(m_operations.last());
     if (m_writeError)
         throw DocumentDatabaseError(*m_writeError);
     if (!isDocumentPath(path))

@@ -15,7 +15,7 @@ const HostedAuthUser &PlayerFixture::member()
 
 Video PlayerFixture::episode(const QJsonObject &json)
 {
-    return Video::fromJson(JsonObject(json, {}));
+    return JsonField::decode<Video>(JsonObject(json, {}));
 }
 
 Video PlayerFixture::episode(const QString &id, const QString &title)
@@ -30,7 +30,7 @@ PlayerFixture::PlayerFixture()
     settings = std::make_unique<AppSettings>(
         QVariantMap{{QStringLiteral("siteBaseURL"), site.baseUrl().toString()}});
     store = std::make_unique<AuthStore>(
-        AuthStore::Dependencies{&auth, settings.get(), &network, &random, sessions.factory()});
+        AuthStore::Dependencies{&auth, settings->signInSettings(), &network, &random, sessions.factory()});
     client = std::make_unique<APIClient>(site.apiBaseUrl(), QStringLiteral("key"), &network,
                                          store->tokenProvider(), &clock);
     history = std::make_unique<WatchHistoryStore>(QUuid::createUuid().toString(QUuid::WithoutBraces), &clock);

@@ -138,16 +138,46 @@ void installRelated(FakeSite &site, const QJsonArray &videos)
     });
 }
 
-// The topic list as stored, or the topics of one episode ("video_id").
+// The topic list, filtered ("category", "search", "hide_bots", "saved"), ordered ("sort") and
+// paged; or the topics of one episode ("video_id"). The sample member has saved the first topic.
 void installTopics(FakeSite &site, const QJsonObject &list)
 {
     site.setHandler("GET", "/api/vazavar/topics.php", [list](const RecordedRequest &r) {
-        if (!r.query.contains("video_id"))
-            return jsonReply(list);
+        const QList<QJsonObject> all = objects(list.value("topics").toArray());
         QList<QJsonObject> items;
-        for (const QJsonObject &t : objects(list.value("topics").toArray()))
-            if (t.value("video_id").toString() == r.query.value("video_id"))
-                items.append(t);
+        if (r.query.contains("video_id")) {
+            for (const QJsonObject &t : all)
+                if (t.value("video_id").toString() == r.query.value("video_id"))
+                    items.append(t);
+            return pageOf("topics", items, r);
+        }
+        if (r.query.contains("saved") && r.header("Authorization").isEmpty())
+            return FakeReply::json(R"({"ok":false,"error":"Not signed in"})", 401);
+        const QString category = r.query.value("category");
+        const QString search = r.query.value("search").trimmed();
+        for (const QJsonObject &t : all) {
+            const bool bot = t.value("is_bot").toBool() || t.value("uid").toString().startsWith(u"bot");
+            if ((!category.isEmpty() && t.value("category").toString() != category) ||
+                (r.query.contains("hide_bots") && bot) ||
+                (r.query.contains("saved") && t.value("id") != all.constFirst().value("id")) ||
+                !(matches(t, "title", search) || matches(t, "body_preview", search)))
+                continue;
+            items.append(t);
+        }
+        const QString sort = r.query.value("sort", "recent");
+        const auto byText = [&](const QString &key) {
+            std::stable_sort(items.begin(), items.end(), [&](const QJsonObject &a, const QJsonObject &b) {
+                return a.value(key).toString() > b.value(key).toString();
+            });
+        };
+        if (sort == u"new")
+            byText("created_at");
+        else if (sort == u"popular")
+            sortDescending(items, "vote_score");
+        else if (sort == u"hot")
+            sortDescending(items, "comment_count");
+        else if (sort == u"active")
+            byText("last_activity_at");
         return pageOf("topics", items, r);
     });
 }

@@ -27,18 +27,20 @@ SidebarFixture::SidebarFixture(Session session)
         embedded = std::make_unique<EmbeddedSession>(site, network, clock);
         store = embedded->makeStore();
     } else {
-        store = std::make_unique<AuthStore>(
-            AuthStore::Dependencies{&auth, settings.get(), &network, &random, sessions.factory()});
+        store = std::make_unique<AuthStore>(AuthStore::Dependencies{&auth, settings->signInSettings(),
+                                                                    &network, &random, sessions.factory()});
     }
     client = std::make_unique<APIClient>(site.apiBaseUrl(), QStringLiteral("key"), &network,
                                          store->tokenProvider(), &clock);
     history = std::make_unique<WatchHistoryStore>(QUuid::createUuid().toString(QUuid::WithoutBraces), &clock);
     model = std::make_unique<SidebarModel>(
         SidebarModel::Dependencies{store.get(), client.get(), history.get(), &clock});
+    signIn = std::make_unique<SignInModel>(store.get());
 }
 
 SidebarFixture::~SidebarFixture()
 {
+    signIn.reset();
     model.reset();
     history->clear();
     history->waitForSaves();

@@ -10,6 +10,7 @@
 #include "ScriptedHostedAuth.h"
 #include "ScriptedWebAuthSessions.h"
 #include "SidebarModel.h"
+#include "SignInModel.h"
 #include "WatchHistoryStore.h"
 
 #include <QNetworkAccessManager>
@@ -36,6 +37,7 @@ struct SidebarFixture
     std::unique_ptr<APIClient> client;
     std::unique_ptr<WatchHistoryStore> history;
     std::unique_ptr<SidebarModel> model;
+    std::unique_ptr<SignInModel> signIn;
 
     explicit SidebarFixture(Session session = Session::scripted);
     ~SidebarFixture();

@@ -266,12 +266,14 @@ int main(int argc, char *argv[])
         auto *bareGrid = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareGrid"));
         const FrameTimes limit = scrollToEnd(bare, bareGrid, [] { return true; });
         print("bare grid", limit);
-        if (FrameTimes::p95(limit.steps) > 0)
-            std::printf(
-                "episode grid / bare grid, step to frame: median %.2fx, p95 %.2fx; CPU a step %.2fx\n",
-                FrameTimes::median(episodes.steps) / FrameTimes::median(limit.steps),
-                FrameTimes::p95(episodes.steps) / FrameTimes::p95(limit.steps),
-                episodes.cpuMsPerStep / limit.cpuMsPerStep);
+        if (FrameTimes::p95(limit.steps) > 0 && FrameTimes::p95(limit.frames) > 0)
+            std::printf("episode grid / bare grid: step to frame median %.2fx, p95 %.2fx; frame times median "
+                        "%.2fx, p95 %.2fx; CPU a step %.2fx\n",
+                        FrameTimes::median(episodes.steps) / FrameTimes::median(limit.steps),
+                        FrameTimes::p95(episodes.steps) / FrameTimes::p95(limit.steps),
+                        FrameTimes::median(episodes.frames) / FrameTimes::median(limit.frames),
+                        FrameTimes::p95(episodes.frames) / FrameTimes::p95(limit.frames),
+                        episodes.cpuMsPerStep / limit.cpuMsPerStep);
         bare.hide();
         view.show();
         settle(500);

@@ -7,7 +7,7 @@
 class TestAppHelpers : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void mediaURL_data();
     void mediaURL();

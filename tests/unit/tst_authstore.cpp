@@ -48,8 +48,8 @@ struct Fixture
         site.setReply(
             "POST", QStringLiteral("/token"),
             FakeReply::json(R"({"id_token":"google-id","access_token":"google-access","expires_in":3599})"));
-        store = std::make_unique<AuthStore>(
-            AuthStore::Dependencies{&auth, settings.get(), &network, &random, sessions.factory()});
+        store = std::make_unique<AuthStore>(AuthStore::Dependencies{&auth, settings->signInSettings(),
+                                                                    &network, &random, sessions.factory()});
     }
 
     QCoro::Task<void> signIn(const QString &provider)
@@ -158,7 +158,7 @@ void TestAuthStore::survivesAServiceThatRefusesTheAccessGroup()
     ScriptedHostedAuth auth;
     auth.failAccessGroup = true;
     AppSettings settings;
-    AuthStore store({&auth, &settings, nullptr, nullptr, {}});
+    AuthStore store({&auth, settings.signInSettings(), nullptr, nullptr, {}});
     QCOMPARE(auth.listeners.size(), size_t(1));
     auth.report(std::nullopt);
     QTRY_VERIFY(!store.isLoading());
@@ -235,14 +235,14 @@ void TestAuthStore::randomNonceString()
 
     Fixture f;
     FixedSecureRandom random(firstByte);
-    AuthStore store({&f.auth, f.settings.get(), nullptr, &random, {}});
+    AuthStore store({&f.auth, f.settings->signInSettings(), nullptr, &random, {}});
     const QString out = store.randomNonceString(length);
     QCOMPARE(out, expected);
     QVERIFY(!out.isNull() || length == 0);
 
     // Every byte value: 64 characters, each four times, never "W".
     FixedSecureRandom all(0);
-    AuthStore allStore({&f.auth, f.settings.get(), nullptr, &all, {}});
+    AuthStore allStore({&f.auth, f.settings->signInSettings(), nullptr, &all, {}});
     const QString every = allStore.randomNonceString(256);
     QVERIFY(!every.contains(u'W'));
     QCOMPARE(every.count(u'_'), 4);
@@ -286,7 +286,7 @@ void TestAuthStore::callbackSchemes()
 {
     QFETCH(QVariantMap, values);
     QFETCH(QStringList, schemes);
-    QCOMPARE(AuthStore::callbackSchemes(AppSettings(values)), schemes);
+    QCOMPARE(AuthStore::callbackSchemes(AppSettings(values).signInSettings()), schemes);
 }
 
 void TestAuthStore::authorizationURLs_data()

@@ -28,7 +28,7 @@ const QHash<QString, std::function<void(const QByteArray &)>> &decoders()
 class TestBandRecords : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void directoryItemDefaults();
     void bandPage();
     void bandPageDefaults();

@@ -16,7 +16,7 @@ class TestFlowLayout : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void arrange_data();
     void arrange();
     void itemPlacesChildrenAtTheirIdealSize();

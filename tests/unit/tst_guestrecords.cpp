@@ -7,7 +7,7 @@
 class TestGuestRecords : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void dogFlag_data();
     void dogFlag();
     void listItem();

@@ -20,7 +20,7 @@ class TestMarkupDocument : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void linkLabel_data();
     void linkLabel();
     void canOpen_data();

@@ -228,7 +228,7 @@ class TestMarkupParser : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void blocks_data();
     void blocks();
     void inlines_data();

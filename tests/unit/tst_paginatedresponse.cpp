@@ -21,7 +21,7 @@ const QString kNoKey =
 class TestPaginatedResponse : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void pageFigures();
     void firstDecodableKeyWins_data();
     void firstDecodableKeyWins();

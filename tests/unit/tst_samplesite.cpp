@@ -122,7 +122,7 @@ const QMap<QString, DecodeCheck> &sampleReads()
 class TestSampleSite : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void episodes();
     void episodePage();

@@ -43,7 +43,7 @@ QByteArray feedBody(const QJsonValue &version, const QJsonValue &location)
         .toJson();
 }
 
-QSettings userDefaults()
+QSettings localSettings()
 {
     return QSettings(QStringLiteral("Velmora"), QStringLiteral("Velmora"));
 }
@@ -191,7 +191,7 @@ private Q_SLOTS:
         m_otherKey = CodeSignature::generateKeyPair();
     }
 
-    void init() { userDefaults().remove(QStringLiteral("lastUpdateCheck")); }
+    void init() { localSettings().remove(QStringLiteral("lastUpdateCheck")); }
 
     void versionComparison_data()
     {
@@ -339,9 +339,9 @@ private Q_SLOTS:
                      (UpdateCheckError{UpdateCheckError::Kind(errorKind), errorStatus}));
         QCOMPARE(checker.installError(), installError.isNull() ? std::nullopt : std::optional(installError));
         QCOMPARE(checker.pendingDownloadURL().has_value(), !offered.isEmpty());
-        QCOMPARE(userDefaults().contains(QStringLiteral("lastUpdateCheck")), stored);
+        QCOMPARE(localSettings().contains(QStringLiteral("lastUpdateCheck")), stored);
         if (stored)
-            QCOMPARE(userDefaults().value(QStringLiteral("lastUpdateCheck")).toDouble(),
+            QCOMPARE(localSettings().value(QStringLiteral("lastUpdateCheck")).toDouble(),
                      env.clock.now().toMSecsSinceEpoch() / 1000.0);
 
         const RecordedRequest request = env.site.requests().first();
@@ -383,7 +383,7 @@ private Q_SLOTS:
         Env env(m_key);
         env.feed(R"({"version":"1.2","download_url":"x"})");
         const double future = env.clock.now().toMSecsSinceEpoch() / 1000.0 + 1000;
-        userDefaults().setValue(QStringLiteral("lastUpdateCheck"), future);
+        localSettings().setValue(QStringLiteral("lastUpdateCheck"), future);
         UpdateChecker &checker = env.make();
         QCoro::waitFor(checker.checkForUpdates(false));
         env.clock.advance(qint64(1000 + 86399) * 1000);
@@ -421,7 +421,7 @@ private Q_SLOTS:
                               {}, {}, s);
         QCoro::waitFor(checker.checkForUpdates(true));
         QCOMPARE(checker.checkError(), UpdateCheckError::network());
-        QVERIFY(!userDefaults().contains(QStringLiteral("lastUpdateCheck")));
+        QVERIFY(!localSettings().contains(QStringLiteral("lastUpdateCheck")));
     }
 
     void feedRedirectToAnotherOriginIsNotFollowed()

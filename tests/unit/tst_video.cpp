@@ -5,7 +5,7 @@
 class TestVideo : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void minimalRecordLeavesEverythingAbsent();
     void fullRecord();
     void keysAreReadExactly();

@@ -44,7 +44,7 @@ QColor over(const QColor &top, const QColor &under)
 class TestVmColor : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase();
     void textReadsOnItsBackground_data();
     void textReadsOnItsBackground();

@@ -1,0 +1,536 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Velmora
+
+// The episode page: back, previous and next and the member's actions above one scrolling list
+// whose header holds the player, the episode's details, its discussion and related episodes.
+// The header is never recycled, so the video keeps playing while the list scrolls.
+FocusScope {
+    id: view
+    // The app makes the page's model for the selected episode unless one is given.
+    property VelmoraApp app
+    property PlayerViewModel model: app ? app.makePlayerViewModel(view) : null
+    // Asked once per page: without the web engine the page shows everything but the video.
+    readonly property bool playerAvailable: WebViews.prepare()
+
+    Component.onCompleted: model.appear()
+
+    // Keeps the control that has the keyboard focus in sight.
+    function reveal(item) {
+        if (!item || !page.headerItem)
+            return
+        let inside = false
+        for (let p = item; p; p = p.parent)
+            if (p === page.headerItem)
+                inside = true
+        if (!inside)
+            return
+        const top = item.mapToItem(page.contentItem, 0, 0).y - VmSpacing.md
+        const bottom = top + item.height + 2 * VmSpacing.md
+        if (top < page.contentY)
+            page.contentY = Math.max(page.originY, top)
+        else if (bottom > page.contentY + page.height)
+            page.contentY = Math.min(page.originY + page.contentHeight - page.height, bottom - page.height)
+    }
+    Connections {
+        target: view.Window.window
+        function onActiveFocusItemChanged() { view.reveal(view.Window.activeFocusItem) }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: VmColor.background
+    }
+
+    Item {
+        id: headerBar
+        width: parent.width
+        height: Math.max(leading.implicitHeight, actions.implicitHeight) + 2 * VmSpacing.sm
+
+        Row {
+            id: leading
+            x: VmSpacing.lg
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: VmSpacing.sm
+
+            PageButton {
+                id: backButton
+                objectName: "backButton"
+                focus: true
+                symbol: "chevron.left"
+                iconSize: 12
+                text: "Back"
+                font: VmFont.bodyMedium
+                tint: VmColor.accent
+                onClicked: view.model.goBack()
+            }
+            Row {
+                visible: view.model.showsEpisodeSteps
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: VmSpacing.xs
+                IconButton {
+                    objectName: "previousButton"
+                    symbol: "backward.end.fill"
+                    symbolSize: 11
+                    text: "Previous Episode"
+                    enabled: view.model.hasPreviousEpisode
+                    color: enabled ? VmColor.textSecondary : VmColor.textTertiary
+                    // The greyed look is the symbol's own, at 0.3.
+                    opacity: enabled ? 1 : 0.3
+                    ToolTip.visible: hovered
+                    ToolTip.text: text
+                    ToolTip.delay: 500
+                    onClicked: view.model.showPreviousEpisode()
+                }
+                IconButton {
+                    objectName: "nextButton"
+                    symbol: "forward.end.fill"
+                    symbolSize: 11
+                    text: "Next Episode"
+                    enabled: view.model.hasNextEpisode
+                    color: enabled ? VmColor.textSecondary : VmColor.textTertiary
+                    opacity: enabled ? 1 : 0.3
+                    ToolTip.visible: hovered
+                    ToolTip.text: text
+                    ToolTip.delay: 500
+                    onClicked: view.model.showNextEpisode()
+                }
+            }
+        }
+
+        Row {
+            id: actions
+            anchors.right: parent.right
+            anchors.rightMargin: VmSpacing.lg
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: VmSpacing.md
+
+            IconButton {
+                objectName: "favoriteButton"
+                visible: view.model.isSignedIn
+                symbol: view.model.isFavorite ? "heart.fill" : "heart"
+                color: view.model.isFavorite ? VmColor.systemRed : VmColor.textSecondary
+                text: view.model.isFavorite ? "Remove from Favorites" : "Add to Favorites"
+                ToolTip.visible: hovered
+                ToolTip.text: text
+                ToolTip.delay: 500
+                onClicked: view.model.toggleFavoriteAction()
+            }
+            IconButton {
+                objectName: "watchlistButton"
+                visible: view.model.isSignedIn
+                symbol: view.model.isOnWatchlist ? "bookmark.fill" : "bookmark"
+                color: view.model.isOnWatchlist ? VmColor.accent : VmColor.textSecondary
+                text: view.model.isOnWatchlist ? "Remove from Watchlist" : "Watch Later"
+                ToolTip.visible: hovered
+                ToolTip.text: text
+                ToolTip.delay: 500
+                onClicked: view.model.toggleWatchlistAction()
+            }
+            PageButton {
+                objectName: "copyLinkButton"
+                symbol: view.model.copiedLink ? "checkmark" : "link"
+                iconSize: 12
+                text: view.model.copiedLink ? "Copied!" : ""
+                font: VmFont.caption
+                tint: view.model.copiedLink ? VmColor.systemGreen : VmColor.textSecondary
+                Accessible.name: view.model.copiedLink ? "Link copied" : "Copy Link"
+                onClicked: view.model.copyLink()
+            }
+            IconButton {
+                id: shareButton
+                objectName: "shareButton"
+                visible: view.model.canShare
+                symbol: "square.and.arrow.up"
+                color: VmColor.textSecondary
+                text: "Share"
+                onClicked: {
+                    shareMenu.popup(shareButton, 0, shareButton.height)
+                    shareMenu.currentIndex = 0
+                }
+            }
+        }
+
+        ShareMenu {
+            id: shareMenu
+            objectName: "shareMenu"
+            link: view.model.shareLink
+        }
+    }
+
+    ListView {
+        id: page
+        objectName: "playerPage"
+        anchors.top: headerBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        // The comments of the episode come in as the list's rows.
+        model: 0
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        // Keys the focused control leaves unused scroll the page.
+        function scrollBy(dy) {
+            contentY = Math.max(originY, Math.min(originY + contentHeight - height, contentY + dy))
+        }
+        Keys.onUpPressed: scrollBy(-40)
+        Keys.onDownPressed: scrollBy(40)
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_PageUp)
+                scrollBy(-height * 0.9)
+            else if (event.key === Qt.Key_PageDown)
+                scrollBy(height * 0.9)
+            else
+                return
+            event.accepted = true
+        }
+
+        // Qt 6.4's lint takes the page's ids read inside this component for unqualified names;
+        // they resolve at run time.
+        // qmllint disable unqualified
+        header: Column {
+            width: page.width
+
+            // The player, 16:9, at most 480 high, centred.
+            Item {
+                width: parent.width
+                height: Math.min(480, Math.round(width * 9 / 16))
+                Item {
+                    anchors.centerIn: parent
+                    height: parent.height
+                    width: Math.round(height * 16 / 9)
+                    Loader {
+                        id: playerLoader
+                        objectName: "playerLoader"
+                        anchors.fill: parent
+                        Component.onCompleted: {
+                            if (view.playerAvailable)
+                                setSource("YouTubePlayer.qml", {
+                                    videoId: view.model.videoId,
+                                    embedBaseURL: view.model.videoEmbedBaseURL,
+                                    siteBaseURL: view.model.siteBaseURL
+                                })
+                        }
+                    }
+                    Rectangle {
+                        objectName: "playerUnavailable"
+                        visible: !view.playerAvailable
+                        anchors.fill: parent
+                        color: VmColor.surface
+                        Label {
+                            anchors.centerIn: parent
+                            text: "Video unavailable"
+                            font: VmFont.body
+                            color: VmColor.textSecondary
+                        }
+                    }
+                }
+            }
+
+            Column {
+                id: info
+                width: parent.width
+                padding: VmSpacing.xl
+                spacing: VmSpacing.md
+                readonly property real innerWidth: width - 2 * VmSpacing.xl
+
+                Label {
+                    objectName: "titleLabel"
+                    width: info.innerWidth
+                    text: view.model.title
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: VmFont.title
+                    color: VmColor.textPrimary
+                }
+
+                Row {
+                    spacing: VmSpacing.lg
+                    Row {
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: VmSpacing.xs
+                        SymbolImage {
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "eye"
+                            size: 14
+                            color: VmColor.textSecondary
+                        }
+                        Label {
+                            objectName: "viewCountLabel"
+                            text: view.model.viewCountText
+                            font: VmFont.body
+                            color: VmColor.textSecondary
+                        }
+                    }
+                    PageButton {
+                        objectName: "likeButton"
+                        anchors.verticalCenter: parent.verticalCenter
+                        symbol: view.model.isLiked ? "flame.fill" : "flame"
+                        iconSize: 14
+                        text: view.model.likeCountText
+                        font: VmFont.body
+                        tint: view.model.isLiked ? VmColor.accent : VmColor.textSecondary
+                        enabled: view.model.isSignedIn && !view.model.isLiking
+                        opacity: view.model.isSignedIn ? 1 : 0.5
+                        Accessible.name: (view.model.isLiked ? "Liked, " : "Like, ") + view.model.likeCountText
+                        onClicked: view.model.likeAction()
+                    }
+                }
+
+                Column {
+                    visible: view.model.hasDescription
+                    width: info.innerWidth
+                    spacing: VmSpacing.xs
+                    Item {
+                        width: parent.width
+                        height: description.implicitHeight
+                        clip: true
+                        MotionSafeAnimation on height {
+                            NumberAnimation {
+                                duration: VmAnimation.standardDuration
+                                easing.type: VmAnimation.standardEasing
+                            }
+                        }
+                        Label {
+                            id: description
+                            objectName: "descriptionLabel"
+                            width: parent.width
+                            text: view.model.description
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: view.model.showFullDescription ? 100000 : 3
+                            elide: Text.ElideRight
+                            font: VmFont.body
+                            color: VmColor.textSecondary
+                        }
+                    }
+                    PageButton {
+                        objectName: "descriptionToggle"
+                        visible: view.model.hasLongDescription
+                        text: view.model.showFullDescription ? "Show less" : "Show more"
+                        font: VmFont.caption
+                        tint: VmColor.accent
+                        onClicked: view.model.toggleDescription()
+                    }
+                }
+
+                BandPills {
+                    objectName: "bandPills"
+                    width: info.innerWidth
+                    bands: view.model.bands
+                    onTapped: slug => view.model.selectBand(slug)
+                }
+            }
+
+            Divider { visible: view.model.hasDiscussionTopic }
+            Item {
+                visible: view.model.hasDiscussionTopic
+                width: parent.width
+                height: discussion.height + 2 * VmSpacing.sm
+                // The padding round the card is part of its hit area.
+                TapHandler { onTapped: view.model.openDiscussion() }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+                Pressable {
+                    id: discussion
+                    objectName: "discussionCard"
+                    x: VmSpacing.xl
+                    y: VmSpacing.sm
+                    width: parent.width - 2 * VmSpacing.xl
+                    height: cardRow.implicitHeight + 2 * VmSpacing.lg
+                    ringRadius: VmRadius.md
+                    Accessible.name: "Episode Discussion: " + view.model.discussionTopic.title
+                    onActivated: view.model.openDiscussion()
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: VmRadius.md
+                        color: VmColor.surface
+                    }
+                    Row {
+                        id: cardRow
+                        x: VmSpacing.lg
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 2 * VmSpacing.lg
+                        spacing: VmSpacing.md
+                        Column {
+                            width: parent.width - chevron.width - VmSpacing.md
+                            spacing: VmSpacing.xs
+                            Label {
+                                text: "Episode Discussion"
+                                font: VmFont.caption
+                                color: VmColor.textTertiary
+                            }
+                            Label {
+                                objectName: "discussionTitle"
+                                width: parent.width
+                                text: view.model.discussionTopic.title
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                font: VmFont.bodyMedium
+                                color: VmColor.textPrimary
+                            }
+                            Row {
+                                spacing: VmSpacing.md
+                                Counter {
+                                    symbol: "bubble.right"
+                                    value: view.model.discussionTopic.commentCount
+                                }
+                                Counter {
+                                    objectName: "discussionScore"
+                                    symbol: "arrow.up"
+                                    value: view.model.discussionTopic.voteScore
+                                }
+                            }
+                        }
+                        SymbolImage {
+                            id: chevron
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "chevron.right"
+                            size: 12
+                            color: VmColor.textTertiary
+                        }
+                    }
+                }
+            }
+
+            Divider {}
+
+            Column {
+                visible: view.model.hasRelatedVideos
+                width: parent.width
+                padding: VmSpacing.xl
+                spacing: VmSpacing.md
+                Label {
+                    text: "Related Episodes"
+                    font: VmFont.headline
+                    color: VmColor.textSecondary
+                }
+                Flickable {
+                    id: strip
+                    width: parent.width - 2 * VmSpacing.xl
+                    height: related.height
+                    contentWidth: related.width
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    // Every card is made at once; the strip is short.
+                    Row {
+                        id: related
+                        spacing: VmSpacing.md
+                        Repeater {
+                            model: view.model.relatedVideos
+                            delegate: Pressable {
+                                id: relatedCard
+                                objectName: "relatedCard"
+                                required property int index
+                                required property string title
+                                required property url thumbnail
+                                width: 200
+                                height: relatedColumn.implicitHeight
+                                Accessible.name: title
+                                onActivated: view.model.selectRelated(index)
+                                // Keeps the card in focus inside the strip.
+                                onActiveFocusChanged: {
+                                    if (!activeFocus)
+                                        return
+                                    if (x < strip.contentX)
+                                        strip.contentX = x
+                                    else if (x + width > strip.contentX + strip.width)
+                                        strip.contentX = x + width - strip.width
+                                }
+                                HoverRow {
+                                    anchors.fill: parent
+                                    Column {
+                                        id: relatedColumn
+                                        width: 200
+                                        spacing: VmSpacing.xs
+                                        Rectangle {
+                                            width: 200
+                                            height: 150
+                                            radius: VmRadius.sm
+                                            color: VmColor.border
+                                            clip: true
+                                            Image {
+                                                anchors.fill: parent
+                                                source: relatedCard.thumbnail
+                                                fillMode: Image.PreserveAspectCrop
+                                                asynchronous: true
+                                                visible: status === Image.Ready
+                                            }
+                                        }
+                                        Label {
+                                            width: 200
+                                            text: relatedCard.title
+                                            textFormat: Text.PlainText
+                                            wrapMode: Text.Wrap
+                                            maximumLineCount: 2
+                                            elide: Text.ElideRight
+                                            font: VmFont.caption
+                                            color: VmColor.textPrimary
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            Divider { visible: view.model.hasRelatedVideos }
+        }
+        // qmllint enable unqualified
+    }
+
+    // A plain-style button of a symbol and a text in one tint; the text is its name.
+    component PageButton: PlainButton {
+        id: button
+        property string symbol
+        property int iconSize: 14
+        property color tint
+        padding: 2
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        contentItem: Row {
+            spacing: VmSpacing.xs
+            SymbolImage {
+                visible: button.symbol !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: button.symbol
+                size: button.iconSize
+                color: button.tint
+            }
+            Label {
+                visible: button.text !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.text
+                font: button.font
+                color: button.tint
+            }
+        }
+    }
+
+    component Counter: Row {
+        id: counter
+        property string symbol
+        property real value
+        spacing: VmSpacing.xs
+        SymbolImage {
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: counter.symbol
+            size: 11
+            color: VmColor.textTertiary
+        }
+        Label {
+            text: String(counter.value)
+            font: VmFont.caption
+            color: VmColor.textTertiary
+        }
+    }
+
+    component Divider: Rectangle {
+        width: parent ? parent.width : 0
+        height: 1
+        color: VmColor.border
+    }
+}

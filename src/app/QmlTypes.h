@@ -1,0 +1,280 @@
+#pragma once
+
+#include "AuthStore.h"
+#include "Clipboard.h"
+#include "ContentMapStore.h"
+#include "ContentViewModel.h"
+#include "ContinueWatchingTile.h"
+#include "EpisodeListModel.h"
+#include "EpisodesViewModel.h"
+#include "ExternalCommentReplyListModel.h"
+#include "ExternalCommentReplyThreadModel.h"
+#include "FirestoreManager.h"
+#include "FlowLayout.h"
+#include "HostedAuthUser.h"
+#include "LinkOpener.h"
+#include "MarkupDocument.h"
+#include "MemberCard.h"
+#include "MemberCardBadge.h"
+#include "PlayerViewModel.h"
+#include "SidebarModel.h"
+#include "SidebarRowState.h"
+#include "SidebarTab.h"
+#include "SignInModel.h"
+#include "SoftShadow.h"
+#include "SymbolIcon.h"
+#include "TopicListModel.h"
+#include "UpdateChecker.h"
+#include "VazaVarViewModel.h"
+#include "WatchHistoryStore.h"
+#include "WebViews.h"
+#include "YouTubePlayerCoordinator.h"
+
+#include <QtQml/qqml.h>
+
+// The types of the layers below that QML names. The QML module's type registrar reads only
+// this layer's headers, so each is registered here, under its own name, with how QML may use it.
+
+// ---- platform ----
+
+struct HostedAuthUserQml
+{
+    Q_GADGET
+    QML_FOREIGN(HostedAuthUser)
+    QML_VALUE_TYPE(hostedAuthUser)
+    QML_UNCREATABLE("Reported by the hosted authentication service")
+};
+
+struct ClipboardQml
+{
+    Q_GADGET
+    QML_FOREIGN(Clipboard)
+    QML_NAMED_ELEMENT(Clipboard)
+    QML_SINGLETON
+};
+
+struct WebViewsQml
+{
+    Q_GADGET
+    QML_FOREIGN(WebViews)
+    QML_NAMED_ELEMENT(WebViews)
+    QML_SINGLETON
+};
+
+// ---- stores ----
+
+struct AuthStoreQml
+{
+    Q_GADGET
+    QML_FOREIGN(AuthStore)
+    QML_NAMED_ELEMENT(AuthStore)
+    QML_UNCREATABLE("Created by the app object")
+};
+
+struct ContentMapStoreQml
+{
+    Q_GADGET
+    QML_FOREIGN(ContentMapStore)
+    QML_NAMED_ELEMENT(ContentMapStore)
+    QML_UNCREATABLE("Created by the app object")
+};
+
+struct FirestoreManagerQml
+{
+    Q_GADGET
+    QML_FOREIGN(FirestoreManager)
+    QML_NAMED_ELEMENT(FirestoreManager)
+    QML_UNCREATABLE("Created by the app object")
+};
+
+struct WatchHistoryStoreQml
+{
+    Q_GADGET
+    QML_FOREIGN(WatchHistoryStore)
+    QML_NAMED_ELEMENT(WatchHistoryStore)
+    QML_UNCREATABLE("Created by the app object")
+};
+
+// ---- update ----
+
+struct UpdateCheckerQml
+{
+    Q_GADGET
+    QML_FOREIGN(UpdateChecker)
+    QML_NAMED_ELEMENT(UpdateChecker)
+    QML_UNCREATABLE("Created by the app object")
+};
+
+// ---- design ----
+
+struct FlowLayoutQml
+{
+    Q_GADGET
+    QML_FOREIGN(FlowLayout)
+    QML_NAMED_ELEMENT(FlowLayout)
+};
+
+struct LinkOpenerQml
+{
+    Q_GADGET
+    QML_FOREIGN(LinkOpener)
+    QML_NAMED_ELEMENT(LinkOpener)
+    QML_SINGLETON
+};
+
+struct MarkupDocumentQml
+{
+    Q_GADGET
+    QML_FOREIGN(MarkupDocument)
+    QML_NAMED_ELEMENT(MarkupDocument)
+};
+
+struct SoftShadowQml
+{
+    Q_GADGET
+    QML_FOREIGN(SoftShadow)
+    QML_NAMED_ELEMENT(SoftShadow)
+};
+
+struct SymbolIconQml
+{
+    Q_GADGET
+    QML_FOREIGN(SymbolIcon)
+    QML_NAMED_ELEMENT(SymbolIcon)
+    QML_SINGLETON
+};
+
+// ---- screens ----
+
+struct ContentViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(ContentViewModel)
+    QML_NAMED_ELEMENT(ContentViewModel)
+    QML_UNCREATABLE("Owned by the app object")
+};
+
+struct ContinueWatchingTileQml
+{
+    Q_GADGET
+    QML_FOREIGN(ContinueWatchingTile)
+    QML_VALUE_TYPE(continueWatchingTile)
+    QML_UNCREATABLE("Made by the sidebar model")
+};
+
+struct EpisodeListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(EpisodeListModel)
+    QML_NAMED_ELEMENT(EpisodeListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct EpisodesViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(EpisodesViewModel)
+    QML_NAMED_ELEMENT(EpisodesViewModel)
+    QML_UNCREATABLE("Made by the app object for each episode grid")
+};
+
+struct ExternalCommentReplyListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(ExternalCommentReplyListModel)
+    QML_NAMED_ELEMENT(ExternalCommentReplyListModel)
+    QML_UNCREATABLE("Owned by a reply thread")
+};
+
+struct ExternalCommentReplyThreadModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(ExternalCommentReplyThreadModel)
+    QML_NAMED_ELEMENT(ExternalCommentReplyThreadModel)
+    QML_UNCREATABLE("Made by the player page for each mirrored comment")
+};
+
+struct MemberCardQml
+{
+    Q_GADGET
+    QML_FOREIGN(MemberCard)
+    QML_VALUE_TYPE(memberCard)
+    QML_UNCREATABLE("Made by the sidebar model")
+};
+
+struct MemberCardBadgeQml
+{
+    Q_GADGET
+    QML_FOREIGN(MemberCardBadge)
+    QML_VALUE_TYPE(memberCardBadge)
+    QML_UNCREATABLE("Made by the sidebar model")
+};
+
+struct PlayerViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(PlayerViewModel)
+    QML_NAMED_ELEMENT(PlayerViewModel)
+    QML_UNCREATABLE("Made by the app object for each episode page")
+};
+
+struct SidebarModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(SidebarModel)
+    QML_NAMED_ELEMENT(SidebarModel)
+    QML_UNCREATABLE("Created by the app object")
+};
+
+struct SidebarRowStateQml
+{
+    Q_GADGET
+    QML_FOREIGN(SidebarRowState)
+    QML_VALUE_TYPE(sidebarRowState)
+    QML_UNCREATABLE("Made by the sidebar model")
+};
+
+namespace SidebarTabQml {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(SidebarTab)
+QML_NAMED_ELEMENT(SidebarTab)
+} // namespace SidebarTabQml
+
+struct SidebarTabInfoQml
+{
+    Q_GADGET
+    QML_FOREIGN(SidebarTabInfo)
+    QML_NAMED_ELEMENT(SidebarTabInfo)
+    QML_SINGLETON
+};
+
+struct SignInModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(SignInModel)
+    QML_NAMED_ELEMENT(SignInModel)
+    QML_UNCREATABLE("Created by the app object")
+};
+
+struct YouTubePlayerCoordinatorQml
+{
+    Q_GADGET
+    QML_FOREIGN(YouTubePlayerCoordinator)
+    QML_NAMED_ELEMENT(YouTubePlayerCoordinator)
+};
+
+struct TopicListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(TopicListModel)
+    QML_NAMED_ELEMENT(TopicListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct VazaVarViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(VazaVarViewModel)
+    QML_NAMED_ELEMENT(VazaVarViewModel)
+    QML_UNCREATABLE("Made by the app object for each topic list")
+};

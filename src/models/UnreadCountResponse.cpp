@@ -1,6 +1,0 @@
-#include "UnreadCountResponse.h"
-
-UnreadCountResponse UnreadCountResponse::fromJson(const JsonObject &o)
-{
-    return {o.required<qint64>(u"unread")};
-}

@@ -1,6 +1,0 @@
-#include "UserProfileResponse.h"
-
-UserProfileResponse UserProfileResponse::fromJson(const JsonObject &o)
-{
-    return {o.required<UserProfile>(u"profile")};
-}

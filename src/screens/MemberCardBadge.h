@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+// One badge circle of the member card.
+struct MemberCardBadge
+{
+    Q_GADGET
+    Q_PROPERTY(QString badgeType MEMBER badgeType CONSTANT)
+    Q_PROPERTY(QString label MEMBER label CONSTANT)
+    Q_PROPERTY(QString text MEMBER text CONSTANT)
+    Q_PROPERTY(QColor color MEMBER color CONSTANT)
+public:
+    QString badgeType;
+    QString label; // the tooltip
+    QString text;  // inside the circle
+    QColor color;  // invalid: the border colour
+
+    bool operator==(const MemberCardBadge &) const = default;
+};

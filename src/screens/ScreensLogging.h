@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The screen models.
+Q_DECLARE_LOGGING_CATEGORY(lcScreens)

@@ -1,0 +1,4 @@
+#include "UpdateLogging.h"
+
+// Debug lines are off unless QT_LOGGING_RULES turns them on ("velmora.update.debug=true").
+Q_LOGGING_CATEGORY(lcUpdate, "velmora.update", QtInfoMsg)

@@ -1,0 +1,244 @@
+// The episode page in the window, on the app object against the sample site: from a card of
+// the grid to the page that plays the stand-in player, on to a related episode and the
+// discussion, back to the grid, with the keyboard alone; and a sign-in after the player was the
+// first to open the web engine.
+#include "AuthStore.h"
+#include "FakeSite.h"
+#include "MainWindowFixture.h"
+#include "TaskOutcome.h"
+#include "VelmoraApp.h"
+#include "WebViewTests.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+namespace {
+
+// Repeater rows live in the window's item tree, not below the root's objects.
+void collect(QQuickItem *from, const QString &name, QList<QQuickItem *> &found)
+{
+    for (QQuickItem *child : from->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            found.append(child);
+        collect(child, name, found);
+    }
+}
+
+// The app's main window against the sample site.
+struct Shown : MainWindowFixture
+{
+    bool show(QSize size = {})
+    {
+        if (!open())
+            return false;
+        auth.report(std::nullopt);
+        if (size.isValid())
+            window()->resize(size);
+        return true;
+    }
+    QList<QQuickItem *> items(const QString &name)
+    {
+        QList<QQuickItem *> found;
+        collect(window()->contentItem(), name, found);
+        return found;
+    }
+    QQuickItem *item(const QString &name)
+    {
+        const auto found = items(name);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    void click(QQuickItem *target, QPointF at = {})
+    {
+        const QPointF local = at.isNull() ? QPointF(target->width() / 2, target->height() / 2) : at;
+        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(local).toPoint());
+    }
+    int embedLoads(const QString &id) const
+    {
+        return site.requestCount("GET", QStringLiteral("/embed/") + id);
+    }
+    ContentViewModel *content() const { return app->content(); }
+    bool showsEpisode(const QString &id) const
+    {
+        return content()->route() == ContentViewModel::Player && content()->selectedVideoId() == id;
+    }
+    // Tab until `name` or an item inside it has the focus; the names of everything focused on
+    // the way (none when it is never reached).
+    QStringList tabTo(const QString &name, int limit = 40)
+    {
+        QStringList passed;
+        for (int i = 0; i < limit; ++i) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            QQuickItem *focused = window()->activeFocusItem();
+            if (!focused)
+                continue;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focused);
+            passed << (accessible ? accessible->text(QAccessible::Name) : QString());
+            for (QQuickItem *at = focused; at; at = at->parentItem())
+                if (at->objectName() == name)
+                    return passed;
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+class TestPlayerView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void episodeFromTheGrid();
+    void keyboardAlone();
+    void signInAfterThePlayer();
+};
+
+void TestPlayerView::initTestCase()
+{
+    // As when a screen reader runs: the controls then name themselves after their text.
+    QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
+}
+
+void TestPlayerView::episodeFromTheGrid()
+{
+    Shown s;
+    QVERIFY(s.show());
+    s.content()->setSelectedTab(SidebarTab::episodes);
+    QTRY_VERIFY(s.item("episodeGrid") && s.app->content()->currentEpisodeCount() > 0);
+    QQuickItem *grid = s.item("episodeGrid");
+    QTest::qWait(100);
+    s.click(grid, {grid->property("leftMargin").toReal() + 60, grid->property("topMargin").toReal() + 60});
+
+    // The page plays the stand-in player of the first episode.
+    QTRY_VERIFY(s.showsEpisode("vid001"));
+    QTRY_COMPARE(s.embedLoads("vid001"), 1);
+    QCOMPARE(s.app->watchHistory()->entries().first().videoId, "vid001");
+    QPointer<QQuickItem> page = s.item("playerPage");
+    QVERIFY(page);
+
+    // Choosing the shown episode again keeps its page and loads nothing.
+    QTRY_VERIFY(!s.items("relatedCard").isEmpty());
+    const int relatedLoads = s.site.requestCount("GET", "/api/related.php");
+    s.content()->selectVideo(s.content()->currentEpisodes().first());
+    QTest::qWait(100);
+    QCOMPARE(s.item("playerPage"), page.data());
+    QCOMPARE(s.site.requestCount("GET", "/api/related.php"), relatedLoads);
+
+    // A related episode replaces the page; its player loads that episode.
+    QQuickItem *list = s.item("playerPage");
+    list->setProperty("contentY", list->property("originY").toReal() +
+                                      list->property("contentHeight").toReal() - list->height());
+    s.click(s.items("relatedCard").first());
+    QTRY_VERIFY(s.showsEpisode("vid004"));
+    QTRY_VERIFY(!page);
+    QTRY_COMPARE(s.embedLoads("vid004"), 1);
+
+    // Back returns to the grid.
+    QTRY_VERIFY(s.item("backButton"));
+    s.click(s.item("backButton"));
+    QTRY_COMPARE(s.content()->route(), ContentViewModel::TabScreen);
+    QTRY_VERIFY(s.item("episodeGrid"));
+
+    // A band chip opens the band's page in place of the episode.
+    s.content()->selectVideo(s.content()->currentEpisodes().first());
+    // Both chips laid out, side by side.
+    QTRY_VERIFY(s.items("bandChip").size() == 2 &&
+                s.items("bandChip").first()->x() != s.items("bandChip").last()->x());
+    QList<QQuickItem *> chips = s.items("bandChip");
+    std::sort(chips.begin(), chips.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+    s.click(chips.first());
+    QTRY_COMPARE(s.content()->route(), ContentViewModel::Band);
+    QCOMPARE(s.content()->selectedBandSlugText(), "iron-fog");
+    s.content()->closeBand();
+
+    // The first episode again: its discussion card opens the topic.
+    s.content()->selectVideo(s.content()->currentEpisodes().first());
+    QTRY_VERIFY(s.item("discussionCard"));
+    s.click(s.item("discussionCard"));
+    QTRY_COMPARE(s.content()->route(), ContentViewModel::Topic);
+    QCOMPARE(s.content()->selectedTopicId().value_or(0), 101);
+}
+
+void TestPlayerView::keyboardAlone()
+{
+    Shown s;
+    QVERIFY(s.show({1400, 760}));
+    s.auth.report(HostedAuthUser{"uid-7", "Rock Fan", {}, {}});
+    QTRY_VERIFY(s.app->authStore()->isSignedIn());
+    s.content()->setSelectedTab(SidebarTab::episodes);
+    QTRY_VERIFY(s.content()->currentEpisodeCount() > 1);
+    s.content()->selectVideo(s.content()->currentEpisodes().at(1));
+    QTRY_VERIFY(!s.items("relatedCard").isEmpty() && !s.items("bandChip").isEmpty());
+    s.window()->requestActivate();
+    QTRY_VERIFY(s.window()->isActive());
+
+    // From the page's first control to the related episodes: every control on the way has a
+    // name, and the page scrolls to the one in focus.
+    s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
+    const QStringList passed = s.tabTo("relatedCard");
+    QVERIFY2(!passed.isEmpty(), "no related card reached with Tab");
+    for (const QString &name : {"Previous Episode", "Next Episode", "Add to Favorites", "Watch Later",
+                                "Copy Link", "Share", "Liked, 17", "About: Velvet Static"})
+        QVERIFY2(passed.contains(name), qPrintable(name + " not in: " + passed.join(", ")));
+    QVERIFY2(!passed.contains(QString()), qPrintable(passed.join(", ")));
+    QQuickItem *page = s.item("playerPage");
+    QVERIFY(page->property("contentY").toReal() > page->property("originY").toReal());
+
+    // Space opens the focused related episode; its page takes the focus on Back, and Return
+    // leaves it.
+    QTest::keyClick(s.window(), Qt::Key_Space);
+    QTRY_VERIFY(s.content()->selectedVideoId() != "vid002");
+    QTRY_COMPARE(s.window()->activeFocusItem()->objectName(), "backButton");
+    QTest::keyClick(s.window(), Qt::Key_Return);
+    QTRY_COMPARE(s.content()->route(), ContentViewModel::TabScreen);
+}
+
+void TestPlayerView::signInAfterThePlayer()
+{
+    // The engine knew the sign-in's callback scheme from its first call.
+    QTest::failOnWarning(QRegularExpression("Too late to register scheme|Please register the custom scheme"));
+    // The player opens the web engine first (when no earlier test has).
+    Shown s;
+    QVERIFY(s.show());
+    s.content()->setSelectedTab(SidebarTab::episodes);
+    QTRY_VERIFY(s.content()->currentEpisodeCount() > 0);
+    s.content()->selectVideo(s.content()->currentEpisodes().first());
+    QTRY_VERIFY(s.embedLoads("vid001") >= 1);
+
+    // Then a sign-in through its window, against the fake providers: its callback still ends it.
+    WebViewTests::BrowserSignIn signIn;
+    QVERIFY(signIn.started);
+    AuthStore &store = signIn.store;
+    QTRY_VERIFY(!store.isLoading());
+    const std::exception_ptr error = taskOutcome(store.signInWithGoogle());
+    QVERIFY2(!error, qPrintable(error ? errorDescription(error) : QString()));
+    QTRY_VERIFY(store.isSignedIn());
+}
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    WebViewTests::prepare(home);
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    QGuiApplication app(argc, argv);
+    TestPlayerView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_playerview.moc"

@@ -1,0 +1,161 @@
+// Renders the episode page against the sample site and saves a PNG:
+//   velmora-player-screenshot loaded|bare|signedout|unavailable OUT.png
+// The page runs on its real model; "unavailable" leaves the web engine out. Any QML warning,
+// and any text missing, cut short or overlapping, fails the run.
+#include "PlayerFixture.h"
+#include "RenderSupport.h"
+#include "SampleSite.h"
+#include "WebEngineBridge.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+using namespace RenderSupport;
+
+QJsonObject sampleVideo(const QString &id)
+{
+    QFile file(QStringLiteral(VELMORA_SAMPLE_DIR "/api/videos.php.json"));
+    file.open(QIODevice::ReadOnly);
+    for (const QJsonValue &v : QJsonDocument::fromJson(file.readAll()).object().value("videos").toArray())
+        if (v.toObject().value("id").toString() == id)
+            return v.toObject();
+    return {};
+}
+
+void installSite(PlayerFixture &f, bool bare)
+{
+    SampleSite::install(f.site, QStringLiteral(VELMORA_SAMPLE_DIR));
+    if (bare) {
+        f.site.setReply("GET", "/api/related.php", FakeReply::json(R"({"videos":[]})"));
+        f.site.setReply("GET", "/api/vazavar/topics.php", FakeReply::json(R"({"topics":[]})"));
+        return;
+    }
+    QJsonArray related;
+    const QStringList titles{"Episode 27: Rust Saints",
+                             "Episode 24: Hollow Crown and the Longest Title of the Season",
+                             "Episode 22: Iron Fog Live", "Episode 19: Ashen Tide"};
+    for (int n = 1; n <= titles.size(); ++n) {
+        // The sample site draws a picture for any upload path.
+        related.append(QJsonObject{{"id", QStringLiteral("rel%1").arg(n)},
+                                   {"title", titles.at(n - 1)},
+                                   {"thumbnail", QStringLiteral("/uploads/thumbs/rel%1.jpg").arg(n)}});
+    }
+    f.site.setReply(
+        "GET", "/api/related.php",
+        FakeReply::json(QJsonDocument(QJsonObject{{"videos", related}}).toJson(QJsonDocument::Compact)));
+    f.site.setReply(
+        "GET", "/api/vazavar/topics.php",
+        FakeReply::json(R"({"topics":[{"id":101,"uid":"u","title":"Which episode had the heaviest riff? )"
+                        R"(The three-guitar jam at the end of this one settles it","vote_score":-2,)"
+                        R"("comment_count":14,"created_at":"2024-05-01T18:30:05Z"}]})"));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    // The player's web profile and the watch history stay out of the user's folders.
+    for (const char *name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        qputenv(name, home.filePath(QString::fromLatin1(name)).toUtf8());
+    preferOffscreen();
+    QGuiApplication app(argc, argv);
+    prepareRendering();
+    const QStringList args = app.arguments();
+    const QStringList modes{"loaded", "bare", "signedout", "unavailable"};
+    if (args.size() != 3 || !modes.contains(args[1])) {
+        std::fprintf(stderr, "usage: velmora-player-screenshot loaded|bare|signedout|unavailable OUT.png\n");
+        return 2;
+    }
+    const QString mode = args[1];
+    // Without the library's address the engine cannot load, as on a machine without it.
+    if (mode != u"unavailable")
+        WebEngineBridge::setLibraryPath(QStringLiteral(VELMORA_WEBENGINE_LIBRARY));
+
+    PlayerFixture f;
+    installSite(f, mode == u"bare");
+    if (mode == u"signedout" ? !f.signOut() : !f.signIn())
+        return 1;
+
+    QJsonObject record = sampleVideo(mode == u"bare" ? "vid030" : "vid002");
+    if (mode == u"bare") {
+        record.remove("description");
+    } else {
+        record["description"] = QStringLiteral(
+            "The crew digs into the records of Velvet Static, with stories from the road: the van that "
+            "broke down twice on the way to the first festival, the bassist who joined the night before a "
+            "tour, and the long studio winter that gave us the album everyone still asks about. Then a "
+            "listener question round, a long detour through the bootlegs that traded hands in the nineties, "
+            "the "
+            "story of the drummer's borrowed kit, and a look ahead at the autumn shows, the new album and "
+            "the "
+            "reissue of the first demo tape that nobody in the band will admit to owning.");
+    }
+    const Video video = PlayerFixture::episode(record);
+    QList<Video> episodes;
+    for (const QString id : {"vid001", "vid002", "vid003"})
+        episodes.append(PlayerFixture::episode(sampleVideo(id)));
+    auto model = f.makeModel(video, mode == u"bare" ? QList<Video>{} : episodes);
+    if (mode == u"loaded") {
+        model->toggleFavoriteAction();
+        model->copyLink();
+    }
+
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}});
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setColor(QColor(17, 17, 17));
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/PlayerView.qml")));
+    if (view.status() != QQuickView::Ready)
+        return 1;
+    view.resize(1100, 1250);
+    view.show();
+    const bool related = mode != u"bare";
+    if (!settleUntil([&] {
+            return !model->bands().isEmpty() == (mode != u"bare") && model->hasRelatedVideos() == related &&
+                   f.requests("GET", "vazavar/topics.php").size() == 1;
+        }))
+        return 1;
+    // The stand-in player page and the thumbnails.
+    settle(mode == u"unavailable" ? 600 : 2500);
+
+    QStringList expected{"Back", video.title, model->viewCountText()};
+    if (mode == u"loaded")
+        expected << "Copied!"
+                 << "Show more"
+                 << "Related Episodes"
+                 << "Episode Discussion";
+    if (mode == u"signedout")
+        expected << "Related Episodes"
+                 << "Episode Discussion";
+    if (mode == u"unavailable")
+        expected << "Video unavailable";
+    QStringList problems = sceneProblems(view.rootObject(), expected);
+    // The description stops after three lines until "Show more" is pressed.
+    const QString description = QLatin1Char('"') + model->description().left(37);
+    problems.removeIf(
+        [&](const QString &p) { return p.startsWith(description) && p.endsWith("is cut short"); });
+    const QImage image = view.grabWindow();
+    if (image.isNull() || !image.save(args[2]))
+        return 1;
+    if (qmlWarningCount() > 0)
+        problems << QStringLiteral("%1 QML warning(s)").arg(qmlWarningCount());
+    for (const QString &p : problems)
+        std::fprintf(stderr, "%s\n", qPrintable(p));
+    if (!problems.isEmpty())
+        return 1;
+    std::printf("saved %s\n", qPrintable(args[2]));
+    return 0;
+}
