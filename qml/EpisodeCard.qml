@@ -61,6 +61,8 @@ HoverLift {
                 Loader {
                     anchors.fill: parent
                     active: image.status !== Image.Ready
+                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                    // qmllint disable unqualified
                     sourceComponent: Rectangle {
                         color: VmColor.border
                         IconImage {
@@ -78,6 +80,7 @@ HoverLift {
                             height: 16
                         }
                     }
+                    // qmllint enable unqualified
                 }
                 Image {
                     id: image
