@@ -233,8 +233,6 @@ Item {
                 // high as its own content.
                 cellHeight: tallestCard.implicitHeight + VmSpacing.lg
                 cacheBuffer: cellHeight * 2
-                // Cards that scroll out are kept and given the episodes that scroll in.
-                reuseItems: true
                 model: view.model.episodes
                 ScrollBar.vertical: ScrollBar {}
 
