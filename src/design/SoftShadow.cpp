@@ -1,6 +1,7 @@
 #include "SoftShadow.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
@@ -31,25 +32,33 @@ void boxBlur(QImage &mask, int r, bool rows)
     }
 }
 
-// The cards of a grid all cast the same shadow, so each look is drawn once. Animated shadows
-// pass through many looks; the cache is emptied before it grows large.
-QImage sharedShadowImage(int cornerRadius, int blur, const QColor &color)
+// The cards of a grid all cast the same shadow, so each look is drawn once per window and its
+// parts, drawing one texture, are merged into one batch across the cards (a texture in the
+// atlas would share a batch with the icons, whose text between them breaks it at every card).
+// A look lives as long as a shadow shows it. Windows may render on threads of their own.
+std::shared_ptr<QSGTexture> sharedShadowTexture(QQuickWindow *window, int cornerRadius, int blur,
+                                                const QColor &color)
 {
-    static QHash<quint64, QImage> cache;
-    const quint64 key =
-        (quint64(quint16(cornerRadius)) << 48) | (quint64(quint16(blur)) << 32) | color.rgba();
-    if (const auto it = cache.constFind(key); it != cache.constEnd())
-        return *it;
+    static QMutex mutex;
+    static QHash<QPair<quintptr, quint64>, std::weak_ptr<QSGTexture>> cache;
+    const QPair<quintptr, quint64> key{quintptr(window), (quint64(quint16(cornerRadius)) << 48) |
+                                                             (quint64(quint16(blur)) << 32) | color.rgba()};
+    QMutexLocker lock(&mutex);
+    if (std::shared_ptr<QSGTexture> texture = cache.value(key).lock())
+        return texture;
     if (cache.size() >= 64)
-        cache.clear();
-    return *cache.insert(key, SoftShadow::shadowImage(cornerRadius, blur, color));
+        cache.removeIf([](const auto &entry) { return entry.value().expired(); });
+    std::shared_ptr<QSGTexture> texture(
+        window->createTextureFromImage(SoftShadow::shadowImage(cornerRadius, blur, color)));
+    cache.insert(key, texture);
+    return texture;
 }
 
-// The eight parts round the middle, drawing one texture that lives as long as they do.
+// The eight parts round the middle, drawing one shared texture.
 class ShadowNode : public QSGNode
 {
 public:
-    std::unique_ptr<QSGTexture> texture;
+    std::shared_ptr<QSGTexture> texture;
 };
 
 } // namespace
@@ -146,9 +155,7 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     }
     const bool newTexture = m_imageDirty;
     if (m_imageDirty) {
-        const QImage image = sharedShadowImage(int(corner * dpr), int(spread * dpr), m_color);
-        // In the atlas, the shadows of many cards draw as one batch.
-        node->texture.reset(win->createTextureFromImage(image, QQuickWindow::TextureCanUseAtlas));
+        node->texture = sharedShadowTexture(win, int(corner * dpr), int(spread * dpr), m_color);
         m_imageDirty = false;
     }
     // In the texture the corner parts are `insetPx` square, round a middle 2 pixels wide.
