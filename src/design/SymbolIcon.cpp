@@ -39,7 +39,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("play.slash"), QStringLiteral("kdenlive-hide-video")},
         {QStringLiteral("photo"), QStringLiteral("photo")},
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok-symbolic")},
-        {QStringLiteral("checkmark.circle"), QStringLiteral("emblem-ok-symbolic")},
+        {QStringLiteral("checkmark.circle"), QStringLiteral("dialog-ok")},
         {QStringLiteral("xmark.circle"), QStringLiteral("dialog-cancel")},
         {QStringLiteral("eye"), QStringLiteral("view-visible")},
         {QStringLiteral("guitars"), QStringLiteral("favorite-genres-amarok")},
