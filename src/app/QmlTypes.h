@@ -16,6 +16,9 @@
 #include "MarkupDocument.h"
 #include "MemberCard.h"
 #include "MemberCardBadge.h"
+#include "NotificationListModel.h"
+#include "NotificationSettingsModel.h"
+#include "NotificationsViewModel.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarRowState.h"
@@ -25,6 +28,7 @@
 #include "SymbolIcon.h"
 #include "TopicListModel.h"
 #include "UpdateChecker.h"
+#include "UserProfileViewModel.h"
 #include "VazaVarViewModel.h"
 #include "WatchHistoryStore.h"
 #include "WebViews.h"
@@ -277,4 +281,36 @@ struct VazaVarViewModelQml
     QML_FOREIGN(VazaVarViewModel)
     QML_NAMED_ELEMENT(VazaVarViewModel)
     QML_UNCREATABLE("Made by the app object for each topic list")
+};
+
+struct NotificationListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(NotificationListModel)
+    QML_NAMED_ELEMENT(NotificationListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct NotificationSettingsModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(NotificationSettingsModel)
+    QML_NAMED_ELEMENT(NotificationSettingsModel)
+    QML_UNCREATABLE("Made by the app object for each settings sheet")
+};
+
+struct NotificationsViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(NotificationsViewModel)
+    QML_NAMED_ELEMENT(NotificationsViewModel)
+    QML_UNCREATABLE("Made by the app object for each notification list")
+};
+
+struct UserProfileViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(UserProfileViewModel)
+    QML_NAMED_ELEMENT(UserProfileViewModel)
+    QML_UNCREATABLE("Made by the app object for each member profile")
 };

@@ -212,6 +212,37 @@ VazaVarViewModel *VelmoraApp::makeVazaVarViewModel(QObject *owner)
     return model;
 }
 
+NotificationsViewModel *VelmoraApp::makeNotificationsViewModel(QObject *owner)
+{
+    auto *model =
+        new NotificationsViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), m_authStore, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &NotificationsViewModel::retire);
+    connect(model, &NotificationsViewModel::topicSelected, m_content, &ContentViewModel::selectTopic);
+    return model;
+}
+
+NotificationSettingsModel *VelmoraApp::makeNotificationSettingsModel(QObject *owner)
+{
+    auto *model = new NotificationSettingsModel(m_apiClient, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
+UserProfileViewModel *VelmoraApp::makeUserProfileViewModel(QObject *owner)
+{
+    const std::optional<QString> uid = m_content->selectedUserUID();
+    if (!uid)
+        return nullptr;
+    auto *model = new UserProfileViewModel(m_apiClient, m_settings->siteBaseURL(), m_authStore, *uid, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    connect(model, &UserProfileViewModel::backRequested, m_content, &ContentViewModel::closeUser);
+    connect(model, &UserProfileViewModel::topicSelected, m_content, &ContentViewModel::selectTopic);
+    connect(model, &UserProfileViewModel::messageRequested, m_content, &ContentViewModel::sendMessage);
+    return model;
+}
+
 ExternalCommentReplyThreadModel *VelmoraApp::makeReplyThreadModel(QObject *owner, const QString &source,
                                                                   const QString &parentCommentId,
                                                                   int totalReplyCount,
