@@ -20,6 +20,7 @@
 #include "NotificationSettingsModel.h"
 #include "NotificationsViewModel.h"
 #include "PlayerViewModel.h"
+#include "SettingsViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarRowState.h"
 #include "SidebarTab.h"
@@ -313,4 +314,12 @@ struct UserProfileViewModelQml
     QML_FOREIGN(UserProfileViewModel)
     QML_NAMED_ELEMENT(UserProfileViewModel)
     QML_UNCREATABLE("Made by the app object for each member profile")
+};
+
+struct SettingsViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(SettingsViewModel)
+    QML_NAMED_ELEMENT(SettingsViewModel)
+    QML_UNCREATABLE("Made by the app object for each settings sheet")
 };

@@ -85,6 +85,7 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
     const QString bundlePath =
         options.appBundlePath.isEmpty() ? AppBundle::mainBundlePath() : options.appBundlePath;
     services.mainBundlePath = bundlePath;
+    m_appBundlePath = bundlePath;
     if (services.installStatusPath.isEmpty())
         services.installStatusPath = dataDir + QStringLiteral("/update-status");
     services.limits.maxDownloadBytes = m_settings->updateMaxDownloadBytes();
@@ -240,6 +241,14 @@ UserProfileViewModel *VelmoraApp::makeUserProfileViewModel(QObject *owner)
     connect(model, &UserProfileViewModel::backRequested, m_content, &ContentViewModel::closeUser);
     connect(model, &UserProfileViewModel::topicSelected, m_content, &ContentViewModel::selectTopic);
     connect(model, &UserProfileViewModel::messageRequested, m_content, &ContentViewModel::sendMessage);
+    return model;
+}
+
+SettingsViewModel *VelmoraApp::makeSettingsViewModel(QObject *owner)
+{
+    auto *model = new SettingsViewModel(
+        {m_apiClient, m_authStore, m_updateChecker, m_settings->siteBaseURL(), m_appBundlePath}, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
 }
 

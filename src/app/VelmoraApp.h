@@ -11,6 +11,7 @@
 #include "NotificationSettingsModel.h"
 #include "NotificationsViewModel.h"
 #include "PlayerViewModel.h"
+#include "SettingsViewModel.h"
 #include "SidebarModel.h"
 #include "SignInModel.h"
 #include "UpdateChecker.h"
@@ -114,6 +115,8 @@ public:
     // The selected member's profile (null when no member is selected), living as long as `owner`;
     // its back, topic and message actions go to the navigation state.
     Q_INVOKABLE UserProfileViewModel *makeUserProfileViewModel(QObject *owner);
+    // One opening of the settings sheet, living as long as `owner`.
+    Q_INVOKABLE SettingsViewModel *makeSettingsViewModel(QObject *owner);
 
 Q_SIGNALS:
     void showSettingsChanged();
@@ -136,4 +139,5 @@ private:
     SidebarModel *m_sidebar = nullptr;
     SignInModel *m_signIn = nullptr;
     bool m_wasSignedIn = false;
+    QString m_appBundlePath;
 };

@@ -74,6 +74,10 @@ const QHash<QString, QString> &table()
         {QStringLiteral("eye.slash.fill"), QStringLiteral("view-hidden")},
         {QStringLiteral("bubble.left"), QStringLiteral("dialog-messages")},
         {QStringLiteral("music.note"), QStringLiteral("music-note-16th")},
+        // The settings sheet.
+        {QStringLiteral("arrow.up.right"), QStringLiteral("document-open-remote")},
+        {QStringLiteral("arrow.down.circle.fill"), QStringLiteral("download")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("dialog-warning-symbolic")},
     };
     return names;
 }

@@ -8,8 +8,8 @@ namespace {
 const QString kSettingsPath = QStringLiteral("notifications/settings.php");
 }
 
-NotificationSettingsModel::NotificationSettingsModel(APIClient *client, QObject *parent)
-    : QObject(parent), m_client(client)
+NotificationSettingsModel::NotificationSettingsModel(APIClient *client, QObject *parent, bool loadsAtOnce)
+    : QObject(parent), m_client(client), m_isLoading(loadsAtOnce)
 {}
 
 NotificationSettingsModel::~NotificationSettingsModel()

@@ -26,7 +26,9 @@ class NotificationSettingsModel : public QObject
     Q_PROPERTY(bool notifyFollows READ notifyFollows WRITE setNotifyFollows NOTIFY stateChanged)
     Q_PROPERTY(bool notifyAdmin READ notifyAdmin WRITE setNotifyAdmin NOTIFY stateChanged)
 public:
-    explicit NotificationSettingsModel(APIClient *client, QObject *parent = nullptr);
+    // `loadsAtOnce`: shown loading from the start, for a view that loads as it opens; otherwise
+    // idle and empty until load().
+    explicit NotificationSettingsModel(APIClient *client, QObject *parent = nullptr, bool loadsAtOnce = true);
     ~NotificationSettingsModel() override;
 
     bool isLoading() const { return m_isLoading; }

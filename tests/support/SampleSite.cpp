@@ -322,6 +322,7 @@ const CannedReply cannedWrites[] = {
 const char *const acknowledgedPosts[] = {
     "/api/messages/archive.php",
     "/api/messages/block.php",
+    "/api/delete-account.php",
     "/api/messages/delete-conversation.php",
     "/api/messages/edit.php",
     "/api/messages/heartbeat.php",

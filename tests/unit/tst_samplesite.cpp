@@ -2,6 +2,7 @@
 #include "BandAlbum.h"
 #include "BandDetail.h"
 #include "BandFollowResponse.h"
+#include "BlockedUser.h"
 #include "ConversationsResponse.h"
 #include "CreateExternalReplyResponse.h"
 #include "DecodeOutcome.h"
@@ -102,6 +103,7 @@ const QMap<QString, DecodeCheck> &sampleReads()
         {"vazavar/comments.php", &decodeOutcome<CommentPage>},
         {"messages/conversations.php", &decodeOutcome<ConversationsResponse>},
         {"messages/thread.php", &decodeOutcome<ThreadResponse>},
+        {"messages/blocked.php", &decodeOutcome<BlockedUsersResponse>},
         {"notifications/list.php", &decodeOutcome<NotificationListResponse>},
         {"notifications/unread-count.php", &decodeOutcome<UnreadCountResponse>},
         {"messages/unread-count.php", &decodeOutcome<MessageUnreadResponse>},
