@@ -138,22 +138,23 @@ QCoro::Task<void> SettingsViewModel::sendUnblock(QString uid)
 {
     const QPointer<SettingsViewModel> self(this);
     const QPointer<APIClient> client = m_client;
-    if (!client)
-        co_return;
+    const BlockUserRequest request{uid};
+    bool unblocked = false;
     try {
-        const auto reply = co_await client->post<GenericOKResponse>(QStringLiteral("messages/block.php"),
-                                                                    BlockUserRequest{uid}, true);
-        if (reply.failed()) {
+        if (!client)
+            throw CancelledError();
+        const auto reply =
+            co_await client->post<GenericOKResponse>(QStringLiteral("messages/block.php"), request, true);
+        unblocked = !reply.failed();
+        if (!unblocked)
             qCDebug(lcScreens) << "Unblock refused:" << reply.error.value_or(QString());
-            co_return;
-        }
-        if (!self)
-            co_return;
-        m_blockedUsers.removeIf([&](const BlockedUser &user) { return user.uid == uid; });
-        Q_EMIT blockedUsersChanged();
     } catch (...) {
         qCDebug(lcScreens).noquote() << "Unblock failed:" << errorDescription(std::current_exception());
     }
+    if (!unblocked || !self)
+        co_return;
+    m_blockedUsers.removeIf([&](const BlockedUser &user) { return user.uid == uid; });
+    Q_EMIT blockedUsersChanged();
 }
 
 void SettingsViewModel::setSubscribed(bool subscribed)
@@ -172,22 +173,27 @@ QCoro::Task<void> SettingsViewModel::sendNewsletter(QPointer<APIClient> client, 
 {
     queue->sending = true;
     while (queue->waiting && client) {
-        const bool subscribe = *queue->waiting;
+        const NewsletterRequest request{store && store->user() ? store->user()->email : QString(),
+                                        *queue->waiting};
         queue->waiting.reset();
-        const QString email = store && store->user() ? store->user()->email : QString();
-        if (email.isEmpty())
-            continue;
-        try {
-            const auto reply = co_await client->post<GenericOKResponse>(
-                QStringLiteral("newsletter-subscribe.php"), NewsletterRequest{email, subscribe}, true);
-            if (reply.failed())
-                qCDebug(lcScreens) << "Newsletter change refused:" << reply.error.value_or(QString());
-        } catch (...) {
-            qCDebug(lcScreens).noquote()
-                << "Newsletter change failed:" << errorDescription(std::current_exception());
-        }
+        // Without an address there is nobody to subscribe.
+        if (!request.email.isEmpty())
+            co_await postNewsletter(client, request);
     }
     queue->sending = false;
+}
+
+QCoro::Task<void> SettingsViewModel::postNewsletter(QPointer<APIClient> client, NewsletterRequest request)
+{
+    try {
+        const auto reply = co_await client->post<GenericOKResponse>(
+            QStringLiteral("newsletter-subscribe.php"), request, true);
+        if (reply.failed())
+            qCDebug(lcScreens) << "Newsletter change refused:" << reply.error.value_or(QString());
+    } catch (...) {
+        qCDebug(lcScreens).noquote() << "Newsletter change failed:"
+                                     << errorDescription(std::current_exception());
+    }
 }
 
 void SettingsViewModel::deleteAccount()

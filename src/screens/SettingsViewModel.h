@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "BlockedUser.h"
+#include "NewsletterRequest.h"
 #include "NotificationSettingsModel.h"
 
 #include <QObject>
@@ -95,6 +96,7 @@ private:
     QCoro::Task<void> sendUnblock(QString uid);
     static QCoro::Task<void> sendNewsletter(QPointer<APIClient> client, QPointer<AuthStore> store,
                                             std::shared_ptr<NewsletterQueue> queue);
+    static QCoro::Task<void> postNewsletter(QPointer<APIClient> client, NewsletterRequest request);
     static QCoro::Task<void> sendDeletion(QPointer<APIClient> client, QPointer<AuthStore> store,
                                           QPointer<SettingsViewModel> sheet);
     QVariantList blockedUsersValue() const;
