@@ -187,14 +187,21 @@ Sheet {
                             palette.button: VmColor.accent
                             palette.buttonText: VmColor.background
                             contentItem: Row {
+                                height: checkButton.availableHeight
                                 spacing: VmSpacing.xs
                                 Spinner {
+                                    anchors.verticalCenter: parent.verticalCenter
                                     visible: sheet.updater !== null && sheet.updater.isChecking
                                     width: 12
                                     height: 12
                                     color: VmColor.background
                                 }
-                                Label { text: checkButton.text; font: checkButton.font; color: VmColor.background }
+                                Label {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: checkButton.text
+                                    font: checkButton.font
+                                    color: VmColor.background
+                                }
                             }
                             onClicked: sheet.model.checkForUpdates()
                         }
