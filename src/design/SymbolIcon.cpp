@@ -65,6 +65,22 @@ const QHash<QString, QString> &table()
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-share")},
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},
+        // Notifications and member profiles; the theme has no "@", so a mention is the member's card.
+        {QStringLiteral("bell.slash"), QStringLiteral("notifications-disabled")},
+        {QStringLiteral("bell.fill"), QStringLiteral("notifications")},
+        {QStringLiteral("gearshape"), QStringLiteral("configure")},
+        {QStringLiteral("arrowshape.turn.up.left.fill"), QStringLiteral("mail-replied")},
+        {QStringLiteral("arrow.up.circle.fill"), QStringLiteral("arrow-up-double")},
+        {QStringLiteral("at"), QStringLiteral("user-identity")},
+        {QStringLiteral("person.badge.plus"), QStringLiteral("contact-new")},
+        {QStringLiteral("trophy.fill"), QStringLiteral("games-highscores")},
+        {QStringLiteral("eye.slash.fill"), QStringLiteral("view-hidden")},
+        {QStringLiteral("bubble.left"), QStringLiteral("dialog-messages")},
+        {QStringLiteral("music.note"), QStringLiteral("music-note-16th")},
+        // The settings sheet.
+        {QStringLiteral("arrow.up.right"), QStringLiteral("document-open-remote")},
+        {QStringLiteral("arrow.down.circle.fill"), QStringLiteral("download")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("dialog-warning-symbolic")},
     };
     return names;
 }
