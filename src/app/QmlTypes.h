@@ -327,6 +327,8 @@ struct MentionAutocompleteModelQml
     QML_FOREIGN(MentionAutocompleteModel)
     QML_NAMED_ELEMENT(MentionAutocompleteModel)
     QML_UNCREATABLE("Owned by a screen model")
+};
+
 struct NotificationListModelQml
 {
     Q_GADGET
