@@ -67,7 +67,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},
         // Notifications and member profiles; the theme has no "@", so a mention is the member's card.
         {QStringLiteral("bell.slash"), QStringLiteral("notifications-disabled")},
-        {QStringLiteral("bell.fill"), QStringLiteral("notifications")},
+        {QStringLiteral("bell.fill"), QStringLiteral("velmora-bell-filled")},
         {QStringLiteral("gearshape"), QStringLiteral("configure")},
         {QStringLiteral("arrowshape.turn.up.left.fill"), QStringLiteral("mail-replied")},
         {QStringLiteral("arrow.up.circle.fill"), QStringLiteral("arrow-up-double")},
@@ -80,7 +80,7 @@ const QHash<QString, QString> &table()
         // The settings sheet.
         {QStringLiteral("arrow.up.right"), QStringLiteral("document-open-remote")},
         {QStringLiteral("arrow.down.circle.fill"), QStringLiteral("download")},
-        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("dialog-warning-symbolic")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("velmora-warning-filled")},
     };
     return names;
 }
