@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AuthStore.h"
+#include "BandListModel.h"
+#include "BandListViewModel.h"
 #include "Clipboard.h"
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
@@ -11,6 +13,8 @@
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
 #include "FlowLayout.h"
+#include "GuestListModel.h"
+#include "GuestListViewModel.h"
 #include "HostedAuthUser.h"
 #include "LinkOpener.h"
 #include "MarkupDocument.h"
@@ -21,6 +25,7 @@
 #include "SidebarRowState.h"
 #include "SidebarTab.h"
 #include "SignInModel.h"
+#include "SitePageModel.h"
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
 #include "TopicListModel.h"
@@ -160,6 +165,46 @@ struct ContinueWatchingTileQml
     QML_FOREIGN(ContinueWatchingTile)
     QML_VALUE_TYPE(continueWatchingTile)
     QML_UNCREATABLE("Made by the sidebar model")
+};
+
+struct BandListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(BandListModel)
+    QML_NAMED_ELEMENT(BandListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct BandListViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(BandListViewModel)
+    QML_NAMED_ELEMENT(BandListViewModel)
+    QML_UNCREATABLE("Made by the app object for each band directory")
+};
+
+struct GuestListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(GuestListModel)
+    QML_NAMED_ELEMENT(GuestListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct GuestListViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(GuestListViewModel)
+    QML_NAMED_ELEMENT(GuestListViewModel)
+    QML_UNCREATABLE("Made by the app object for each guest directory")
+};
+
+struct SitePageModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(SitePageModel)
+    QML_NAMED_ELEMENT(SitePageModel)
+    QML_UNCREATABLE("Made by the app object for each site page")
 };
 
 struct EpisodeListModelQml
