@@ -34,7 +34,8 @@ SplitView {
             id: detail
             anchors.fill: parent
             sourceComponent: root.content.route === ContentViewModel.TabScreen ? tabScreen
-                           : root.content.route === ContentViewModel.Player ? playerPage : itemPage
+                           : root.content.route === ContentViewModel.Player ? playerPage
+                           : root.content.route === ContentViewModel.Band ? bandPage : itemPage
             onLoaded: root.focusFirstControl(detail)
         }
     }
@@ -72,6 +73,23 @@ SplitView {
             }
             Component.onCompleted: show()
             onLoaded: root.focusFirstControl(playerLoader)
+        }
+    }
+
+    Component {
+        id: bandPage
+        Loader {
+            id: bandLoader
+            // One page for every band slug: a related band reaches the page already shown.
+            Component.onCompleted: setSource("BandDetailView.qml",
+                                             { app: root.app, bandSlug: root.content.selectedBandSlug })
+            onLoaded: root.focusFirstControl(bandLoader)
+            Binding {
+                target: bandLoader.item
+                property: "bandSlug"
+                value: root.content.selectedBandSlug
+                when: bandLoader.item !== null && root.content.route === ContentViewModel.Band
+            }
         }
     }
 

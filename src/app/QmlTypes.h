@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AuthStore.h"
+#include "BandDetailViewModel.h"
 #include "BandListModel.h"
 #include "BandListViewModel.h"
 #include "Clipboard.h"
@@ -13,6 +14,7 @@
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
 #include "FlowLayout.h"
+#include "FollowButtonModel.h"
 #include "GuestListModel.h"
 #include "GuestListViewModel.h"
 #include "HostedAuthUser.h"
@@ -165,6 +167,22 @@ struct ContinueWatchingTileQml
     QML_FOREIGN(ContinueWatchingTile)
     QML_VALUE_TYPE(continueWatchingTile)
     QML_UNCREATABLE("Made by the sidebar model")
+};
+
+struct BandDetailViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(BandDetailViewModel)
+    QML_NAMED_ELEMENT(BandDetailViewModel)
+    QML_UNCREATABLE("Made by the app object for each band page")
+};
+
+struct FollowButtonModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(FollowButtonModel)
+    QML_NAMED_ELEMENT(FollowButtonModel)
+    QML_UNCREATABLE("Made by the app object for each follow button")
 };
 
 struct BandListModelQml

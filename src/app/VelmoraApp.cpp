@@ -222,6 +222,25 @@ BandListViewModel *VelmoraApp::makeBandListViewModel(QObject *owner)
     return model;
 }
 
+BandDetailViewModel *VelmoraApp::makeBandDetailViewModel(QObject *owner)
+{
+    auto *model = new BandDetailViewModel(m_apiClient, m_authStore, m_settings->siteBaseURL(), this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &BandDetailViewModel::retire);
+    connect(model, &BandDetailViewModel::backRequested, m_content, &ContentViewModel::closeBand);
+    connect(model, &BandDetailViewModel::videoSelected, m_content, &ContentViewModel::selectVideo);
+    connect(model, &BandDetailViewModel::bandSelected, m_content, &ContentViewModel::selectBand);
+    return model;
+}
+
+FollowButtonModel *VelmoraApp::makeFollowButtonModel(QObject *owner)
+{
+    auto *model = new FollowButtonModel(m_apiClient, m_authStore, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
 GuestListViewModel *VelmoraApp::makeGuestListViewModel(QObject *owner)
 {
     auto *model = new GuestListViewModel(m_apiClient, m_settings->siteBaseURL(), this);

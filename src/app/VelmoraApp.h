@@ -3,12 +3,14 @@
 #include "APIClient.h"
 #include "AppSettings.h"
 #include "AuthStore.h"
+#include "BandDetailViewModel.h"
 #include "BandListViewModel.h"
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
+#include "FollowButtonModel.h"
 #include "GuestListViewModel.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
@@ -102,6 +104,11 @@ public:
     // The band directory's model, gone once `owner` has gone and its loads have ended; a chosen
     // band opens its page.
     Q_INVOKABLE BandListViewModel *makeBandListViewModel(QObject *owner);
+    // The band page's model, living as long as `owner` (its "Retry" may run longer); its back,
+    // episodes and related bands go to the navigation state.
+    Q_INVOKABLE BandDetailViewModel *makeBandDetailViewModel(QObject *owner);
+    // A follow button's model, living as long as `owner`.
+    Q_INVOKABLE FollowButtonModel *makeFollowButtonModel(QObject *owner);
     // The guest directory's model, the same way; a chosen guest opens its page.
     Q_INVOKABLE GuestListViewModel *makeGuestListViewModel(QObject *owner);
     // A page of the site at `path` ("/concerts"), living as long as `owner`.

@@ -64,6 +64,10 @@ const QHash<QString, QString> &table()
         {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},
         {QStringLiteral("pawprint.fill"), QStringLiteral("animal")},
         {QStringLiteral("arrow.up.right.square"), QStringLiteral("window-new")},
+        {QStringLiteral("music.note"), QStringLiteral("media-album-track")},
+        {QStringLiteral("waveform"), QStringLiteral("audio-volume-high")},
+        {QStringLiteral("radio"), QStringLiteral("radio")},
+        {QStringLiteral("bubble.left"), QStringLiteral("comment-symbolic")},
     };
     return names;
 }

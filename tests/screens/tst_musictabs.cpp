@@ -52,6 +52,22 @@ struct Window : MainWindowFixture
         return true;
     }
     ContentViewModel *content() const { return app->content(); }
+    // A property of the first visible item of that name; invalid while there is none.
+    QVariant read(const QString &name, const char *property) const
+    {
+        QQuickItem *item = find(name);
+        return item ? item->property(property) : QVariant();
+    }
+    // Scrolls the band page until `item` is in view.
+    void reveal(QQuickItem *item)
+    {
+        QQuickItem *page = find("bandPage");
+        auto *content = page->property("contentItem").value<QQuickItem *>();
+        // Once the pictures above it have loaded, so it stays where it is.
+        QTest::qWait(300);
+        page->setProperty("contentY", std::max(0.0, item->mapToItem(content, QPointF()).y() - 100));
+        QTest::qWait(100);
+    }
     void type(const QString &text)
     {
         for (QChar c : text)
@@ -118,6 +134,7 @@ private Q_SLOTS:
     void bandsWithTheKeyboard();
     void guestsFilteredToAGuest();
     void concertGuideIsCleanedAndLeadsHome();
+    void bandPageFollowEpisodeAndRelatedBand();
 };
 
 void TestMusicTabs::initTestCase()
@@ -178,7 +195,7 @@ void TestMusicTabs::bandsWithTheKeyboard()
     // Tab on to "Clear Filters", then into the grid, and open a band with Return.
     QVERIFY(!w.tabTo("clearFiltersButton").isEmpty());
     QTest::keyClick(w.window(), Qt::Key_Space);
-    QTRY_COMPARE(w.find("bandGrid") ? w.find("bandGrid")->property("count").toInt() : 0, 12);
+    QTRY_COMPARE(w.read("bandGrid", "count"), QVariant(12));
     QVERIFY(!w.tabTo("bandGrid").isEmpty());
     QTest::keyClick(w.window(), Qt::Key_Right);
     QTest::keyClick(w.window(), Qt::Key_Return);
@@ -248,6 +265,55 @@ void TestMusicTabs::concertGuideIsCleanedAndLeadsHome()
     QCOMPARE(QAccessible::queryAccessibleInterface(back)->text(QAccessible::Name), "Back to Home");
     w.click(back);
     QTRY_COMPARE(w.content()->selectedTab(), int(SidebarTab::home));
+}
+
+void TestMusicTabs::bandPageFollowEpisodeAndRelatedBand()
+{
+    Window w;
+    QVERIFY(w.show());
+    w.auth.report(HostedAuthUser{"sample-member-1", "Mara Stone", "mara@example.com", {}});
+    QTRY_VERIFY(w.app->authStore()->isSignedIn());
+    w.content()->setSelectedTab(SidebarTab::bands);
+    QTRY_VERIFY(w.find("bandCard"));
+    w.click(w.find("searchField"));
+    w.type("velvet");
+    w.clock.advance(400);
+    QTRY_COMPARE(w.read("bandGrid", "count"), QVariant(1));
+    w.click(w.find("bandCard"));
+    QTRY_COMPARE(w.read("bandName", "text"), QVariant("Velvet Static"));
+
+    // Follow: at once on screen, then as the site answers.
+    QQuickItem *follow = w.find("followButton");
+    QTRY_VERIFY(follow->isEnabled());
+    // After the button's own status load: the later of the two would set the state.
+    QTRY_COMPARE(w.site.requestCount("GET", "/api/bands/follow.php"), 1);
+    QTest::qWait(200);
+    w.click(follow);
+    QTRY_COMPARE(follow->property("text").toString(), "Following");
+    QTRY_COMPARE(w.site.requestCount("POST", "/api/bands/follow.php"), 1);
+    QTRY_VERIFY(follow->isEnabled());
+    QCOMPARE(follow->property("text").toString(), "Following");
+
+    // An episode opens the player; its back returns to the band.
+    QTRY_VERIFY(w.find("bandEpisodeCard"));
+    w.reveal(w.find("bandEpisodeCard"));
+    w.click(w.find("bandEpisodeCard"));
+    QTRY_COMPARE(w.content()->route(), ContentViewModel::Player);
+    w.content()->closeVideo();
+    QTRY_COMPARE(w.content()->route(), ContentViewModel::Band);
+    QCOMPARE(w.content()->selectedBandSlug(), std::optional<QString>("velvet-static"));
+
+    // A related band replaces the slug on the same page; "Back" leaves it.
+    QTRY_VERIFY(w.find("relatedBandCard"));
+    QPointer<QQuickItem> page = w.find("bandPage");
+    w.reveal(w.find("relatedBandCard"));
+    w.click(w.find("relatedBandCard"));
+    QTRY_COMPARE(w.content()->selectedBandSlug(), std::optional<QString>("iron-fog"));
+    QTRY_COMPARE(w.read("bandName", "text"), QVariant("Iron Fog"));
+    QCOMPARE(w.find("bandPage"), page.data());
+    w.click(w.find("bandBackButton"));
+    QTRY_COMPARE(w.content()->route(), ContentViewModel::TabScreen);
+    QCOMPARE(w.content()->selectedTab(), int(SidebarTab::bands));
 }
 
 int main(int argc, char *argv[])
