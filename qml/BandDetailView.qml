@@ -23,81 +23,19 @@ Item {
 
     readonly property int state: model.displayState
 
-    PlainButton {
-        id: backButton
+    PageBackButton {
         objectName: "bandBackButton"
         z: 2
-        x: VmSpacing.md
-        y: VmSpacing.md
-        text: "Back"
         onClicked: view.model.back()
-        contentItem: Row {
-            spacing: VmSpacing.xs
-            leftPadding: VmSpacing.sm
-            rightPadding: VmSpacing.sm
-            topPadding: VmSpacing.xs
-            bottomPadding: VmSpacing.xs
-            IconImage {
-                anchors.verticalCenter: parent.verticalCenter
-                name: SymbolIcon.themeName("chevron.left")
-                color: VmColor.textPrimary
-                width: 12
-                height: 12
-            }
-            Label {
-                anchors.verticalCenter: parent.verticalCenter
-                text: backButton.text
-                font: VmFont.bodyMedium
-                color: VmColor.textPrimary
-            }
-        }
-        background: Rectangle {
-            radius: VmRadius.sm
-            color: Qt.rgba(0, 0, 0, 0.55)
-        }
     }
 
-    Column {
-        visible: view.state === BandDetailViewModel.Loading || view.state === BandDetailViewModel.Waiting
-        anchors.centerIn: parent
-        spacing: VmSpacing.md
-        Spinner { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48 }
-        Label {
-            text: view.state === BandDetailViewModel.Loading ? "Loading band..." : "Loading..."
-            font: VmFont.body
-            color: VmColor.textSecondary
-        }
-    }
-
-    Column {
-        visible: view.state === BandDetailViewModel.Failed
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
-        spacing: VmSpacing.md
-        IconImage {
-            anchors.horizontalCenter: parent.horizontalCenter
-            name: SymbolIcon.themeName("exclamationmark.triangle")
-            color: VmColor.textTertiary
-            width: 40
-            height: 40
-        }
-        Label {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: view.model.errorMessage
-            font: VmFont.body
-            color: VmColor.textSecondary
-        }
-        PushButton {
-            objectName: "retryButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Retry"
-            palette.button: VmColor.accent
-            palette.buttonText: VmColor.background
-            onClicked: view.model.retry()
-        }
+    PageStatus {
+        anchors.fill: parent
+        loading: view.state === BandDetailViewModel.Loading || view.state === BandDetailViewModel.Waiting
+        loadingText: view.state === BandDetailViewModel.Loading ? "Loading band..." : "Loading..."
+        failed: view.state === BandDetailViewModel.Failed
+        errorMessage: view.model.errorMessage
+        onRetry: view.model.retry()
     }
 
     Flickable {
@@ -206,33 +144,11 @@ Item {
                             app: view.app
                             bandId: view.model.bandId
                         }
-                        PlainButton {
-                            id: shareButton
+                        ShareButton {
                             objectName: "bandShareButton"
                             anchors.verticalCenter: parent.verticalCenter
                             visible: view.model.bandLink !== ""
-                            text: "Share"
-                            onClicked: shareMenu.popup(shareButton, 0, shareButton.height)
-                            contentItem: Row {
-                                spacing: VmSpacing.xs
-                                IconImage {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    name: SymbolIcon.themeName("square.and.arrow.up")
-                                    color: VmColor.textSecondary
-                                    width: 14
-                                    height: 14
-                                }
-                                Label {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    text: shareButton.text
-                                    font: VmFont.bodyMedium
-                                    color: VmColor.textSecondary
-                                }
-                            }
-                            ShareMenu {
-                                id: shareMenu
-                                link: view.model.bandLink
-                            }
+                            link: view.model.bandLink
                         }
                     }
                 }
@@ -313,7 +229,7 @@ Item {
                     }
                 }
 
-                BandEpisodesSection {
+                EpisodesSection {
                     objectName: "bandEpisodes"
                     visible: view.model.episodes.length > 0
                     width: parent.width

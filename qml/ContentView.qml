@@ -35,7 +35,8 @@ SplitView {
             anchors.fill: parent
             sourceComponent: root.content.route === ContentViewModel.TabScreen ? tabScreen
                            : root.content.route === ContentViewModel.Player ? playerPage
-                           : root.content.route === ContentViewModel.Band ? bandPage : itemPage
+                           : root.content.route === ContentViewModel.Band ? bandPage
+                           : root.content.route === ContentViewModel.Guest ? guestPage : itemPage
             onLoaded: root.focusFirstControl(detail)
         }
     }
@@ -94,24 +95,35 @@ SplitView {
     }
 
     Component {
+        id: guestPage
+        Loader {
+            id: guestLoader
+            // One page for every guest slug: a co-guest reaches the page already shown.
+            Component.onCompleted: setSource("GuestDetailView.qml",
+                                             { app: root.app, guestSlug: root.content.selectedGuestSlug })
+            onLoaded: root.focusFirstControl(guestLoader)
+            Binding {
+                target: guestLoader.item
+                property: "guestSlug"
+                value: root.content.selectedGuestSlug
+                when: guestLoader.item !== null && root.content.route === ContentViewModel.Guest
+            }
+        }
+    }
+
+    Component {
         id: itemPage
         PlaceholderPage {
             readonly property int route: root.content.route
             title: route === ContentViewModel.Topic ? "Topic " + root.content.selectedTopicId
-                 : route === ContentViewModel.UserProfile ? root.content.selectedUserUID
-                 : route === ContentViewModel.Band ? root.content.selectedBandSlug
-                 : root.content.selectedGuestSlug
-            subtitle: route === ContentViewModel.Topic ? "Vaza Var"
-                    : route === ContentViewModel.UserProfile ? "Member"
-                    : route === ContentViewModel.Band ? "Band" : "Guest"
+                                                      : root.content.selectedUserUID
+            subtitle: route === ContentViewModel.Topic ? "Vaza Var" : "Member"
             showBack: true
             onBack: {
-                switch (route) {
-                case ContentViewModel.Topic: root.content.closeTopic(); break
-                case ContentViewModel.UserProfile: root.content.closeUser(); break
-                case ContentViewModel.Band: root.content.closeBand(); break
-                default: root.content.closeGuest()
-                }
+                if (route === ContentViewModel.Topic)
+                    root.content.closeTopic()
+                else
+                    root.content.closeUser()
             }
         }
     }

@@ -16,9 +16,18 @@ AbstractButton {
     readonly property color foreground: following ? VmColor.background : VmColor.accent
 
     onBandIdChanged: if (model) model.bandId = bandId
+    // The status loads when the button first comes on screen, not while its page still waits.
+    property bool appeared: false
+    function appearOnce() {
+        if (appeared || !visible || !model)
+            return
+        appeared = true
+        model.appear()
+    }
+    onVisibleChanged: appearOnce()
     Component.onCompleted: {
         model.bandId = bandId
-        model.appear()
+        appearOnce()
     }
 
     enabled: model && model.isSignedIn && !model.isLoading

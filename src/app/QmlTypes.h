@@ -15,6 +15,7 @@
 #include "FirestoreManager.h"
 #include "FlowLayout.h"
 #include "FollowButtonModel.h"
+#include "GuestDetailViewModel.h"
 #include "GuestListModel.h"
 #include "GuestListViewModel.h"
 #include "HostedAuthUser.h"
@@ -199,6 +200,14 @@ struct BandListViewModelQml
     QML_FOREIGN(BandListViewModel)
     QML_NAMED_ELEMENT(BandListViewModel)
     QML_UNCREATABLE("Made by the app object for each band directory")
+};
+
+struct GuestDetailViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(GuestDetailViewModel)
+    QML_NAMED_ELEMENT(GuestDetailViewModel)
+    QML_UNCREATABLE("Made by the app object for each guest page")
 };
 
 struct GuestListModelQml

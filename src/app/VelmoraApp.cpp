@@ -241,6 +241,19 @@ FollowButtonModel *VelmoraApp::makeFollowButtonModel(QObject *owner)
     return model;
 }
 
+GuestDetailViewModel *VelmoraApp::makeGuestDetailViewModel(QObject *owner)
+{
+    auto *model = new GuestDetailViewModel(m_apiClient, m_settings->siteBaseURL(), this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &GuestDetailViewModel::retire);
+    connect(model, &GuestDetailViewModel::backRequested, m_content, &ContentViewModel::closeGuest);
+    connect(model, &GuestDetailViewModel::videoSelected, m_content, &ContentViewModel::selectVideo);
+    connect(model, &GuestDetailViewModel::guestSelected, m_content, &ContentViewModel::selectGuest);
+    connect(model, &GuestDetailViewModel::memberSelected, m_content, &ContentViewModel::selectUser);
+    return model;
+}
+
 GuestListViewModel *VelmoraApp::makeGuestListViewModel(QObject *owner)
 {
     auto *model = new GuestListViewModel(m_apiClient, m_settings->siteBaseURL(), this);

@@ -11,6 +11,7 @@
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
 #include "FollowButtonModel.h"
+#include "GuestDetailViewModel.h"
 #include "GuestListViewModel.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
@@ -109,6 +110,9 @@ public:
     Q_INVOKABLE BandDetailViewModel *makeBandDetailViewModel(QObject *owner);
     // A follow button's model, living as long as `owner`.
     Q_INVOKABLE FollowButtonModel *makeFollowButtonModel(QObject *owner);
+    // The guest page's model, living as long as `owner` (its "Retry" may run longer); its back,
+    // episodes, co-guests and "View Profile" go to the navigation state.
+    Q_INVOKABLE GuestDetailViewModel *makeGuestDetailViewModel(QObject *owner);
     // The guest directory's model, the same way; a chosen guest opens its page.
     Q_INVOKABLE GuestListViewModel *makeGuestListViewModel(QObject *owner);
     // A page of the site at `path` ("/concerts"), living as long as `owner`.

@@ -1,26 +1,16 @@
 #include "BandDetailViewModel.h"
 
 #include "AppError.h"
+#include "EpisodeCards.h"
 #include "LinkOpener.h"
 #include "MediaURL.h"
 #include "ScreensLogging.h"
-
-#include <QLocale>
 
 namespace {
 
 QVariant optionalText(const std::optional<QString> &text)
 {
     return text ? QVariant(*text) : QVariant();
-}
-
-// A picture or link address as the site sends it, parsed unchanged; only web addresses.
-QUrl webURL(const std::optional<QString> &text)
-{
-    if (!text)
-        return {};
-    const QUrl url(*text, QUrl::StrictMode);
-    return LinkOpener::canOpen(url) ? url : QUrl();
 }
 
 } // namespace
@@ -185,15 +175,7 @@ QVariantList BandDetailViewModel::statCells() const
 
 QVariantList BandDetailViewModel::episodes() const
 {
-    QVariantList out;
-    if (!m_band)
-        return out;
-    for (const BandEpisode &e : m_band->episodes)
-        out.append(QVariantMap{{"title", e.title},
-                               {"thumbnailURL", webURL(e.thumbnail)},
-                               {"viewsText", QLocale().toString(e.viewCount)},
-                               {"firesText", QString::number(e.totalLikeCount)}});
-    return out;
+    return m_band ? episodeCards(m_band->episodes) : QVariantList();
 }
 
 QVariantList BandDetailViewModel::relatedBands() const
@@ -233,11 +215,11 @@ QVariantList BandDetailViewModel::albumList() const
             {"play.circle", &a.youtubeMusicUrl},
             {"radio", &a.pandoraUrl}};
         for (const auto &[symbol, link] : services)
-            if (const QUrl url = webURL(*link); !url.isEmpty())
+            if (const QUrl url = webAddress(*link); !url.isEmpty())
                 links.append(QVariantMap{{"symbol", QString::fromLatin1(symbol)}, {"url", url.toString()}});
         out.append(QVariantMap{{"title", a.title},
                                {"yearText", a.year > 0 ? QString::number(a.year) : QString()},
-                               {"coverURL", webURL(a.coverUrl)},
+                               {"coverURL", webAddress(a.coverUrl)},
                                {"links", links}});
     }
     return out;

@@ -59,9 +59,10 @@ struct Window : MainWindowFixture
         return item ? item->property(property) : QVariant();
     }
     // Scrolls the band page until `item` is in view.
-    void reveal(QQuickItem *item)
+    void reveal(QQuickItem *item) { revealIn("bandPage", item); }
+    void revealIn(const QString &pageName, QQuickItem *item)
     {
-        QQuickItem *page = find("bandPage");
+        QQuickItem *page = find(pageName);
         auto *content = page->property("contentItem").value<QQuickItem *>();
         // Once the pictures above it have loaded, so it stays where it is.
         QTest::qWait(300);
@@ -135,6 +136,7 @@ private Q_SLOTS:
     void guestsFilteredToAGuest();
     void concertGuideIsCleanedAndLeadsHome();
     void bandPageFollowEpisodeAndRelatedBand();
+    void guestPageCoGuestEpisodeAndProfile();
 };
 
 void TestMusicTabs::initTestCase()
@@ -295,9 +297,9 @@ void TestMusicTabs::bandPageFollowEpisodeAndRelatedBand()
     QCOMPARE(follow->property("text").toString(), "Following");
 
     // An episode opens the player; its back returns to the band.
-    QTRY_VERIFY(w.find("bandEpisodeCard"));
-    w.reveal(w.find("bandEpisodeCard"));
-    w.click(w.find("bandEpisodeCard"));
+    QTRY_VERIFY(w.find("episodeTile"));
+    w.reveal(w.find("episodeTile"));
+    w.click(w.find("episodeTile"));
     QTRY_COMPARE(w.content()->route(), ContentViewModel::Player);
     w.content()->closeVideo();
     QTRY_COMPARE(w.content()->route(), ContentViewModel::Band);
@@ -314,6 +316,47 @@ void TestMusicTabs::bandPageFollowEpisodeAndRelatedBand()
     w.click(w.find("bandBackButton"));
     QTRY_COMPARE(w.content()->route(), ContentViewModel::TabScreen);
     QCOMPARE(w.content()->selectedTab(), int(SidebarTab::bands));
+}
+
+void TestMusicTabs::guestPageCoGuestEpisodeAndProfile()
+{
+    Window w;
+    QVERIFY(w.show());
+    w.content()->setSelectedTab(SidebarTab::guests);
+    QTRY_VERIFY(w.find("guestList"));
+    w.click(w.find("searchField"));
+    w.type("dana");
+    QTRY_COMPARE(w.read("guestList", "count"), QVariant(1));
+    QVERIFY(!w.tabTo("guestList").isEmpty());
+    QTest::keyClick(w.window(), Qt::Key_Return);
+    QTRY_COMPARE(w.read("guestName", "text"), QVariant("Dana Reyes"));
+
+    // "View Profile" opens the linked member; the member's back returns to this page.
+    QPointer<QQuickItem> page = w.find("guestPage");
+    QTest::qWait(300); // the pictures have come, the header stays put
+    w.click(w.find("viewProfileButton"));
+    QTRY_COMPARE(w.content()->route(), ContentViewModel::UserProfile);
+    QCOMPARE(w.content()->selectedUserUID(), std::optional<QString>("uid-dana-reyes"));
+    w.content()->closeUser();
+    QTRY_COMPARE(w.read("guestName", "text"), QVariant("Dana Reyes"));
+
+    // A co-guest replaces the slug on the same page; one of its episodes opens the player.
+    page = w.find("guestPage");
+    QTRY_VERIFY(w.find("coGuestChip"));
+    w.revealIn("guestPage", w.find("coGuestChip"));
+    const QString coGuest = w.find("coGuestChip")->property("text").toString();
+    w.click(w.find("coGuestChip"));
+    QTRY_COMPARE(w.read("guestName", "text"), QVariant(coGuest));
+    QCOMPARE(w.find("guestPage"), page.data());
+    QTRY_VERIFY(w.find("episodeTile"));
+    w.revealIn("guestPage", w.find("episodeTile"));
+    w.click(w.find("episodeTile"));
+    QTRY_COMPARE(w.content()->route(), ContentViewModel::Player);
+    w.content()->closeVideo();
+    QTRY_COMPARE(w.content()->route(), ContentViewModel::Guest);
+    w.click(w.find("guestBackButton"));
+    QTRY_COMPARE(w.content()->route(), ContentViewModel::TabScreen);
+    QCOMPARE(w.content()->selectedTab(), int(SidebarTab::guests));
 }
 
 int main(int argc, char *argv[])

@@ -1,7 +1,8 @@
-// The band page in the app's window against the sample site, saved as a PNG:
-//   velmora-band-screenshot full|bare|signedout|loading|error OUT.png
+// The band and guest pages in the app's window against the sample site, saved as a PNG:
+//   velmora-band-screenshot full|bare|signedout|loading|error|guest|honorary OUT.png
 // "full" is a signed-in member on a band with every section; "bare" a band without albums or
-// statistics. Fails on any QML warning.
+// statistics; "guest" a guest linked to a member, "honorary" one of the show's dogs. Fails on
+// any QML warning.
 #include "MainWindowFixture.h"
 #include "RenderSupport.h"
 
@@ -25,7 +26,9 @@ int main(int argc, char *argv[])
     prepareRendering();
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: velmora-band-screenshot full|bare|signedout|loading|error OUT.png\n");
+        std::fprintf(
+            stderr,
+            "usage: velmora-band-screenshot full|bare|signedout|loading|error|guest|honorary OUT.png\n");
         return 2;
     }
     const QString mode = args[1];
@@ -47,8 +50,12 @@ int main(int argc, char *argv[])
                                      {}});
     settle(300);
     f.app->content()->setSelectedTab(SidebarTab::bands);
-    f.app->content()->selectBand(mode == u"bare" ? QStringLiteral("thunder-parade")
-                                                 : QStringLiteral("velvet-static"));
+    if (mode == u"guest" || mode == u"honorary")
+        f.app->content()->selectGuest(mode == u"guest" ? QStringLiteral("dana-reyes")
+                                                       : QStringLiteral("biscuit"));
+    else
+        f.app->content()->selectBand(mode == u"bare" ? QStringLiteral("thunder-parade")
+                                                     : QStringLiteral("velvet-static"));
     settle(2500);
     const QImage image = f.window()->grabWindow();
     f.site.releaseHeld();

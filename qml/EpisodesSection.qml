@@ -3,16 +3,19 @@ import QtQuick.Controls.Basic
 import QtQuick.Controls.impl
 import Velmora
 
-// The band's episodes: "Episodes (n)" over a grid of the first four, or of all once expanded.
-// Only the shown cards are built. A new band starts collapsed.
+// The episodes of a band or guest page: "Episodes (n)" over a grid of the first
+// `collapsedCount`, or of all once expanded (all at once when it is negative). Only the shown
+// cards are built. A new band starts collapsed.
 Column {
     id: section
     property var episodes: []
     property real bandId
     property bool expanded: false
+    property int collapsedCount: 4
     signal selected(int index)
 
-    readonly property int shownCount: expanded ? episodes.length : Math.min(4, episodes.length)
+    readonly property int shownCount: expanded || collapsedCount < 0 ? episodes.length
+                                                                      : Math.min(collapsedCount, episodes.length)
     onBandIdChanged: expanded = false
 
     spacing: VmSpacing.md
@@ -40,7 +43,7 @@ Column {
                 id: card
                 required property var modelData
                 required property int index
-                objectName: "bandEpisodeCard"
+                objectName: "episodeTile"
                 liftScale: 1.025
                 width: grid.cardWidth
                 implicitHeight: cardBody.implicitHeight
@@ -131,7 +134,7 @@ Column {
     PlainButton {
         id: toggle
         objectName: "episodesToggle"
-        visible: section.episodes.length > 4
+        visible: section.collapsedCount >= 0 && section.episodes.length > section.collapsedCount
         width: section.width
         topPadding: VmSpacing.sm
         text: section.expanded ? "Show less" : "See more..."
