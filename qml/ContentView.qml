@@ -35,7 +35,9 @@ SplitView {
             anchors.fill: parent
             sourceComponent: root.content.route === ContentViewModel.TabScreen ? tabScreen
                            : root.content.route === ContentViewModel.Player ? playerPage
-                           : root.content.route === ContentViewModel.UserProfile ? memberPage : itemPage
+                           : root.content.route === ContentViewModel.UserProfile ? memberPage
+                           : root.content.route === ContentViewModel.Band ? bandPage
+                           : root.content.route === ContentViewModel.Guest ? guestPage : itemPage
             onLoaded: root.focusFirstControl(detail)
         }
     }
@@ -99,24 +101,52 @@ SplitView {
     }
 
     Component {
+        id: bandPage
+        Loader {
+            id: bandLoader
+            // One page for every band slug: a related band reaches the page already shown.
+            Component.onCompleted: setSource("BandDetailView.qml",
+                                             { app: root.app, bandSlug: root.content.selectedBandSlug })
+            onLoaded: root.focusFirstControl(bandLoader)
+            Binding {
+                target: bandLoader.item
+                property: "bandSlug"
+                value: root.content.selectedBandSlug
+                when: bandLoader.item !== null && root.content.route === ContentViewModel.Band
+            }
+        }
+    }
+
+    Component {
+        id: guestPage
+        Loader {
+            id: guestLoader
+            // One page for every guest slug: a co-guest reaches the page already shown.
+            Component.onCompleted: setSource("GuestDetailView.qml",
+                                             { app: root.app, guestSlug: root.content.selectedGuestSlug })
+            onLoaded: root.focusFirstControl(guestLoader)
+            Binding {
+                target: guestLoader.item
+                property: "guestSlug"
+                value: root.content.selectedGuestSlug
+                when: guestLoader.item !== null && root.content.route === ContentViewModel.Guest
+            }
+        }
+    }
+
+    Component {
         id: itemPage
         PlaceholderPage {
             readonly property int route: root.content.route
             title: route === ContentViewModel.Topic ? "Topic " + root.content.selectedTopicId
-                 : route === ContentViewModel.UserProfile ? root.content.selectedUserUID
-                 : route === ContentViewModel.Band ? root.content.selectedBandSlug
-                 : root.content.selectedGuestSlug
-            subtitle: route === ContentViewModel.Topic ? "Vaza Var"
-                    : route === ContentViewModel.UserProfile ? "Member"
-                    : route === ContentViewModel.Band ? "Band" : "Guest"
+                                                      : root.content.selectedUserUID
+            subtitle: route === ContentViewModel.Topic ? "Vaza Var" : "Member"
             showBack: true
             onBack: {
-                switch (route) {
-                case ContentViewModel.Topic: root.content.closeTopic(); break
-                case ContentViewModel.UserProfile: root.content.closeUser(); break
-                case ContentViewModel.Band: root.content.closeBand(); break
-                default: root.content.closeGuest()
-                }
+                if (route === ContentViewModel.Topic)
+                    root.content.closeTopic()
+                else
+                    root.content.closeUser()
             }
         }
     }
@@ -126,22 +156,27 @@ SplitView {
         Loader {
             id: tabLoader
             // Screens load by address, so the start-up does not compile them.
-            readonly property bool showsEpisodes: root.content.selectedTab === SidebarTabInfo.episodes
-            readonly property bool showsVazaVar: root.content.selectedTab === SidebarTabInfo.vazavar
-            readonly property bool showsNotifications: root.content.selectedTab === SidebarTabInfo.notifications
+            readonly property int tab: root.content.selectedTab
+            readonly property string screenFile: tab === SidebarTabInfo.episodes ? "EpisodesView.qml"
+                                               : tab === SidebarTabInfo.vazavar ? "VazaVarView.qml"
+                                               : tab === SidebarTabInfo.notifications ? "NotificationsView.qml"
+                                               : tab === SidebarTabInfo.bands ? "BandListView.qml"
+                                               : tab === SidebarTabInfo.guests ? "GuestListView.qml"
+                                               : tab === SidebarTabInfo.concerts ? "ConcertGuideView.qml"
+                                               : tab === SidebarTabInfo.newReleases ? "NewReleasesView.qml" : ""
             function show() {
-                if (showsEpisodes)
-                    setSource("EpisodesView.qml", { app: root.app })
-                else if (showsVazaVar)
-                    setSource("VazaVarView.qml", { app: root.app })
-                else if (showsNotifications)
-                    setSource("NotificationsView.qml", { app: root.app })
+                if (screenFile !== "")
+                    setSource(screenFile, { app: root.app })
                 else
                     sourceComponent = placeholderScreen
             }
-            onShowsEpisodesChanged: show()
-            onShowsVazaVarChanged: show()
-            onShowsNotificationsChanged: show()
+            onScreenFileChanged: show()
+            // The site pages lead back to Home.
+            Connections {
+                target: tabLoader.item
+                ignoreUnknownSignals: true
+                function onBack() { root.content.selectedTab = SidebarTabInfo.home }
+            }
             Component.onCompleted: show()
         }
     }
@@ -151,9 +186,6 @@ SplitView {
         PlaceholderPage {
             readonly property int tab: root.content.selectedTab
             title: SidebarTabInfo.title(tab)
-            // The concert guide and new releases lead back to Home.
-            showBack: tab === SidebarTabInfo.concerts || tab === SidebarTabInfo.newReleases
-            onBack: root.content.selectedTab = SidebarTabInfo.home
         }
     }
     // qmllint enable unqualified

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "AuthStore.h"
+#include "BandDetailViewModel.h"
+#include "BandListModel.h"
+#include "BandListViewModel.h"
 #include "Clipboard.h"
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
@@ -13,6 +16,10 @@
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
 #include "FlowLayout.h"
+#include "FollowButtonModel.h"
+#include "GuestDetailViewModel.h"
+#include "GuestListModel.h"
+#include "GuestListViewModel.h"
 #include "HandleClaimViewModel.h"
 #include "HostedAuthUser.h"
 #include "LinkOpener.h"
@@ -30,6 +37,7 @@
 #include "SidebarRowState.h"
 #include "SidebarTab.h"
 #include "SignInModel.h"
+#include "SitePageModel.h"
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
 #include "TopicListModel.h"
@@ -178,6 +186,70 @@ struct EpisodeCommentListModelQml
     QML_FOREIGN(EpisodeCommentListModel)
     QML_NAMED_ELEMENT(EpisodeCommentListModel)
     QML_UNCREATABLE("Owned by the episode page")
+};
+
+struct BandDetailViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(BandDetailViewModel)
+    QML_NAMED_ELEMENT(BandDetailViewModel)
+    QML_UNCREATABLE("Made by the app object for each band page")
+};
+
+struct FollowButtonModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(FollowButtonModel)
+    QML_NAMED_ELEMENT(FollowButtonModel)
+    QML_UNCREATABLE("Made by the app object for each follow button")
+};
+
+struct BandListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(BandListModel)
+    QML_NAMED_ELEMENT(BandListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct BandListViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(BandListViewModel)
+    QML_NAMED_ELEMENT(BandListViewModel)
+    QML_UNCREATABLE("Made by the app object for each band directory")
+};
+
+struct GuestDetailViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(GuestDetailViewModel)
+    QML_NAMED_ELEMENT(GuestDetailViewModel)
+    QML_UNCREATABLE("Made by the app object for each guest page")
+};
+
+struct GuestListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(GuestListModel)
+    QML_NAMED_ELEMENT(GuestListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct GuestListViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(GuestListViewModel)
+    QML_NAMED_ELEMENT(GuestListViewModel)
+    QML_UNCREATABLE("Made by the app object for each guest directory")
+};
+
+struct SitePageModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(SitePageModel)
+    QML_NAMED_ELEMENT(SitePageModel)
+    QML_UNCREATABLE("Made by the app object for each site page")
 };
 
 struct EpisodeListModelQml

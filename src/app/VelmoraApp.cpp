@@ -231,6 +231,35 @@ NotificationSettingsModel *VelmoraApp::makeNotificationSettingsModel(QObject *ow
     return model;
 }
 
+BandListViewModel *VelmoraApp::makeBandListViewModel(QObject *owner)
+{
+    auto *model = new BandListViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &BandListViewModel::retire);
+    connect(model, &BandListViewModel::bandSelected, m_content, &ContentViewModel::selectBand);
+    return model;
+}
+
+BandDetailViewModel *VelmoraApp::makeBandDetailViewModel(QObject *owner)
+{
+    auto *model = new BandDetailViewModel(m_apiClient, m_authStore, m_settings->siteBaseURL(), this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &BandDetailViewModel::retire);
+    connect(model, &BandDetailViewModel::backRequested, m_content, &ContentViewModel::closeBand);
+    connect(model, &BandDetailViewModel::videoSelected, m_content, &ContentViewModel::selectVideo);
+    connect(model, &BandDetailViewModel::bandSelected, m_content, &ContentViewModel::selectBand);
+    return model;
+}
+
+FollowButtonModel *VelmoraApp::makeFollowButtonModel(QObject *owner)
+{
+    auto *model = new FollowButtonModel(m_apiClient, m_authStore, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
 UserProfileViewModel *VelmoraApp::makeUserProfileViewModel(QObject *owner)
 {
     const std::optional<QString> uid = m_content->selectedUserUID();
@@ -248,6 +277,36 @@ SettingsViewModel *VelmoraApp::makeSettingsViewModel(QObject *owner)
 {
     auto *model = new SettingsViewModel(
         {m_apiClient, m_authStore, m_updateChecker, m_settings->siteBaseURL(), m_appBundlePath}, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
+GuestDetailViewModel *VelmoraApp::makeGuestDetailViewModel(QObject *owner)
+{
+    auto *model = new GuestDetailViewModel(m_apiClient, m_settings->siteBaseURL(), this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &GuestDetailViewModel::retire);
+    connect(model, &GuestDetailViewModel::backRequested, m_content, &ContentViewModel::closeGuest);
+    connect(model, &GuestDetailViewModel::videoSelected, m_content, &ContentViewModel::selectVideo);
+    connect(model, &GuestDetailViewModel::guestSelected, m_content, &ContentViewModel::selectGuest);
+    connect(model, &GuestDetailViewModel::memberSelected, m_content, &ContentViewModel::selectUser);
+    return model;
+}
+
+GuestListViewModel *VelmoraApp::makeGuestListViewModel(QObject *owner)
+{
+    auto *model = new GuestListViewModel(m_apiClient, m_settings->siteBaseURL(), this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &GuestListViewModel::retire);
+    connect(model, &GuestListViewModel::guestSelected, m_content, &ContentViewModel::selectGuest);
+    return model;
+}
+
+SitePageModel *VelmoraApp::makeSitePageModel(const QString &path, QObject *owner)
+{
+    auto *model = new SitePageModel(m_settings->siteBaseURL(), path, owner);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
 }

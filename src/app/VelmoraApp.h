@@ -3,17 +3,23 @@
 #include "APIClient.h"
 #include "AppSettings.h"
 #include "AuthStore.h"
+#include "BandDetailViewModel.h"
+#include "BandListViewModel.h"
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
+#include "FollowButtonModel.h"
+#include "GuestDetailViewModel.h"
+#include "GuestListViewModel.h"
 #include "NotificationSettingsModel.h"
 #include "NotificationsViewModel.h"
 #include "PlayerViewModel.h"
 #include "SettingsViewModel.h"
 #include "SidebarModel.h"
 #include "SignInModel.h"
+#include "SitePageModel.h"
 #include "UpdateChecker.h"
 #include "UserProfileViewModel.h"
 #include "VazaVarViewModel.h"
@@ -100,6 +106,21 @@ public:
     Q_INVOKABLE PlayerViewModel *makePlayerViewModel(QObject *owner);
     // The topic list's model, gone once `owner` has gone and its loads have ended.
     Q_INVOKABLE VazaVarViewModel *makeVazaVarViewModel(QObject *owner);
+    // The band directory's model, gone once `owner` has gone and its loads have ended; a chosen
+    // band opens its page.
+    Q_INVOKABLE BandListViewModel *makeBandListViewModel(QObject *owner);
+    // The band page's model, living as long as `owner` (its "Retry" may run longer); its back,
+    // episodes and related bands go to the navigation state.
+    Q_INVOKABLE BandDetailViewModel *makeBandDetailViewModel(QObject *owner);
+    // A follow button's model, living as long as `owner`.
+    Q_INVOKABLE FollowButtonModel *makeFollowButtonModel(QObject *owner);
+    // The guest page's model, living as long as `owner` (its "Retry" may run longer); its back,
+    // episodes, co-guests and "View Profile" go to the navigation state.
+    Q_INVOKABLE GuestDetailViewModel *makeGuestDetailViewModel(QObject *owner);
+    // The guest directory's model, the same way; a chosen guest opens its page.
+    Q_INVOKABLE GuestListViewModel *makeGuestListViewModel(QObject *owner);
+    // A page of the site at `path` ("/concerts"), living as long as `owner`.
+    Q_INVOKABLE SitePageModel *makeSitePageModel(const QString &path, QObject *owner);
     // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty
     // `currentUserUID` means nobody is signed in.
     Q_INVOKABLE ExternalCommentReplyThreadModel *makeReplyThreadModel(QObject *owner, const QString &source,

@@ -81,6 +81,10 @@ const QHash<QString, QString> &table()
         {QStringLiteral("arrow.up.right"), QStringLiteral("document-open-remote")},
         {QStringLiteral("arrow.down.circle.fill"), QStringLiteral("download")},
         {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("velmora-warning-filled")},
+        {QStringLiteral("pawprint.fill"), QStringLiteral("animal")},
+        {QStringLiteral("arrow.up.right.square"), QStringLiteral("window-new")},
+        {QStringLiteral("waveform"), QStringLiteral("audio-volume-high")},
+        {QStringLiteral("radio"), QStringLiteral("radio")},
     };
     return names;
 }

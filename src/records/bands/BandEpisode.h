@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JsonFields.h"
+#include "Video.h"
 
 #include <QString>
 #include <optional>
@@ -15,6 +16,10 @@ struct BandEpisode
     std::optional<QString> thumbnail;
     qint64 viewCount = 0;
     qint64 totalLikeCount = 0;
+
+    // The episode record a chosen entry opens: id, title, the thumbnail text parsed unchanged
+    // (none when it does not parse), the views and the fires as the site like count; nothing else.
+    Video asVideo() const;
 
     // "publishedAt" and "viewCount" are camelCase on the wire, "total_like_count" snake_case.
     static constexpr JsonFields jsonFields{

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import Velmora
+
+// "Vaza Var Discussions": the band's forum topics, the first six unless expanded; the rows are
+// for reading only. A new band starts collapsed.
+Column {
+    id: section
+    property var topics: []
+    property real bandId
+    property bool expanded: false
+    readonly property int shownCount: expanded ? topics.length : Math.min(6, topics.length)
+    onBandIdChanged: expanded = false
+
+    spacing: VmSpacing.md
+
+    Label {
+        text: "Vaza Var Discussions"
+        font: VmFont.headline
+        color: VmColor.textPrimary
+    }
+    Repeater {
+        model: section.topics.slice(0, section.shownCount)
+        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+        // qmllint disable unqualified
+        delegate: Rectangle {
+            id: row
+            required property var modelData
+            objectName: "bandTopicRow"
+            width: section.width
+            implicitHeight: rowColumn.implicitHeight + 2 * VmSpacing.md
+            radius: VmRadius.sm
+            color: VmColor.surface
+            Column {
+                id: rowColumn
+                x: VmSpacing.md
+                y: VmSpacing.md
+                width: parent.width - 2 * VmSpacing.md
+                spacing: VmSpacing.xs
+                Label {
+                    width: parent.width
+                    text: row.modelData.title
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    font: VmFont.body
+                    color: VmColor.textPrimary
+                }
+                Row {
+                    spacing: VmSpacing.md
+                    Stat { symbol: "arrow.up"; text: row.modelData.voteScore }
+                    Stat { symbol: "bubble.left"; text: row.modelData.commentCount }
+                }
+            }
+        }
+        // qmllint enable unqualified
+    }
+    PlainButton {
+        id: toggle
+        objectName: "topicsToggle"
+        visible: section.topics.length > 6
+        width: section.width
+        topPadding: VmSpacing.sm
+        text: section.expanded ? "Show less" : "See more..."
+        onClicked: section.expanded = !section.expanded
+        contentItem: Label {
+            horizontalAlignment: Text.AlignHCenter
+            text: toggle.text
+            font: VmFont.caption
+            color: VmColor.accent
+        }
+    }
+
+    component Stat: Row {
+        property string symbol
+        property string text
+        spacing: 3
+        IconImage {
+            anchors.verticalCenter: parent.verticalCenter
+            name: SymbolIcon.themeName(parent.symbol)
+            color: VmColor.textTertiary
+            width: 12
+            height: 12
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: parent.text
+            font: VmFont.caption
+            color: VmColor.textTertiary
+        }
+    }
+}

@@ -1,0 +1,168 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import Velmora
+
+// The episodes of a band or guest page: "Episodes (n)" over a grid of the first
+// `collapsedCount`, or of all once expanded (all at once when it is negative). Only the shown
+// cards are built. A new band starts collapsed.
+Column {
+    id: section
+    property var episodes: []
+    property real bandId
+    property bool expanded: false
+    property int collapsedCount: 4
+    signal selected(int index)
+
+    readonly property int shownCount: expanded || collapsedCount < 0 ? episodes.length
+                                                                      : Math.min(collapsedCount, episodes.length)
+    onBandIdChanged: expanded = false
+
+    spacing: VmSpacing.md
+
+    Label {
+        x: VmSpacing.xl
+        text: "Episodes (" + section.episodes.length + ")"
+        font: VmFont.headline
+        color: VmColor.textPrimary
+    }
+
+    Grid {
+        id: grid
+        x: VmSpacing.xl
+        width: section.width - 2 * VmSpacing.xl
+        // Adaptive columns of 280 to 350 pixels.
+        columns: Math.max(1, Math.floor((width + VmSpacing.lg) / (280 + VmSpacing.lg)))
+        readonly property real cardWidth: Math.min(350, (width - (columns - 1) * VmSpacing.lg) / columns)
+        spacing: VmSpacing.lg
+        Repeater {
+            model: section.episodes.slice(0, section.shownCount)
+            // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+            // qmllint disable unqualified
+            delegate: HoverLift {
+                id: card
+                required property var modelData
+                required property int index
+                objectName: "episodeTile"
+                liftScale: 1.025
+                width: grid.cardWidth
+                implicitHeight: cardBody.implicitHeight
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: modelData.title
+                Accessible.onPressAction: section.selected(card.index)
+                Keys.onReturnPressed: section.selected(card.index)
+                Keys.onSpacePressed: section.selected(card.index)
+                Rectangle {
+                    id: cardBody
+                    width: card.width
+                    implicitHeight: cardColumn.implicitHeight
+                    radius: VmRadius.md
+                    color: VmColor.surface
+                    clip: true
+                    Column {
+                        id: cardColumn
+                        width: parent.width
+                        Item {
+                            width: parent.width
+                            height: thumb.status === Image.Ready && thumb.implicitWidth > 0
+                                    ? width * thumb.implicitHeight / thumb.implicitWidth : width * 3 / 4
+                            Rectangle {
+                                anchors.fill: parent
+                                color: VmColor.border
+                                visible: thumb.status !== Image.Ready
+                                IconImage {
+                                    anchors.centerIn: parent
+                                    visible: thumb.status !== Image.Loading
+                                    name: SymbolIcon.themeName("photo")
+                                    color: VmColor.textTertiary
+                                    width: 24
+                                    height: 24
+                                }
+                                Spinner {
+                                    anchors.centerIn: parent
+                                    visible: thumb.status === Image.Loading
+                                    width: 16
+                                    height: 16
+                                }
+                            }
+                            Image {
+                                id: thumb
+                                anchors.fill: parent
+                                source: card.modelData.thumbnailURL
+                                asynchronous: true
+                                fillMode: Image.PreserveAspectFit
+                                sourceSize.width: width
+                            }
+                        }
+                        Column {
+                            width: parent.width
+                            padding: VmSpacing.md
+                            spacing: VmSpacing.xs
+                            Label {
+                                width: parent.width - 2 * VmSpacing.md
+                                text: card.modelData.title
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                font: VmFont.bodyMedium
+                                color: VmColor.textPrimary
+                            }
+                            Row {
+                                spacing: VmSpacing.md
+                                Stat { symbol: "eye"; text: card.modelData.viewsText }
+                                Stat { symbol: "flame"; text: card.modelData.firesText }
+                            }
+                        }
+                    }
+                }
+                FocusRing {
+                    shown: card.activeFocus
+                    ownerRadius: VmRadius.md
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: section.selected(card.index)
+                }
+            }
+            // qmllint enable unqualified
+        }
+    }
+
+    PlainButton {
+        id: toggle
+        objectName: "episodesToggle"
+        visible: section.collapsedCount >= 0 && section.episodes.length > section.collapsedCount
+        width: section.width
+        topPadding: VmSpacing.sm
+        text: section.expanded ? "Show less" : "See more..."
+        onClicked: section.expanded = !section.expanded
+        contentItem: Label {
+            horizontalAlignment: Text.AlignHCenter
+            text: toggle.text
+            font: VmFont.caption
+            color: VmColor.accent
+        }
+    }
+
+    component Stat: Row {
+        property string symbol
+        property string text
+        spacing: 3
+        IconImage {
+            anchors.verticalCenter: parent.verticalCenter
+            name: SymbolIcon.themeName(parent.symbol)
+            color: VmColor.textSecondary
+            width: 12
+            height: 12
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: parent.text
+            font: VmFont.caption
+            color: VmColor.textSecondary
+        }
+    }
+}

@@ -1,0 +1,238 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Velmora
+
+// The page of one guest: avatar, name, episodes and badges, "View Profile" for a guest linked to
+// a member, the bio, every episode, and the guests who appeared with this one. A new slug
+// reloads this same page, which keeps showing the guest it has until the new one arrives.
+Item {
+    id: view
+    property VelmoraApp app
+    property string guestSlug
+    // The app makes the page's model unless one is given.
+    property GuestDetailViewModel model: app ? app.makeGuestDetailViewModel(view) : null
+
+    onGuestSlugChanged: if (model) model.guestSlug = guestSlug
+    Component.onCompleted: {
+        model.guestSlug = guestSlug
+        model.appear()
+    }
+
+    readonly property int state: model.displayState
+
+    PageBackButton {
+        objectName: "guestBackButton"
+        z: 2
+        onClicked: view.model.back()
+    }
+
+    PageStatus {
+        anchors.fill: parent
+        loading: view.state === GuestDetailViewModel.Loading
+        loadingText: "Loading guest..."
+        failed: view.state === GuestDetailViewModel.Failed
+        errorMessage: view.model.errorMessage
+        onRetry: view.model.retry()
+    }
+
+    Flickable {
+        id: page
+        objectName: "guestPage"
+        visible: view.state === GuestDetailViewModel.Content
+        anchors.fill: parent
+        contentHeight: content.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+        Column {
+            id: content
+            width: page.width
+            // Room at the top for the back button.
+            topPadding: VmSpacing.xl + 40
+            bottomPadding: VmSpacing.xl
+            spacing: VmSpacing.xxxl
+
+            RowLayout {
+                x: VmSpacing.xl
+                width: parent.width - 2 * VmSpacing.xl
+                spacing: VmSpacing.lg
+                Avatar {
+                    objectName: "guestAvatar"
+                    Layout.preferredWidth: 80
+                    Layout.preferredHeight: 80
+                    Layout.alignment: Qt.AlignVCenter
+                    source: view.model.avatarURL
+                    placeholderSymbol: view.model.isDog ? "pawprint.fill" : "person.circle.fill"
+                    placeholderColor: view.model.isDog ? VmColor.honoraryCast : VmColor.textTertiary
+                    placeholderFill: view.model.isDog ? VmColor.honoraryCastBackground : VmColor.border
+                    symbolSize: view.model.isDog ? 32 : 40
+                }
+                Column {
+                    Layout.fillWidth: true
+                    spacing: VmSpacing.sm
+                    Label {
+                        objectName: "guestName"
+                        width: parent.width
+                        text: view.model.name
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: VmFont.display
+                        color: VmColor.textPrimary
+                    }
+                    Row {
+                        spacing: VmSpacing.md
+                        Row {
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: VmSpacing.xs
+                            IconImage {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: SymbolIcon.themeName("play.circle")
+                                color: VmColor.textSecondary
+                                width: 14
+                                height: 14
+                            }
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: view.model.episodeCountText
+                                font: VmFont.bodyMedium
+                                color: VmColor.textSecondary
+                            }
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: view.model.isDog
+                            text: "Honorary Cast Member"
+                            font: VmFont.caption
+                            color: VmColor.honoraryCast
+                            leftPadding: VmSpacing.sm
+                            rightPadding: VmSpacing.sm
+                            topPadding: 2
+                            bottomPadding: 2
+                            background: Rectangle { radius: height / 2; color: VmColor.honoraryCastBackground }
+                        }
+                    }
+                    Row {
+                        spacing: VmSpacing.md
+                        PlainButton {
+                            id: profileButton
+                            objectName: "viewProfileButton"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: view.model.hasLinkedProfile
+                            text: "View Profile"
+                            onClicked: view.model.viewProfile()
+                            contentItem: Row {
+                                spacing: VmSpacing.xs
+                                IconImage {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    name: SymbolIcon.themeName("person.circle.fill")
+                                    color: VmColor.accent
+                                    width: 14
+                                    height: 14
+                                }
+                                Label {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: profileButton.text
+                                    font: VmFont.bodyMedium
+                                    color: VmColor.accent
+                                }
+                            }
+                        }
+                        ShareButton {
+                            objectName: "guestShareButton"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: view.model.guestLink !== ""
+                            link: view.model.guestLink
+                        }
+                    }
+                }
+            }
+
+            Column {
+                objectName: "guestBio"
+                visible: view.model.bio !== ""
+                x: VmSpacing.xl
+                width: parent.width - 2 * VmSpacing.xl
+                spacing: VmSpacing.sm
+                Label { text: "About"; font: VmFont.headline; color: VmColor.textPrimary }
+                Label {
+                    width: parent.width
+                    text: view.model.bio
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: VmFont.body.pixelSize + 4 + 6
+                    font: VmFont.body
+                    color: VmColor.textSecondary
+                }
+            }
+
+            EpisodesSection {
+                objectName: "guestEpisodes"
+                visible: view.model.episodes.length > 0
+                width: parent.width
+                episodes: view.model.episodes
+                collapsedCount: -1
+                onSelected: index => view.model.selectEpisode(index)
+            }
+
+            Column {
+                objectName: "coGuests"
+                visible: view.model.coGuests.length > 0
+                x: VmSpacing.xl
+                width: parent.width - 2 * VmSpacing.xl
+                spacing: VmSpacing.md
+                Label { text: "Also Appeared With"; font: VmFont.headline; color: VmColor.textPrimary }
+                FlowLayout {
+                    width: parent.width
+                    spacing: VmSpacing.sm
+                    Repeater {
+                        model: view.model.coGuests
+                        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                        // qmllint disable unqualified
+                        delegate: PlainButton {
+                            id: chip
+                            required property var modelData
+                            objectName: "coGuestChip"
+                            text: modelData.name
+                            Accessible.name: modelData.name + " " + modelData.countText
+                            onClicked: view.model.selectCoGuest(modelData.slug)
+                            leftPadding: VmSpacing.md
+                            rightPadding: VmSpacing.md
+                            topPadding: VmSpacing.sm
+                            bottomPadding: VmSpacing.sm
+                            background: HoverRow {}
+                            contentItem: Row {
+                                spacing: VmSpacing.xs
+                                Label {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: chip.modelData.name
+                                    textFormat: Text.PlainText
+                                    font: VmFont.bodyMedium
+                                    color: VmColor.textPrimary
+                                }
+                                Label {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: chip.modelData.countText
+                                    font: VmFont.caption
+                                    color: VmColor.textTertiary
+                                }
+                            }
+                        }
+                        // qmllint enable unqualified
+                    }
+                }
+            }
+
+            // The page's comments come here.
+            Item {
+                objectName: "guestPageComments"
+                width: parent.width
+                height: 1
+            }
+        }
+    }
+}

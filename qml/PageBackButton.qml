@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import Velmora
+
+// The "Back" button of a detail page, over its top-left corner in every state.
+PlainButton {
+    id: backButton
+    x: VmSpacing.md
+    y: VmSpacing.md
+    text: "Back"
+    contentItem: Row {
+        spacing: VmSpacing.xs
+        leftPadding: VmSpacing.sm
+        rightPadding: VmSpacing.sm
+        topPadding: VmSpacing.xs
+        bottomPadding: VmSpacing.xs
+        IconImage {
+            anchors.verticalCenter: parent.verticalCenter
+            name: SymbolIcon.themeName("chevron.left")
+            color: VmColor.textPrimary
+            width: 12
+            height: 12
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: backButton.text
+            font: VmFont.bodyMedium
+            color: VmColor.textPrimary
+        }
+    }
+    background: Rectangle {
+        radius: VmRadius.sm
+        color: Qt.rgba(0, 0, 0, 0.55)
+    }
+}

@@ -1,0 +1,232 @@
+#include "BandDetailViewModel.h"
+
+#include "AppError.h"
+#include "EpisodeCards.h"
+#include "LinkOpener.h"
+#include "MediaURL.h"
+#include "ScreensLogging.h"
+
+namespace {
+
+QVariant optionalText(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+} // namespace
+
+BandDetailViewModel::BandDetailViewModel(APIClient *client, AuthStore *authStore, QUrl siteBaseURL,
+                                         QObject *parent)
+    : QObject(parent), m_client(client), m_authStore(authStore), m_siteBaseURL(std::move(siteBaseURL))
+{}
+
+void BandDetailViewModel::setBandSlug(const QString &slug)
+{
+    if (slug == m_bandSlug)
+        return;
+    m_bandSlug = slug;
+    Q_EMIT bandSlugChanged();
+    if (m_shown)
+        loadAll();
+}
+
+BandDetailViewModel::DisplayState BandDetailViewModel::displayState() const
+{
+    if (m_isLoading && !m_band)
+        return Loading;
+    if (m_errorMessage && !m_band)
+        return Failed;
+    return m_band ? Content : Waiting;
+}
+
+void BandDetailViewModel::appear()
+{
+    m_shown = true;
+    loadAll();
+}
+
+void BandDetailViewModel::retire()
+{
+    m_shown = false;
+    ++m_bandGeneration;
+    ++m_albumGeneration;
+    m_tasks.retire();
+}
+
+void BandDetailViewModel::loadAll()
+{
+    loadBand(m_bandSlug, ++m_bandGeneration);
+    loadAlbums(m_bandSlug, ++m_albumGeneration);
+}
+
+void BandDetailViewModel::retry()
+{
+    // Not bound to the page: any band load of the same slug started later still wins.
+    m_tasks.start(loadBand(m_bandSlug, ++m_bandGeneration));
+}
+
+QCoro::Task<void> BandDetailViewModel::loadBand(QString slug, quint64 generation)
+{
+    const QPointer<BandDetailViewModel> self(this);
+    const auto stale = [&] { return !self || generation != m_bandGeneration || slug != m_bandSlug; };
+    m_isLoading = true;
+    m_errorMessage.reset();
+    Q_EMIT stateChanged();
+    try {
+        if (!m_client)
+            throw CancelledError();
+        const bool signedIn = m_authStore && m_authStore->isSignedIn();
+        auto request =
+            m_client->get<BandDetailResponse>(QStringLiteral("bands.php"), {{"slug", slug}}, signedIn);
+        const BandDetailResponse response = co_await request;
+        if (stale())
+            co_return;
+        m_band = response.band;
+        m_isLoading = false;
+        Q_EMIT bandChanged();
+    } catch (const CancelledError &) {
+        co_return;
+    } catch (...) {
+        if (stale())
+            co_return;
+        m_isLoading = false;
+        m_errorMessage = errorDescription(std::current_exception());
+    }
+    Q_EMIT stateChanged();
+}
+
+QCoro::Task<void> BandDetailViewModel::loadAlbums(QString slug, quint64 generation)
+{
+    const QPointer<BandDetailViewModel> self(this);
+    m_albums.clear();
+    Q_EMIT albumsChanged();
+    try {
+        if (!m_client)
+            co_return;
+        auto request = m_client->get<std::optional<BandAlbumsResponse>>(QStringLiteral("band-albums.php"),
+                                                                        {{"slug", slug}}, false);
+        const std::optional<BandAlbumsResponse> response = co_await request;
+        if (!self || generation != m_albumGeneration || !response)
+            co_return;
+        m_albums = response->albums;
+        Q_EMIT albumsChanged();
+    } catch (...) {
+        qCDebug(lcScreens) << "albums not loaded:" << errorDescription(std::current_exception());
+    }
+}
+
+QVariant BandDetailViewModel::genre() const
+{
+    return m_band ? optionalText(m_band->genre) : QVariant();
+}
+
+QVariant BandDetailViewModel::era() const
+{
+    return m_band ? optionalText(m_band->era) : QVariant();
+}
+
+QString BandDetailViewModel::episodeCountText() const
+{
+    return m_band ? QStringLiteral("%1 episodes").arg(m_band->episodeCount) : QString();
+}
+
+QUrl BandDetailViewModel::heroURL() const
+{
+    return m_band ? bandImageURL(m_band->heroImage, m_siteBaseURL).value_or(QUrl()) : QUrl();
+}
+
+QString BandDetailViewModel::bandLink() const
+{
+    if (!m_band)
+        return {};
+    const QString link = m_siteBaseURL.toString() + QStringLiteral("/bands/") + m_band->slug;
+    return LinkOpener::canOpenLink(link) ? link : QString();
+}
+
+QString BandDetailViewModel::compactNumber(qint64 number)
+{
+    if (number >= 1'000'000)
+        return QString::asprintf("%.1fM", double(number) / 1'000'000);
+    if (number >= 1'000)
+        return QString::asprintf("%.1fK", double(number) / 1'000);
+    return QString::number(number);
+}
+
+QList<QPair<QString, QString>> BandDetailViewModel::statCells(const BandDetail &band)
+{
+    if (!band.stats)
+        return {};
+    QList<QPair<QString, QString>> cells{{compactNumber(band.stats->totalViews), QStringLiteral("Views")},
+                                         {compactNumber(band.stats->totalFires), QStringLiteral("Fires")},
+                                         {QString::number(band.episodeCount), QStringLiteral("Episodes")}};
+    if (band.stats->firstEpisode)
+        cells.append({band.stats->firstEpisode->left(4), QStringLiteral("Since")});
+    return cells;
+}
+
+QVariantList BandDetailViewModel::statCells() const
+{
+    QVariantList out;
+    if (m_band)
+        for (const auto &[value, label] : statCells(*m_band))
+            out.append(QVariantMap{{"value", value}, {"label", label}});
+    return out;
+}
+
+QVariantList BandDetailViewModel::episodes() const
+{
+    return m_band ? episodeCards(m_band->episodes) : QVariantList();
+}
+
+QVariantList BandDetailViewModel::relatedBands() const
+{
+    QVariantList out;
+    if (!m_band)
+        return out;
+    for (const Band &b : m_band->relatedBands)
+        out.append(QVariantMap{{"slug", b.slug},
+                               {"name", b.name},
+                               {"genre", optionalText(b.genre)},
+                               {"imageURL", bandImageURL(b.heroImage, m_siteBaseURL).value_or(QUrl())}});
+    return out;
+}
+
+QVariantList BandDetailViewModel::topics() const
+{
+    QVariantList out;
+    if (!m_band)
+        return out;
+    for (const BandVazaVarTopic &t : m_band->vazavarTopics)
+        out.append(QVariantMap{{"title", t.title},
+                               {"voteScore", QString::number(t.voteScore)},
+                               {"commentCount", QString::number(t.commentCount)}});
+    return out;
+}
+
+QVariantList BandDetailViewModel::albumList() const
+{
+    QVariantList out;
+    for (const BandAlbum &a : m_albums) {
+        // A link that is no web address gets no button; the later ones move up.
+        QVariantList links;
+        const std::pair<const char *, const std::optional<QString> *> services[] = {
+            {"music.note", &a.appleMusicUrl},
+            {"waveform", &a.spotifyUrl},
+            {"play.circle", &a.youtubeMusicUrl},
+            {"radio", &a.pandoraUrl}};
+        for (const auto &[symbol, link] : services)
+            if (const QUrl url = webAddress(*link); !url.isEmpty())
+                links.append(QVariantMap{{"symbol", QString::fromLatin1(symbol)}, {"url", url.toString()}});
+        out.append(QVariantMap{{"title", a.title},
+                               {"yearText", a.year > 0 ? QString::number(a.year) : QString()},
+                               {"coverURL", webAddress(a.coverUrl)},
+                               {"links", links}});
+    }
+    return out;
+}
+
+void BandDetailViewModel::selectEpisode(int index)
+{
+    if (m_band && index >= 0 && index < m_band->episodes.size())
+        Q_EMIT videoSelected(m_band->episodes.at(index).asVideo());
+}
