@@ -14,6 +14,7 @@
 #include "FlowLayout.h"
 #include "HostedAuthUser.h"
 #include "LinkOpener.h"
+#include "LiveNow.h"
 #include "MarkupDocument.h"
 #include "MemberCard.h"
 #include "MemberCardBadge.h"
@@ -52,6 +53,14 @@ struct ClipboardQml
     QML_FOREIGN(Clipboard)
     QML_NAMED_ELEMENT(Clipboard)
     QML_SINGLETON
+};
+
+struct LiveNowQml
+{
+    Q_GADGET
+    QML_FOREIGN(LiveNow)
+    QML_NAMED_ELEMENT(LiveNow)
+    QML_UNCREATABLE("The app owns the one LiveNow.")
 };
 
 struct WebViewsQml

@@ -45,6 +45,7 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
                                  ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
                                  : options.cacheDir;
 
+    m_liveNow = new LiveNow(m_clock, this);
     // The selected tab (Home) lives in the window's navigation state.
     m_content = new ContentViewModel(m_settings->siteBaseURL().host(), this);
 
@@ -191,7 +192,7 @@ PlayerViewModel *VelmoraApp::makePlayerViewModel(QObject *owner)
     if (!video)
         return nullptr;
     auto *model = new PlayerViewModel({m_apiClient, m_clock, m_authStore, m_watchHistory, m_firestoreManager,
-                                       m_settings->siteBaseURL(), m_settings->videoEmbedBaseURL()},
+                                       m_settings->siteBaseURL(), m_settings->videoEmbedBaseURL(), m_liveNow},
                                       *video, m_content->currentEpisodes(), owner);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     connect(model, &PlayerViewModel::backRequested, m_content, &ContentViewModel::closeVideo);

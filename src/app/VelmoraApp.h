@@ -8,6 +8,7 @@
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
+#include "LiveNow.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SignInModel.h"
@@ -44,6 +45,8 @@ class VelmoraApp : public QObject
     Q_PROPERTY(APIClient *apiClient READ apiClient CONSTANT)
     Q_PROPERTY(SidebarModel *sidebar READ sidebar CONSTANT)
     Q_PROPERTY(SignInModel *signIn READ signIn CONSTANT)
+    // The one "now" that relative times on screen count up from.
+    Q_PROPERTY(LiveNow *liveNow READ liveNow CONSTANT)
     Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
 public:
     struct Options
@@ -78,6 +81,7 @@ public:
     APIClient *apiClient() const { return m_apiClient; }
     SidebarModel *sidebar() const { return m_sidebar; }
     SignInModel *signIn() const { return m_signIn; }
+    LiveNow *liveNow() const { return m_liveNow; }
     QNetworkAccessManager *network() const { return m_network; }
     HostedServices *hostedServices() const { return m_hosted; }
 
@@ -123,5 +127,6 @@ private:
     APIClient *m_apiClient = nullptr;
     SidebarModel *m_sidebar = nullptr;
     SignInModel *m_signIn = nullptr;
+    LiveNow *m_liveNow = nullptr;
     bool m_wasSignedIn = false;
 };
