@@ -103,18 +103,26 @@ SplitView {
         Loader {
             id: tabLoader
             // Screens load by address, so the start-up does not compile them.
-            readonly property bool showsEpisodes: root.content.selectedTab === SidebarTabInfo.episodes
-            readonly property bool showsVazaVar: root.content.selectedTab === SidebarTabInfo.vazavar
+            readonly property int tab: root.content.selectedTab
+            readonly property string screenFile: tab === SidebarTabInfo.episodes ? "EpisodesView.qml"
+                                               : tab === SidebarTabInfo.vazavar ? "VazaVarView.qml"
+                                               : tab === SidebarTabInfo.bands ? "BandListView.qml"
+                                               : tab === SidebarTabInfo.guests ? "GuestListView.qml"
+                                               : tab === SidebarTabInfo.concerts ? "ConcertGuideView.qml"
+                                               : tab === SidebarTabInfo.newReleases ? "NewReleasesView.qml" : ""
             function show() {
-                if (showsEpisodes)
-                    setSource("EpisodesView.qml", { app: root.app })
-                else if (showsVazaVar)
-                    setSource("VazaVarView.qml", { app: root.app })
+                if (screenFile !== "")
+                    setSource(screenFile, { app: root.app })
                 else
                     sourceComponent = placeholderScreen
             }
-            onShowsEpisodesChanged: show()
-            onShowsVazaVarChanged: show()
+            onScreenFileChanged: show()
+            // The site pages lead back to Home.
+            Connections {
+                target: tabLoader.item
+                ignoreUnknownSignals: true
+                function onBack() { root.content.selectedTab = SidebarTabInfo.home }
+            }
             Component.onCompleted: show()
         }
     }
@@ -124,9 +132,6 @@ SplitView {
         PlaceholderPage {
             readonly property int tab: root.content.selectedTab
             title: SidebarTabInfo.title(tab)
-            // The concert guide and new releases lead back to Home.
-            showBack: tab === SidebarTabInfo.concerts || tab === SidebarTabInfo.newReleases
-            onBack: root.content.selectedTab = SidebarTabInfo.home
         }
     }
     // qmllint enable unqualified

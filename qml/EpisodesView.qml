@@ -35,46 +35,12 @@ Item {
             bottomPadding: VmSpacing.md
             spacing: VmSpacing.sm
 
-            Rectangle {
+            SearchBar {
                 width: parent.width - 2 * VmSpacing.xl
-                height: searchRow.implicitHeight + 2 * VmSpacing.sm
-                radius: VmRadius.sm
-                color: VmColor.surface
-                FocusRing {
-                    shown: searchField.activeFocus
-                }
-                RowLayout {
-                    id: searchRow
-                    anchors.fill: parent
-                    anchors.margins: VmSpacing.sm
-                    IconImage {
-                        name: SymbolIcon.themeName("magnifyingglass")
-                        color: VmColor.textTertiary
-                        Layout.preferredWidth: 14
-                        Layout.preferredHeight: 14
-                    }
-                    TextField {
-                        id: searchField
-                        objectName: "searchField"
-                        Layout.fillWidth: true
-                        Accessible.name: "Search episodes"
-                        placeholderText: "Search episodes..."
-                        placeholderTextColor: VmColor.textTertiary
-                        font: VmFont.body
-                        color: VmColor.textPrimary
-                        background: null
-                        padding: 0
-                        text: view.model.searchText
-                        onTextEdited: view.model.searchText = text
-                    }
-                    IconButton {
-                        objectName: "clearSearchButton"
-                        visible: view.model.searchText !== ""
-                        text: "Clear Search"
-                        symbol: "xmark.circle.fill"
-                        onClicked: view.model.searchText = ""
-                    }
-                }
+                text: view.model.searchText
+                placeholderText: "Search episodes..."
+                accessibleName: "Search episodes"
+                onEdited: text => view.model.searchText = text
             }
 
             RowLayout {
@@ -383,73 +349,6 @@ Item {
                 onHeightChanged: checkSentinel()
                 onVisibleChanged: checkSentinel()
             }
-        }
-    }
-
-    component FilterChip: AbstractButton {
-        id: chip
-        property bool selected
-        property color selectedFill
-        property color selectedText
-        property color normalText
-        property bool outlined: false
-        font: VmFont.caption
-        Accessible.checkable: true
-        Accessible.checked: selected
-        Accessible.onPressAction: chip.clicked()
-        Keys.onReturnPressed: chip.clicked()
-        Keys.onEnterPressed: chip.clicked()
-        contentItem: Label {
-            text: chip.text
-            font: chip.font
-            color: chip.selected ? chip.selectedText : chip.normalText
-        }
-        background: Rectangle {
-            radius: height / 2
-            color: chip.selected ? chip.selectedFill : VmColor.surface
-            border.width: chip.outlined && chip.selected ? 1 : 0
-            border.color: Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.5)
-        }
-        FocusRing {
-            ownerRadius: chip.height / 2
-        }
-    }
-
-    component RemovableChip: Rectangle {
-        id: removable
-        property string text
-        signal removed()
-        implicitWidth: removableRow.implicitWidth + 16
-        implicitHeight: removableRow.implicitHeight + 6
-        radius: height / 2
-        color: Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.15)
-        Row {
-            id: removableRow
-            anchors.centerIn: parent
-            spacing: 4
-            Label {
-                anchors.verticalCenter: parent.verticalCenter
-                text: removable.text
-                font.family: VmFont.systemFamily
-                font.pixelSize: 10
-                font.weight: Font.Medium
-                color: VmColor.accent
-            }
-            IconButton {
-                id: removeButton
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Remove " + removable.text
-                symbol: "xmark"
-                symbolSize: 8
-                color: VmColor.accent
-                drawsFocusRing: false
-                onClicked: removable.removed()
-            }
-        }
-        // Round the whole chip rather than the small symbol.
-        FocusRing {
-            shown: removeButton.visualFocus
-            ownerRadius: removable.radius
         }
     }
 }

@@ -7,6 +7,12 @@ import Velmora
 Canvas {
     id: avatar
     property url source
+    // The placeholder, shown until the picture is drawn (no address, loading or failed).
+    property string placeholderSymbol: "person.fill"
+    property color placeholderColor: VmColor.textTertiary
+    property color placeholderFill: VmColor.border
+    property real symbolSize: 8
+    property bool pictureShown: false
     implicitWidth: 16
     implicitHeight: 16
     onSourceChanged: if (String(source) !== "") loadImage(source)
@@ -18,18 +24,19 @@ Canvas {
         ctx.arc(width / 2, height / 2, width / 2, 0, 2 * Math.PI)
         ctx.closePath()
         ctx.clip()
-        ctx.fillStyle = VmColor.border
+        ctx.fillStyle = placeholderFill
         ctx.fill()
-        if (String(source) !== "" && isImageLoaded(source))
+        pictureShown = String(source) !== "" && isImageLoaded(source)
+        if (pictureShown)
             ctx.drawImage(source, 0, 0, width, height)
     }
     Component.onCompleted: if (String(source) !== "") loadImage(source)
     IconImage {
         anchors.centerIn: parent
-        visible: String(avatar.source) === ""
-        name: SymbolIcon.themeName("person.fill")
-        color: VmColor.textTertiary
-        width: 8
-        height: 8
+        visible: !avatar.pictureShown
+        name: SymbolIcon.themeName(avatar.placeholderSymbol)
+        color: avatar.placeholderColor
+        width: avatar.symbolSize
+        height: avatar.symbolSize
     }
 }

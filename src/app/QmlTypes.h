@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AuthStore.h"
+#include "BandListModel.h"
+#include "BandListViewModel.h"
 #include "Clipboard.h"
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
@@ -12,6 +14,8 @@
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
 #include "FlowLayout.h"
+#include "GuestListModel.h"
+#include "GuestListViewModel.h"
 #include "HostedAuthUser.h"
 #include "LinkOpener.h"
 #include "LiveNow.h"
@@ -23,6 +27,7 @@
 #include "SidebarRowState.h"
 #include "SidebarTab.h"
 #include "SignInModel.h"
+#include "SitePageModel.h"
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
 #include "TopicListModel.h"
@@ -178,6 +183,46 @@ struct EpisodeCommentListModelQml
     QML_FOREIGN(EpisodeCommentListModel)
     QML_NAMED_ELEMENT(EpisodeCommentListModel)
     QML_UNCREATABLE("Owned by the episode page")
+};
+
+struct BandListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(BandListModel)
+    QML_NAMED_ELEMENT(BandListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct BandListViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(BandListViewModel)
+    QML_NAMED_ELEMENT(BandListViewModel)
+    QML_UNCREATABLE("Made by the app object for each band directory")
+};
+
+struct GuestListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(GuestListModel)
+    QML_NAMED_ELEMENT(GuestListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct GuestListViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(GuestListViewModel)
+    QML_NAMED_ELEMENT(GuestListViewModel)
+    QML_UNCREATABLE("Made by the app object for each guest directory")
+};
+
+struct SitePageModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(SitePageModel)
+    QML_NAMED_ELEMENT(SitePageModel)
+    QML_UNCREATABLE("Made by the app object for each site page")
 };
 
 struct EpisodeListModelQml

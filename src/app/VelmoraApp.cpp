@@ -213,6 +213,33 @@ VazaVarViewModel *VelmoraApp::makeVazaVarViewModel(QObject *owner)
     return model;
 }
 
+BandListViewModel *VelmoraApp::makeBandListViewModel(QObject *owner)
+{
+    auto *model = new BandListViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &BandListViewModel::retire);
+    connect(model, &BandListViewModel::bandSelected, m_content, &ContentViewModel::selectBand);
+    return model;
+}
+
+GuestListViewModel *VelmoraApp::makeGuestListViewModel(QObject *owner)
+{
+    auto *model = new GuestListViewModel(m_apiClient, m_settings->siteBaseURL(), this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &GuestListViewModel::retire);
+    connect(model, &GuestListViewModel::guestSelected, m_content, &ContentViewModel::selectGuest);
+    return model;
+}
+
+SitePageModel *VelmoraApp::makeSitePageModel(const QString &path, QObject *owner)
+{
+    auto *model = new SitePageModel(m_settings->siteBaseURL(), path, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
 ExternalCommentReplyThreadModel *VelmoraApp::makeReplyThreadModel(QObject *owner, const QString &source,
                                                                   const QString &parentCommentId,
                                                                   int totalReplyCount,

@@ -3,15 +3,18 @@
 #include "APIClient.h"
 #include "AppSettings.h"
 #include "AuthStore.h"
+#include "BandListViewModel.h"
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
+#include "GuestListViewModel.h"
 #include "LiveNow.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SignInModel.h"
+#include "SitePageModel.h"
 #include "UpdateChecker.h"
 #include "VazaVarViewModel.h"
 #include "WatchHistoryStore.h"
@@ -100,6 +103,13 @@ public:
     Q_INVOKABLE PlayerViewModel *makePlayerViewModel(QObject *owner);
     // The topic list's model, gone once `owner` has gone and its loads have ended.
     Q_INVOKABLE VazaVarViewModel *makeVazaVarViewModel(QObject *owner);
+    // The band directory's model, gone once `owner` has gone and its loads have ended; a chosen
+    // band opens its page.
+    Q_INVOKABLE BandListViewModel *makeBandListViewModel(QObject *owner);
+    // The guest directory's model, the same way; a chosen guest opens its page.
+    Q_INVOKABLE GuestListViewModel *makeGuestListViewModel(QObject *owner);
+    // A page of the site at `path` ("/concerts"), living as long as `owner`.
+    Q_INVOKABLE SitePageModel *makeSitePageModel(const QString &path, QObject *owner);
     // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty
     // `currentUserUID` means nobody is signed in.
     Q_INVOKABLE ExternalCommentReplyThreadModel *makeReplyThreadModel(QObject *owner, const QString &source,

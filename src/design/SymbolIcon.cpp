@@ -63,6 +63,8 @@ const QHash<QString, QString> &table()
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-share")},
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},
+        {QStringLiteral("pawprint.fill"), QStringLiteral("animal")},
+        {QStringLiteral("arrow.up.right.square"), QStringLiteral("window-new")},
     };
     return names;
 }

@@ -219,6 +219,11 @@ void installBands(FakeSite &site, const QJsonArray &bands)
             sortDescending(items, "episode_count");
         else if (r.query.value("sort") == "followers")
             sortDescending(items, "follower_count");
+        else
+            std::stable_sort(items.begin(), items.end(), [](const QJsonObject &x, const QJsonObject &y) {
+                return x.value("name").toString().compare(y.value("name").toString(), Qt::CaseInsensitive) <
+                       0;
+            });
         return pageOf("bands", items, r);
     });
     site.setHandler("GET", "/api/band-albums.php", [bands](const RecordedRequest &r) {
@@ -273,6 +278,36 @@ void installGuests(FakeSite &site, const QJsonArray &guests)
                                   "linked_uid", "avatar_image", "linked_photo_url"}));
         return pageOf("guests", items, r);
     });
+}
+
+// The site's own pages shown in the window: a header, navigation and footer for the app to hide,
+// and links to a second page of the site and to the same page under another host name.
+FakeReply sitePage(const QString &title, const QString &path, const RecordedRequest &r)
+{
+    const bool second = r.query.contains("more");
+    const QString port = QString::number(r.header("Host").split(':').value(1).toInt());
+    const QString page =
+        QStringLiteral(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title><style>"
+            "body{margin:0;padding-top:72px;background:#1c1c1c;color:#ddd;font-family:sans-serif}"
+            "header,.site-header{position:fixed;top:0;left:0;right:0;height:64px;background:#b00;color:#fff}"
+            "nav{background:#eee;padding:8px}footer{background:#333;color:#fff;padding:16px}"
+            "main{padding:24px}li{margin:6px 0}a{color:#c90}</style></head><body>"
+            "<header class=\"site-header\"><h1>Velmora</h1></header>"
+            "<nav id=\"nav\"><a href=\"/\">Home</a> <a href=\"/concerts\">Concerts</a></nav>"
+            "<main><h2>%2</h2><ul>%3</ul>"
+            "<p><a id=\"more\" href=\"%4?more=1\">More</a> "
+            "<a id=\"elsewhere\" href=\"http://localhost:%5%4\">Same page, other host</a></p></main>"
+            "<footer id=\"footer\">&copy; Velmora</footer></body></html>")
+            .arg(title.toHtmlEscaped(),
+                 (second ? title + QStringLiteral(" (page 2)") : title).toHtmlEscaped(),
+                 second
+                     ? QStringLiteral(
+                           "<li>Glass Anvil, Hamburg, 12 March</li><li>Neon Widow, Leeds, 20 March</li>")
+                     : QStringLiteral("<li>Iron Fog, Berlin, 4 March</li><li>Rust Saints, Oslo, 9 March</li>"
+                                      "<li>Velvet Static, Lyon, 15 March</li>"),
+                 path, port);
+    return FakeReply{200, page.toUtf8()}.withHeader("Content-Type", "text/html; charset=utf-8");
 }
 
 // The sample site keeps no state: a toggle always answers with the same new state.
@@ -503,6 +538,12 @@ void install(FakeSite &site, const QString &dataDir)
         site.setReply("POST", QString::fromLatin1(path), FakeReply::json(R"({"ok":true})"));
     for (const auto &canned : cannedWrites)
         site.setReply(canned.method, QString::fromLatin1(canned.path), FakeReply::json(canned.body));
+    site.setHandler("GET", QStringLiteral("/concerts"), [](const RecordedRequest &r) {
+        return sitePage(QStringLiteral("Monthly Concert Guide"), QStringLiteral("/concerts"), r);
+    });
+    site.setHandler("GET", QStringLiteral("/new-releases"), [](const RecordedRequest &r) {
+        return sitePage(QStringLiteral("New Rock & Metal Releases"), QStringLiteral("/new-releases"), r);
+    });
     site.setHandler("POST", QStringLiteral("/api/messages/send.php"), sentMessage);
     site.setHandler("POST", QStringLiteral("/api/external-comment-reply.php"), createdReply);
     site.setHandler("PATCH", QStringLiteral("/api/external-comment-reply.php"), editedReply);

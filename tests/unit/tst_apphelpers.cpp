@@ -11,6 +11,10 @@ private Q_SLOTS:
     void initTestCase();
     void mediaURL_data();
     void mediaURL();
+    void bandImageURL_data();
+    void bandImageURL();
+    void guestAvatarURL_data();
+    void guestAvatarURL();
     void relativeTime_data();
     void relativeTime();
     void relativeDate_data();
@@ -50,6 +54,61 @@ void TestAppHelpers::mediaURL()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     const auto url = ::mediaURL(text, QUrl("https://velmora.example"));
+    QCOMPARE(url ? url->toString() : QString(), expected);
+}
+
+void TestAppHelpers::bandImageURL_data()
+{
+    QTest::addColumn<QVariant>("heroImage"); // null: absent
+    QTest::addColumn<QString>("expected");   // empty: no URL
+    QTest::newRow("absent") << QVariant() << "";
+    QTest::newRow("site path") << QVariant("/uploads/bands/a.jpg")
+                               << "https://velmora.example/uploads/bands/a.jpg";
+    QTest::newRow("empty: the base itself") << QVariant("") << "https://velmora.example";
+    QTest::newRow("no slash: glued on")
+        << QVariant("uploads/a.jpg") << "https://velmora.exampleuploads/a.jpg";
+    // The glued text reads as a host "velmora.examplehttps" with an empty port.
+    QTest::newRow("absolute address still glued on")
+        << QVariant("https://cdn.example/a.jpg") << "https://velmora.examplehttps//cdn.example/a.jpg";
+    QTest::newRow("does not parse") << QVariant("/a b[") << "";
+}
+
+void TestAppHelpers::bandImageURL()
+{
+    QFETCH(QVariant, heroImage);
+    QFETCH(QString, expected);
+    const auto url =
+        ::bandImageURL(heroImage.isNull() ? std::nullopt : std::optional<QString>(heroImage.toString()),
+                       QUrl("https://velmora.example"));
+    QCOMPARE(url ? url->toString() : QString(), expected);
+    // Another kind of base loads nothing.
+    QVERIFY(!::bandImageURL(QString("/a.jpg"), QUrl("file:///tmp")));
+}
+
+void TestAppHelpers::guestAvatarURL_data()
+{
+    QTest::addColumn<QVariant>("avatarImage"); // null: absent
+    QTest::addColumn<QVariant>("linkedPhotoUrl");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("avatar") << QVariant("/uploads/g.jpg") << QVariant("https://cdn.example/p.jpg")
+                            << "https://velmora.example/uploads/g.jpg";
+    QTest::newRow("empty avatar wins: none") << QVariant("") << QVariant("https://cdn.example/p.jpg") << "";
+    QTest::newRow("no avatar: linked photo")
+        << QVariant() << QVariant("https://cdn.example/p.jpg") << "https://cdn.example/p.jpg";
+    QTest::newRow("neither") << QVariant() << QVariant() << "";
+    QTest::newRow("another scheme") << QVariant("httpx://cdn.example/p.jpg") << QVariant() << "";
+}
+
+void TestAppHelpers::guestAvatarURL()
+{
+    QFETCH(QVariant, avatarImage);
+    QFETCH(QVariant, linkedPhotoUrl);
+    QFETCH(QString, expected);
+    const auto text = [](const QVariant &v) {
+        return v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
+    };
+    const auto url =
+        ::guestAvatarURL(text(avatarImage), text(linkedPhotoUrl), QUrl("https://velmora.example"));
     QCOMPARE(url ? url->toString() : QString(), expected);
 }
 

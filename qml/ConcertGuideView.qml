@@ -1,0 +1,8 @@
+import Velmora
+
+// The site's monthly concert guide.
+WebPageView {
+    objectName: "concertGuideView"
+    title: "Monthly Concert Guide"
+    path: "/concerts"
+}

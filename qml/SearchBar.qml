@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Velmora
+
+// The search field of a screen's header: a magnifier, the field and, while it holds any text
+// (blanks too), a button that empties it.
+Rectangle {
+    id: bar
+    property string text
+    property string placeholderText
+    property string accessibleName
+    signal edited(string text)
+
+    implicitHeight: searchRow.implicitHeight + 2 * VmSpacing.sm
+    radius: VmRadius.sm
+    color: VmColor.surface
+    FocusRing {
+        shown: searchField.activeFocus
+    }
+    RowLayout {
+        id: searchRow
+        anchors.fill: parent
+        anchors.margins: VmSpacing.sm
+        IconImage {
+            name: SymbolIcon.themeName("magnifyingglass")
+            color: VmColor.textTertiary
+            Layout.preferredWidth: 14
+            Layout.preferredHeight: 14
+        }
+        TextField {
+            id: searchField
+            objectName: "searchField"
+            Layout.fillWidth: true
+            Accessible.name: bar.accessibleName
+            placeholderText: bar.placeholderText
+            placeholderTextColor: VmColor.textTertiary
+            font: VmFont.body
+            color: VmColor.textPrimary
+            background: null
+            padding: 0
+            text: bar.text
+            onTextEdited: bar.edited(text)
+        }
+        IconButton {
+            objectName: "clearSearchButton"
+            visible: bar.text !== ""
+            text: "Clear Search"
+            symbol: "xmark.circle.fill"
+            onClicked: bar.edited("")
+        }
+    }
+}

@@ -1,0 +1,328 @@
+#include "BandListViewModel.h"
+
+#include "AppError.h"
+#include "Clock.h"
+#include "SearchText.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kSearchDebounce = 400ms;
+
+int pageNumber(std::optional<qint64> value, int fallback)
+{
+    return value ? int(std::clamp<qint64>(*value, 0, std::numeric_limits<int>::max())) : fallback;
+}
+
+} // namespace
+
+BandListViewModel::BandListViewModel(APIClient *client, Clock *clock, QUrl siteBaseURL, QObject *parent)
+    : QObject(parent), m_client(client), m_clock(clock), m_siteBaseURL(std::move(siteBaseURL)),
+      m_bands(new BandListModel(m_siteBaseURL, this))
+{}
+
+BandListViewModel::~BandListViewModel()
+{
+    m_debounceToken.cancel();
+}
+
+QStringList BandListViewModel::genres()
+{
+    return {QStringLiteral("Alternative Rock"), QStringLiteral("Blues Rock"), QStringLiteral("Classic Rock"),
+            QStringLiteral("Glam Metal"),       QStringLiteral("Grunge"),     QStringLiteral("Hard Rock"),
+            QStringLiteral("Heavy Metal"),      QStringLiteral("Indie Rock"), QStringLiteral("Post-Grunge"),
+            QStringLiteral("Progressive Rock"), QStringLiteral("Punk Rock"),  QStringLiteral("Southern Rock"),
+            QStringLiteral("Thrash Metal")};
+}
+
+QStringList BandListViewModel::decades()
+{
+    return {QStringLiteral("1960s"), QStringLiteral("1970s"), QStringLiteral("1980s"),
+            QStringLiteral("1990s"), QStringLiteral("2000s"), QStringLiteral("2010s"),
+            QStringLiteral("2020s")};
+}
+
+void BandListViewModel::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    Q_EMIT filtersChanged();
+    resetAndFetch(true);
+}
+
+void BandListViewModel::setSortOption(BandSort sort)
+{
+    if (sort == m_sortOption)
+        return;
+    m_sortOption = sort;
+    Q_EMIT filtersChanged();
+    resetAndFetch(false);
+}
+
+void BandListViewModel::setSelectedGenre(const std::optional<QString> &genre)
+{
+    if (genre == m_selectedGenre)
+        return;
+    m_selectedGenre = genre;
+    Q_EMIT filtersChanged();
+    resetAndFetch(false);
+}
+
+void BandListViewModel::setSelectedEra(const std::optional<QString> &era)
+{
+    if (era == m_selectedEra)
+        return;
+    m_selectedEra = era;
+    Q_EMIT filtersChanged();
+    resetAndFetch(false);
+}
+
+void BandListViewModel::setSortOptionValue(int sort)
+{
+    if (sort >= 0 && sort < allBandSorts().size())
+        setSortOption(BandSort(sort));
+}
+
+void BandListViewModel::setSelectedGenreText(const QString &genre)
+{
+    setSelectedGenre(genre.isEmpty() ? std::nullopt : std::optional<QString>(genre));
+}
+
+void BandListViewModel::setSelectedEraText(const QString &era)
+{
+    setSelectedEra(era.isEmpty() ? std::nullopt : std::optional<QString>(era));
+}
+
+bool BandListViewModel::hasActiveFilters() const
+{
+    return !trimBlanks(m_searchText).isEmpty() || m_sortOption != BandSort::name || m_selectedGenre ||
+           m_selectedEra;
+}
+
+BandListViewModel::DisplayState BandListViewModel::displayState() const
+{
+    const bool empty = bands().isEmpty();
+    if (m_isLoading && empty)
+        return Loading;
+    if (m_errorMessage && empty)
+        return Failed;
+    if (empty)
+        return Empty;
+    return Grid;
+}
+
+QueryItems BandListViewModel::buildQuery(int page) const
+{
+    QueryItems query{{"page", QString::number(page)},
+                     {"limit", QString::number(kPageSize)},
+                     {"sort", bandSortRawValue(m_sortOption)}};
+    const QString search = trimBlanks(m_searchText);
+    if (!search.isEmpty())
+        query.insert("search", search);
+    if (m_selectedGenre)
+        query.insert("genre", *m_selectedGenre);
+    if (m_selectedEra)
+        query.insert("era", *m_selectedEra);
+    return query;
+}
+
+QString BandListViewModel::bandLink(const Band &band) const
+{
+    return m_siteBaseURL.toString() + QStringLiteral("/bands/") + band.slug;
+}
+
+void BandListViewModel::appear()
+{
+    m_appearanceGeneration = ++m_firstPageGeneration;
+    loadBands(m_appearanceGeneration);
+}
+
+void BandListViewModel::retire()
+{
+    if (m_tasks.isRetired())
+        return;
+    // The appearance load belongs to the view and ends with it.
+    if (m_firstPageGeneration == m_appearanceGeneration)
+        ++m_firstPageGeneration;
+    m_tasks.retire();
+}
+
+void BandListViewModel::fetchBands()
+{
+    cancelFetchTask();
+    startFetchTask(Load::firstPage);
+}
+
+void BandListViewModel::loadMoreBands()
+{
+    if (m_isLoadingMore || !hasMorePages())
+        return;
+    cancelFetchTask();
+    startFetchTask(Load::nextPage);
+}
+
+void BandListViewModel::clearFilters()
+{
+    // Each change takes its own path; the search text's wait comes last, so the reloads of the
+    // others cannot cancel it.
+    setSortOption(BandSort::name);
+    setSelectedGenre(std::nullopt);
+    setSelectedEra(std::nullopt);
+    setSearchText(QString());
+}
+
+void BandListViewModel::resetAndFetch(bool debounced)
+{
+    m_debounceToken.cancel();
+    cancelFetchTask();
+    if (!debounced) {
+        clearAndFetch();
+        return;
+    }
+    Q_EMIT stateChanged();
+    m_debounceToken = CancelToken::create();
+    m_tasks.start(debounceThenFetch(m_debounceToken));
+}
+
+void BandListViewModel::cancelFetchTask()
+{
+    if (!m_fetchLoad)
+        return;
+    // A cancelled load reports nothing; its flag ends here, unless a later load of its kind
+    // already owns the flag.
+    if (*m_fetchLoad == Load::firstPage && m_fetchGeneration == m_firstPageGeneration) {
+        ++m_firstPageGeneration;
+        m_isLoading = false;
+    } else if (*m_fetchLoad == Load::nextPage && m_fetchGeneration == m_nextPageGeneration) {
+        ++m_nextPageGeneration;
+        m_isLoadingMore = false;
+    }
+    m_fetchLoad.reset();
+}
+
+void BandListViewModel::clearAndFetch()
+{
+    // The paging resets before the list empties: the grid's end comes into view as it
+    // empties and must find no next page to ask for.
+    m_currentPage = 1;
+    m_totalPages = 1;
+    m_bands->setBands({});
+    startFetchTask(Load::firstPage);
+}
+
+void BandListViewModel::startFetchTask(Load load)
+{
+    m_fetchLoad = load;
+    if (load == Load::firstPage) {
+        m_fetchGeneration = ++m_firstPageGeneration;
+        m_tasks.start(loadBands(m_fetchGeneration));
+    } else {
+        m_fetchGeneration = ++m_nextPageGeneration;
+        m_tasks.start(loadNextBandPage(m_fetchGeneration));
+    }
+}
+
+QCoro::Task<void> BandListViewModel::debounceThenFetch(CancelToken token)
+{
+    const QPointer<BandListViewModel> self(this);
+    Clock *clock = m_clock;
+    try {
+        co_await clock->sleep(kSearchDebounce, token);
+    } catch (const CancelledError &) {
+        co_return;
+    }
+    if (!self || token.isCancelled())
+        co_return;
+    clearAndFetch();
+}
+
+QCoro::Task<void> BandListViewModel::loadBands(quint64 generation)
+{
+    const QPointer<BandListViewModel> self(this);
+    const auto superseded = [&] { return !self || generation != m_firstPageGeneration; };
+    m_isLoading = true;
+    m_errorMessage.reset();
+    Q_EMIT stateChanged();
+    try {
+        if (!m_client)
+            throw CancelledError();
+        auto request = m_client->get<Page>(QStringLiteral("bands.php"), buildQuery(1), false);
+        const Page page = co_await request;
+        if (superseded())
+            co_return;
+        m_currentPage = pageNumber(page.page, 1);
+        m_totalPages = pageNumber(page.pages, 1);
+        m_totalCount = pageNumber(page.total, 0);
+        m_bands->setBands(page.items);
+    } catch (const CancelledError &) {
+    } catch (...) {
+        if (superseded())
+            co_return;
+        m_errorMessage = errorDescription(std::current_exception());
+    }
+    if (superseded())
+        co_return;
+    m_isLoading = false;
+    Q_EMIT stateChanged();
+}
+
+QCoro::Task<void> BandListViewModel::loadNextBandPage(quint64 generation)
+{
+    const QPointer<BandListViewModel> self(this);
+    const auto superseded = [&] { return !self || generation != m_nextPageGeneration; };
+    const int requested = m_currentPage + 1;
+    setFlag(m_isLoadingMore, true);
+    try {
+        if (!m_client)
+            throw CancelledError();
+        auto request = m_client->get<Page>(QStringLiteral("bands.php"), buildQuery(requested), false);
+        const Page page = co_await request;
+        if (superseded())
+            co_return;
+        m_currentPage = pageNumber(page.page, requested);
+        m_totalPages = pageNumber(page.pages, m_totalPages);
+        m_bands->append(page.items);
+    } catch (const CancelledError &) {
+    } catch (...) {
+        if (superseded())
+            co_return;
+        // Kept for the error state, which needs an empty list: the grid shows no message.
+        m_errorMessage = errorDescription(std::current_exception());
+    }
+    if (superseded())
+        co_return;
+    m_isLoadingMore = false;
+    Q_EMIT stateChanged();
+}
+
+void BandListViewModel::setFlag(bool &flag, bool value)
+{
+    if (flag == value)
+        return;
+    flag = value;
+    Q_EMIT stateChanged();
+}
+
+const Band *BandListViewModel::bandAt(int row) const
+{
+    return row >= 0 && row < bands().size() ? &bands().at(row) : nullptr;
+}
+
+void BandListViewModel::selectBand(int row)
+{
+    if (const Band *band = bandAt(row))
+        Q_EMIT bandSelected(band->slug);
+}
+
+QString BandListViewModel::bandLinkAt(int row) const
+{
+    const Band *band = bandAt(row);
+    return band ? bandLink(*band) : QString();
+}
+
+QString BandListViewModel::sortLabel(int sort) const
+{
+    return sort >= 0 && sort < allBandSorts().size() ? bandSortLabel(BandSort(sort)) : QString();
+}

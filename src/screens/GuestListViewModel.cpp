@@ -1,0 +1,106 @@
+#include "GuestListViewModel.h"
+
+#include "AppError.h"
+#include "PaginatedResponse.h"
+#include "SearchText.h"
+
+#include <algorithm>
+
+GuestListViewModel::GuestListViewModel(APIClient *client, QUrl siteBaseURL, QObject *parent)
+    : QObject(parent), m_client(client), m_siteBaseURL(std::move(siteBaseURL)),
+      m_guests(new GuestListModel(m_siteBaseURL, this))
+{}
+
+void GuestListViewModel::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    m_guests->setQuery(trimBlanks(text).toLower());
+    Q_EMIT searchTextChanged();
+    Q_EMIT stateChanged();
+}
+
+GuestListViewModel::DisplayState GuestListViewModel::displayState() const
+{
+    if (m_isLoading && guests().isEmpty())
+        return Loading;
+    if (m_errorMessage && guests().isEmpty())
+        return Failed;
+    if (m_guests->rows().isEmpty())
+        return Empty;
+    return List;
+}
+
+QString GuestListViewModel::guestLink(const Guest &guest) const
+{
+    return m_siteBaseURL.toString() + QStringLiteral("/guests/") + guest.slug;
+}
+
+void GuestListViewModel::appear()
+{
+    m_appearanceGeneration = ++m_generation;
+    loadGuests(m_appearanceGeneration);
+}
+
+void GuestListViewModel::retire()
+{
+    if (m_tasks.isRetired())
+        return;
+    if (m_generation == m_appearanceGeneration)
+        ++m_generation;
+    m_tasks.retire();
+}
+
+void GuestListViewModel::retry()
+{
+    m_tasks.start(loadGuests(++m_generation));
+}
+
+QCoro::Task<void> GuestListViewModel::loadGuests(quint64 generation)
+{
+    const QPointer<GuestListViewModel> self(this);
+    const auto superseded = [&] { return !self || generation != m_generation; };
+    m_isLoading = true;
+    m_errorMessage.reset();
+    Q_EMIT stateChanged();
+    try {
+        if (!m_client)
+            throw CancelledError();
+        auto request = m_client->get<PaginatedResponse<Guest>>(
+            QStringLiteral("guests.php"), {{"page", "1"}, {"limit", QString::number(kLimit)}}, false);
+        PaginatedResponse<Guest> page = co_await request;
+        if (superseded())
+            co_return;
+        std::stable_sort(page.items.begin(), page.items.end(),
+                         [](const Guest &a, const Guest &b) { return a.episodeCount > b.episodeCount; });
+        m_guests->setGuests(page.items);
+    } catch (const CancelledError &) {
+    } catch (...) {
+        if (superseded())
+            co_return;
+        m_errorMessage = errorDescription(std::current_exception());
+    }
+    if (superseded())
+        co_return;
+    m_isLoading = false;
+    Q_EMIT stateChanged();
+}
+
+const Guest *GuestListViewModel::guestAt(int row) const
+{
+    const QList<Guest> &rows = m_guests->rows();
+    return row >= 0 && row < rows.size() ? &rows.at(row) : nullptr;
+}
+
+void GuestListViewModel::selectGuest(int row)
+{
+    if (const Guest *guest = guestAt(row))
+        Q_EMIT guestSelected(guest->slug);
+}
+
+QString GuestListViewModel::guestLinkAt(int row) const
+{
+    const Guest *guest = guestAt(row);
+    return guest ? guestLink(*guest) : QString();
+}

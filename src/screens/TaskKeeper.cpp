@@ -1,0 +1,25 @@
+#include "TaskKeeper.h"
+
+void TaskKeeper::start(QCoro::Task<void> task)
+{
+    ++m_running;
+    awaitTask(std::move(task));
+}
+
+void TaskKeeper::retire()
+{
+    if (m_retired)
+        return;
+    m_retired = true;
+    if (m_running == 0 && m_owner)
+        m_owner->deleteLater();
+}
+
+QCoro::Task<void> TaskKeeper::awaitTask(QCoro::Task<void> task)
+{
+    // The keeper is a member of its owner: alive exactly while the owner is.
+    const QPointer<QObject> owner = m_owner;
+    co_await task;
+    if (owner && --m_running == 0 && m_retired)
+        owner->deleteLater();
+}
