@@ -23,6 +23,7 @@
 #include "MemberCard.h"
 #include "MemberCardBadge.h"
 #include "PlayerViewModel.h"
+#include "SearchViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarRowState.h"
 #include "SidebarTab.h"
@@ -183,6 +184,14 @@ struct EpisodeCommentListModelQml
     QML_FOREIGN(EpisodeCommentListModel)
     QML_NAMED_ELEMENT(EpisodeCommentListModel)
     QML_UNCREATABLE("Owned by the episode page")
+};
+
+struct SearchViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(SearchViewModel)
+    QML_NAMED_ELEMENT(SearchViewModel)
+    QML_UNCREATABLE("Made by the app object for each search screen")
 };
 
 struct BandListModelQml

@@ -213,6 +213,17 @@ VazaVarViewModel *VelmoraApp::makeVazaVarViewModel(QObject *owner)
     return model;
 }
 
+SearchViewModel *VelmoraApp::makeSearchViewModel(QObject *owner)
+{
+    auto *model = new SearchViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), m_watchHistory,
+                                      m_contentMapStore, owner ? owner : this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    connect(model, &SearchViewModel::videoSelected, m_content, &ContentViewModel::selectVideo);
+    connect(model, &SearchViewModel::topicSelected, m_content, &ContentViewModel::selectTopic);
+    connect(model, &SearchViewModel::bandSelected, m_content, &ContentViewModel::selectBand);
+    return model;
+}
+
 BandListViewModel *VelmoraApp::makeBandListViewModel(QObject *owner)
 {
     auto *model = new BandListViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), this);

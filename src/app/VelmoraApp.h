@@ -12,6 +12,7 @@
 #include "GuestListViewModel.h"
 #include "LiveNow.h"
 #include "PlayerViewModel.h"
+#include "SearchViewModel.h"
 #include "SidebarModel.h"
 #include "SignInModel.h"
 #include "SitePageModel.h"
@@ -103,6 +104,8 @@ public:
     Q_INVOKABLE PlayerViewModel *makePlayerViewModel(QObject *owner);
     // The topic list's model, gone once `owner` has gone and its loads have ended.
     Q_INVOKABLE VazaVarViewModel *makeVazaVarViewModel(QObject *owner);
+    // The Search tab's model, gone with `owner`, which ends its search and debounce.
+    Q_INVOKABLE SearchViewModel *makeSearchViewModel(QObject *owner);
     // The band directory's model, gone once `owner` has gone and its loads have ended; a chosen
     // band opens its page.
     Q_INVOKABLE BandListViewModel *makeBandListViewModel(QObject *owner);
