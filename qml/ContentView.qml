@@ -163,7 +163,8 @@ SplitView {
                                                : tab === SidebarTabInfo.bands ? "BandListView.qml"
                                                : tab === SidebarTabInfo.guests ? "GuestListView.qml"
                                                : tab === SidebarTabInfo.concerts ? "ConcertGuideView.qml"
-                                               : tab === SidebarTabInfo.newReleases ? "NewReleasesView.qml" : ""
+                                               : tab === SidebarTabInfo.newReleases ? "NewReleasesView.qml"
+                                               : tab === SidebarTabInfo.search ? "SearchView.qml" : ""
             function show() {
                 if (screenFile !== "")
                     setSource(screenFile, { app: root.app })

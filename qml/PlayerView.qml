@@ -185,14 +185,6 @@ FocusScope {
             if (change !== 0 && count > 0 && contentY < headerItem.y + headerItem.height)
                 contentY = Math.max(originY, contentY - change)
         }
-        // Comment times count up by themselves.
-        Timer {
-            interval: 30000
-            repeat: true
-            running: page.count > 0
-            onTriggered: view.model.comments.refreshTimes()
-        }
-
         // Once the list has placed the header anew.
         Timer {
             id: headerMoved

@@ -12,6 +12,10 @@ Rectangle {
     property string placeholderText
     property string accessibleName
     signal edited(string text)
+    // The clear button, after `edited("")`.
+    signal cleared()
+    // Return in the field.
+    signal accepted()
 
     implicitHeight: searchRow.implicitHeight + 2 * VmSpacing.sm
     radius: VmRadius.sm
@@ -42,13 +46,17 @@ Rectangle {
             padding: 0
             text: bar.text
             onTextEdited: bar.edited(text)
+            onAccepted: bar.accepted()
         }
         IconButton {
             objectName: "clearSearchButton"
             visible: bar.text !== ""
             text: "Clear Search"
             symbol: "xmark.circle.fill"
-            onClicked: bar.edited("")
+            onClicked: {
+                bar.edited("")
+                bar.cleared()
+            }
         }
     }
 }

@@ -23,6 +23,7 @@
 #include "HandleClaimViewModel.h"
 #include "HostedAuthUser.h"
 #include "LinkOpener.h"
+#include "LiveNow.h"
 #include "MarkupDocument.h"
 #include "MemberCard.h"
 #include "MemberCardBadge.h"
@@ -32,6 +33,7 @@
 #include "NotificationsViewModel.h"
 #include "PhotoPicker.h"
 #include "PlayerViewModel.h"
+#include "SearchViewModel.h"
 #include "SettingsViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarRowState.h"
@@ -69,6 +71,14 @@ struct ClipboardQml
     QML_FOREIGN(Clipboard)
     QML_NAMED_ELEMENT(Clipboard)
     QML_SINGLETON
+};
+
+struct LiveNowQml
+{
+    Q_GADGET
+    QML_FOREIGN(LiveNow)
+    QML_NAMED_ELEMENT(LiveNow)
+    QML_UNCREATABLE("The app owns the one LiveNow.")
 };
 
 struct WebViewsQml
@@ -202,6 +212,14 @@ struct FollowButtonModelQml
     QML_FOREIGN(FollowButtonModel)
     QML_NAMED_ELEMENT(FollowButtonModel)
     QML_UNCREATABLE("Made by the app object for each follow button")
+};
+
+struct SearchViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(SearchViewModel)
+    QML_NAMED_ELEMENT(SearchViewModel)
+    QML_UNCREATABLE("Made by the app object for each search screen")
 };
 
 struct BandListModelQml

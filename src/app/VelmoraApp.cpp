@@ -45,6 +45,7 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
                                  ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
                                  : options.cacheDir;
 
+    m_liveNow = new LiveNow(m_clock, this);
     // The selected tab (Home) lives in the window's navigation state.
     m_content = new ContentViewModel(m_settings->siteBaseURL().host(), this);
 
@@ -192,7 +193,7 @@ PlayerViewModel *VelmoraApp::makePlayerViewModel(QObject *owner)
     if (!video)
         return nullptr;
     auto *model = new PlayerViewModel({m_apiClient, m_clock, m_authStore, m_watchHistory, m_firestoreManager,
-                                       m_settings->siteBaseURL(), m_settings->videoEmbedBaseURL()},
+                                       m_settings->siteBaseURL(), m_settings->videoEmbedBaseURL(), m_liveNow},
                                       *video, m_content->currentEpisodes(), owner);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     connect(model, &PlayerViewModel::backRequested, m_content, &ContentViewModel::closeVideo);
@@ -228,6 +229,17 @@ NotificationSettingsModel *VelmoraApp::makeNotificationSettingsModel(QObject *ow
 {
     auto *model = new NotificationSettingsModel(m_apiClient, owner);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
+SearchViewModel *VelmoraApp::makeSearchViewModel(QObject *owner)
+{
+    auto *model = new SearchViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), m_watchHistory,
+                                      m_contentMapStore, owner ? owner : this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    connect(model, &SearchViewModel::videoSelected, m_content, &ContentViewModel::selectVideo);
+    connect(model, &SearchViewModel::topicSelected, m_content, &ContentViewModel::selectTopic);
+    connect(model, &SearchViewModel::bandSelected, m_content, &ContentViewModel::selectBand);
     return model;
 }
 

@@ -13,9 +13,11 @@
 #include "FollowButtonModel.h"
 #include "GuestDetailViewModel.h"
 #include "GuestListViewModel.h"
+#include "LiveNow.h"
 #include "NotificationSettingsModel.h"
 #include "NotificationsViewModel.h"
 #include "PlayerViewModel.h"
+#include "SearchViewModel.h"
 #include "SettingsViewModel.h"
 #include "SidebarModel.h"
 #include "SignInModel.h"
@@ -54,6 +56,8 @@ class VelmoraApp : public QObject
     Q_PROPERTY(APIClient *apiClient READ apiClient CONSTANT)
     Q_PROPERTY(SidebarModel *sidebar READ sidebar CONSTANT)
     Q_PROPERTY(SignInModel *signIn READ signIn CONSTANT)
+    // The one "now" that relative times on screen count up from.
+    Q_PROPERTY(LiveNow *liveNow READ liveNow CONSTANT)
     Q_PROPERTY(bool showSettings READ showSettings WRITE setShowSettings NOTIFY showSettingsChanged)
 public:
     struct Options
@@ -88,6 +92,7 @@ public:
     APIClient *apiClient() const { return m_apiClient; }
     SidebarModel *sidebar() const { return m_sidebar; }
     SignInModel *signIn() const { return m_signIn; }
+    LiveNow *liveNow() const { return m_liveNow; }
     QNetworkAccessManager *network() const { return m_network; }
     HostedServices *hostedServices() const { return m_hosted; }
 
@@ -106,6 +111,8 @@ public:
     Q_INVOKABLE PlayerViewModel *makePlayerViewModel(QObject *owner);
     // The topic list's model, gone once `owner` has gone and its loads have ended.
     Q_INVOKABLE VazaVarViewModel *makeVazaVarViewModel(QObject *owner);
+    // The Search tab's model, gone with `owner`, which ends its search and debounce.
+    Q_INVOKABLE SearchViewModel *makeSearchViewModel(QObject *owner);
     // The band directory's model, gone once `owner` has gone and its loads have ended; a chosen
     // band opens its page.
     Q_INVOKABLE BandListViewModel *makeBandListViewModel(QObject *owner);
@@ -159,6 +166,7 @@ private:
     APIClient *m_apiClient = nullptr;
     SidebarModel *m_sidebar = nullptr;
     SignInModel *m_signIn = nullptr;
+    LiveNow *m_liveNow = nullptr;
     bool m_wasSignedIn = false;
     QString m_appBundlePath;
 };

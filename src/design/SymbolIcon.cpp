@@ -55,6 +55,8 @@ const QHash<QString, QString> &table()
         {QStringLiteral("bubble.right"), QStringLiteral("comment-symbolic")},
         {QStringLiteral("arrow.up"), QStringLiteral("arrow-up")},
         {QStringLiteral("arrow.down"), QStringLiteral("arrow-down")},
+        {QStringLiteral("arrow.up.arrow.down"), QStringLiteral("handle-sort")},
+        {QStringLiteral("questionmark.circle"), QStringLiteral("help-about-symbolic")},
         {QStringLiteral("tray"), QStringLiteral("mail-folder-inbox")},
         {QStringLiteral("cpu"), QStringLiteral("velmora-cpu")},
         {QStringLiteral("bookmark"), QStringLiteral("bookmark-new")},

@@ -134,7 +134,7 @@ QVariant EpisodeCommentListModel::data(const QModelIndex &index, int role) const
         const std::optional<QDateTime> &time = site      ? site->postedAt
                                                : youtube ? youtube->ytPublishedAt
                                                          : facebook->fbCreatedTime;
-        return time ? relativeTimeText(*time, m_page->now()) : QString();
+        return time ? relativeDateText(*time, m_page->now()) : QString();
     }
     case HasAvatarRole:
         return youtube && youtube->ytUserPhoto && QUrl(*youtube->ytUserPhoto, QUrl::StrictMode).isValid() &&

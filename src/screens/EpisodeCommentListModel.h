@@ -52,8 +52,8 @@ public:
     void refreshLikes(const QString &commentId);
     // The member signed in or out: the reply threads follow.
     void refreshThreads();
-    // Times are relative: the view asks for them again as the minutes pass.
-    Q_INVOKABLE void refreshTimes();
+    // Times are relative: rows read them again when the app's minute ticks.
+    void refreshTimes();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

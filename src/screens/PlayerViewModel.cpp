@@ -15,6 +15,7 @@
 #include "LikeResponse.h"
 #include "LikedIdsResponse.h"
 #include "LinkOpener.h"
+#include "LiveNow.h"
 #include "ReactionKind.h"
 #include "ReactionRequest.h"
 #include "RefusedError.h"
@@ -42,6 +43,8 @@ const QString kSiteCommentLimit = QStringLiteral("50");
 PlayerViewModel::PlayerViewModel(const Dependencies &dependencies, Video video, QList<Video> episodes,
                                  QObject *parent)
     : QObject(parent), m_client(dependencies.client), m_clock(dependencies.clock),
+      m_liveNow(dependencies.liveNow ? dependencies.liveNow
+                                     : new LiveNow(m_clock ? m_clock : SystemClock::instance(), this)),
       m_authStore(dependencies.authStore), m_watchHistory(dependencies.watchHistory),
       m_firestore(dependencies.firestore), m_siteBaseURL(dependencies.siteBaseURL),
       m_videoEmbedBaseURL(dependencies.videoEmbedBaseURL), m_video(std::move(video)),
@@ -49,6 +52,7 @@ PlayerViewModel::PlayerViewModel(const Dependencies &dependencies, Video video, 
       m_relatedVideos(new EpisodeListModel(nullptr, nullptr, m_siteBaseURL, this)),
       m_comments(new EpisodeCommentListModel(this, this))
 {
+    connect(m_liveNow, &LiveNow::nowChanged, m_comments, &EpisodeCommentListModel::refreshTimes);
     if (m_authStore) {
         connect(m_authStore, &AuthStore::userChanged, this, &PlayerViewModel::signedInChanged);
         connect(m_authStore, &AuthStore::userChanged, m_comments, &EpisodeCommentListModel::refreshThreads);
@@ -401,7 +405,7 @@ std::optional<QString> PlayerViewModel::currentUserUID() const
 
 QDateTime PlayerViewModel::now() const
 {
-    return m_clock ? m_clock->now() : QDateTime::currentDateTimeUtc();
+    return m_liveNow->now();
 }
 
 void PlayerViewModel::setNewComment(const QString &text)

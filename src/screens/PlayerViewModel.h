@@ -17,6 +17,7 @@
 
 class AuthStore;
 class Clock;
+class LiveNow;
 class ExternalCommentReplyThreadModel;
 class FirestoreManager;
 class WatchHistoryStore;
@@ -82,8 +83,9 @@ public:
         AuthStore *authStore = nullptr;
         WatchHistoryStore *watchHistory = nullptr;
         FirestoreManager *firestore = nullptr;
-        QUrl siteBaseURL;       // origin, no trailing "/"
-        QUrl videoEmbedBaseURL; // origin of the embedded player
+        QUrl siteBaseURL;           // origin, no trailing "/"
+        QUrl videoEmbedBaseURL;     // origin of the embedded player
+        LiveNow *liveNow = nullptr; // the app's; the page keeps its own on `clock` when null
     };
 
     PlayerViewModel(const Dependencies &dependencies, Video video, QList<Video> episodes,
@@ -229,6 +231,7 @@ private:
 
     QPointer<APIClient> m_client;
     Clock *m_clock;
+    LiveNow *m_liveNow;
     QPointer<AuthStore> m_authStore;
     QPointer<WatchHistoryStore> m_watchHistory;
     QPointer<FirestoreManager> m_firestore;

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void loadingUntilBothSourcesEnd();
     void rowContents_data();
     void rowContents();
+    void minuteTick();
     void post_data();
     void post();
     void postKeepsSendingDuringTheReload();
@@ -203,7 +204,7 @@ void TestPlayerComments::rowContents_data()
                                                  {"display_name", "Mara"},
                                                  {"posted_at", "2026-01-01 11:55:00"}}
                                   << "Mara"
-                                  << "5m ago" << 0LL << 0LL << false << QUrl();
+                                  << "5 minutes ago" << 0LL << 0LL << false << QUrl();
     QTest::newRow("site comment, no name, no time")
         << "site" << QJsonObject{{"id", 1}, {"body", "b"}} << "Anonymous"
         << "" << 0LL << 0LL << false << QUrl();
@@ -220,7 +221,7 @@ void TestPlayerComments::rowContents_data()
                        {"yt_user_photo", "https://yt3.example/p.jpg"},
                        {"yt_published_at", "2025-12-31T12:00:00Z"}}
         << "YouTube User"
-        << "1d ago" << 4LL << 2LL << true << QUrl("https://yt3.example/p.jpg");
+        << "yesterday" << 4LL << 2LL << true << QUrl("https://yt3.example/p.jpg");
     QTest::newRow("video platform, a picture address that does not parse")
         << "youtube"
         << QJsonObject{{"yt_comment_id", "a"},
@@ -279,15 +280,41 @@ void TestPlayerComments::rowContents()
     QCOMPARE(thread != nullptr, source != "site");
     if (thread)
         QCOMPARE(thread->shownCount(), int(replies));
-    // The time counts up as the clock moves on.
-    if (!time.isEmpty()) {
-        QSignalSpy changed(model->comments(), &QAbstractItemModel::dataChanged);
-        f->clock.advance(2 * 24 * 3600 * 1000LL);
-        model->comments()->refreshTimes();
-        QCOMPARE(changed.size(), 1);
-        QVERIFY(role(*model, 0, Role::TimeTextRole).toString().endsWith("d ago"));
-        QVERIFY(role(*model, 0, Role::TimeTextRole).toString() != time);
-    }
+}
+
+void TestPlayerComments::minuteTick()
+{
+    f->site.setReply("GET", "/api/get-site-comments.php",
+                     FakeReply::json(R"({"comments":[{"id":1,"body":"a","posted_at":"2026-01-01 11:55:00"},
+                                                     {"id":2,"body":"b","posted_at":"2026-01-01 11:58:30"},
+                                                     {"id":3,"body":"c"}]})"));
+    f->site.setReply("GET", "/api/episode-comments.php", FakeReply::json("null"));
+    auto model = loadedModel();
+    QVERIFY(model);
+    const auto times = [&] {
+        QStringList texts;
+        for (int row = 0; row < model->comments()->rowCount(); ++row)
+            texts << role(*model, row, Role::TimeTextRole).toString();
+        return texts;
+    };
+    QCOMPARE(times(), (QStringList{"5 minutes ago", "1 minute ago", ""}));
+    const int requests = f->site.requests().size();
+    QSignalSpy changed(model->comments(), &QAbstractItemModel::dataChanged);
+
+    // Within the minute nothing moves, though the clock does.
+    f->clock.advance(59'999);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(times(), (QStringList{"5 minutes ago", "1 minute ago", ""}));
+    // On the tick every row reads the one new "now" together, and nothing is fetched again.
+    f->clock.advance(1);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(2).value<QList<int>>(), QList<int>{Role::TimeTextRole});
+    QCOMPARE(times(), (QStringList{"6 minutes ago", "2 minutes ago", ""}));
+    f->clock.advance(2 * 24 * 3600 * 1000LL);
+    QCOMPARE(changed.size(), 1 + 2 * 24 * 60);
+    QCOMPARE(times(), (QStringList{"2 days ago", "2 days ago", ""}));
+    QCOMPARE(f->site.requests().size(), requests);
+    QCOMPARE(f->liveNow.now(), f->clock.now());
 }
 
 void TestPlayerComments::post_data()

@@ -129,6 +129,7 @@ private Q_SLOTS:
     void initTestCase();
     void episodeFromTheGrid();
     void keyboardAlone();
+    void searchOpensEachKindOfResult();
     void commentsWithTheKeyboard();
     void signInAfterThePlayer();
 };
@@ -197,6 +198,55 @@ void TestPlayerView::episodeFromTheGrid()
     s.content()->selectVideo(s.content()->currentEpisodes().first());
     QTRY_VERIFY(s.item("discussionCard"));
     s.click(s.item("discussionCard"));
+    QTRY_COMPARE(s.content()->route(), ContentViewModel::Topic);
+    QCOMPARE(s.content()->selectedTopicId().value_or(0), 101);
+}
+
+// The Search tab in the running app: type, wait out the pause, and open an episode, a topic
+// and the featured band from the results, from the keyboard and by clicks.
+void TestPlayerView::searchOpensEachKindOfResult()
+{
+    Shown s;
+    QVERIFY(s.show());
+    s.window()->requestActivate();
+    QTRY_VERIFY(s.window()->isActive());
+    s.content()->setSelectedTab(SidebarTab::search);
+    QTRY_VERIFY(s.item("searchField"));
+    QCOMPARE(s.tabTo("searchField").last(), "Search");
+    s.type("fog");
+    QTest::qWait(50);
+    QCOMPARE(s.site.requestCount("GET", "/api/search.php"), 0);
+    s.clock.advance(400);
+    QTRY_COMPARE(s.site.requestCount("GET", "/api/search.php"), 1);
+    QCOMPARE(s.site.requests("GET", "/api/search.php").first().query.value("q"), "fog");
+    QTRY_VERIFY(!s.items("searchEpisodeCard").isEmpty() && s.item("featuredBandCard")->isVisible());
+
+    // An episode card from the keyboard.
+    QVERIFY(!s.tabTo("searchEpisodeCard").isEmpty());
+    QTest::keyClick(s.window(), Qt::Key_Return);
+    QTRY_COMPARE(s.content()->route(), ContentViewModel::Player);
+    QCOMPARE(s.content()->selectedVideoId(), "vid001");
+    s.content()->closeVideo();
+
+    // The featured band by a click; the Search screen starts afresh when shown again.
+    QTRY_VERIFY(s.item("searchField"));
+    QCOMPARE(s.item("searchField")->property("text").toString(), "");
+    s.click(s.item("searchField"));
+    s.type("iron fog");
+    QTest::keyClick(s.window(), Qt::Key_Return);
+    QTRY_VERIFY(s.item("featuredBandCard") && s.item("featuredBandCard")->isVisible());
+    s.click(s.item("featuredBandCard"), {8, 8});
+    QTRY_COMPARE(s.content()->route(), ContentViewModel::Band);
+    QCOMPARE(s.content()->selectedBandSlugText(), "iron-fog");
+    s.content()->closeBand();
+
+    // A topic, on the Vaza Var tab.
+    QTRY_VERIFY(s.item("searchField"));
+    s.click(s.item("searchField"));
+    s.type("riff");
+    QTest::keyClick(s.window(), Qt::Key_Return);
+    QTRY_VERIFY(!s.items("searchTopicRow").isEmpty());
+    s.click(s.items("searchTopicRow").first());
     QTRY_COMPARE(s.content()->route(), ContentViewModel::Topic);
     QCOMPARE(s.content()->selectedTopicId().value_or(0), 101);
 }

@@ -202,7 +202,7 @@ void TestPlayerViewModel::copyLinkMarkEndsWithTheFirstWait()
     // The second click's wait ends later and changes nothing.
     QSignalSpy changed(model.get(), &PlayerViewModel::copiedLinkChanged);
     f->clock.advance(1000);
-    QCOMPARE(f->clock.pendingCount(), 0);
+    QCOMPARE(f->clock.pendingCount(), 1); // only the app's minute tick
     QCOMPARE(changed.size(), 0);
 
     QVERIFY(f->makeModel(PlayerFixture::episode("vid7"))->canShare());

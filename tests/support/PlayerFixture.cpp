@@ -64,7 +64,8 @@ PlayerViewModel::Dependencies PlayerFixture::dependencies()
             history.get(),
             firestore.get(),
             settings->siteBaseURL(),
-            settings->videoEmbedBaseURL()};
+            settings->videoEmbedBaseURL(),
+            &liveNow};
 }
 
 std::unique_ptr<PlayerViewModel> PlayerFixture::makeModel(const Video &video, const QList<Video> &episodes)

@@ -8,6 +8,7 @@
 #include "FakeSite.h"
 #include "FirestoreManager.h"
 #include "FixedSecureRandom.h"
+#include "LiveNow.h"
 #include "PlayerViewModel.h"
 #include "ScriptedHostedAuth.h"
 #include "ScriptedWebAuthSessions.h"
@@ -31,6 +32,7 @@ struct PlayerFixture
     FixedSecureRandom random;
     QNetworkAccessManager network;
     ManualClock clock;
+    LiveNow liveNow{&clock};
     FakeDocumentDatabase documents;
     std::unique_ptr<AppSettings> settings;
     std::unique_ptr<AuthStore> store;

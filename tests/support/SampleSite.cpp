@@ -624,6 +624,69 @@ void installPictures(FakeSite &site, const QJsonArray &videos)
     });
 }
 
+// "search.php": episodes and topics whose title holds the query, narrowed by "type", ordered
+// by "sort" and "date_range", at most "limit" of each; a band whose name the query holds, or
+// that holds the query, is featured.
+void installSearch(FakeSite &site, const QJsonArray &videos, const QJsonArray &topics,
+                   const QJsonArray &bands)
+{
+    site.setHandler("GET", "/api/search.php", [videos, topics, bands](const RecordedRequest &r) {
+        const QString q = r.query.value("q").trimmed();
+        const QString type = r.query.value("type");
+        const qsizetype limit = std::max(1, r.query.value("limit", "20").toInt());
+        const auto holds = [&q](const QJsonObject &o, const QString &key) {
+            return !q.isEmpty() && o.value(key).toString().contains(q, Qt::CaseInsensitive);
+        };
+        QDateTime since;
+        const QString range = r.query.value("date_range");
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        if (range == "week")
+            since = now.addDays(-7);
+        else if (range == "month")
+            since = now.addMonths(-1);
+        else if (range == "year")
+            since = now.addYears(-1);
+        const auto recent = [&since](const QJsonObject &o, const QString &key) {
+            return !since.isValid() || QDateTime::fromString(o.value(key).toString(), Qt::ISODate) >= since;
+        };
+        QList<QJsonObject> episodes, found;
+        if (type != "vazavar")
+            for (const QJsonObject &v : objects(videos))
+                if ((holds(v, "title") || holds(v, "description")) && recent(v, "publishedAt"))
+                    episodes.append(v);
+        if (type != "episodes")
+            for (const QJsonObject &t : objects(topics))
+                if ((holds(t, "title") || holds(t, "body_preview")) && recent(t, "created_at"))
+                    found.append(t);
+        if (r.query.value("sort") == "popular") {
+            sortDescending(episodes, "viewCount");
+            sortDescending(found, "vote_score");
+        } else if (r.query.value("sort") == "recent") {
+            const auto newestFirst = [](QList<QJsonObject> &items, const QString &key) {
+                std::stable_sort(items.begin(), items.end(), [&](const QJsonObject &a, const QJsonObject &b) {
+                    return a.value(key).toString() > b.value(key).toString();
+                });
+            };
+            newestFirst(episodes, "publishedAt");
+            newestFirst(found, "created_at");
+        }
+        const auto section = [limit](const QList<QJsonObject> &items) {
+            QJsonArray results;
+            for (const QJsonObject &o : items.mid(0, limit))
+                results.append(o);
+            return QJsonObject{{"results", results}, {"total", items.size()}};
+        };
+        QJsonObject reply{{"episodes", section(episodes)}, {"vazavar_topics", section(found)}};
+        for (const QJsonObject &b : objects(bands))
+            if (!q.isEmpty() &&
+                (holds(b, "name") || q.contains(b.value("name").toString(), Qt::CaseInsensitive))) {
+                reply.insert("featured_band", b);
+                break;
+            }
+        return jsonReply(reply);
+    });
+}
+
 } // namespace
 
 namespace SampleSite {
@@ -643,6 +706,9 @@ void install(FakeSite &site, const QString &dataDir)
     installGuests(site, readObject(dataDir + "/api/guests.php.json").value("guests").toArray());
     installMembers(site, readObject(dataDir + "/api/vazavar/user-profile.php.json"),
                    readObject(dataDir + "/api/vazavar/followers-list.php.json"));
+    installSearch(site, videos,
+                  readObject(dataDir + "/api/vazavar/topics.php.json").value("topics").toArray(),
+                  readObject(dataDir + "/api/bands.php.json").value("bands").toArray());
     // An update archive made with tools/release, when one is put beside the sample replies.
     site.setHandler("GET", QStringLiteral("/api/mac-download.php"), [dataDir](const RecordedRequest &) {
         QFile archive(dataDir + QStringLiteral("/api/mac-download.zip"));

@@ -1,5 +1,7 @@
 // Renders the episode page against the sample site and saves a PNG:
-//   velmora-player-screenshot loaded|bare|signedout|unavailable|comments OUT.png
+//   velmora-player-screenshot loaded|bare|signedout|unavailable|comments|scroll OUT.png
+// "scroll" loads 50 site and 500 mirrored comments with markup and scrolls the page to its end,
+// 40 px a frame, printing the frame times.
 // The page runs on its real model; "unavailable" leaves the web engine out; "comments" shows
 // the end of the page, the sample site's comments under a failed post. Any QML warning, and any
 // text missing, cut short or overlapping, fails the run.
@@ -9,6 +11,7 @@
 #include "SampleSite.h"
 #include "WebEngineBridge.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,11 +22,86 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 using namespace RenderSupport;
+
+// A comment body with the markup members use, different on every row.
+QString markupBody(int n)
+{
+    return QStringLiteral(
+               "Saw them with @fan_%1 last night, {red}incredible{/red} show! **Night %1** of the tour.\n"
+               "> The riff at 3:20 was __pure__ thunder\n"
+               "- opener: {gold}**Into the Void**{/gold}\n"
+               "- encore ~~skipped~~ played {spoiler}with a guest{/spoiler} https://example.org/v?id=%1")
+        .arg(n);
+}
+
+// 50 site comments and 500 mirrored ones, half from each platform.
+void installManyComments(PlayerFixture &f)
+{
+    QJsonArray site, youtube, facebook;
+    for (int i = 0; i < 50; ++i)
+        site.append(QJsonObject{{"id", 5000 + i},
+                                {"body", markupBody(i)},
+                                {"display_name", QStringLiteral("Member %1").arg(i)},
+                                {"posted_at", "2024-05-01 20:00:00"}});
+    for (int i = 0; i < 250; ++i) {
+        youtube.append(QJsonObject{{"yt_comment_id", QStringLiteral("yt%1").arg(i)},
+                                   {"yt_user_name", QStringLiteral("@viewer%1").arg(i)},
+                                   {"body", markupBody(100 + i)},
+                                   {"like_count", i},
+                                   {"yt_published_at", "2024-05-01T21:03:11Z"}});
+        facebook.append(QJsonObject{{"fb_comment_id", QStringLiteral("fb%1").arg(i)},
+                                    {"fb_user_name", QStringLiteral("Listener %1").arg(i)},
+                                    {"body", markupBody(400 + i)},
+                                    {"like_count", i % 7},
+                                    {"fb_created_time", "2024-05-01T22:00:00+0000"}});
+    }
+    f.site.setReply("GET", "/api/get-site-comments.php",
+                    FakeReply::json(QJsonDocument(QJsonObject{{"comments", site}}).toJson()));
+    f.site.setReply(
+        "GET", "/api/episode-comments.php",
+        FakeReply::json(QJsonDocument(QJsonObject{{"youtube", QJsonObject{{"comments", youtube}}},
+                                                  {"facebook", QJsonObject{{"comments", facebook}}}})
+                            .toJson()));
+}
+
+// Scrolls `list` 40 px a frame to its end and prints the times between the frames shown.
+bool timedScroll(QQuickWindow &window, QQuickItem *list)
+{
+    QList<qint64> frames;
+    QElapsedTimer frameTimer;
+    QObject receiver; // frames still queued at the end go with it
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &receiver, [&] {
+        if (frameTimer.isValid())
+            frames.append(frameTimer.nsecsElapsed());
+        frameTimer.restart();
+    });
+    for (int step = 0; step < 50000; ++step) {
+        const qreal y = list->property("contentY").toReal();
+        const qreal end =
+            list->property("originY").toReal() + list->property("contentHeight").toReal() - list->height();
+        if (y >= end - 1)
+            break;
+        list->setProperty("contentY", std::min(y + 40, end));
+        window.update();
+        settle(16);
+    }
+    if (frames.isEmpty())
+        return false;
+    std::sort(frames.begin(), frames.end());
+    double sum = 0;
+    for (qint64 t : frames)
+        sum += t;
+    std::printf("comments scroll, %lld frames: mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms\n",
+                qlonglong(frames.size()), sum / frames.size() / 1e6, frames.at(frames.size() / 2) / 1e6,
+                frames.at(frames.size() * 95 / 100) / 1e6, frames.last() / 1e6);
+    return true;
+}
 
 QJsonObject sampleVideo(const QString &id)
 {
@@ -77,10 +155,11 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     prepareRendering();
     const QStringList args = app.arguments();
-    const QStringList modes{"loaded", "bare", "signedout", "unavailable", "comments"};
+    const QStringList modes{"loaded", "bare", "signedout", "unavailable", "comments", "scroll"};
     if (args.size() != 3 || !modes.contains(args[1])) {
-        std::fprintf(stderr,
-                     "usage: velmora-player-screenshot loaded|bare|signedout|unavailable|comments OUT.png\n");
+        std::fprintf(
+            stderr,
+            "usage: velmora-player-screenshot loaded|bare|signedout|unavailable|comments|scroll OUT.png\n");
         return 2;
     }
     const QString mode = args[1];
@@ -90,6 +169,8 @@ int main(int argc, char *argv[])
 
     PlayerFixture f;
     installSite(f, mode == u"bare");
+    if (mode == u"scroll")
+        installManyComments(f);
     if (mode == u"signedout" ? !f.signOut() : !f.signIn())
         return 1;
 
@@ -151,6 +232,16 @@ int main(int argc, char *argv[])
                 break;
             }
         settle(300);
+    }
+    if (mode == u"scroll") {
+        auto *page = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("playerPage"));
+        if (model->comments()->rowCount() != 550 || !page || !timedScroll(view, page))
+            return 1;
+        const QImage image = view.grabWindow();
+        if (image.isNull() || !image.save(args[2]) || qmlWarningCount() > 0)
+            return 1;
+        std::printf("saved %s\n", qPrintable(args[2]));
+        return 0;
     }
     // Tall enough for the whole page, so no text is cut by the list's edge.
     QObject *list = view.rootObject()->findChild<QObject *>(QStringLiteral("playerPage"));

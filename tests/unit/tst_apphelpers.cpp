@@ -17,6 +17,8 @@ private Q_SLOTS:
     void guestAvatarURL();
     void relativeTime_data();
     void relativeTime();
+    void relativeDate_data();
+    void relativeDate();
     void forumCategory_data();
     void forumCategory();
 };
@@ -133,6 +135,39 @@ void TestAppHelpers::relativeTime()
     const QDateTime now(QDate(2025, 1, 5), QTime(12, 0), Qt::UTC);
     QCOMPARE(relativeTimeText(now.addMSecs(-msAgo), now, QLocale(QLocale::English, QLocale::UnitedStates)),
              expected);
+}
+
+void TestAppHelpers::relativeDate_data()
+{
+    QTest::addColumn<qint64>("secondsAgo");
+    QTest::addColumn<QString>("expected");
+    const qint64 day = 86'400;
+    QTest::newRow("future") << qint64(-300) << "now";
+    QTest::newRow("59 s") << qint64(59) << "now";
+    QTest::newRow("60 s") << qint64(60) << "1 minute ago";
+    QTest::newRow("2 min") << qint64(150) << "2 minutes ago";
+    QTest::newRow("59 min") << qint64(3599) << "59 minutes ago";
+    QTest::newRow("1 h") << qint64(3600) << "1 hour ago";
+    QTest::newRow("23 h") << day - 1 << "23 hours ago";
+    QTest::newRow("1 day") << day << "yesterday";
+    QTest::newRow("6 days") << 7 * day - 1 << "6 days ago";
+    QTest::newRow("7 days") << 7 * day << "last week";
+    QTest::newRow("3 weeks") << 29 * day << "4 weeks ago";
+    QTest::newRow("30 days") << 30 * day << "last month";
+    QTest::newRow("11 months") << 364 * day << "12 months ago";
+    QTest::newRow("365 days") << 365 * day << "last year";
+    QTest::newRow("3 years") << 3 * 365 * day << "3 years ago";
+    QTest::newRow("digit grouping") << 1500 * 365 * day << "1,500 years ago";
+}
+
+void TestAppHelpers::relativeDate()
+{
+    QFETCH(qint64, secondsAgo);
+    QFETCH(QString, expected);
+    const QDateTime now(QDate(2025, 1, 5), QTime(12, 0), Qt::UTC);
+    QCOMPARE(
+        relativeDateText(now.addSecs(-secondsAgo), now, QLocale(QLocale::English, QLocale::UnitedStates)),
+        expected);
 }
 
 void TestAppHelpers::forumCategory_data()

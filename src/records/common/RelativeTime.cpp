@@ -30,3 +30,28 @@ QString relativeTimeText(const QDateTime &time, const QDateTime &now, const QLoc
         return QStringLiteral("%1d ago").arg(ms / 86'400'000);
     return locale.toString(time.toLocalTime().date(), abbreviatedDateFormat(locale));
 }
+
+QString relativeDateText(const QDateTime &time, const QDateTime &now, const QLocale &locale)
+{
+    const qint64 seconds = time.secsTo(now);
+    const auto ago = [&](qint64 count, const char *unit, const char *lastOne) {
+        if (count == 1 && lastOne)
+            return QString::fromLatin1(lastOne);
+        return QStringLiteral("%1 %2%3 ago")
+            .arg(locale.toString(count), QLatin1String(unit), count == 1 ? QString() : QStringLiteral("s"));
+    };
+    if (seconds < 60)
+        return QStringLiteral("now");
+    if (seconds < 3600)
+        return ago(seconds / 60, "minute", nullptr);
+    if (seconds < 86'400)
+        return ago(seconds / 3600, "hour", nullptr);
+    const qint64 days = seconds / 86'400;
+    if (days < 7)
+        return ago(days, "day", "yesterday");
+    if (days < 30)
+        return ago(days / 7, "week", "last week");
+    if (days < 365)
+        return ago(days / 30, "month", "last month");
+    return ago(days / 365, "year", "last year");
+}
