@@ -16,6 +16,9 @@
 #include "MarkupDocument.h"
 #include "MemberCard.h"
 #include "MemberCardBadge.h"
+#include "PhotoDetailViewModel.h"
+#include "PhotoListModel.h"
+#include "PhotosViewModel.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarRowState.h"
@@ -208,6 +211,30 @@ struct MemberCardBadgeQml
     QML_FOREIGN(MemberCardBadge)
     QML_VALUE_TYPE(memberCardBadge)
     QML_UNCREATABLE("Made by the sidebar model")
+};
+
+struct PhotoDetailViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(PhotoDetailViewModel)
+    QML_NAMED_ELEMENT(PhotoDetailViewModel)
+    QML_UNCREATABLE("Made by the photo gallery for the photo it opens")
+};
+
+struct PhotoListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(PhotoListModel)
+    QML_NAMED_ELEMENT(PhotoListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct PhotosViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(PhotosViewModel)
+    QML_NAMED_ELEMENT(PhotosViewModel)
+    QML_UNCREATABLE("Made by the app object for each photo gallery")
 };
 
 struct PlayerViewModelQml

@@ -212,6 +212,16 @@ VazaVarViewModel *VelmoraApp::makeVazaVarViewModel(QObject *owner)
     return model;
 }
 
+PhotosViewModel *VelmoraApp::makePhotosViewModel(QObject *owner)
+{
+    auto *model = new PhotosViewModel(
+        {m_apiClient, m_clock, m_authStore, m_firestoreManager, m_settings->siteBaseURL()}, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &PhotosViewModel::retire);
+    return model;
+}
+
 ExternalCommentReplyThreadModel *VelmoraApp::makeReplyThreadModel(QObject *owner, const QString &source,
                                                                   const QString &parentCommentId,
                                                                   int totalReplyCount,

@@ -8,6 +8,7 @@
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
+#include "PhotosViewModel.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SignInModel.h"
@@ -96,6 +97,8 @@ public:
     Q_INVOKABLE PlayerViewModel *makePlayerViewModel(QObject *owner);
     // The topic list's model, gone once `owner` has gone and its loads have ended.
     Q_INVOKABLE VazaVarViewModel *makeVazaVarViewModel(QObject *owner);
+    // The fan-photo gallery's model, gone once `owner` has gone and its loads and uploads ended.
+    Q_INVOKABLE PhotosViewModel *makePhotosViewModel(QObject *owner);
     // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty
     // `currentUserUID` means nobody is signed in.
     Q_INVOKABLE ExternalCommentReplyThreadModel *makeReplyThreadModel(QObject *owner, const QString &source,
