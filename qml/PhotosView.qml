@@ -199,13 +199,14 @@ Item {
                     Layout.fillHeight: true
                     clip: true
                     leftMargin: VmSpacing.xl
-                    rightMargin: VmSpacing.xl
+                    // Each cell carries the 8-pixel gap on its right, so the last gap is part of the margin.
+                    rightMargin: VmSpacing.xl - VmSpacing.sm
                     topMargin: VmSpacing.xl
                     bottomMargin: VmSpacing.xl
-                    // Adaptive columns of 200 to 300 pixels, 8 apart; the row of cells is centred.
+                    // Adaptive columns of 200 to 300 pixels, 8 apart, sharing the width.
                     readonly property real available: width - leftMargin - rightMargin
-                    readonly property int columns: Math.max(1, Math.floor((available + VmSpacing.sm) / (200 + VmSpacing.sm)))
-                    readonly property real cardWidth: Math.min(300, Math.floor((available + VmSpacing.sm) / columns) - VmSpacing.sm)
+                    readonly property int columns: Math.max(1, Math.floor(available / (200 + VmSpacing.sm)))
+                    readonly property real cardWidth: Math.min(300, Math.floor(available / columns) - VmSpacing.sm)
                     cellWidth: cardWidth + VmSpacing.sm
                     // Room for a 4:3 picture and two caption lines.
                     cellHeight: Math.round(cardWidth * 3 / 4) + 44 + VmSpacing.sm
