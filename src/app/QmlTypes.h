@@ -20,6 +20,7 @@
 #include "PhotoListModel.h"
 #include "PhotosViewModel.h"
 #include "PlayerViewModel.h"
+#include "ProfileViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarRowState.h"
 #include "SidebarTab.h"
@@ -243,6 +244,14 @@ struct PlayerViewModelQml
     QML_FOREIGN(PlayerViewModel)
     QML_NAMED_ELEMENT(PlayerViewModel)
     QML_UNCREATABLE("Made by the app object for each episode page")
+};
+
+struct ProfileViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(ProfileViewModel)
+    QML_NAMED_ELEMENT(ProfileViewModel)
+    QML_UNCREATABLE("Made by the app object for each profile sheet")
 };
 
 struct SidebarModelQml

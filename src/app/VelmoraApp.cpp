@@ -107,6 +107,7 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
                                 m_authStore->tokenProvider(), m_clock, this);
     m_sidebar = new SidebarModel({m_authStore, m_apiClient, m_watchHistory, m_clock}, this);
     m_sidebar->setOnSelectVideo([content = m_content](const Video &video) { content->selectVideo(video); });
+    m_sidebar->setProfileModelFactory([this](QObject *owner) { return makeProfileViewModel(owner); });
     m_signIn = new SignInModel(m_authStore, this);
 
     // Reactions: sign-in starts or stops the saved-items listeners (never for the state at
@@ -219,6 +220,14 @@ PhotosViewModel *VelmoraApp::makePhotosViewModel(QObject *owner)
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     if (owner)
         connect(owner, &QObject::destroyed, model, &PhotosViewModel::retire);
+    return model;
+}
+
+ProfileViewModel *VelmoraApp::makeProfileViewModel(QObject *owner)
+{
+    // Saves and timers still running when the sheet closes find no model and change nothing.
+    auto *model = new ProfileViewModel({m_apiClient, m_clock, m_authStore, m_settings->siteBaseURL()}, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
 }
 

@@ -10,6 +10,7 @@
 #include "FirestoreManager.h"
 #include "PhotosViewModel.h"
 #include "PlayerViewModel.h"
+#include "ProfileViewModel.h"
 #include "SidebarModel.h"
 #include "SignInModel.h"
 #include "UpdateChecker.h"
@@ -99,6 +100,8 @@ public:
     Q_INVOKABLE VazaVarViewModel *makeVazaVarViewModel(QObject *owner);
     // The fan-photo gallery's model, gone once `owner` has gone and its loads and uploads ended.
     Q_INVOKABLE PhotosViewModel *makePhotosViewModel(QObject *owner);
+    // The own-profile sheet's model, living as long as `owner`.
+    Q_INVOKABLE ProfileViewModel *makeProfileViewModel(QObject *owner);
     // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty
     // `currentUserUID` means nobody is signed in.
     Q_INVOKABLE ExternalCommentReplyThreadModel *makeReplyThreadModel(QObject *owner, const QString &source,

@@ -2,7 +2,7 @@
 
 #include "AppError.h"
 #include "AuthStore.h"
-#include "BackgroundTask.h"
+#include "ChosenImage.h"
 #include "Clock.h"
 #include "FirestoreManager.h"
 #include "GenericOKResponse.h"
@@ -10,9 +10,7 @@
 #include "PhotoDetailViewModel.h"
 #include "PhotoLinks.h"
 #include "PhotosResponse.h"
-#include "PlatformError.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 using namespace std::chrono_literals;
@@ -20,22 +18,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kUploadMessageTime = 3s;
-
-// The whole file, read off the main thread: the member waits for it, so at normal priority.
-QCoro::Task<QByteArray> readWholeFile(QString path)
-{
-    return runInBackground<QByteArray>(
-        [path] {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw PlatformError(file.errorString());
-            QByteArray data = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw PlatformError(file.errorString());
-            return data;
-        },
-        QThread::NormalPriority);
-}
 
 // Built outside the coroutines: g++ 12 cannot put a braced list of literals in a coroutine frame.
 QueryItems pageQuery(int page)
@@ -321,16 +303,6 @@ void PhotosViewModel::closePhoto()
     Q_EMIT stateChanged();
 }
 
-QString PhotosViewModel::uploadMediaType(const QString &fileName)
-{
-    const QString extension = QFileInfo(fileName).suffix().toLower();
-    if (extension == u"png")
-        return QStringLiteral("image/png");
-    if (extension == u"heic")
-        return QStringLiteral("image/heic");
-    return QStringLiteral("image/jpeg");
-}
-
 void PhotosViewModel::uploadFile(const QUrl &file)
 {
     if (file.isEmpty())
@@ -358,7 +330,7 @@ QCoro::Task<void> PhotosViewModel::uploadChosenFile(QString path)
     setUploading(true);
     QByteArray data;
     try {
-        data = co_await readWholeFile(path);
+        data = co_await readChosenImage(path);
     } catch (...) {
         if (!self)
             co_return;
@@ -370,7 +342,7 @@ QCoro::Task<void> PhotosViewModel::uploadChosenFile(QString path)
         co_return;
     const QString name = QFileInfo(path).fileName();
     MultipartFormData form;
-    form.append(QStringLiteral("photo"), data, name, uploadMediaType(name));
+    form.append(QStringLiteral("photo"), data, name, chosenImageMediaType(name));
     co_await send(std::move(form));
 }
 
@@ -379,7 +351,7 @@ QCoro::Task<void> PhotosViewModel::uploadDroppedFile(QString path)
     const QPointer<PhotosViewModel> self(this);
     QByteArray data;
     try {
-        data = co_await readWholeFile(path);
+        data = co_await readChosenImage(path);
     } catch (...) {
         if (self)
             showUploadMessage(QStringLiteral("Upload failed: ") + errorDescription(std::current_exception()));

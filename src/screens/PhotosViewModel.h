@@ -96,9 +96,6 @@ public:
     // "dropped.jpg", each on its own. Refused (false) while nobody is signed in.
     Q_INVOKABLE bool handleDrop(const QList<QUrl> &files, const QVariantList &images);
 
-    // The media type the site is told for a chosen file, by its extension in any case.
-    static QString uploadMediaType(const QString &fileName);
-
 Q_SIGNALS:
     void photoTabChanged();
     void signedInChanged();

@@ -228,6 +228,13 @@ void installPhotos(FakeSite &site, const QJsonArray &samples, const QJsonArray &
             return FakeReply::json(R"({"ok":false,"error":"No photo"})", 400);
         return FakeReply::json(R"({"ok":true})");
     });
+    site.setHandler("POST", "/api/upload-avatar.php", [](const RecordedRequest &r) {
+        if (!r.hasHeader("Authorization"))
+            return FakeReply::json(R"({"ok":false,"error":"Sign in required"})", 401);
+        if (!r.body.contains("Content-Disposition: form-data; name=\"avatar\""))
+            return FakeReply::json(R"({"ok":false,"error":"No avatar"})", 400);
+        return FakeReply::json(R"({"ok":true})");
+    });
 }
 
 // A stand-in for the video platform's embedded player: a plain page without script.
