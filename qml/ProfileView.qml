@@ -15,6 +15,11 @@ Sheet {
     width: 440
     height: 580
     padding: 0
+    background: Rectangle {
+        color: VmColor.background
+        radius: VmRadius.lg
+        border.color: VmColor.border
+    }
 
     onOpened: if (sheet.model) sheet.model.loadProfile()
 

@@ -1,9 +1,11 @@
-// Renders the Photos tab against the sample site and saves a PNG:
+// Renders the Photos tab, or the own-profile sheet, against the sample site and saves a PNG:
 //   velmora-photos-screenshot grid|signedout|loading|error|banner|lightbox|scroll OUT.png [--count N]
+//   velmora-photos-screenshot profile|profile-error|profile-saved|profile-loading OUT.png
 // "scroll" serves N photos, loads them page by page while scrolling to the end and prints the
 // frame times and the peak memory.
 #include "PhotosViewModel.h"
 #include "PlayerFixture.h"
+#include "ProfileViewModel.h"
 #include "RenderSupport.h"
 #include "SampleSite.h"
 
@@ -15,9 +17,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaObject>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -55,6 +59,45 @@ long peakMemoryKiB()
     return -1;
 }
 
+// The sheet in a window of its own, as the member card presents it.
+int renderProfile(PlayerFixture &f, const QString &mode, const QString &out)
+{
+    if (mode == u"profile-error")
+        f.site.setReply(
+            "GET", "/api/vazavar/user-profile.php",
+            FakeReply::json(
+                R"({"profile":{"uid":"u","follower_count":"many","following_count":1,"badges":[]}})"));
+    if (mode == u"profile-loading")
+        f.site.setReply("GET", "/api/vazavar/user-profile.php", FakeReply::json("{}").held());
+    ProfileViewModel model({f.client.get(), &f.clock, f.store.get(), f.site.baseUrl()});
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QtQuick.Controls\nimport Velmora\n"
+                      "ApplicationWindow { width: 560; height: 680; visible: true; color: \"#111111\"\n"
+                      "  property ProfileViewModel sheetModel\n"
+                      "  ProfileView { model: sheetModel; visible: true } }",
+                      QUrl());
+    std::unique_ptr<QObject> window(
+        component.createWithInitialProperties({{QStringLiteral("sheetModel"), QVariant::fromValue(&model)}}));
+    auto *quickWindow = qobject_cast<QQuickWindow *>(window.get());
+    if (!quickWindow) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    settle(1500);
+    if (mode == u"profile-saved") {
+        model.setDisplayName(QStringLiteral("Mara Stone"));
+        model.saveDisplayName();
+        settle(800);
+    }
+    const QImage image = quickWindow->grabWindow();
+    if (image.isNull() || !image.save(out))
+        return 1;
+    std::printf("saved %s\n", qPrintable(out));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -85,6 +128,8 @@ int main(int argc, char *argv[])
         servePhotos(f.site, count);
     if (mode != u"signedout" && !f.signIn())
         return 1;
+    if (mode.startsWith(u"profile"))
+        return renderProfile(f, mode, args[2]);
     PhotosViewModel model({f.client.get(), &f.clock, f.store.get(), f.firestore.get(), f.site.baseUrl()});
     QCoro::waitFor(f.firestore->togglePhotoLike(PlayerFixture::member().uid, 61));
 
