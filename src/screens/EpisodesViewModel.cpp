@@ -3,25 +3,13 @@
 #include "AppError.h"
 #include "Clock.h"
 #include "EpisodesResponse.h"
+#include "TextTrim.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr auto kSearchDebounce = 400ms;
-
-// Blanks and tabs only: a line break typed into the field stays part of the search.
-QString trimBlanks(const QString &text)
-{
-    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text.at(start)))
-        ++start;
-    while (end > start && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
 
 } // namespace
 
@@ -80,7 +68,7 @@ void EpisodesViewModel::setSelectedYearValue(int year)
 
 bool EpisodesViewModel::hasActiveFilters() const
 {
-    return !trimBlanks(m_searchText).isEmpty() || m_sortOption != EpisodeSort::recent ||
+    return !trimSpacesAndTabs(m_searchText).isEmpty() || m_sortOption != EpisodeSort::recent ||
            m_selectedYear.has_value();
 }
 
@@ -108,7 +96,7 @@ EpisodesViewModel::DisplayState EpisodesViewModel::displayState() const
 QueryItems EpisodesViewModel::buildQuery(int page) const
 {
     QueryItems query{{"page", QString::number(page)}, {"limit", QString::number(kPageSize)}};
-    const QString search = trimBlanks(m_searchText);
+    const QString search = trimSpacesAndTabs(m_searchText);
     if (!search.isEmpty())
         query.insert("search", search);
     if (m_sortOption != EpisodeSort::recent)

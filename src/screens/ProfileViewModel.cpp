@@ -13,6 +13,7 @@
 #include "SaveDisplayNameRequest.h"
 #include "SaveHandleRequest.h"
 #include "SaveProfileFieldsRequest.h"
+#include "TextTrim.h"
 #include "UserProfileResponse.h"
 
 #include <QFileInfo>
@@ -22,19 +23,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kSuccessTime = 2s;
-
-// Spaces and tabs only: a line break at either end is sent as typed.
-QString trimBlanks(const QString &text)
-{
-    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text.at(start)))
-        ++start;
-    while (end > start && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
 
 std::optional<QString> unlessEmpty(const QString &text)
 {
@@ -204,7 +192,7 @@ template <typename Body> QCoro::Task<void> ProfileViewModel::save(QString path, 
 
 void ProfileViewModel::saveDisplayName()
 {
-    const QString name = trimBlanks(m_displayName);
+    const QString name = trimSpacesAndTabs(m_displayName);
     if (!name.isEmpty())
         save(QStringLiteral("save-display-name.php"), SaveDisplayNameRequest{name},
              QStringLiteral("Name saved"));
@@ -212,7 +200,7 @@ void ProfileViewModel::saveDisplayName()
 
 void ProfileViewModel::saveHandle()
 {
-    const QString handle = trimBlanks(m_handle);
+    const QString handle = trimSpacesAndTabs(m_handle);
     if (!handle.isEmpty())
         save(QStringLiteral("vazavar/save-handle.php"), SaveHandleRequest{handle},
              QStringLiteral("Handle saved"));
