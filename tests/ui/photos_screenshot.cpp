@@ -141,7 +141,8 @@ int main(int argc, char *argv[])
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Velmora/PhotosView.qml")));
     if (view.status() != QQuickView::Ready)
         return 1;
-    view.resize(1100, 800);
+    // The lightbox tall enough to show its comments under the picture.
+    view.resize(1100, mode == u"lightbox" ? 1250 : 800);
     view.show();
     settle(1500);
     if (mode == u"banner") {
