@@ -164,7 +164,8 @@ SplitView {
                                                : tab === SidebarTabInfo.guests ? "GuestListView.qml"
                                                : tab === SidebarTabInfo.concerts ? "ConcertGuideView.qml"
                                                : tab === SidebarTabInfo.newReleases ? "NewReleasesView.qml"
-                                               : tab === SidebarTabInfo.search ? "SearchView.qml" : ""
+                                               : tab === SidebarTabInfo.search ? "SearchView.qml"
+                                               : tab === SidebarTabInfo.photos ? "PhotosView.qml" : ""
             function show() {
                 if (screenFile !== "")
                     setSource(screenFile, { app: root.app })

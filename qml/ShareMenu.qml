@@ -3,17 +3,19 @@ import QtQuick.Controls.Basic
 import Velmora
 
 // The share menu of every screen: "Open in Browser", only for a link that can open, then
-// "Copy Link", always.
+// "Copy Link", always. Where the two differ (a photo's image and its page), `openLink` is the
+// one that opens.
 Menu {
     id: menu
     property string link
+    property string openLink: link
 
     MenuItem {
         objectName: "openInBrowserItem"
         text: "Open in Browser"
-        visible: LinkOpener.canOpenLink(menu.link)
+        visible: LinkOpener.canOpenLink(menu.openLink)
         height: visible ? implicitHeight : 0
-        onTriggered: LinkOpener.open(menu.link)
+        onTriggered: LinkOpener.open(menu.openLink)
     }
     MenuItem {
         objectName: "copyLinkItem"

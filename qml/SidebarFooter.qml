@@ -336,6 +336,8 @@ Column {
     Loader {
         active: sidebarFooter.model.showProfile
         sourceComponent: ProfileView {
+            id: profileSheet
+            model: sidebarFooter.model.makeProfileViewModel(profileSheet)
             visible: true
             onClosed: sidebarFooter.model.showProfile = false
         }

@@ -31,8 +31,12 @@
 #include "NotificationListModel.h"
 #include "NotificationSettingsModel.h"
 #include "NotificationsViewModel.h"
+#include "PhotoDetailViewModel.h"
+#include "PhotoListModel.h"
 #include "PhotoPicker.h"
+#include "PhotosViewModel.h"
 #include "PlayerViewModel.h"
+#include "ProfileViewModel.h"
 #include "SearchViewModel.h"
 #include "SettingsViewModel.h"
 #include "SidebarModel.h"
@@ -318,12 +322,44 @@ struct MemberCardBadgeQml
     QML_UNCREATABLE("Made by the sidebar model")
 };
 
+struct PhotoDetailViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(PhotoDetailViewModel)
+    QML_NAMED_ELEMENT(PhotoDetailViewModel)
+    QML_UNCREATABLE("Made by the photo gallery for the photo it opens")
+};
+
+struct PhotoListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(PhotoListModel)
+    QML_NAMED_ELEMENT(PhotoListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct PhotosViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(PhotosViewModel)
+    QML_NAMED_ELEMENT(PhotosViewModel)
+    QML_UNCREATABLE("Made by the app object for each photo gallery")
+};
+
 struct PlayerViewModelQml
 {
     Q_GADGET
     QML_FOREIGN(PlayerViewModel)
     QML_NAMED_ELEMENT(PlayerViewModel)
     QML_UNCREATABLE("Made by the app object for each episode page")
+};
+
+struct ProfileViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(ProfileViewModel)
+    QML_NAMED_ELEMENT(ProfileViewModel)
+    QML_UNCREATABLE("Made by the app object for each profile sheet")
 };
 
 struct SidebarModelQml

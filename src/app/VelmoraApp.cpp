@@ -109,6 +109,7 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
                                 m_authStore->tokenProvider(), m_clock, this);
     m_sidebar = new SidebarModel({m_authStore, m_apiClient, m_watchHistory, m_clock}, this);
     m_sidebar->setOnSelectVideo([content = m_content](const Video &video) { content->selectVideo(video); });
+    m_sidebar->setProfileModelFactory([this](QObject *owner) { return makeProfileViewModel(owner); });
     m_signIn = new SignInModel(m_authStore, this);
 
     // Reactions: sign-in starts or stops the saved-items listeners (never for the state at
@@ -319,6 +320,24 @@ GuestListViewModel *VelmoraApp::makeGuestListViewModel(QObject *owner)
 SitePageModel *VelmoraApp::makeSitePageModel(const QString &path, QObject *owner)
 {
     auto *model = new SitePageModel(m_settings->siteBaseURL(), path, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
+PhotosViewModel *VelmoraApp::makePhotosViewModel(QObject *owner)
+{
+    auto *model = new PhotosViewModel(
+        {m_apiClient, m_clock, m_authStore, m_firestoreManager, m_settings->siteBaseURL()}, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &PhotosViewModel::retire);
+    return model;
+}
+
+ProfileViewModel *VelmoraApp::makeProfileViewModel(QObject *owner)
+{
+    // Saves and timers still running when the sheet closes find no model and change nothing.
+    auto *model = new ProfileViewModel({m_apiClient, m_clock, m_authStore, m_settings->siteBaseURL()}, owner);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
 }

@@ -16,7 +16,9 @@
 #include "LiveNow.h"
 #include "NotificationSettingsModel.h"
 #include "NotificationsViewModel.h"
+#include "PhotosViewModel.h"
 #include "PlayerViewModel.h"
+#include "ProfileViewModel.h"
 #include "SearchViewModel.h"
 #include "SettingsViewModel.h"
 #include "SidebarModel.h"
@@ -128,6 +130,10 @@ public:
     Q_INVOKABLE GuestListViewModel *makeGuestListViewModel(QObject *owner);
     // A page of the site at `path` ("/concerts"), living as long as `owner`.
     Q_INVOKABLE SitePageModel *makeSitePageModel(const QString &path, QObject *owner);
+    // The fan-photo gallery's model, gone once `owner` has gone and its loads and uploads ended.
+    Q_INVOKABLE PhotosViewModel *makePhotosViewModel(QObject *owner);
+    // The own-profile sheet's model, living as long as `owner`.
+    Q_INVOKABLE ProfileViewModel *makeProfileViewModel(QObject *owner);
     // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty
     // `currentUserUID` means nobody is signed in.
     Q_INVOKABLE ExternalCommentReplyThreadModel *makeReplyThreadModel(QObject *owner, const QString &source,

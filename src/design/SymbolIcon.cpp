@@ -41,6 +41,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("velmora-checkmark-circle-filled")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("velmora-checkmark-circle")},
         {QStringLiteral("xmark.circle"), QStringLiteral("dialog-cancel")},
+        {QStringLiteral("camera.fill"), QStringLiteral("camera-photo-symbolic")},
         {QStringLiteral("eye"), QStringLiteral("view-visible")},
         {QStringLiteral("guitars"), QStringLiteral("favorite-genres-amarok")},
         {QStringLiteral("link"), QStringLiteral("link")},

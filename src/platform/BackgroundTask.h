@@ -30,9 +30,11 @@ template <typename T> struct Awaiter
 
 } // namespace BackgroundTaskDetail
 
-// Runs `job` on a low-priority thread of its own and resumes the caller on the main thread
-// with its result or its exception. The job must touch no state of the main thread.
-template <typename T> QCoro::Task<T> runInBackground(std::function<T()> job)
+// Runs `job` on a thread of its own and resumes the caller on the main thread with its result or
+// its exception. The job must touch no state of the main thread. Upkeep runs at low priority;
+// work the member waits for (reading a chosen file) at normal priority.
+template <typename T>
+QCoro::Task<T> runInBackground(std::function<T()> job, QThread::Priority priority = QThread::LowPriority)
 {
     auto state = std::make_shared<BackgroundTaskDetail::State<T>>();
     QThread *thread = QThread::create([state, job = std::move(job)] {
@@ -50,7 +52,7 @@ template <typename T> QCoro::Task<T> runInBackground(std::function<T()> job)
             Qt::QueuedConnection);
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start(QThread::LowPriority);
+    thread->start(priority);
     BackgroundTaskDetail::Awaiter<T> awaiter{state};
     co_await awaiter;
     if (state->error)

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "EpisodesResponse.h"
 #include "SearchText.h"
+#include "TextTrim.h"
 
 using namespace std::chrono_literals;
 
@@ -68,7 +69,7 @@ void EpisodesViewModel::setSelectedYearValue(int year)
 
 bool EpisodesViewModel::hasActiveFilters() const
 {
-    return !trimBlanks(m_searchText).isEmpty() || m_sortOption != EpisodeSort::recent ||
+    return !trimSpacesAndTabs(m_searchText).isEmpty() || m_sortOption != EpisodeSort::recent ||
            m_selectedYear.has_value();
 }
 
@@ -96,7 +97,7 @@ EpisodesViewModel::DisplayState EpisodesViewModel::displayState() const
 QueryItems EpisodesViewModel::buildQuery(int page) const
 {
     QueryItems query{{"page", QString::number(page)}, {"limit", QString::number(kPageSize)}};
-    const QString search = trimBlanks(m_searchText);
+    const QString search = trimSpacesAndTabs(m_searchText);
     if (!search.isEmpty())
         query.insert("search", search);
     if (m_sortOption != EpisodeSort::recent)

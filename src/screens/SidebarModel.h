@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProfileViewModel.h"
+
 #include "AuthStore.h"
 #include "CancelToken.h"
 #include "ContinueWatchingTile.h"
@@ -62,6 +64,15 @@ public:
     ~SidebarModel() override;
 
     AuthStore *authStore() const { return m_authStore; }
+    // How the member card makes the model of the own-profile sheet it presents.
+    void setProfileModelFactory(std::function<ProfileViewModel *(QObject *owner)> factory)
+    {
+        m_profileModelFactory = std::move(factory);
+    }
+    Q_INVOKABLE ProfileViewModel *makeProfileViewModel(QObject *owner) const
+    {
+        return m_profileModelFactory ? m_profileModelFactory(owner) : nullptr;
+    }
     qint64 unreadCount() const { return m_unreadCount; }
     qint64 unreadMessages() const { return m_unreadMessages; }
     const QSet<SidebarTab::Tab> &newContentTabs() const { return m_newContentTabs; }
@@ -155,4 +166,5 @@ private:
     std::optional<QString> m_memberUid; // whose refresh ran last
     CancelToken m_refreshToken;         // of the member's session: its loads and re-reads
     CancelToken m_pollToken;            // of the polling loop
+    std::function<ProfileViewModel *(QObject *)> m_profileModelFactory;
 };

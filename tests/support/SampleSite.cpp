@@ -277,6 +277,61 @@ void installForumMembers(FakeSite &site, const QJsonArray &members)
     site.setHandler("POST", "/api/vazavar/create-topic.php", createdTopic);
 }
 
+// The sample photos, then older ones made up to fill a few pages, paged by "page" and "limit";
+// the comments of one photo by "photo_id"; uploads acknowledged when they carry a "photo" part.
+void installPhotos(FakeSite &site, const QJsonArray &samples, const QJsonArray &comments)
+{
+    QJsonArray photos = samples;
+    const char *const members[][2] = {
+        {"sample-member-1", "Mara Stone"}, {"sample-member-2", "Theo Marsh"}, {"sample-member-3", nullptr}};
+    const char *const captions[] = {"Encore", "", "Crowd surf", "Merch line", "Last song"};
+    for (int id = 57; id > 2; --id) {
+        const auto &member = members[id % 3];
+        QJsonObject photo{{"id", id},
+                          {"uid", member[0]},
+                          {"thumbUrl", QString("/uploads/fan-photos/%1_thumb.jpg").arg(id)},
+                          {"photoUrl", QString("/uploads/fan-photos/%1.jpg").arg(id)},
+                          {"uploadedAt", QString("2024-03-%1 21:00:00").arg(1 + id % 28, 2, 10, QChar('0'))},
+                          {"viewCount", id % 7}};
+        if (member[1])
+            photo.insert("displayName", member[1]);
+        if (*captions[id % 5])
+            photo.insert("caption", captions[id % 5]);
+        photos.append(photo);
+    }
+    site.setHandler("GET", "/api/photos.php", [photos](const RecordedRequest &r) {
+        const qsizetype limit = std::max(1, r.query.value("limit", "30").toInt());
+        const qsizetype page = std::max(1, r.query.value("page", "1").toInt());
+        QJsonArray slice;
+        for (qsizetype i = (page - 1) * limit; i < std::min(photos.size(), page * limit); ++i)
+            slice.append(photos.at(i));
+        return jsonReply(
+            {{"photos", slice}, {"hasMore", page * limit < photos.size()}, {"total", photos.size()}});
+    });
+    site.setHandler("GET", "/api/photo-comments.php", [comments](const RecordedRequest &r) {
+        QJsonArray found;
+        for (const QJsonValue &c : comments)
+            if (QString::number(c.toObject().value("photo_id").toInteger()) == r.query.value("photo_id"))
+                found.append(c);
+        return jsonReply({{"comments", found}});
+    });
+    site.setHandler("POST", "/api/upload-photo.php", [](const RecordedRequest &r) {
+        if (!r.hasHeader("Authorization"))
+            return FakeReply::json(R"({"ok":false,"error":"Sign in required"})", 401);
+        if (!r.header("Content-Type").startsWith("multipart/form-data") ||
+            !r.body.contains("Content-Disposition: form-data; name=\"photo\""))
+            return FakeReply::json(R"({"ok":false,"error":"No photo"})", 400);
+        return FakeReply::json(R"({"ok":true})");
+    });
+    site.setHandler("POST", "/api/upload-avatar.php", [](const RecordedRequest &r) {
+        if (!r.hasHeader("Authorization"))
+            return FakeReply::json(R"({"ok":false,"error":"Sign in required"})", 401);
+        if (!r.body.contains("Content-Disposition: form-data; name=\"avatar\""))
+            return FakeReply::json(R"({"ok":false,"error":"No avatar"})", 400);
+        return FakeReply::json(R"({"ok":true})");
+    });
+}
+
 // A stand-in for the video platform's embedded player: a plain page without script.
 FakeReply embedPage(const QJsonArray &videos, const RecordedRequest &r)
 {
@@ -709,6 +764,8 @@ void install(FakeSite &site, const QString &dataDir)
     installSearch(site, videos,
                   readObject(dataDir + "/api/vazavar/topics.php.json").value("topics").toArray(),
                   readObject(dataDir + "/api/bands.php.json").value("bands").toArray());
+    installPhotos(site, readObject(dataDir + "/api/photos.php.json").value("photos").toArray(),
+                  readObject(dataDir + "/api/photo-comments.php.json").value("comments").toArray());
     // An update archive made with tools/release, when one is put beside the sample replies.
     site.setHandler("GET", QStringLiteral("/api/mac-download.php"), [dataDir](const RecordedRequest &) {
         QFile archive(dataDir + QStringLiteral("/api/mac-download.zip"));

@@ -1,6 +1,8 @@
 #include "DecodeOutcome.h"
 #include "FanPhoto.h"
 #include "PhotoComment.h"
+#include "PhotoCommentsResponse.h"
+#include "PhotosResponse.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -23,14 +25,12 @@ const QJsonObject fullPhoto{{"id", 5},
 const QJsonObject minimalPhoto{{"id", 5}, {"uid", "0017"}};
 const QJsonObject minimalComment{{"id", 1}, {"uid", "u"}, {"body", "Nice"}};
 
+const QJsonObject photoPage{{"photos", QJsonArray{minimalPhoto}}, {"hasMore", true}, {"total", 31}};
+
 QByteArray photoList(const QJsonObject &photo)
 {
-    return jsonBytes(QJsonObject{{"photos", QJsonArray{minimalPhoto, photo}}});
+    return jsonBytes(withKey(photoPage, "photos", QJsonArray{minimalPhoto, photo}));
 }
-
-// The list envelopes belong to the screens; these stand in for them.
-using PhotoList = Under<QList<FanPhoto>, u"photos">;
-using CommentList = Under<QList<PhotoComment>, u"comments">;
 
 QByteArray commentList(const QJsonObject &comment)
 {
@@ -74,6 +74,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("outcome");
         QTest::newRow("full") << photoList(fullPhoto) << "ok";
+        QTest::newRow("no photos") << jsonBytes(withKey(photoPage, "photos", QJsonValue::Undefined))
+                                   << "missing:photos";
+        QTest::newRow("no hasMore") << jsonBytes(withKey(photoPage, "hasMore", QJsonValue::Undefined))
+                                    << "missing:hasMore";
+        QTest::newRow("no total") << jsonBytes(withKey(photoPage, "total", QJsonValue::Undefined))
+                                  << "missing:total";
+        QTest::newRow("null total") << jsonBytes(withKey(photoPage, "total", QJsonValue::Null))
+                                    << "null:total";
         QTest::newRow("no uid") << photoList(withKey(fullPhoto, "uid", QJsonValue::Undefined))
                                 << "missing:photos.Index 1.uid";
         QTest::newRow("id as text") << photoList(withKey(fullPhoto, "id", "5")) << "type:photos.Index 1.id";
@@ -85,7 +93,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, outcome);
-        QCOMPARE(decodeOutcome<PhotoList>(json), outcome);
+        QCOMPARE(decodeOutcome<PhotosResponse>(json), outcome);
     }
 
     void equalityCoversEveryField_data()
@@ -130,6 +138,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("outcome");
         QTest::newRow("minimal") << commentList(minimalComment) << "ok";
+        QTest::newRow("no comments") << QByteArray(R"({"count":2})") << "missing:comments";
+        QTest::newRow("other keys ignored") << QByteArray(R"({"comments":[],"count":0})") << "ok";
         QTest::newRow("no body") << commentList(withKey(minimalComment, "body", QJsonValue::Undefined))
                                  << "missing:comments.Index 1.body";
         QTest::newRow("null body") << commentList(withKey(minimalComment, "body", QJsonValue::Null))
@@ -142,7 +152,16 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, outcome);
-        QCOMPARE(decodeOutcome<CommentList>(json), outcome);
+        QCOMPARE(decodeOutcome<PhotoCommentsResponse>(json), outcome);
+    }
+
+    void pageKeepsItsValues()
+    {
+        const auto page = decodeJson<PhotosResponse>(photoList(fullPhoto));
+        QCOMPARE(page.photos.size(), 2);
+        QCOMPARE(page.photos.at(1), decodeJson<FanPhoto>(jsonBytes(fullPhoto)));
+        QVERIFY(page.hasMore);
+        QCOMPARE(page.total, 31);
     }
 
     void fullComment()

@@ -1,0 +1,420 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Velmora
+
+// The Photos tab: the fan photos as a grid loaded page by page, the member's tabs, the upload by
+// file or drop with its banner, and the lightbox of the photo opened.
+Item {
+    id: view
+    // The app makes the gallery's model for this view unless one is given.
+    property VelmoraApp app
+    property PhotosViewModel model: app ? app.makePhotosViewModel(view) : null
+    readonly property int state: model.displayState
+
+    Component.onCompleted: model.appear()
+
+    Loader {
+        id: lightbox
+        anchors.fill: parent
+        active: view.state === PhotosViewModel.Lightbox
+        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+        // qmllint disable unqualified
+        sourceComponent: PhotoDetailView {
+            model: view.model.detail
+        }
+        // qmllint enable unqualified
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        visible: view.state !== PhotosViewModel.Lightbox
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: VmSpacing.xl
+            Layout.rightMargin: VmSpacing.xl
+            Layout.topMargin: VmSpacing.md
+            Layout.bottomMargin: VmSpacing.md
+            spacing: VmSpacing.md
+            Label {
+                text: view.model.title
+                font: VmFont.title
+                color: VmColor.textPrimary
+                Accessible.role: Accessible.Heading
+            }
+            Item { Layout.fillWidth: true }
+            AbstractButton {
+                id: uploadButton
+                objectName: "uploadButton"
+                visible: view.model.isSignedIn
+                enabled: !view.model.isUploading
+                text: view.model.isUploading ? "Uploading..." : "Upload Photo"
+                focusPolicy: Qt.TabFocus
+                leftPadding: VmSpacing.md
+                rightPadding: VmSpacing.md
+                topPadding: VmSpacing.sm
+                bottomPadding: VmSpacing.sm
+                opacity: enabled ? 1 : 0.6
+                Accessible.onPressAction: uploadButton.clicked()
+                Keys.onReturnPressed: uploadButton.clicked()
+                Keys.onEnterPressed: uploadButton.clicked()
+                onClicked: picker.open()
+                contentItem: Row {
+                    spacing: VmSpacing.xs
+                    IconImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: SymbolIcon.themeName("plus")
+                        color: VmColor.background
+                        sourceSize.width: 12
+                        sourceSize.height: 12
+                    }
+                    Label {
+                        text: uploadButton.text
+                        font: VmFont.caption
+                        color: VmColor.background
+                    }
+                }
+                background: Rectangle {
+                    radius: height / 2
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: VmColor.accent }
+                        GradientStop { position: 1; color: VmColor.accentSecondary }
+                    }
+                }
+                FocusRing { ownerRadius: uploadButton.height / 2 }
+            }
+        }
+
+        Item {
+            id: content
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Column {
+                visible: view.state === PhotosViewModel.Loading
+                anchors.centerIn: parent
+                spacing: VmSpacing.md
+                Spinner { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48 }
+                Label { text: "Loading photos..."; font: VmFont.body; color: VmColor.textSecondary }
+            }
+
+            Column {
+                objectName: "photosError"
+                visible: view.state === PhotosViewModel.Failed
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
+                spacing: VmSpacing.md
+                IconImage {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: SymbolIcon.themeName("exclamationmark.triangle")
+                    color: VmColor.textTertiary
+                    sourceSize.width: 40
+                    sourceSize.height: 40
+                }
+                Label {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: view.model.errorMessage
+                    font: VmFont.body
+                    color: VmColor.textSecondary
+                }
+                PushButton {
+                    objectName: "retryButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Retry"
+                    palette.button: VmColor.accent
+                    palette.buttonText: VmColor.background
+                    onClicked: view.model.retry()
+                }
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 0
+                visible: view.state === PhotosViewModel.Content
+
+                RowLayout {
+                    visible: view.model.isSignedIn
+                    Layout.fillWidth: true
+                    Layout.leftMargin: VmSpacing.xl
+                    Layout.rightMargin: VmSpacing.xl
+                    Layout.topMargin: VmSpacing.sm
+                    Layout.bottomMargin: VmSpacing.sm
+                    spacing: VmSpacing.sm
+                    Repeater {
+                        model: 3
+                        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                        // qmllint disable unqualified
+                        delegate: AbstractButton {
+                            id: chip
+                            required property int index
+                            objectName: "photoTab" + index
+                            readonly property bool selected: view.model.photoTab === index
+                            text: view.model.tabLabel(index)
+                            focusPolicy: Qt.TabFocus
+                            leftPadding: VmSpacing.md
+                            rightPadding: VmSpacing.md
+                            topPadding: VmSpacing.xs + 2
+                            bottomPadding: VmSpacing.xs + 2
+                            Accessible.checkable: true
+                            Accessible.checked: selected
+                            Accessible.onPressAction: chip.clicked()
+                            Keys.onReturnPressed: chip.clicked()
+                            Keys.onEnterPressed: chip.clicked()
+                            onClicked: view.model.photoTab = index
+                            contentItem: Label {
+                                text: chip.text
+                                font: VmFont.caption
+                                color: chip.selected ? VmColor.background : VmColor.textSecondary
+                            }
+                            background: Rectangle {
+                                radius: height / 2
+                                color: chip.selected ? VmColor.accent : VmColor.surface
+                            }
+                            FocusRing { ownerRadius: chip.height / 2 }
+                        }
+                        // qmllint enable unqualified
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+
+                Rectangle {
+                    visible: view.model.isSignedIn
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 1
+                    color: VmColor.border
+                }
+
+                GridView {
+                    id: grid
+                    objectName: "photoGrid"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    leftMargin: VmSpacing.xl
+                    // Each cell carries the 8-pixel gap on its right, so the last gap is part of the margin.
+                    rightMargin: VmSpacing.xl - VmSpacing.sm
+                    topMargin: VmSpacing.xl
+                    bottomMargin: VmSpacing.xl
+                    // Adaptive columns of 200 to 300 pixels, 8 apart, sharing the width.
+                    readonly property real available: width - leftMargin - rightMargin
+                    readonly property int columns: Math.max(1, Math.floor(available / (200 + VmSpacing.sm)))
+                    readonly property real cardWidth: Math.min(300, Math.floor(available / columns) - VmSpacing.sm)
+                    cellWidth: cardWidth + VmSpacing.sm
+                    // Room for a 4:3 picture and two caption lines.
+                    cellHeight: Math.round(cardWidth * 3 / 4) + 44 + VmSpacing.sm
+                    cacheBuffer: cellHeight * 2
+                    model: view.model.photos
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+                    boundsBehavior: Flickable.StopAtBounds
+
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.List
+                    Accessible.name: "Fan photos"
+                    onActiveFocusChanged: {
+                        if (!activeFocus || count === 0)
+                            return
+                        if (currentIndex < 0)
+                            currentIndex = Math.max(0, indexAt(cellWidth / 2, Math.max(0, contentY) + cellHeight / 2))
+                        positionViewAtIndex(currentIndex, GridView.Contain)
+                    }
+
+                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                    // qmllint disable unqualified
+                    delegate: FocusScope {
+                        id: cell
+                        required property int index
+                        required property string caption
+                        required property url thumbnail
+                        required property string accessibleText
+                        width: grid.cellWidth
+                        height: grid.cellHeight
+
+                        function open() {
+                            view.model.selectPhoto(cell.index)
+                        }
+                        function openMenuFromKeyboard() {
+                            menu.popup(card, VmSpacing.xl, VmSpacing.xl)
+                            menu.currentIndex = 0
+                        }
+
+                        HoverLift {
+                            id: card
+                            objectName: "photoCard"
+                            width: grid.cardWidth
+                            height: grid.cellHeight - VmSpacing.sm
+                            radius: VmRadius.sm
+                            liftScale: 1.02
+                            focus: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: cell.accessibleText
+                            Accessible.onPressAction: cell.open()
+                            Keys.onSpacePressed: cell.open()
+                            Keys.onReturnPressed: cell.open()
+                            Keys.onEnterPressed: cell.open()
+                            Keys.onMenuPressed: cell.openMenuFromKeyboard()
+                            Keys.onPressed: event => {
+                                if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                                    cell.openMenuFromKeyboard()
+                                    event.accepted = true
+                                }
+                            }
+
+                            Rectangle {
+                                width: card.width
+                                height: card.height
+                                radius: VmRadius.sm
+                                color: VmColor.surface
+                                clip: true
+                                Column {
+                                    width: parent.width
+                                    Item {
+                                        width: parent.width
+                                        height: Math.round(width * 3 / 4)
+                                        Rectangle {
+                                            anchors.fill: parent
+                                            visible: thumb.status !== Image.Ready
+                                            color: VmColor.border
+                                            IconImage {
+                                                anchors.centerIn: parent
+                                                name: SymbolIcon.themeName("photo")
+                                                color: VmColor.textTertiary
+                                                sourceSize.width: 28
+                                                sourceSize.height: 28
+                                            }
+                                            BusyIndicator {
+                                                anchors.centerIn: parent
+                                                visible: thumb.status === Image.Loading
+                                                running: visible
+                                            }
+                                        }
+                                        Image {
+                                            id: thumb
+                                            anchors.fill: parent
+                                            source: cell.thumbnail
+                                            // Decoded at the card's size, never the full picture.
+                                            sourceSize.width: grid.cardWidth
+                                            fillMode: Image.PreserveAspectFit
+                                            asynchronous: true
+                                            cache: false
+                                        }
+                                    }
+                                    Label {
+                                        visible: cell.caption !== ""
+                                        width: parent.width
+                                        padding: VmSpacing.sm
+                                        text: cell.caption
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
+                                        elide: Text.ElideRight
+                                        font: VmFont.caption
+                                        color: VmColor.textSecondary
+                                    }
+                                }
+                            }
+                            FocusRing {
+                                shown: card.activeFocus
+                                ownerRadius: VmRadius.sm
+                            }
+                        }
+                        MouseArea {
+                            anchors.fill: card
+                            acceptedButtons: Qt.LeftButton | Qt.RightButton
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: mouse => {
+                                if (mouse.button === Qt.RightButton) {
+                                    grid.currentIndex = cell.index
+                                    menu.popup()
+                                } else {
+                                    cell.open()
+                                }
+                            }
+                        }
+                        ShareMenu {
+                            id: menu
+                            objectName: "photoMenu"
+                            openLink: view.model.imageLinkAt(cell.index)
+                            link: view.model.photoLinkAt(cell.index)
+                        }
+                    }
+                    // qmllint enable unqualified
+
+                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                    // qmllint disable unqualified
+                    footer: Item {
+                        width: grid.width - grid.leftMargin - grid.rightMargin
+                        height: view.model.hasMore ? loadMore.implicitHeight + 2 * VmSpacing.xl : 1
+                        PushButton {
+                            id: loadMore
+                            objectName: "loadMoreButton"
+                            anchors.centerIn: parent
+                            visible: view.model.hasMore
+                            enabled: !view.model.isLoading
+                            text: "Load More"
+                            palette.button: VmColor.accent
+                            palette.buttonText: VmColor.background
+                            onClicked: view.model.loadMore()
+                        }
+                    }
+                    // qmllint enable unqualified
+
+                    // Files and image data dropped on the grid are uploaded, each on its own.
+                    DropArea {
+                        anchors.fill: parent
+                        onEntered: drag => { drag.accepted = view.model.isSignedIn }
+                        onDropped: drop => {
+                            const images = []
+                            if (!drop.hasUrls) {
+                                for (const format of drop.formats) {
+                                    if (format.startsWith("image/")) {
+                                        images.push(drop.getDataAsArrayBuffer(format))
+                                        break
+                                    }
+                                }
+                            }
+                            drop.accepted = view.model.handleDrop(drop.urls, images)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // The upload banner over the top edge.
+    Label {
+        id: banner
+        objectName: "uploadBanner"
+        readonly property bool shown: view.model.uploadMessage !== ""
+        property string lastText
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: shown ? VmSpacing.md : -height
+        opacity: shown ? 1 : 0
+        text: shown ? view.model.uploadMessage : lastText
+        onTextChanged: if (shown) lastText = text
+        textFormat: Text.PlainText
+        font: VmFont.caption
+        color: VmColor.systemGreen
+        padding: VmSpacing.sm
+        leftPadding: VmSpacing.md
+        rightPadding: VmSpacing.md
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+        background: Rectangle { radius: height / 2; color: VmColor.surface }
+        MotionSafeAnimation on y { NumberAnimation { duration: VmAnimation.standardDuration } }
+        MotionSafeAnimation on opacity { NumberAnimation { duration: VmAnimation.standardDuration } }
+    }
+
+    ImageFilePicker {
+        id: picker
+        message: "Choose a photo to upload"
+        onPicked: file => view.model.uploadFile(file)
+    }
+}
