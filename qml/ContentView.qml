@@ -105,16 +105,20 @@ SplitView {
             // Screens load by address, so the start-up does not compile them.
             readonly property bool showsEpisodes: root.content.selectedTab === SidebarTabInfo.episodes
             readonly property bool showsVazaVar: root.content.selectedTab === SidebarTabInfo.vazavar
+            readonly property bool showsMessages: root.content.selectedTab === SidebarTabInfo.messages
             function show() {
                 if (showsEpisodes)
                     setSource("EpisodesView.qml", { app: root.app })
                 else if (showsVazaVar)
                     setSource("VazaVarView.qml", { app: root.app })
+                else if (showsMessages)
+                    setSource("MessagesView.qml", { app: root.app })
                 else
                     sourceComponent = placeholderScreen
             }
             onShowsEpisodesChanged: show()
             onShowsVazaVarChanged: show()
+            onShowsMessagesChanged: show()
             Component.onCompleted: show()
         }
     }

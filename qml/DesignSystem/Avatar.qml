@@ -7,10 +7,28 @@ import Velmora
 Canvas {
     id: avatar
     property url source
+    property real symbolSize: 8
+    // The person also stands in while the picture loads and when it fails, not only without one.
+    property bool symbolUntilLoaded: false
+    property bool pictureLoaded: false
     implicitWidth: 16
     implicitHeight: 16
-    onSourceChanged: if (String(source) !== "") loadImage(source)
-    onImageLoaded: requestPaint()
+    // A picture another avatar has loaded already reports no load of its own.
+    function load() {
+        pictureLoaded = false
+        if (String(source) === "")
+            return
+        loadImage(source)
+        if (isImageLoaded(source)) {
+            pictureLoaded = true
+            requestPaint()
+        }
+    }
+    onSourceChanged: load()
+    onImageLoaded: {
+        pictureLoaded = isImageLoaded(source)
+        requestPaint()
+    }
     onPaint: {
         const ctx = getContext("2d")
         ctx.reset()
@@ -23,13 +41,13 @@ Canvas {
         if (String(source) !== "" && isImageLoaded(source))
             ctx.drawImage(source, 0, 0, width, height)
     }
-    Component.onCompleted: if (String(source) !== "") loadImage(source)
+    Component.onCompleted: load()
     IconImage {
         anchors.centerIn: parent
-        visible: String(avatar.source) === ""
+        visible: String(avatar.source) === "" || (avatar.symbolUntilLoaded && !avatar.pictureLoaded)
         name: SymbolIcon.themeName("person.fill")
         color: VmColor.textTertiary
-        width: 8
-        height: 8
+        width: avatar.symbolSize
+        height: avatar.symbolSize
     }
 }

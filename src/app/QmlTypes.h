@@ -5,6 +5,7 @@
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
 #include "ContinueWatchingTile.h"
+#include "ConversationListModel.h"
 #include "EpisodeListModel.h"
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyListModel.h"
@@ -16,6 +17,8 @@
 #include "MarkupDocument.h"
 #include "MemberCard.h"
 #include "MemberCardBadge.h"
+#include "MessageListModel.h"
+#include "MessagesViewModel.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarRowState.h"
@@ -23,6 +26,7 @@
 #include "SignInModel.h"
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
+#include "ThreadViewModel.h"
 #include "TopicListModel.h"
 #include "UpdateChecker.h"
 #include "VazaVarViewModel.h"
@@ -277,4 +281,36 @@ struct VazaVarViewModelQml
     QML_FOREIGN(VazaVarViewModel)
     QML_NAMED_ELEMENT(VazaVarViewModel)
     QML_UNCREATABLE("Made by the app object for each topic list")
+};
+
+struct ConversationListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(ConversationListModel)
+    QML_NAMED_ELEMENT(ConversationListModel)
+    QML_UNCREATABLE("Owned by the messages screen's model")
+};
+
+struct MessageListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(MessageListModel)
+    QML_NAMED_ELEMENT(MessageListModel)
+    QML_UNCREATABLE("Owned by a thread's model")
+};
+
+struct MessagesViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(MessagesViewModel)
+    QML_NAMED_ELEMENT(MessagesViewModel)
+    QML_UNCREATABLE("Made by the app object for each messages screen")
+};
+
+struct ThreadViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(ThreadViewModel)
+    QML_NAMED_ELEMENT(ThreadViewModel)
+    QML_UNCREATABLE("Made by the messages screen's model for the selected partner")
 };

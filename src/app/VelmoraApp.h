@@ -8,6 +8,7 @@
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
+#include "MessagesViewModel.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SignInModel.h"
@@ -96,6 +97,9 @@ public:
     Q_INVOKABLE PlayerViewModel *makePlayerViewModel(QObject *owner);
     // The topic list's model, gone once `owner` has gone and its loads have ended.
     Q_INVOKABLE VazaVarViewModel *makeVazaVarViewModel(QObject *owner);
+    // The Messages tab's model, gone with `owner`; it reads and writes the navigation state's
+    // selected partner.
+    Q_INVOKABLE MessagesViewModel *makeMessagesViewModel(QObject *owner);
     // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty
     // `currentUserUID` means nobody is signed in.
     Q_INVOKABLE ExternalCommentReplyThreadModel *makeReplyThreadModel(QObject *owner, const QString &source,

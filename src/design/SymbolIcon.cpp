@@ -62,6 +62,8 @@ const QHash<QString, QString> &table()
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-share")},
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},
+        {QStringLiteral("square.and.pencil"), QStringLiteral("mail-message-new-symbolic")},
+        {QStringLiteral("checkmark.circle"), QStringLiteral("answer-correct")},
     };
     return names;
 }

@@ -3,25 +3,13 @@
 #include "AppError.h"
 #include "Clock.h"
 #include "EpisodesResponse.h"
+#include "TextTrim.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr auto kSearchDebounce = 400ms;
-
-// Blanks and tabs only: a line break typed into the field stays part of the search.
-QString trimBlanks(const QString &text)
-{
-    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text.at(start)))
-        ++start;
-    while (end > start && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
 
 } // namespace
 

@@ -8,7 +8,9 @@
 #include "EditExternalReplyResponse.h"
 #include "ExternalCommentRepliesResponse.h"
 #include "GenericOKResponse.h"
+#include "RefusedError.h"
 #include "RelativeTime.h"
+#include "TextTrim.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -16,33 +18,6 @@
 namespace {
 
 const QString kReplyPath = QStringLiteral("external-comment-reply.php");
-
-// The composer keeps line breaks: only other white space is trimmed.
-QString trimKeepingLineBreaks(const QString &text)
-{
-    const auto trimmable = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && trimmable(text.at(start)))
-        ++start;
-    while (end > start && trimmable(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
-// An answer that says "ok": false is a refused action, however it decodes.
-class RefusedError : public AppError
-{
-public:
-    explicit RefusedError(std::optional<QString> text) : m_text(std::move(text)) {}
-    QString description() const override
-    {
-        return m_text.value_or(QStringLiteral("The site refused the change"));
-    }
-
-private:
-    std::optional<QString> m_text;
-};
 
 } // namespace
 

@@ -447,6 +447,91 @@ void installPictures(FakeSite &site, const QJsonArray &videos)
     });
 }
 
+// The threads by partner, newest first: the sample thread is the first partner's, with older
+// pages made up in front of it; the rest come from partners.json.
+QHash<QString, QJsonObject> messageThreads(const QString &dir)
+{
+    QHash<QString, QJsonObject> threads;
+    QJsonObject first = readObject(dir + "/api/messages/thread.php.json");
+    QJsonArray messages = first.value("messages").toArray();
+    const QDateTime start(QDate(2024, 5, 3), QTime(18, 0), Qt::UTC);
+    for (int i = 0; i < 40; ++i) {
+        const bool mine = i % 3 == 0;
+        const QString sender = mine ? QStringLiteral("sample-member-1") : QStringLiteral("sample-member-2");
+        messages.append(QJsonObject{
+            {"id", 2999 - i},
+            {"sender_uid", sender},
+            {"body", QStringLiteral("Earlier message %1").arg(40 - i)},
+            {"is_mine", mine},
+            {"is_read", true},
+            {"status", mine ? QJsonValue("read") : QJsonValue()},
+            {"created_at", start.addSecs(-600 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+    }
+    first.insert("messages", messages);
+    threads.insert(first.value("partner").toObject().value("uid").toString(), first);
+    const QJsonObject others = readObject(dir + "/api/messages/partners.json");
+    for (auto it = others.begin(); it != others.end(); ++it) {
+        QJsonObject thread = it.value().toObject();
+        thread.insert("is_blocked_by_me", false);
+        threads.insert(it.key(), thread);
+    }
+    return threads;
+}
+
+// "messages/thread.php": a page of 20 by "partner" (the sample thread's when absent) and
+// "before_id"; a partner without messages gets an empty thread.
+void installMessages(FakeSite &site, const QString &dir)
+{
+    const QHash<QString, QJsonObject> threads = messageThreads(dir);
+    const QString defaultPartner =
+        readObject(dir + "/api/messages/thread.php.json").value("partner").toObject().value("uid").toString();
+    site.setHandler("GET", QStringLiteral("/api/messages/thread.php"),
+                    [threads, defaultPartner](const RecordedRequest &r) {
+                        const QString partner = r.query.value("partner", defaultPartner);
+                        QJsonObject thread = threads.value(partner);
+                        if (thread.isEmpty())
+                            thread = {{"partner", QJsonObject{{"uid", partner}, {"is_online", false}}},
+                                      {"am_i_blocked", false},
+                                      {"is_blocked_by_me", false}};
+                        const bool paged = r.query.contains("before_id");
+                        const qint64 before = r.query.value("before_id").toLongLong();
+                        QJsonArray page;
+                        bool more = false;
+                        for (const QJsonValue &m : thread.value("messages").toArray()) {
+                            if (paged && m.toObject().value("id").toInteger() >= before)
+                                continue;
+                            if (page.size() == 20) {
+                                more = true;
+                                break;
+                            }
+                            page.append(m);
+                        }
+                        thread.insert("messages", page);
+                        thread.insert("has_more", more);
+                        return jsonReply(thread);
+                    });
+    site.setReply("DELETE", QStringLiteral("/api/messages/delete-conversation.php"),
+                  FakeReply::json(R"({"ok":true})"));
+}
+
+// "vazavar/mention-search.php": the sample members whose handle or name holds "q".
+void installMemberSearch(FakeSite &site, const QString &dir)
+{
+    const QJsonArray members = readObject(dir + "/api/vazavar/members.json").value("users").toArray();
+    site.setHandler("GET", QStringLiteral("/api/vazavar/mention-search.php"),
+                    [members](const RecordedRequest &r) {
+                        const QString q = r.query.value("q");
+                        QJsonArray users;
+                        for (const QJsonValue &v : members) {
+                            const QJsonObject m = v.toObject();
+                            if (m.value("handle").toString().contains(q, Qt::CaseInsensitive) ||
+                                m.value("display_name").toString().contains(q, Qt::CaseInsensitive))
+                                users.append(m);
+                        }
+                        return jsonReply({{"users", users}});
+                    });
+}
+
 } // namespace
 
 namespace SampleSite {
@@ -462,6 +547,8 @@ void install(FakeSite &site, const QString &dataDir)
     installTopics(site, readObject(dataDir + "/api/vazavar/topics.php.json"));
     installBands(site, readObject(dataDir + "/api/bands.php.json").value("bands").toArray());
     installGuests(site, readObject(dataDir + "/api/guests.php.json").value("guests").toArray());
+    installMessages(site, dataDir);
+    installMemberSearch(site, dataDir);
     // An update archive made with tools/release, when one is put beside the sample replies.
     site.setHandler("GET", QStringLiteral("/api/mac-download.php"), [dataDir](const RecordedRequest &) {
         QFile archive(dataDir + QStringLiteral("/api/mac-download.zip"));
