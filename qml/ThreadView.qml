@@ -96,6 +96,7 @@ Item {
                     if (count === 0 || !visible)
                         return
                     keepsToEnd = true
+                    currentIndex = count - 1
                     positionViewAtEnd()
                 }
                 onCountChanged: showNewest()
@@ -103,7 +104,14 @@ Item {
                 onContentHeightChanged: if (keepsToEnd) positionViewAtEnd()
                 onHeightChanged: if (keepsToEnd) positionViewAtEnd()
                 onMovementStarted: keepsToEnd = false
-                onActiveFocusChanged: if (activeFocus && count > 0 && currentIndex < 0) currentIndex = count - 1
+                // The earlier page's button takes no focus of its own (in the list's focus scope it
+                // would stand in for the list); from the keyboard, Up past the oldest row asks for it.
+                Keys.onUpPressed: event => {
+                    if (currentIndex <= 0 && view.model.hasMore)
+                        view.model.requestEarlierMessages()
+                    else
+                        event.accepted = false
+                }
 
                 // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
                 // qmllint disable unqualified
@@ -115,6 +123,8 @@ Item {
                     PushButton {
                         id: earlierButton
                         objectName: "loadEarlierButton"
+                        focusPolicy: Qt.NoFocus
+                        Accessible.description: "Or Up from the oldest message"
                         visible: view.model.hasMore
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: VmSpacing.md
@@ -150,8 +160,10 @@ Item {
                     width: messageList.width - messageList.leftMargin - messageList.rightMargin
                     height: editing ? editor.implicitHeight : bubble.implicitHeight
 
+                    // Whether "Edit Message" is offered is decided each time the menu opens.
+                    property bool menuOffersEdit: false
                     function openMenu(fromKeyboard) {
-                        editItem.visible = cell.isMine && view.model.canEditMessageAt(cell.index)
+                        menuOffersEdit = cell.isMine && view.model.canEditMessageAt(cell.index)
                         if (fromKeyboard) {
                             menu.popup(bubble, VmSpacing.xl, VmSpacing.md)
                             menu.currentIndex = 0
@@ -211,12 +223,16 @@ Item {
                             text: "Copy Text"
                             onTriggered: view.model.copyMessageText(cell.index)
                         }
-                        MenuItem {
-                            id: editItem
-                            objectName: "editMessageItem"
-                            text: "Edit Message"
-                            height: visible ? implicitHeight : 0
-                            onTriggered: view.model.startEditingAt(cell.index)
+                        // Items that do not apply are left out, not hidden, so the keyboard never lands on them.
+                        Instantiator {
+                            model: cell.menuOffersEdit ? 1 : 0
+                            delegate: MenuItem {
+                                objectName: "editMessageItem"
+                                text: "Edit Message"
+                                onTriggered: view.model.startEditingAt(cell.index)
+                            }
+                            onObjectAdded: (index, object) => menu.insertItem(1, object)
+                            onObjectRemoved: (index, object) => menu.removeItem(object)
                         }
                         MenuSeparator {
                             visible: !cell.isMine
@@ -229,7 +245,7 @@ Item {
                                 text: modelData.label
                                 onTriggered: view.model.react(cell.index, modelData.key)
                             }
-                            onObjectAdded: (index, object) => menu.insertItem(index + 3, object)
+                            onObjectAdded: (index, object) => menu.insertItem(menu.count, object)
                             onObjectRemoved: (index, object) => menu.removeItem(object)
                         }
                     }
@@ -311,6 +327,13 @@ Item {
         id: editorRoot
         required property ThreadViewModel model
         implicitHeight: editorColumn.implicitHeight
+        // The member goes on writing where the message ends, once its text has arrived.
+        onVisibleChanged: if (visible) cursorToEnd.restart()
+        Timer {
+            id: cursorToEnd
+            interval: 0
+            onTriggered: editField.cursorPosition = editField.length
+        }
 
         ColumnLayout {
             id: editorColumn
@@ -346,6 +369,9 @@ Item {
                 text: editorRoot.model.editText
                 onTextChanged: if (text !== editorRoot.model.editText) editorRoot.model.editText = text
                 Keys.onEscapePressed: editorRoot.model.cancelEdit()
+                // Tab leaves the field for "Cancel" and "Save" rather than typing a tab.
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                 FontMetrics {
                     id: fontMetrics
                     font: VmFont.body

@@ -479,20 +479,36 @@ QHash<QString, QJsonObject> messageThreads(const QString &dir)
 }
 
 // "messages/thread.php": a page of 20 by "partner" (the sample thread's when absent) and
-// "before_id"; a partner without messages gets an empty thread.
+// "before_id"; a partner without messages gets an empty thread. What the member sends is kept
+// at the newest end of the partner's thread, so reloads show it.
 void installMessages(FakeSite &site, const QString &dir)
 {
     const QHash<QString, QJsonObject> threads = messageThreads(dir);
     const QString defaultPartner =
         readObject(dir + "/api/messages/thread.php.json").value("partner").toObject().value("uid").toString();
+    auto sent = std::make_shared<QHash<QString, QJsonArray>>();
+    site.setHandler("POST", QStringLiteral("/api/messages/send.php"), [sent](const RecordedRequest &r) {
+        const FakeReply reply = sentMessage(r);
+        QJsonObject message = QJsonDocument::fromJson(reply.body).object().value("message").toObject();
+        message.insert("sender_uid", "sample-member-1");
+        message.insert("is_mine", true);
+        message.insert("is_read", false);
+        message.insert("status", "sent");
+        (*sent)[requestJson(r).value("receiver").toString()].prepend(message);
+        return reply;
+    });
     site.setHandler("GET", QStringLiteral("/api/messages/thread.php"),
-                    [threads, defaultPartner](const RecordedRequest &r) {
+                    [threads, defaultPartner, sent](const RecordedRequest &r) {
                         const QString partner = r.query.value("partner", defaultPartner);
                         QJsonObject thread = threads.value(partner);
                         if (thread.isEmpty())
                             thread = {{"partner", QJsonObject{{"uid", partner}, {"is_online", false}}},
                                       {"am_i_blocked", false},
                                       {"is_blocked_by_me", false}};
+                        QJsonArray all = sent->value(partner);
+                        for (const QJsonValue &m : thread.value("messages").toArray())
+                            all.append(m);
+                        thread.insert("messages", all);
                         const bool paged = r.query.contains("before_id");
                         const qint64 before = r.query.value("before_id").toLongLong();
                         QJsonArray page;
@@ -560,7 +576,6 @@ void install(FakeSite &site, const QString &dataDir)
         site.setReply("POST", QString::fromLatin1(path), FakeReply::json(R"({"ok":true})"));
     for (const auto &canned : cannedWrites)
         site.setReply(canned.method, QString::fromLatin1(canned.path), FakeReply::json(canned.body));
-    site.setHandler("POST", QStringLiteral("/api/messages/send.php"), sentMessage);
     site.setHandler("POST", QStringLiteral("/api/external-comment-reply.php"), createdReply);
     site.setHandler("PATCH", QStringLiteral("/api/external-comment-reply.php"), editedReply);
     installPictures(site, videos);
