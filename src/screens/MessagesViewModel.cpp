@@ -8,6 +8,7 @@
 #include "ConversationsResponse.h"
 #include "GenericOKResponse.h"
 #include "MessageMarks.h"
+#include "QuietWait.h"
 #include "ScreensLogging.h"
 #include "TextTrim.h"
 
@@ -195,10 +196,7 @@ QCoro::Task<void> MessagesViewModel::refreshLoop(CancelToken token)
     const QPointer<MessagesViewModel> self(this);
     Clock *clock = m_clock;
     while (!token.isCancelled()) {
-        try {
-            co_await clock->sleep(kRefreshInterval, token);
-        } catch (...) {
-        }
+        co_await waitQuietly(clock, kRefreshInterval, token);
         if (!self || token.isCancelled())
             co_return;
         co_await loadConversations();
@@ -295,10 +293,7 @@ QCoro::Task<void> MessagesViewModel::debounceThenSearch(CancelToken token, QStri
 {
     const QPointer<MessagesViewModel> self(this);
     Clock *clock = m_clock;
-    try {
-        co_await clock->sleep(kSearchDebounce, token);
-    } catch (...) {
-    }
+    co_await waitQuietly(clock, kSearchDebounce, token);
     if (!self || token.isCancelled())
         co_return;
     co_await searchUsers(trimmedQuery);

@@ -11,6 +11,7 @@
 #include "MessageMarks.h"
 #include "MessageReactRequest.h"
 #include "MessageReadRequest.h"
+#include "QuietWait.h"
 #include "ReactionKind.h"
 #include "RefusedError.h"
 #include "ScreensLogging.h"
@@ -220,10 +221,7 @@ QCoro::Task<void> ThreadViewModel::heartbeatLoop(CancelToken token)
     const QPointer<ThreadViewModel> self(this);
     Clock *clock = m_clock;
     while (!token.isCancelled()) {
-        try {
-            co_await clock->sleep(kHeartbeatInterval, token);
-        } catch (...) {
-        }
+        co_await waitQuietly(clock, kHeartbeatInterval, token);
         if (!self || token.isCancelled())
             co_return;
         const QPointer<APIClient> client = m_client;
@@ -247,10 +245,7 @@ QCoro::Task<void> ThreadViewModel::runRefreshLoop(CancelToken token)
     Clock *clock = m_clock;
     int failures = 0;
     while (!token.isCancelled()) {
-        try {
-            co_await clock->sleep(kRefreshInterval, token);
-        } catch (...) {
-        }
+        co_await waitQuietly(clock, kRefreshInterval, token);
         if (!self || token.isCancelled())
             co_return;
         const bool reloaded = co_await refreshThread(token);
