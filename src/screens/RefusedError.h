@@ -2,10 +2,11 @@
 
 #include "AppError.h"
 
+#include <QString>
 #include <optional>
 
-// An answer that says "ok": false is a refused action, however it decodes; it carries the
-// reply's own "error" text when there is one.
+// An answer that says "ok": false is a refused action, however it decodes; its "error" text,
+// when it sends one, is what the member reads.
 class RefusedError : public AppError
 {
 public:
