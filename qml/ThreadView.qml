@@ -286,28 +286,38 @@ Item {
                 font: VmFont.caption
                 color: VmColor.textTertiary
             }
-            TextField {
-                id: composerField
-                objectName: "composerField"
+            // The field with the mention overlay rising from its bottom edge.
+            Item {
                 visible: !view.model.amBlocked
                 Layout.fillWidth: true
-                Accessible.name: "Message"
-                placeholderText: "Type a message..."
-                placeholderTextColor: VmColor.textTertiary
-                font: VmFont.body
-                color: VmColor.textPrimary
-                padding: VmSpacing.sm
-                background: Rectangle {
-                    color: VmColor.surface
-                    radius: 8
-                    FocusRing {
-                        shown: composerField.activeFocus
-                        ownerRadius: 8
+                implicitHeight: composerField.implicitHeight
+                TextField {
+                    id: composerField
+                    objectName: "composerField"
+                    anchors.fill: parent
+                    Accessible.name: "Message"
+                    placeholderText: "Type a message..."
+                    placeholderTextColor: VmColor.textTertiary
+                    font: VmFont.body
+                    color: VmColor.textPrimary
+                    padding: VmSpacing.sm
+                    background: Rectangle {
+                        color: VmColor.surface
+                        radius: 8
+                        FocusRing {
+                            shown: composerField.activeFocus
+                            ownerRadius: 8
+                        }
                     }
+                    text: view.model.messageText
+                    onTextEdited: view.model.messageText = text
+                    onAccepted: view.model.submit()
                 }
-                text: view.model.messageText
-                onTextEdited: view.model.messageText = text
-                onAccepted: view.model.submit()
+                MentionAutocompleteOverlay {
+                    anchors.fill: parent
+                    model: view.model.mentions
+                    editor: composerField
+                }
             }
             IconButton {
                 objectName: "sendButton"

@@ -6,6 +6,7 @@
 #include "ContentViewModel.h"
 #include "ContinueWatchingTile.h"
 #include "ConversationListModel.h"
+#include "CreateTopicViewModel.h"
 #include "EpisodeCommentListModel.h"
 #include "EpisodeListModel.h"
 #include "EpisodesViewModel.h"
@@ -13,13 +14,16 @@
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
 #include "FlowLayout.h"
+#include "HandleClaimViewModel.h"
 #include "HostedAuthUser.h"
 #include "LinkOpener.h"
 #include "MarkupDocument.h"
 #include "MemberCard.h"
 #include "MemberCardBadge.h"
+#include "MentionAutocompleteModel.h"
 #include "MessageListModel.h"
 #include "MessagesViewModel.h"
+#include "PhotoPicker.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarRowState.h"
@@ -322,4 +326,36 @@ struct ThreadViewModelQml
     QML_FOREIGN(ThreadViewModel)
     QML_NAMED_ELEMENT(ThreadViewModel)
     QML_UNCREATABLE("Made by the messages screen's model for the selected partner")
+};
+
+struct HandleClaimViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(HandleClaimViewModel)
+    QML_NAMED_ELEMENT(HandleClaimViewModel)
+    QML_UNCREATABLE("Made by the screen that asks for a handle")
+};
+
+struct CreateTopicViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(CreateTopicViewModel)
+    QML_NAMED_ELEMENT(CreateTopicViewModel)
+    QML_UNCREATABLE("Made by the screen that opens the composer")
+};
+
+struct PhotoPickerQml
+{
+    Q_GADGET
+    QML_FOREIGN(PhotoPicker)
+    QML_NAMED_ELEMENT(PhotoPicker)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct MentionAutocompleteModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(MentionAutocompleteModel)
+    QML_NAMED_ELEMENT(MentionAutocompleteModel)
+    QML_UNCREATABLE("Owned by a screen model")
 };

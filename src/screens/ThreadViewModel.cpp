@@ -48,8 +48,17 @@ template <typename T> T acceptedReply(const QJsonValue &reply)
 ThreadViewModel::ThreadViewModel(const Dependencies &deps, QString partnerUID, QObject *parent)
     : QObject(parent), m_client(deps.client), m_clock(deps.clock), m_authStore(deps.authStore),
       m_siteBaseURL(deps.siteBaseURL), m_partnerUID(std::move(partnerUID)),
-      m_messages(new MessageListModel(this))
-{}
+      m_messages(new MessageListModel(this)),
+      m_mentions(new MentionAutocompleteModel(deps.client, deps.clock, deps.siteBaseURL, this))
+{
+    // A completed mention comes back as the composer's text; the overlay's insert report is not used.
+    connect(m_mentions, &MentionAutocompleteModel::textChanged, this, [this] {
+        if (m_mentions->text() == m_messageText)
+            return;
+        m_messageText = m_mentions->text();
+        Q_EMIT composerChanged();
+    });
+}
 
 ThreadViewModel::~ThreadViewModel()
 {
@@ -95,6 +104,14 @@ void ThreadViewModel::setMessageText(const QString &text)
     if (text == m_messageText)
         return;
     m_messageText = text;
+    m_mentions->setText(text);
+    Q_EMIT composerChanged();
+}
+
+void ThreadViewModel::replaceMessageText(const QString &text)
+{
+    m_messageText = text;
+    m_mentions->setInitialText(text);
     Q_EMIT composerChanged();
 }
 
@@ -162,9 +179,8 @@ QCoro::Task<void> ThreadViewModel::loadThread(CancelToken token)
     setPartner(std::nullopt);
     m_amBlocked = false;
     m_hasMore = false;
-    m_messageText.clear();
     m_sendError.reset();
-    Q_EMIT composerChanged();
+    replaceMessageText(QString());
     // The editor closes; its text and a running save stay as they are.
     m_editingMessageId.reset();
     Q_EMIT editorChanged();
@@ -368,7 +384,7 @@ QCoro::Task<void> ThreadViewModel::sendMessage()
                 list.append(message);
                 m_messages->setMessages(list);
             }
-            m_messageText.clear();
+            replaceMessageText(QString());
         }
     } catch (...) {
         if (!self)

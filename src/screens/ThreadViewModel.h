@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "CancelToken.h"
+#include "MentionAutocompleteModel.h"
 #include "Message.h"
 #include "MessageListModel.h"
 #include "ThreadPartner.h"
@@ -36,6 +37,7 @@ class ThreadViewModel : public QObject
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(QString messageText READ messageText WRITE setMessageText NOTIFY composerChanged)
+    Q_PROPERTY(MentionAutocompleteModel *mentions READ mentions CONSTANT)
     Q_PROPERTY(bool hasSendableText READ hasSendableText NOTIFY composerChanged)
     Q_PROPERTY(bool canSend READ canSend NOTIFY composerChanged)
     Q_PROPERTY(bool isSending READ isSending NOTIFY composerChanged)
@@ -78,7 +80,10 @@ public:
     bool isLoadingEarlier() const { return m_isLoadingEarlier; }
 
     QString messageText() const { return m_messageText; }
+    // The member's own change: the mention overlay looks at it.
     void setMessageText(const QString &text);
+    // The composer's mention overlay; it completes mentions in the message text.
+    MentionAutocompleteModel *mentions() const { return m_mentions; }
     bool hasSendableText() const;
     bool canSend() const { return hasSendableText() && !m_isSending && !m_amBlocked; }
     bool isSending() const { return m_isSending; }
@@ -137,6 +142,8 @@ private:
     void restart();
     void applyPage(const ThreadResponse &response);
     void setPartner(const std::optional<ThreadPartner> &partner);
+    // Text the member did not type (emptied after a send or a new load): no mention is looked for.
+    void replaceMessageText(const QString &text);
     void setEditing(std::optional<qint64> id, const QString &text);
     const Message *messageAt(int row) const;
     QString sendErrorText() const { return m_sendError.value_or(QString()); }
@@ -148,6 +155,7 @@ private:
     QUrl m_siteBaseURL;
     QString m_partnerUID;
     MessageListModel *m_messages;
+    MentionAutocompleteModel *m_mentions;
 
     std::optional<ThreadPartner> m_partner;
     bool m_amBlocked = false;

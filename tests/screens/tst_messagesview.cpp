@@ -169,13 +169,13 @@ void TestMessagesView::startSendReactAndEdit()
     QVERIFY(tabTo(QStringLiteral("New Message")));
     key(Qt::Key_Return);
     QTRY_COMPARE(nameOf(focused()), QStringLiteral("Search for a user"));
-    type(QStringLiteral("theo"));
+    type(QStringLiteral("bo"));
     m_f->clock.advance(MessagesViewModel::kSearchDebounce);
     QTRY_COMPARE(model()->newMessageResults().size(), 2);
     key(Qt::Key_Tab);
-    QTRY_COMPARE(nameOf(focused()), QStringLiteral("Theo Marsh, @theomarsh"));
+    QTRY_COMPARE(nameOf(focused()), QStringLiteral("Bobby Ray, @bobby"));
     key(Qt::Key_Down);
-    QCOMPARE(nameOf(focused()), QStringLiteral("Theo Riffs, @theo_riffs"));
+    QCOMPARE(nameOf(focused()), QStringLiteral("bo_doom, @bo_doom"));
     key(Qt::Key_Return);
     QCOMPARE(m_f->app->content()->selectedThreadPartner(), QStringLiteral("sample-member-8"));
     QTRY_VERIFY(!m_f->find("newMessageSheet"));

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void inlineEdit();
     void failedEditKeepsTheEditorOpen();
     void copyText();
+    void mentionCompletesInTheComposer();
     void parseMessageDate_data();
     void parseMessageDate();
 
@@ -556,6 +557,30 @@ void TestThreadViewModel::copyText()
     QTRY_COMPARE(ids(*model), QList<qint64>{5});
     model->copyMessageText(0);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("  <b>as sent</b> "));
+}
+
+void TestThreadViewModel::mentionCompletesInTheComposer()
+{
+    f->site.setReply("GET", kThread, FakeReply::json(MessagesFixture::thread({})));
+    f->site.setReply("GET", "/api/vazavar/mention-search.php",
+                     FakeReply::json(R"({"users":[{"uid":"u1","handle":"theomarsh"}]})"));
+    f->site.setReply("POST", kSend, sentReply(9, QStringLiteral("Hi @theomarsh")));
+    ThreadViewModel *model = open();
+    QTRY_VERIFY(model->hasPartner());
+    model->setMessageText(QStringLiteral("Hi @th"));
+    f->clock.advance(1000);
+    QTRY_VERIFY(model->mentions()->isVisible());
+    QCOMPARE(f->site.requests("GET", "/api/vazavar/mention-search.php").first().query.value("q"), "th");
+    model->mentions()->choose(0);
+    QCOMPARE(model->messageText(), QStringLiteral("Hi @theomarsh "));
+    QVERIFY(model->canSend());
+    // The text emptied after a send is not the member's typing: no search follows it.
+    model->submit();
+    QTRY_COMPARE(model->messageText(), QString());
+    f->clock.advance(1000);
+    QTest::qWait(50);
+    QCOMPARE(f->site.requestCount("GET", "/api/vazavar/mention-search.php"), 1);
+    QVERIFY(!model->mentions()->isVisible());
 }
 
 void TestThreadViewModel::parseMessageDate_data()

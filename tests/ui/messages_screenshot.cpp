@@ -93,6 +93,11 @@ int main(int argc, char *argv[])
 
     thread->setMessageText(QStringLiteral("Front row or nothing \\m/"));
     save("composer-text");
+    thread->setMessageText(QStringLiteral("Front row or nothing \\m/ @ri"));
+    f.clock.advance(MessagesViewModel::kSearchDebounce);
+    settleUntil([&] { return thread->mentions()->isVisible(); });
+    save("composer-suggestions", {"@riffwarden", "@riff_raff"});
+    thread->setMessageText(QStringLiteral("Front row or nothing \\m/"));
     f.site.setReply("POST", QStringLiteral("/api/messages/send.php"),
                     FakeReply::json(R"({"ok":false,"error":"You are sending messages too fast."})"));
     thread->submit();
@@ -110,15 +115,15 @@ int main(int argc, char *argv[])
 
     messages->setSelectedPartner(QStringLiteral("sample-member-4"));
     settleUntil([&] { return thread->amBlocked(); });
-    save("blocked", {"You can't message this user", "Dorian Kell"});
+    save("blocked", {"You can't message this user", "rivethead"});
 
     messages->setShowNewMessage(true);
     settle(200);
-    for (char key : {'t', 'h', 'e', 'o'})
+    for (char key : {'r', 'i'})
         QTest::keyClick(window, key);
     f.clock.advance(MessagesViewModel::kSearchDebounce);
-    settleUntil([&] { return messages->newMessageResults().size() == 2; });
-    save("sheet-results", {"New Message", "Theo Marsh", "@theomarsh", "Theo Riffs", "@theo_riffs"});
+    settleUntil([&] { return messages->newMessageResults().size() == 5; });
+    save("sheet-results", {"New Message", "Mara Stone", "@riffwarden", "rivethead", "@ritualist"});
     messages->setNewMessageQuery(QStringLiteral("zzz"));
     f.clock.advance(MessagesViewModel::kSearchDebounce);
     settleUntil([&] { return messages->newMessageResults().isEmpty(); });
