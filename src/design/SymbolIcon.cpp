@@ -7,7 +7,8 @@ namespace {
 
 // The desktop theme has no paper plane or maker's marks: the nearest icon that means the same
 // stands in (a sending envelope; the maker's phone). Its one heart and one flame would draw a
-// state and its opposite alike, and it has no thumbs-up: those pairs are our own ("velmora-…").
+// state and its opposite alike, as would its one circled check, and it has no thumbs-up: those
+// pairs are our own ("velmora-…").
 const QHash<QString, QString> &table()
 {
     static const QHash<QString, QString> names = {
@@ -39,7 +40,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("play.slash"), QStringLiteral("kdenlive-hide-video")},
         {QStringLiteral("photo"), QStringLiteral("photo")},
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok-symbolic")},
-        {QStringLiteral("checkmark.circle"), QStringLiteral("emblem-ok-symbolic")},
+        {QStringLiteral("checkmark.circle"), QStringLiteral("velmora-checkmark-circle")},
         {QStringLiteral("xmark.circle"), QStringLiteral("dialog-cancel")},
         {QStringLiteral("eye"), QStringLiteral("view-visible")},
         {QStringLiteral("guitars"), QStringLiteral("favorite-genres-amarok")},
@@ -66,7 +67,6 @@ const QHash<QString, QString> &table()
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},
         {QStringLiteral("square.and.pencil"), QStringLiteral("mail-message-new-symbolic")},
-        {QStringLiteral("checkmark.circle"), QStringLiteral("answer-correct")},
     };
     return names;
 }

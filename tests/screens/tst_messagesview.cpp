@@ -203,7 +203,8 @@ void TestMessagesView::startSendReactAndEdit()
     QTRY_COMPARE(m_f->site.requestCount("POST", "/api/messages/react.php"), 1);
     QCOMPARE(lastBody("/api/messages/react.php"), QJsonObject({{"message_id", 3006}, {"reaction", "fire"}}));
     QTRY_COMPARE(m_f->site.requestCount("GET", "/api/messages/thread.php"), reloads + 1);
-    QTRY_COMPARE(m_f->app->apiClient()->inflightCount(), 0);
+    // The reload brings the reaction, as the site now holds it.
+    QTRY_COMPARE(thread->messages().last().reactions.value_or(QList<MessageReaction>()).size(), 1);
 
     // An own message just sent is editable: the menu's second item opens the editor on it.
     QVERIFY(tabTo(QStringLiteral("Message")));
@@ -211,7 +212,12 @@ void TestMessagesView::startSendReactAndEdit()
     key(Qt::Key_Return);
     QTRY_COMPARE(thread->messages().last().body, QStringLiteral("Hail"));
     const qint64 sentId = thread->messages().last().id;
-    QVERIFY(tabTo(QStringLiteral("You: Hail"), true));
+    // Into the list, then down to the newest row (the keyboard's row is not always moved to it).
+    QVERIFY(tabTo(QStringLiteral("Back")));
+    key(Qt::Key_Tab);
+    for (int i = 0; i < 5 && !nameOf(focused()).startsWith(u"You: Hail"); ++i)
+        key(Qt::Key_Down);
+    QVERIFY2(nameOf(focused()).startsWith(u"You: Hail"), qPrintable(nameOf(focused())));
     key(Qt::Key_Menu);
     QTRY_VERIFY(m_f->find("editMessageItem"));
     key(Qt::Key_Down);

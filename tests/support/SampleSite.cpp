@@ -392,7 +392,6 @@ const char *const acknowledgedPosts[] = {
     "/api/messages/delete-conversation.php",
     "/api/messages/edit.php",
     "/api/messages/heartbeat.php",
-    "/api/messages/react.php",
     "/api/messages/read.php",
     "/api/vazavar/comment.php",
     "/api/vazavar/delete-comment.php",
@@ -599,7 +598,8 @@ QHash<QString, QJsonObject> messageThreads(const QString &dir)
 
 // "messages/thread.php": a page of 20 by "partner" (the sample thread's when absent) and
 // "before_id"; a partner without messages gets an empty thread. What the member sends is kept
-// at the newest end of the partner's thread, so reloads show it.
+// at the newest end of the partner's thread, and their reactions with their messages, so
+// reloads show them.
 void installMessages(FakeSite &site, const QString &dir)
 {
     const QHash<QString, QJsonObject> threads = messageThreads(dir);
@@ -616,8 +616,16 @@ void installMessages(FakeSite &site, const QString &dir)
         (*sent)[requestJson(r).value("receiver").toString()].prepend(message);
         return reply;
     });
+    // The member's reactions, by message id, join the message's list.
+    auto reactions = std::make_shared<QHash<qint64, QJsonArray>>();
+    site.setHandler("POST", QStringLiteral("/api/messages/react.php"), [reactions](const RecordedRequest &r) {
+        const QJsonObject sent = requestJson(r);
+        (*reactions)[sent.value("message_id").toInteger()].append(
+            QJsonObject{{"uid", "sample-member-1"}, {"reaction", sent.value("reaction")}});
+        return FakeReply::json(R"({"ok":true})");
+    });
     site.setHandler("GET", QStringLiteral("/api/messages/thread.php"),
-                    [threads, defaultPartner, sent](const RecordedRequest &r) {
+                    [threads, defaultPartner, sent, reactions](const RecordedRequest &r) {
                         const QString partner = r.query.value("partner", defaultPartner);
                         QJsonObject thread = threads.value(partner);
                         if (thread.isEmpty())
@@ -625,8 +633,17 @@ void installMessages(FakeSite &site, const QString &dir)
                                       {"am_i_blocked", false},
                                       {"is_blocked_by_me", false}};
                         QJsonArray all = sent->value(partner);
-                        for (const QJsonValue &m : thread.value("messages").toArray())
+                        for (const QJsonValue &v : thread.value("messages").toArray()) {
+                            QJsonObject m = v.toObject();
+                            const QJsonArray added = reactions->value(m.value("id").toInteger());
+                            if (!added.isEmpty()) {
+                                QJsonArray list = m.value("reactions").toArray();
+                                for (const QJsonValue &reaction : added)
+                                    list.append(reaction);
+                                m.insert("reactions", list);
+                            }
                             all.append(m);
+                        }
                         thread.insert("messages", all);
                         const bool paged = r.query.contains("before_id");
                         const qint64 before = r.query.value("before_id").toLongLong();
