@@ -39,7 +39,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("xmark.circle.fill"), QStringLiteral("window-close-symbolic")},
         {QStringLiteral("play.slash"), QStringLiteral("kdenlive-hide-video")},
         {QStringLiteral("photo"), QStringLiteral("photo")},
-        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok-symbolic")},
+        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("velmora-checkmark-circle-filled")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("velmora-checkmark-circle")},
         {QStringLiteral("xmark.circle"), QStringLiteral("dialog-cancel")},
         {QStringLiteral("eye"), QStringLiteral("view-visible")},
@@ -57,7 +57,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("arrow.up"), QStringLiteral("arrow-up")},
         {QStringLiteral("arrow.down"), QStringLiteral("arrow-down")},
         {QStringLiteral("tray"), QStringLiteral("mail-folder-inbox")},
-        {QStringLiteral("cpu"), QStringLiteral("cpu")},
+        {QStringLiteral("cpu"), QStringLiteral("velmora-cpu")},
         {QStringLiteral("bookmark"), QStringLiteral("bookmark-new")},
         {QStringLiteral("bookmark.fill"), QStringLiteral("bookmarks")},
         {QStringLiteral("plus"), QStringLiteral("list-add-symbolic")},
@@ -67,6 +67,22 @@ const QHash<QString, QString> &table()
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},
         {QStringLiteral("square.and.pencil"), QStringLiteral("mail-message-new-symbolic")},
+        // Notifications and member profiles; the theme has no "@", so a mention is the member's card.
+        {QStringLiteral("bell.slash"), QStringLiteral("notifications-disabled")},
+        {QStringLiteral("bell.fill"), QStringLiteral("notifications")},
+        {QStringLiteral("gearshape"), QStringLiteral("configure")},
+        {QStringLiteral("arrowshape.turn.up.left.fill"), QStringLiteral("mail-replied")},
+        {QStringLiteral("arrow.up.circle.fill"), QStringLiteral("arrow-up-double")},
+        {QStringLiteral("at"), QStringLiteral("user-identity")},
+        {QStringLiteral("person.badge.plus"), QStringLiteral("contact-new")},
+        {QStringLiteral("trophy.fill"), QStringLiteral("games-highscores")},
+        {QStringLiteral("eye.slash.fill"), QStringLiteral("view-hidden")},
+        {QStringLiteral("bubble.left"), QStringLiteral("dialog-messages")},
+        {QStringLiteral("music.note"), QStringLiteral("music-note-16th")},
+        // The settings sheet.
+        {QStringLiteral("arrow.up.right"), QStringLiteral("document-open-remote")},
+        {QStringLiteral("arrow.down.circle.fill"), QStringLiteral("download")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("dialog-warning-symbolic")},
     };
     return names;
 }
