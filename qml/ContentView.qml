@@ -159,6 +159,7 @@ SplitView {
             readonly property int tab: root.content.selectedTab
             readonly property string screenFile: tab === SidebarTabInfo.episodes ? "EpisodesView.qml"
                                                : tab === SidebarTabInfo.vazavar ? "VazaVarView.qml"
+                                               : tab === SidebarTabInfo.messages ? "MessagesView.qml"
                                                : tab === SidebarTabInfo.notifications ? "NotificationsView.qml"
                                                : tab === SidebarTabInfo.bands ? "BandListView.qml"
                                                : tab === SidebarTabInfo.guests ? "GuestListView.qml"

@@ -8,6 +8,7 @@
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
 #include "ContinueWatchingTile.h"
+#include "ConversationListModel.h"
 #include "CreateTopicViewModel.h"
 #include "EpisodeCommentListModel.h"
 #include "EpisodeListModel.h"
@@ -28,6 +29,8 @@
 #include "MemberCard.h"
 #include "MemberCardBadge.h"
 #include "MentionAutocompleteModel.h"
+#include "MessageListModel.h"
+#include "MessagesViewModel.h"
 #include "NotificationListModel.h"
 #include "NotificationSettingsModel.h"
 #include "NotificationsViewModel.h"
@@ -46,6 +49,7 @@
 #include "SitePageModel.h"
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
+#include "ThreadViewModel.h"
 #include "TopicListModel.h"
 #include "UpdateChecker.h"
 #include "UserProfileViewModel.h"
@@ -421,6 +425,38 @@ struct VazaVarViewModelQml
     QML_FOREIGN(VazaVarViewModel)
     QML_NAMED_ELEMENT(VazaVarViewModel)
     QML_UNCREATABLE("Made by the app object for each topic list")
+};
+
+struct ConversationListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(ConversationListModel)
+    QML_NAMED_ELEMENT(ConversationListModel)
+    QML_UNCREATABLE("Owned by the messages screen's model")
+};
+
+struct MessageListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(MessageListModel)
+    QML_NAMED_ELEMENT(MessageListModel)
+    QML_UNCREATABLE("Owned by a thread's model")
+};
+
+struct MessagesViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(MessagesViewModel)
+    QML_NAMED_ELEMENT(MessagesViewModel)
+    QML_UNCREATABLE("Made by the app object for each messages screen")
+};
+
+struct ThreadViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(ThreadViewModel)
+    QML_NAMED_ELEMENT(ThreadViewModel)
+    QML_UNCREATABLE("Made by the messages screen's model for the selected partner")
 };
 
 struct HandleClaimViewModelQml

@@ -215,6 +215,16 @@ VazaVarViewModel *VelmoraApp::makeVazaVarViewModel(QObject *owner)
     return model;
 }
 
+MessagesViewModel *VelmoraApp::makeMessagesViewModel(QObject *owner)
+{
+    auto *model = new MessagesViewModel(
+        {m_apiClient, m_clock, m_authStore, m_content, m_settings->siteBaseURL()}, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &MessagesViewModel::retire);
+    return model;
+}
+
 NotificationsViewModel *VelmoraApp::makeNotificationsViewModel(QObject *owner)
 {
     auto *model =

@@ -14,6 +14,7 @@
 #include "GuestDetailViewModel.h"
 #include "GuestListViewModel.h"
 #include "LiveNow.h"
+#include "MessagesViewModel.h"
 #include "NotificationSettingsModel.h"
 #include "NotificationsViewModel.h"
 #include "PhotosViewModel.h"
@@ -134,6 +135,9 @@ public:
     Q_INVOKABLE PhotosViewModel *makePhotosViewModel(QObject *owner);
     // The own-profile sheet's model, living as long as `owner`.
     Q_INVOKABLE ProfileViewModel *makeProfileViewModel(QObject *owner);
+    // The Messages tab's model, gone with `owner`; it reads and writes the navigation state's
+    // selected partner.
+    Q_INVOKABLE MessagesViewModel *makeMessagesViewModel(QObject *owner);
     // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty
     // `currentUserUID` means nobody is signed in.
     Q_INVOKABLE ExternalCommentReplyThreadModel *makeReplyThreadModel(QObject *owner, const QString &source,

@@ -7,7 +7,8 @@ namespace {
 
 // The desktop theme has no paper plane or maker's marks: the nearest icon that means the same
 // stands in (a sending envelope; the maker's phone). Its one heart and one flame would draw a
-// state and its opposite alike, and it has no thumbs-up: those pairs are our own ("velmora-…").
+// state and its opposite alike, as would its one circled check, and it has no thumbs-up: those
+// pairs are our own ("velmora-…").
 const QHash<QString, QString> &table()
 {
     static const QHash<QString, QString> names = {
@@ -68,6 +69,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-share")},
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},
+        {QStringLiteral("square.and.pencil"), QStringLiteral("mail-message-new-symbolic")},
         // Notifications and member profiles; the theme has no "@", so a mention is the member's card.
         {QStringLiteral("bell.slash"), QStringLiteral("notifications-disabled")},
         {QStringLiteral("bell.fill"), QStringLiteral("velmora-bell-filled")},

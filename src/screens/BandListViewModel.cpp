@@ -2,7 +2,7 @@
 
 #include "AppError.h"
 #include "Clock.h"
-#include "SearchText.h"
+#include "TextTrim.h"
 
 using namespace std::chrono_literals;
 

@@ -3,7 +3,6 @@
 #include "AppError.h"
 #include "Clock.h"
 #include "EpisodesResponse.h"
-#include "SearchText.h"
 #include "TextTrim.h"
 
 using namespace std::chrono_literals;
@@ -69,7 +68,7 @@ void EpisodesViewModel::setSelectedYearValue(int year)
 
 bool EpisodesViewModel::hasActiveFilters() const
 {
-    return !trimSpacesAndTabs(m_searchText).isEmpty() || m_sortOption != EpisodeSort::recent ||
+    return !trimBlanks(m_searchText).isEmpty() || m_sortOption != EpisodeSort::recent ||
            m_selectedYear.has_value();
 }
 
@@ -97,7 +96,7 @@ EpisodesViewModel::DisplayState EpisodesViewModel::displayState() const
 QueryItems EpisodesViewModel::buildQuery(int page) const
 {
     QueryItems query{{"page", QString::number(page)}, {"limit", QString::number(kPageSize)}};
-    const QString search = trimSpacesAndTabs(m_searchText);
+    const QString search = trimBlanks(m_searchText);
     if (!search.isEmpty())
         query.insert("search", search);
     if (m_sortOption != EpisodeSort::recent)

@@ -10,7 +10,7 @@
 #include "GenericOKResponse.h"
 #include "RefusedError.h"
 #include "RelativeTime.h"
-#include "TrimmedText.h"
+#include "TextTrim.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -18,12 +18,6 @@
 namespace {
 
 const QString kReplyPath = QStringLiteral("external-comment-reply.php");
-
-// The composer keeps line breaks: only other white space is trimmed.
-QString trimKeepingLineBreaks(const QString &text)
-{
-    return trimmedWhere(text, [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; });
-}
 
 } // namespace
 

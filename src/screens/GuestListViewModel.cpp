@@ -2,7 +2,7 @@
 
 #include "AppError.h"
 #include "PaginatedResponse.h"
-#include "SearchText.h"
+#include "TextTrim.h"
 
 #include <algorithm>
 

@@ -192,7 +192,7 @@ template <typename Body> QCoro::Task<void> ProfileViewModel::save(QString path, 
 
 void ProfileViewModel::saveDisplayName()
 {
-    const QString name = trimSpacesAndTabs(m_displayName);
+    const QString name = trimBlanks(m_displayName);
     if (!name.isEmpty())
         save(QStringLiteral("save-display-name.php"), SaveDisplayNameRequest{name},
              QStringLiteral("Name saved"));
@@ -200,7 +200,7 @@ void ProfileViewModel::saveDisplayName()
 
 void ProfileViewModel::saveHandle()
 {
-    const QString handle = trimSpacesAndTabs(m_handle);
+    const QString handle = trimBlanks(m_handle);
     if (!handle.isEmpty())
         save(QStringLiteral("vazavar/save-handle.php"), SaveHandleRequest{handle},
              QStringLiteral("Handle saved"));

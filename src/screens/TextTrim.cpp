@@ -1,13 +1,13 @@
 #include "TextTrim.h"
 
-QString trimSpacesAndTabs(const QString &text)
+#include "TrimmedText.h"
+
+QString trimBlanks(const QString &text)
 {
-    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text.at(start)))
-        ++start;
-    while (end > start && isBlank(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
+    return trimmedWhere(text, [](QChar c) { return c == u' ' || c == u'\t'; });
+}
+
+QString trimKeepingLineBreaks(const QString &text)
+{
+    return trimmedWhere(text, [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; });
 }

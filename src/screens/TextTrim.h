@@ -2,5 +2,9 @@
 
 #include <QString>
 
-// The text without spaces and tabs at either end; a line break there stays part of it.
-QString trimSpacesAndTabs(const QString &text);
+// The trims of typed text that the screens share; each keeps what the others remove.
+
+// Blanks and tabs only: a line break or a no-break space typed into a field stays.
+QString trimBlanks(const QString &text);
+// Every kind of white space except line breaks.
+QString trimKeepingLineBreaks(const QString &text);

@@ -505,7 +505,6 @@ const char *const acknowledgedPosts[] = {
     "/api/messages/delete-conversation.php",
     "/api/messages/edit.php",
     "/api/messages/heartbeat.php",
-    "/api/messages/react.php",
     "/api/messages/read.php",
     "/api/vazavar/comment.php",
     "/api/vazavar/delete-comment.php",
@@ -742,6 +741,107 @@ void installSearch(FakeSite &site, const QJsonArray &videos, const QJsonArray &t
     });
 }
 
+// The threads by partner, newest first: the sample thread is the first partner's, with older
+// pages made up in front of it; the rest come from partners.json.
+QHash<QString, QJsonObject> messageThreads(const QString &dir)
+{
+    QHash<QString, QJsonObject> threads;
+    QJsonObject first = readObject(dir + "/api/messages/thread.php.json");
+    QJsonArray messages = first.value("messages").toArray();
+    const QDateTime start(QDate(2024, 5, 3), QTime(18, 0), Qt::UTC);
+    for (int i = 0; i < 40; ++i) {
+        const bool mine = i % 3 == 0;
+        const QString sender = mine ? QStringLiteral("sample-member-1") : QStringLiteral("sample-member-2");
+        messages.append(QJsonObject{
+            {"id", 2999 - i},
+            {"sender_uid", sender},
+            {"body", QStringLiteral("Earlier message %1").arg(40 - i)},
+            {"is_mine", mine},
+            {"is_read", true},
+            {"status", mine ? QJsonValue("read") : QJsonValue()},
+            {"created_at", start.addSecs(-600 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+    }
+    first.insert("messages", messages);
+    threads.insert(first.value("partner").toObject().value("uid").toString(), first);
+    const QJsonObject others = readObject(dir + "/api/messages/partners.json");
+    for (auto it = others.begin(); it != others.end(); ++it) {
+        QJsonObject thread = it.value().toObject();
+        thread.insert("is_blocked_by_me", false);
+        threads.insert(it.key(), thread);
+    }
+    return threads;
+}
+
+// "messages/thread.php": a page of 20 by "partner" (the sample thread's when absent) and
+// "before_id"; a partner without messages gets an empty thread. What the member sends is kept
+// at the newest end of the partner's thread, and their reactions with their messages, so
+// reloads show them.
+void installMessages(FakeSite &site, const QString &dir)
+{
+    const QHash<QString, QJsonObject> threads = messageThreads(dir);
+    const QString defaultPartner =
+        readObject(dir + "/api/messages/thread.php.json").value("partner").toObject().value("uid").toString();
+    auto sent = std::make_shared<QHash<QString, QJsonArray>>();
+    site.setHandler("POST", QStringLiteral("/api/messages/send.php"), [sent](const RecordedRequest &r) {
+        const FakeReply reply = sentMessage(r);
+        QJsonObject message = QJsonDocument::fromJson(reply.body).object().value("message").toObject();
+        message.insert("sender_uid", "sample-member-1");
+        message.insert("is_mine", true);
+        message.insert("is_read", false);
+        message.insert("status", "sent");
+        (*sent)[requestJson(r).value("receiver").toString()].prepend(message);
+        return reply;
+    });
+    // The member's reactions, by message id, join the message's list.
+    auto reactions = std::make_shared<QHash<qint64, QJsonArray>>();
+    site.setHandler("POST", QStringLiteral("/api/messages/react.php"), [reactions](const RecordedRequest &r) {
+        const QJsonObject sent = requestJson(r);
+        (*reactions)[sent.value("message_id").toInteger()].append(
+            QJsonObject{{"uid", "sample-member-1"}, {"reaction", sent.value("reaction")}});
+        return FakeReply::json(R"({"ok":true})");
+    });
+    site.setHandler("GET", QStringLiteral("/api/messages/thread.php"),
+                    [threads, defaultPartner, sent, reactions](const RecordedRequest &r) {
+                        const QString partner = r.query.value("partner", defaultPartner);
+                        QJsonObject thread = threads.value(partner);
+                        if (thread.isEmpty())
+                            thread = {{"partner", QJsonObject{{"uid", partner}, {"is_online", false}}},
+                                      {"am_i_blocked", false},
+                                      {"is_blocked_by_me", false}};
+                        QJsonArray all = sent->value(partner);
+                        for (const QJsonValue &v : thread.value("messages").toArray()) {
+                            QJsonObject m = v.toObject();
+                            const QJsonArray added = reactions->value(m.value("id").toInteger());
+                            if (!added.isEmpty()) {
+                                QJsonArray list = m.value("reactions").toArray();
+                                for (const QJsonValue &reaction : added)
+                                    list.append(reaction);
+                                m.insert("reactions", list);
+                            }
+                            all.append(m);
+                        }
+                        thread.insert("messages", all);
+                        const bool paged = r.query.contains("before_id");
+                        const qint64 before = r.query.value("before_id").toLongLong();
+                        QJsonArray page;
+                        bool more = false;
+                        for (const QJsonValue &m : thread.value("messages").toArray()) {
+                            if (paged && m.toObject().value("id").toInteger() >= before)
+                                continue;
+                            if (page.size() == 20) {
+                                more = true;
+                                break;
+                            }
+                            page.append(m);
+                        }
+                        thread.insert("messages", page);
+                        thread.insert("has_more", more);
+                        return jsonReply(thread);
+                    });
+    site.setReply("DELETE", QStringLiteral("/api/messages/delete-conversation.php"),
+                  FakeReply::json(R"({"ok":true})"));
+}
+
 } // namespace
 
 namespace SampleSite {
@@ -759,6 +859,7 @@ void install(FakeSite &site, const QString &dataDir)
         site, readObject(dataDir + "/api/vazavar/mention-search.php.json").value("users").toArray());
     installBands(site, readObject(dataDir + "/api/bands.php.json").value("bands").toArray());
     installGuests(site, readObject(dataDir + "/api/guests.php.json").value("guests").toArray());
+    installMessages(site, dataDir);
     installMembers(site, readObject(dataDir + "/api/vazavar/user-profile.php.json"),
                    readObject(dataDir + "/api/vazavar/followers-list.php.json"));
     installSearch(site, videos,
@@ -783,7 +884,6 @@ void install(FakeSite &site, const QString &dataDir)
     site.setHandler("GET", QStringLiteral("/new-releases"), [](const RecordedRequest &r) {
         return sitePage(QStringLiteral("New Rock & Metal Releases"), QStringLiteral("/new-releases"), r);
     });
-    site.setHandler("POST", QStringLiteral("/api/messages/send.php"), sentMessage);
     site.setHandler("POST", QStringLiteral("/api/external-comment-reply.php"), createdReply);
     site.setHandler("PATCH", QStringLiteral("/api/external-comment-reply.php"), editedReply);
     installSiteComments(site,

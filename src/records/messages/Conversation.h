@@ -23,6 +23,8 @@ struct Conversation
 
     QString id() const { return partnerUID; }
 
+    bool operator==(const Conversation &) const = default;
+
     static constexpr JsonFields jsonFields{
         JsonField::required(u"partner_uid", &Conversation::partnerUID),
         JsonField::optional(u"partner_handle", &Conversation::partnerHandle),

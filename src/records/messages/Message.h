@@ -12,6 +12,8 @@ struct MessageReaction
     QString uid;
     QString reaction;
 
+    bool operator==(const MessageReaction &) const = default;
+
     static constexpr JsonFields jsonFields{
         JsonField::required(u"uid", &MessageReaction::uid),
         JsonField::required(u"reaction", &MessageReaction::reaction),
@@ -23,6 +25,8 @@ struct MessageEpisode
 {
     QString title;
     std::optional<QString> thumbnail;
+
+    bool operator==(const MessageEpisode &) const = default;
 
     static constexpr JsonFields jsonFields{
         JsonField::required(u"title", &MessageEpisode::title),
@@ -47,6 +51,8 @@ struct Message
     std::optional<bool> wasEdited;
     std::optional<QString> editedAt;
     QString createdAt;
+
+    bool operator==(const Message &) const = default;
 
     static constexpr JsonFields jsonFields{
         JsonField::required(u"id", &Message::id),

@@ -1,0 +1,415 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Velmora
+
+// One conversation: the partner's header, the messages oldest first with earlier pages on
+// request, the failure line of a send or edit, and the composer (or the notice that the
+// partner has blocked the member).
+Item {
+    id: view
+    required property ThreadViewModel model
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            objectName: "threadHeader"
+            Layout.fillWidth: true
+            Layout.margins: VmSpacing.md
+            spacing: VmSpacing.md
+            IconButton {
+                objectName: "threadBackButton"
+                text: "Back"
+                symbol: "chevron.left"
+                symbolSize: 14
+                color: VmColor.accent
+                onClicked: view.model.back()
+            }
+            Avatar {
+                visible: view.model.hasPartner
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+                source: view.model.partnerAvatar
+                symbolSize: 14
+            }
+            ColumnLayout {
+                visible: view.model.hasPartner
+                spacing: 0
+                Label {
+                    objectName: "partnerName"
+                    text: view.model.partnerName
+                    textFormat: Text.PlainText
+                    font: VmFont.bodyMedium
+                    color: VmColor.textPrimary
+                    Accessible.role: Accessible.Heading
+                }
+                Label {
+                    objectName: "presenceLine"
+                    visible: text !== ""
+                    text: view.model.presenceText
+                    textFormat: Text.PlainText
+                    font: VmFont.caption
+                    color: view.model.partnerOnline ? VmColor.systemGreen : VmColor.textTertiary
+                }
+            }
+            Item { Layout.fillWidth: true }
+        }
+
+        Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: VmColor.border }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Spinner {
+                anchors.centerIn: parent
+                visible: view.model.isLoading && messageList.count === 0
+                running: visible
+            }
+
+            ListView {
+                id: messageList
+                objectName: "messageList"
+                anchors.fill: parent
+                visible: !(view.model.isLoading && count === 0)
+                clip: true
+                model: view.model.messages
+                spacing: VmSpacing.sm
+                leftMargin: VmSpacing.xl
+                rightMargin: VmSpacing.xl
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                Accessible.role: Accessible.List
+                Accessible.name: "Messages"
+
+                // Only the newest message's place is kept: on show and whenever the count changes.
+                // Rows settle their heights after they are made, so the list keeps to its end
+                // until the member scrolls.
+                property bool keepsToEnd: false
+                function showNewest() {
+                    if (count === 0 || !visible)
+                        return
+                    keepsToEnd = true
+                    currentIndex = count - 1
+                    positionViewAtEnd()
+                }
+                onCountChanged: showNewest()
+                onVisibleChanged: showNewest()
+                onContentHeightChanged: if (keepsToEnd) positionViewAtEnd()
+                onHeightChanged: if (keepsToEnd) positionViewAtEnd()
+                onMovementStarted: keepsToEnd = false
+                // The earlier page's button takes no focus of its own (in the list's focus scope it
+                // would stand in for the list); from the keyboard, Up past the oldest row asks for it.
+                Keys.onUpPressed: event => {
+                    if (currentIndex <= 0 && view.model.hasMore)
+                        view.model.requestEarlierMessages()
+                    else
+                        event.accepted = false
+                }
+
+                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                // qmllint disable unqualified
+                header: Item {
+                    width: messageList.width - messageList.leftMargin - messageList.rightMargin
+                    // The list's top padding, with the button in it when there are earlier messages.
+                    height: view.model.hasMore ? earlierButton.implicitHeight + VmSpacing.md + VmSpacing.xl
+                                               : VmSpacing.xl - VmSpacing.sm
+                    PushButton {
+                        id: earlierButton
+                        objectName: "loadEarlierButton"
+                        focusPolicy: Qt.NoFocus
+                        Accessible.description: "Or Up from the oldest message"
+                        visible: view.model.hasMore
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: VmSpacing.md
+                        text: "Load earlier messages"
+                        font: VmFont.caption
+                        palette.buttonText: VmColor.accent
+                        onClicked: view.model.requestEarlierMessages()
+                    }
+                }
+                // qmllint enable unqualified
+
+                // Padding below the newest message, inside the content so the list's end includes it.
+                footer: Item {
+                    width: 1
+                    height: VmSpacing.xl
+                }
+
+                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                // qmllint disable unqualified
+                delegate: FocusScope {
+                    id: cell
+                    required property int index
+                    required property real messageId
+                    required property string body
+                    required property bool isMine
+                    required property string createdAt
+                    required property bool wasEdited
+                    required property string deliveryMark
+                    required property bool isReadMark
+                    required property var reactions
+                    required property string accessibleText
+                    readonly property bool editing: view.model.editingMessageId === cell.messageId
+                    width: messageList.width - messageList.leftMargin - messageList.rightMargin
+                    height: editing ? editor.implicitHeight : bubble.implicitHeight
+
+                    // Whether "Edit Message" is offered is decided each time the menu opens.
+                    property bool menuOffersEdit: false
+                    function openMenu(fromKeyboard) {
+                        menuOffersEdit = cell.isMine && view.model.canEditMessageAt(cell.index)
+                        if (fromKeyboard) {
+                            menu.popup(bubble, VmSpacing.xl, VmSpacing.md)
+                            menu.currentIndex = 0
+                        } else {
+                            menu.popup()
+                        }
+                    }
+
+                    MessageBubble {
+                        id: bubble
+                        objectName: "messageBubble"
+                        visible: !cell.editing
+                        width: parent.width
+                        focus: !cell.editing
+                        body: cell.body
+                        isMine: cell.isMine
+                        createdAt: cell.createdAt
+                        wasEdited: cell.wasEdited
+                        deliveryMark: cell.deliveryMark
+                        isReadMark: cell.isReadMark
+                        reactions: cell.reactions
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: cell.accessibleText
+                        Keys.onMenuPressed: cell.openMenu(true)
+                        Keys.onPressed: event => {
+                            if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                                cell.openMenu(true)
+                                event.accepted = true
+                            }
+                        }
+                        FocusRing {
+                            shown: bubble.activeFocus && messageList.activeFocus
+                            spread: 0
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            acceptedButtons: Qt.RightButton
+                            onClicked: {
+                                messageList.currentIndex = cell.index
+                                cell.openMenu(false)
+                            }
+                        }
+                    }
+
+                    MessageEditor {
+                        id: editor
+                        visible: cell.editing
+                        focus: cell.editing
+                        width: parent.width
+                        model: view.model
+                    }
+
+                    Menu {
+                        id: menu
+                        objectName: "messageMenu"
+                        MenuItem {
+                            text: "Copy Text"
+                            onTriggered: view.model.copyMessageText(cell.index)
+                        }
+                        // Items that do not apply are left out, not hidden, so the keyboard never lands on them.
+                        Instantiator {
+                            model: cell.menuOffersEdit ? 1 : 0
+                            delegate: MenuItem {
+                                objectName: "editMessageItem"
+                                text: "Edit Message"
+                                onTriggered: view.model.startEditingAt(cell.index)
+                            }
+                            onObjectAdded: (index, object) => menu.insertItem(1, object)
+                            onObjectRemoved: (index, object) => menu.removeItem(object)
+                        }
+                        MenuSeparator {
+                            visible: !cell.isMine
+                            height: visible ? implicitHeight : 0
+                        }
+                        Instantiator {
+                            model: cell.isMine ? [] : view.model.reactionChoices()
+                            delegate: MenuItem {
+                                required property var modelData
+                                text: modelData.label
+                                onTriggered: view.model.react(cell.index, modelData.key)
+                            }
+                            onObjectAdded: (index, object) => menu.insertItem(menu.count, object)
+                            onObjectRemoved: (index, object) => menu.removeItem(object)
+                        }
+                    }
+                }
+                // qmllint enable unqualified
+            }
+        }
+
+        Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: VmColor.border }
+
+        Label {
+            objectName: "sendErrorLine"
+            Layout.fillWidth: true
+            Layout.topMargin: VmSpacing.sm
+            Layout.leftMargin: VmSpacing.md
+            Layout.rightMargin: VmSpacing.md
+            visible: view.model.sendError !== ""
+            text: view.model.sendError
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: VmFont.caption
+            color: VmColor.danger
+            Accessible.role: Accessible.AlertMessage
+        }
+
+        RowLayout {
+            objectName: "composer"
+            Layout.fillWidth: true
+            Layout.margins: VmSpacing.md
+            spacing: VmSpacing.sm
+
+            Label {
+                objectName: "blockedNotice"
+                visible: view.model.amBlocked
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: "You can't message this user"
+                font: VmFont.caption
+                color: VmColor.textTertiary
+            }
+            // The field with the mention overlay rising from its bottom edge.
+            Item {
+                visible: !view.model.amBlocked
+                Layout.fillWidth: true
+                implicitHeight: composerField.implicitHeight
+                TextField {
+                    id: composerField
+                    objectName: "composerField"
+                    anchors.fill: parent
+                    Accessible.name: "Message"
+                    placeholderText: "Type a message..."
+                    placeholderTextColor: VmColor.textTertiary
+                    font: VmFont.body
+                    color: VmColor.textPrimary
+                    padding: VmSpacing.sm
+                    background: Rectangle {
+                        color: VmColor.surface
+                        radius: 8
+                        FocusRing {
+                            shown: composerField.activeFocus
+                            ownerRadius: 8
+                        }
+                    }
+                    text: view.model.messageText
+                    onTextEdited: view.model.messageText = text
+                    onAccepted: view.model.submit()
+                }
+                MentionAutocompleteOverlay {
+                    anchors.fill: parent
+                    model: view.model.mentions
+                    editor: composerField
+                }
+            }
+            IconButton {
+                objectName: "sendButton"
+                visible: !view.model.amBlocked
+                text: "Send"
+                symbol: "paperplane.fill"
+                symbolSize: 16
+                color: view.model.hasSendableText ? VmColor.accent : VmColor.textTertiary
+                enabled: view.model.canSend
+                onClicked: view.model.submit()
+            }
+        }
+    }
+
+    // The inline editor of an own message, on the trailing side where its bubble was.
+    component MessageEditor: FocusScope {
+        id: editorRoot
+        required property ThreadViewModel model
+        implicitHeight: editorColumn.implicitHeight
+        // The member goes on writing where the message ends, once its text has arrived.
+        onVisibleChanged: if (visible) cursorToEnd.restart()
+        Timer {
+            id: cursorToEnd
+            interval: 0
+            onTriggered: editField.cursorPosition = editField.length
+        }
+
+        ColumnLayout {
+            id: editorColumn
+            anchors.right: parent.right
+            width: Math.max(200, parent.width - 60)
+            spacing: VmSpacing.xs
+            TextArea {
+                id: editField
+                objectName: "editField"
+                Layout.fillWidth: true
+                Layout.maximumHeight: 5 * fontMetrics.lineSpacing + topPadding + bottomPadding
+                focus: true
+                Accessible.name: "Edit message"
+                placeholderText: "Edit message..."
+                placeholderTextColor: VmColor.textTertiary
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                font: VmFont.body
+                color: VmColor.textPrimary
+                leftPadding: VmSpacing.md
+                rightPadding: VmSpacing.md
+                topPadding: VmSpacing.sm
+                bottomPadding: VmSpacing.sm
+                clip: true
+                background: Rectangle {
+                    color: Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.3)
+                    radius: 16
+                    FocusRing {
+                        shown: editField.activeFocus
+                        ownerRadius: 16
+                    }
+                }
+                text: editorRoot.model.editText
+                onTextChanged: if (text !== editorRoot.model.editText) editorRoot.model.editText = text
+                Keys.onEscapePressed: editorRoot.model.cancelEdit()
+                // Tab leaves the field for "Cancel" and "Save" rather than typing a tab.
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                FontMetrics {
+                    id: fontMetrics
+                    font: VmFont.body
+                }
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: VmSpacing.sm
+                PlainButton {
+                    objectName: "cancelEditButton"
+                    text: "Cancel"
+                    contentItem: Label { text: "Cancel"; font: VmFont.caption; color: VmColor.textTertiary }
+                    onClicked: editorRoot.model.cancelEdit()
+                }
+                PlainButton {
+                    objectName: "saveEditButton"
+                    text: "Save"
+                    enabled: editorRoot.model.canSaveEdit
+                    contentItem: Label { text: "Save"; font: VmFont.caption; color: VmColor.accent }
+                    onClicked: editorRoot.model.save()
+                }
+                Spinner {
+                    visible: editorRoot.model.isSavingEdit
+                    running: visible
+                    implicitWidth: 12
+                    implicitHeight: 12
+                }
+            }
+        }
+    }
+}

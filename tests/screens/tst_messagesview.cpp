@@ -1,0 +1,239 @@
+#include "MainWindowFixture.h"
+#include "MessagesViewModel.h"
+
+#include <QAccessible>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+namespace {
+
+QString nameOf(QQuickItem *item)
+{
+    QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+// The Messages tab in the real window against the sample site, used with the keyboard alone:
+// every stop is named; a conversation opens with its partner's presence and an earlier page; a
+// member is found in the new-message sheet and written to; a partner's message gets a reaction
+// and an own message is edited inline.
+class TestMessagesView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void conversationOpensWithPresenceAndPaging();
+    void startSendReactAndEdit();
+
+private:
+    QQuickWindow *window() const { return m_f->window(); }
+    QQuickItem *focused() const { return window()->activeFocusItem(); }
+    void key(Qt::Key key) { QTest::keyClick(window(), key); }
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(window(), c.toLatin1());
+    }
+    bool tabTo(const QString &name, bool prefix = false);
+    bool openMessages();
+    MessagesViewModel *model() const;
+    QJsonObject lastBody(const QString &path) const;
+
+    QTemporaryDir m_config;
+    std::unique_ptr<MainWindowFixture> m_f;
+};
+
+void TestMessagesView::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    // As when a screen reader runs: the controls then name themselves after their text.
+    QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
+}
+
+void TestMessagesView::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(R"(\.qml:\d+(:\d+)?: (?!QML QQuickImage: ))")));
+    m_f = std::make_unique<MainWindowFixture>();
+}
+
+void TestMessagesView::cleanup()
+{
+    m_f.reset();
+}
+
+bool TestMessagesView::tabTo(const QString &name, bool prefix)
+{
+    QStringList passed;
+    for (int i = 0; i < 60; ++i) {
+        key(Qt::Key_Tab);
+        const QString shown = nameOf(focused());
+        if (prefix ? shown.startsWith(name) : shown == name)
+            return true;
+        passed << shown + " (" + focused()->metaObject()->className() + ")";
+    }
+    qWarning().noquote() << "no" << name << "among:" << passed.join(" | ");
+    return false;
+}
+
+bool TestMessagesView::openMessages()
+{
+    if (!m_f->open())
+        return false;
+    m_f->auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
+                                    QStringLiteral("Mara Stone"),
+                                    QStringLiteral("mara@example.com"),
+                                    {}});
+    // Shown signed out, the screen would load nothing until it is shown again.
+    if (!QTest::qWaitFor([&] { return m_f->app->authStore()->isSignedIn(); }))
+        return false;
+    m_f->app->content()->setSelectedTab(SidebarTab::messages);
+    return QTest::qWaitFor([&] { return m_f->find("conversationRow"); });
+}
+
+MessagesViewModel *TestMessagesView::model() const
+{
+    QQuickItem *view = m_f->find(QStringLiteral("messagesView"));
+    return view ? view->property("model").value<MessagesViewModel *>() : nullptr;
+}
+
+QJsonObject TestMessagesView::lastBody(const QString &path) const
+{
+    const auto requests = m_f->site.requests("POST", path);
+    return requests.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(requests.last().body).object();
+}
+
+void TestMessagesView::conversationOpensWithPresenceAndPaging()
+{
+    QVERIFY(openMessages());
+    // The list pane's stops in reading order, each named.
+    QVERIFY(tabTo(QStringLiteral("New Message")));
+    QStringList names;
+    for (int i = 0; i < 4; ++i) {
+        key(Qt::Key_Tab);
+        names << nameOf(focused());
+    }
+    QCOMPARE(names.mid(0, 3), (QStringList{"Active", "Archived", "Blocked"}));
+    QCOMPARE(names.at(3), QStringLiteral("Theo Marsh, online, 2 unread: See you at the show!"));
+
+    key(Qt::Key_Return);
+    QCOMPARE(m_f->app->content()->selectedThreadPartner(), QStringLiteral("sample-member-2"));
+    QTRY_VERIFY(m_f->find("partnerName"));
+    QTRY_COMPARE(m_f->find("partnerName")->property("text").toString(), QStringLiteral("Theo Marsh"));
+    QCOMPARE(m_f->find("presenceLine")->property("text").toString(), QStringLiteral("Online"));
+    QVERIFY(m_f->find("conversationRow")->property("isSelected").toBool());
+
+    // The thread's stops: back, the messages (the newest in focus), the composer. Up past the
+    // oldest message asks for the earlier page.
+    QVERIFY(tabTo(QStringLiteral("Back")));
+    ThreadViewModel *thread = model()->thread();
+    QTRY_COMPARE(thread->messages().size(), 20);
+    key(Qt::Key_Tab);
+    QCOMPARE(nameOf(focused()), QStringLiteral("See you at the show!, 2024-05-04 21:10:00, edited"));
+    for (int i = 0; i < 19; ++i)
+        key(Qt::Key_Up);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Earlier message 27, 2024-05-03 15:50:00"));
+    QCOMPARE(m_f->site.requests("GET", "/api/messages/thread.php").last().query.contains("before_id"), false);
+    key(Qt::Key_Up);
+    QTRY_COMPARE(thread->messages().size(), 40);
+    QTRY_COMPARE(nameOf(focused()), QStringLiteral("See you at the show!, 2024-05-04 21:10:00, edited"));
+    key(Qt::Key_Tab);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Message"));
+    QCOMPARE(m_f->find("composerField"), focused());
+
+    // Back closes the thread.
+    QVERIFY(tabTo(QStringLiteral("Back")));
+    key(Qt::Key_Space);
+    QCOMPARE(m_f->app->content()->selectedThreadPartner(), std::nullopt);
+    QTRY_VERIFY(m_f->find("selectConversationPlaceholder"));
+}
+
+void TestMessagesView::startSendReactAndEdit()
+{
+    QVERIFY(openMessages());
+    // The sheet: its search takes the keys, waits for a pause, and a result opens its thread.
+    QVERIFY(tabTo(QStringLiteral("New Message")));
+    key(Qt::Key_Return);
+    QTRY_COMPARE(nameOf(focused()), QStringLiteral("Search for a user"));
+    type(QStringLiteral("bo"));
+    m_f->clock.advance(MessagesViewModel::kSearchDebounce);
+    QTRY_COMPARE(model()->newMessageResults().size(), 2);
+    key(Qt::Key_Tab);
+    QTRY_COMPARE(nameOf(focused()), QStringLiteral("Bobby Ray, @bobby"));
+    key(Qt::Key_Down);
+    QCOMPARE(nameOf(focused()), QStringLiteral("bo_doom, @bo_doom"));
+    key(Qt::Key_Return);
+    QCOMPARE(m_f->app->content()->selectedThreadPartner(), QStringLiteral("sample-member-8"));
+    QTRY_VERIFY(!m_f->find("newMessageSheet"));
+    QTRY_VERIFY(model()->thread() && !model()->thread()->isLoading());
+
+    // Sending: Return in the composer.
+    QVERIFY(tabTo(QStringLiteral("Message")));
+    type(QStringLiteral("Hail"));
+    key(Qt::Key_Return);
+    QTRY_COMPARE(model()->thread()->messages().size(), 1);
+    QCOMPARE(lastBody("/api/messages/send.php"),
+             QJsonObject({{"receiver", "sample-member-8"}, {"body", "Hail"}}));
+    QCOMPARE(model()->thread()->messageText(), QString());
+
+    // A reaction from the menu of the partner's newest message, then one reload.
+    m_f->app->content()->setSelectedThreadPartnerText(QStringLiteral("sample-member-2"));
+    ThreadViewModel *thread = model()->thread();
+    QTRY_VERIFY(!thread->isLoading() && !thread->messages().isEmpty());
+    QVERIFY(tabTo(QStringLiteral("See you at the show!"), true));
+    const int reloads = m_f->site.requestCount("GET", "/api/messages/thread.php");
+    key(Qt::Key_Menu);
+    QTRY_VERIFY(m_f->find("messageMenu"));
+    key(Qt::Key_Down); // past "Copy Text" and the separator; a partner's message offers no edit
+    key(Qt::Key_Return);
+    QTRY_COMPARE(m_f->site.requestCount("POST", "/api/messages/react.php"), 1);
+    QCOMPARE(lastBody("/api/messages/react.php"), QJsonObject({{"message_id", 3006}, {"reaction", "fire"}}));
+    QTRY_COMPARE(m_f->site.requestCount("GET", "/api/messages/thread.php"), reloads + 1);
+    // The reload brings the reaction, as the site now holds it.
+    QTRY_COMPARE(thread->messages().last().reactions.value_or(QList<MessageReaction>()).size(), 1);
+
+    // An own message just sent is editable: the menu's second item opens the editor on it.
+    QVERIFY(tabTo(QStringLiteral("Message")));
+    type(QStringLiteral("Hail"));
+    key(Qt::Key_Return);
+    QTRY_COMPARE(thread->messages().last().body, QStringLiteral("Hail"));
+    const qint64 sentId = thread->messages().last().id;
+    // Into the list, then down to the newest row (the keyboard's row is not always moved to it).
+    QVERIFY(tabTo(QStringLiteral("Back")));
+    key(Qt::Key_Tab);
+    for (int i = 0; i < 5 && !nameOf(focused()).startsWith(u"You: Hail"); ++i)
+        key(Qt::Key_Down);
+    QVERIFY2(nameOf(focused()).startsWith(u"You: Hail"), qPrintable(nameOf(focused())));
+    key(Qt::Key_Menu);
+    QTRY_VERIFY(m_f->find("editMessageItem"));
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    QTRY_VERIFY(thread->editingMessageId().has_value());
+    QTRY_COMPARE(nameOf(focused()), QStringLiteral("Edit message"));
+    type(QStringLiteral(" again"));
+    QCOMPARE(thread->editText(), QStringLiteral("Hail again"));
+    QVERIFY(tabTo(QStringLiteral("Save")));
+    key(Qt::Key_Space);
+    QTRY_COMPARE(m_f->site.requestCount("POST", "/api/messages/edit.php"), 1);
+    QCOMPARE(lastBody("/api/messages/edit.php"),
+             QJsonObject({{"message_id", sentId}, {"body", "Hail again"}}));
+    QTRY_VERIFY(!thread->isSavingEdit());
+    QVERIFY(!thread->editingMessageId());
+}
+
+QTEST_MAIN(TestMessagesView)
+#include "tst_messagesview.moc"
