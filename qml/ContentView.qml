@@ -34,7 +34,8 @@ SplitView {
             id: detail
             anchors.fill: parent
             sourceComponent: root.content.route === ContentViewModel.TabScreen ? tabScreen
-                           : root.content.route === ContentViewModel.Player ? playerPage : itemPage
+                           : root.content.route === ContentViewModel.Player ? playerPage
+                           : root.content.route === ContentViewModel.Topic ? topicPage : itemPage
             onLoaded: root.focusFirstControl(detail)
         }
     }
@@ -76,20 +77,38 @@ SplitView {
     }
 
     Component {
+        id: topicPage
+        Loader {
+            id: topicLoader
+            // A new page for another topic; choosing the topic shown keeps its page.
+            property var shownId
+            function show() {
+                if (root.content.route !== ContentViewModel.Topic || root.content.selectedTopicId === shownId)
+                    return
+                shownId = root.content.selectedTopicId
+                setSource("TopicDetailView.qml", { app: root.app, topicId: shownId })
+            }
+            Connections {
+                target: root.content
+                function onRouteChanged() { topicLoader.show() }
+            }
+            Component.onCompleted: show()
+            onLoaded: root.focusFirstControl(topicLoader)
+        }
+    }
+
+    Component {
         id: itemPage
         PlaceholderPage {
             readonly property int route: root.content.route
-            title: route === ContentViewModel.Topic ? "Topic " + root.content.selectedTopicId
-                 : route === ContentViewModel.UserProfile ? root.content.selectedUserUID
+            title: route === ContentViewModel.UserProfile ? root.content.selectedUserUID
                  : route === ContentViewModel.Band ? root.content.selectedBandSlug
                  : root.content.selectedGuestSlug
-            subtitle: route === ContentViewModel.Topic ? "Vaza Var"
-                    : route === ContentViewModel.UserProfile ? "Member"
+            subtitle: route === ContentViewModel.UserProfile ? "Member"
                     : route === ContentViewModel.Band ? "Band" : "Guest"
             showBack: true
             onBack: {
                 switch (route) {
-                case ContentViewModel.Topic: root.content.closeTopic(); break
                 case ContentViewModel.UserProfile: root.content.closeUser(); break
                 case ContentViewModel.Band: root.content.closeBand(); break
                 default: root.content.closeGuest()

@@ -23,6 +23,8 @@
 #include "SignInModel.h"
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
+#include "TopicCommentListModel.h"
+#include "TopicDetailViewModel.h"
 #include "TopicListModel.h"
 #include "UpdateChecker.h"
 #include "VazaVarViewModel.h"
@@ -269,6 +271,22 @@ struct TopicListModelQml
     QML_FOREIGN(TopicListModel)
     QML_NAMED_ELEMENT(TopicListModel)
     QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct TopicCommentListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(TopicCommentListModel)
+    QML_NAMED_ELEMENT(TopicCommentListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct TopicDetailViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(TopicDetailViewModel)
+    QML_NAMED_ELEMENT(TopicDetailViewModel)
+    QML_UNCREATABLE("Made by the app object for each topic page")
 };
 
 struct VazaVarViewModelQml

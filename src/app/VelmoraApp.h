@@ -11,6 +11,7 @@
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SignInModel.h"
+#include "TopicDetailViewModel.h"
 #include "UpdateChecker.h"
 #include "VazaVarViewModel.h"
 #include "WatchHistoryStore.h"
@@ -94,6 +95,11 @@ public:
     // The episode page of the selected episode, living as long as `owner` (null when no
     // episode is selected); its choices go to the navigation state.
     Q_INVOKABLE PlayerViewModel *makePlayerViewModel(QObject *owner);
+    // The page of one topic, living as long as `owner`. In the detail area it has the
+    // navigation's back, episode and topic actions; in the topic list's pane (`inListPane`) only
+    // its topic action, which the pane handles.
+    Q_INVOKABLE TopicDetailViewModel *makeTopicDetailViewModel(QObject *owner, double topicId,
+                                                               bool inListPane);
     // The topic list's model, gone once `owner` has gone and its loads have ended.
     Q_INVOKABLE VazaVarViewModel *makeVazaVarViewModel(QObject *owner);
     // A fresh reply thread under one mirrored comment that lives as long as `owner`; an empty

@@ -182,6 +182,26 @@ void installTopics(FakeSite &site, const QJsonObject &list)
     });
 }
 
+// Topic pages and their comment threads by id: topic 101 is the sample reply file, the others
+// and every thread come from samples/topic-pages.json.
+void installTopicPages(FakeSite &site, const QJsonObject &topic101, const QJsonObject &pages)
+{
+    const QJsonArray others = pages.value("topics").toArray();
+    site.setHandler("GET", "/api/vazavar/topic.php", [topic101, others](const RecordedRequest &r) {
+        const QString id = r.query.value("id", "101");
+        if (id == u"101")
+            return jsonReply(topic101);
+        for (const QJsonValue &t : others)
+            if (QString::number(t.toObject().value("id").toInteger()) == id)
+                return jsonReply({{"topic", t}});
+        return notFound();
+    });
+    const QJsonObject threads = pages.value("comments").toObject();
+    site.setHandler("GET", "/api/vazavar/comments.php", [threads](const RecordedRequest &r) {
+        return pageOf("comments", objects(threads.value(r.query.value("topic_id", "101")).toArray()), r);
+    });
+}
+
 // A stand-in for the video platform's embedded player: a plain page without script.
 FakeReply embedPage(const QJsonArray &videos, const RecordedRequest &r)
 {
@@ -294,6 +314,7 @@ const CannedReply cannedWrites[] = {
     {"POST", "/api/vazavar/save-topic.php", R"({"ok":true,"saved":true})"},
     {"DELETE", "/api/external-comment-reply.php", R"({"ok":true})"},
     {"DELETE", "/api/page-comments.php", R"({"ok":true})"},
+    {"DELETE", "/api/vazavar/delete-topic.php", R"({"ok":true})"},
 };
 
 // Write requests answered with the plain acknowledgement.
@@ -460,6 +481,8 @@ void install(FakeSite &site, const QString &dataDir)
     installVideos(site, videos);
     installRelated(site, videos);
     installTopics(site, readObject(dataDir + "/api/vazavar/topics.php.json"));
+    installTopicPages(site, readObject(dataDir + "/api/vazavar/topic.php.json"),
+                      readObject(dataDir + "/samples/topic-pages.json"));
     installBands(site, readObject(dataDir + "/api/bands.php.json").value("bands").toArray());
     installGuests(site, readObject(dataDir + "/api/guests.php.json").value("guests").toArray());
     // An update archive made with tools/release, when one is put beside the sample replies.

@@ -30,3 +30,10 @@ QString relativeTimeText(const QDateTime &time, const QDateTime &now, const QLoc
         return QStringLiteral("%1d ago").arg(ms / 86'400'000);
     return locale.toString(time.toLocalTime().date(), abbreviatedDateFormat(locale));
 }
+
+QString abbreviatedDateTimeText(const QDateTime &time, const QLocale &locale)
+{
+    const QDateTime local = time.toLocalTime();
+    return locale.toString(local.date(), abbreviatedDateFormat(locale)) + QStringLiteral(", ") +
+           locale.toString(local.time(), QLocale::ShortFormat);
+}

@@ -7,3 +7,7 @@
 // How long ago `time` was, seen from `now`: "just now", "5m ago", "3h ago", "2d ago", and from
 // a week on the abbreviated date in the locale and the local time zone ("Jan 5, 2025").
 QString relativeTimeText(const QDateTime &time, const QDateTime &now, const QLocale &locale = QLocale());
+
+// `time` in the local time zone as the locale's abbreviated date and short time
+// ("May 1, 2024, 6:30 PM").
+QString abbreviatedDateTimeText(const QDateTime &time, const QLocale &locale = QLocale());

@@ -1,0 +1,868 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import Velmora
+
+// The page of one forum topic: loading text, error view, or one scrolling list whose header
+// holds the header bar, the topic card, the topic's content and the comment section's heading,
+// and whose rows are the comments, made as they come into view.
+FocusScope {
+    id: view
+    // The app makes the page's model for `topicId` unless one is given.
+    property VelmoraApp app
+    property real topicId
+    // In the topic list's pane: no Back, related episodes do nothing, related topics open in
+    // the pane (`topicOpened`).
+    property bool inListPane: false
+    property TopicDetailViewModel model: app ? app.makeTopicDetailViewModel(view, topicId, inListPane) : null
+    signal topicOpened(real topicId)
+
+    Component.onCompleted: model.appear()
+    Component.onDestruction: model.disappear()
+
+    // The related sections' grids: as many columns as fit at the minimum width, sharing the rest.
+    readonly property real gridWidth: page.width - 12 - 2 * VmSpacing.xl
+    function gridColumns(minimum) {
+        return Math.max(1, Math.floor((gridWidth + VmSpacing.md) / (minimum + VmSpacing.md)))
+    }
+    function gridCellWidth(minimum) {
+        const columns = gridColumns(minimum)
+        return (gridWidth - (columns - 1) * VmSpacing.md) / columns
+    }
+
+    Connections {
+        target: view.model
+        enabled: view.inListPane
+        function onTopicSelected(topicId) { view.topicOpened(topicId) }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: VmColor.background
+    }
+
+    Column {
+        objectName: "topicLoading"
+        visible: view.model.displayState === TopicDetailViewModel.Loading
+        anchors.centerIn: parent
+        spacing: VmSpacing.md
+        Spinner {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 24
+            height: 24
+            running: parent.visible
+        }
+        Label {
+            text: "Loading topic..."
+            font: VmFont.body
+            color: VmColor.textSecondary
+        }
+    }
+
+    Column {
+        objectName: "topicError"
+        visible: view.model.displayState === TopicDetailViewModel.Failed
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
+        spacing: VmSpacing.md
+        IconImage {
+            anchors.horizontalCenter: parent.horizontalCenter
+            name: SymbolIcon.themeName("exclamationmark.triangle")
+            color: VmColor.textTertiary
+            sourceSize.width: 40
+            sourceSize.height: 40
+        }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: view.model.errorMessage
+            font: VmFont.body
+            color: VmColor.textSecondary
+        }
+        PushButton {
+            objectName: "retryButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            focus: parent.visible
+            text: "Retry"
+            palette.button: VmColor.accent
+            palette.buttonText: VmColor.background
+            onClicked: view.model.retry()
+        }
+    }
+
+    ListView {
+        id: page
+        objectName: "topicPage"
+        visible: view.model.displayState === TopicDetailViewModel.Page
+        anchors.fill: parent
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: visible ? view.model.comments : null
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+        // Keys the focused control leaves unused scroll the page.
+        function scrollBy(dy) {
+            contentY = Math.max(originY, Math.min(originY + contentHeight - height, contentY + dy))
+        }
+        Keys.onUpPressed: scrollBy(-40)
+        Keys.onDownPressed: scrollBy(40)
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_PageUp)
+                scrollBy(-height * 0.9)
+            else if (event.key === Qt.Key_PageDown)
+                scrollBy(height * 0.9)
+            else
+                return
+            event.accepted = true
+        }
+
+        // Qt 6.4's lint takes the page's ids read inside these components for unqualified
+        // names; they resolve at run time.
+        // qmllint disable unqualified
+        header: Column {
+            id: content
+            width: page.width - 12
+
+            // The header bar.
+            Item {
+                width: parent.width
+                height: headerRow.implicitHeight + 2 * VmSpacing.md
+                Row {
+                    id: headerRow
+                    x: VmSpacing.md
+                    anchors.verticalCenter: parent.verticalCenter
+                    PlainButton {
+                        objectName: "backButton"
+                        visible: view.model.hasBack
+                        text: "Back"
+                        focus: true
+                        onClicked: view.model.goBack()
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        contentItem: Row {
+                            spacing: VmSpacing.xs
+                            SymbolImage {
+                                anchors.verticalCenter: parent.verticalCenter
+                                symbol: "chevron.left"
+                                size: 12
+                                color: VmColor.accent
+                            }
+                            Label {
+                                text: "Back"
+                                font: VmFont.bodyMedium
+                                color: VmColor.accent
+                            }
+                        }
+                    }
+                }
+                Row {
+                    anchors.right: parent.right
+                    anchors.rightMargin: VmSpacing.md
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: VmSpacing.md
+                    IconButton {
+                        id: shareButton
+                        objectName: "shareButton"
+                        visible: view.model.canShare
+                        symbol: "square.and.arrow.up"
+                        text: "Share"
+                        onClicked: {
+                            shareMenu.popup(shareButton, 0, shareButton.height)
+                            shareMenu.currentIndex = 0
+                        }
+                        ShareMenu {
+                            id: shareMenu
+                            objectName: "shareMenu"
+                            link: view.model.shareLink
+                        }
+                    }
+                    IconButton {
+                        objectName: "subscribeButton"
+                        visible: view.model.isSignedIn
+                        symbol: view.model.isSubscribed ? "bell.fill" : "bell"
+                        color: view.model.isSubscribed ? VmColor.accent : VmColor.textTertiary
+                        text: view.model.isSubscribed ? "Unsubscribe" : "Subscribe"
+                        ToolTip.visible: hovered
+                        ToolTip.text: text
+                        ToolTip.delay: 500
+                        onClicked: view.model.toggleSubscribeAction()
+                    }
+                    IconButton {
+                        objectName: "saveButton"
+                        visible: view.model.isSignedIn
+                        symbol: view.model.isSaved ? "bookmark.fill" : "bookmark"
+                        color: view.model.isSaved ? VmColor.accent : VmColor.textTertiary
+                        text: view.model.isSaved ? "Unsave" : "Save"
+                        ToolTip.visible: hovered
+                        ToolTip.text: text
+                        ToolTip.delay: 500
+                        onClicked: view.model.toggleSaveAction()
+                    }
+                    IconButton {
+                        objectName: "editButton"
+                        visible: view.model.isOwnTopic
+                        symbol: "pencil"
+                        text: "Edit Topic"
+                        ToolTip.visible: hovered
+                        ToolTip.text: text
+                        ToolTip.delay: 500
+                        onClicked: view.model.editTopic()
+                    }
+                }
+            }
+
+            // The topic card; its menu opens on a secondary click, or from the keyboard with
+            // the menu key or Shift+F10 while the card has the focus.
+            Item {
+                id: card
+                objectName: "topicCard"
+                width: parent.width
+                height: cardColumn.implicitHeight + 2 * VmSpacing.xl
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Grouping
+                Accessible.name: view.model.title
+                Accessible.description: "By " + view.model.authorName + ", " + view.model.dateText
+                function openMenu(x, y) {
+                    topicMenu.popup(card, x, y)
+                    topicMenu.currentIndex = 0
+                }
+                Keys.onMenuPressed: openMenu(VmSpacing.xl, VmSpacing.xl)
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                        openMenu(VmSpacing.xl, VmSpacing.xl)
+                        event.accepted = true
+                    }
+                }
+                FocusRing { spread: -4 }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: eventPoint => card.openMenu(eventPoint.position.x, eventPoint.position.y)
+                }
+
+                Column {
+                    id: cardColumn
+                    x: VmSpacing.xl
+                    y: VmSpacing.xl
+                    width: parent.width - 2 * VmSpacing.xl
+                    spacing: VmSpacing.sm
+
+                    Row {
+                        spacing: VmSpacing.sm
+                        visible: view.model.isPinned || view.model.categoryLabel !== "" || view.model.isLocked
+                        SymbolImage {
+                            objectName: "pinMark"
+                            visible: view.model.isPinned
+                            anchors.verticalCenter: parent.verticalCenter
+                            symbol: "pin.fill"
+                            size: 10
+                            color: VmColor.accent
+                        }
+                        Label {
+                            id: categoryChip
+                            objectName: "categoryChip"
+                            visible: view.model.categoryLabel !== ""
+                            anchors.verticalCenter: parent.verticalCenter
+                            readonly property color tint: VmColor.categoryColor(view.model.category)
+                            text: view.model.categoryLabel
+                            textFormat: Text.PlainText
+                            font: VmFont.caption
+                            color: tint
+                            leftPadding: VmSpacing.sm
+                            rightPadding: VmSpacing.sm
+                            topPadding: 2
+                            bottomPadding: 2
+                            background: Rectangle {
+                                radius: height / 2
+                                color: Qt.rgba(categoryChip.tint.r, categoryChip.tint.g, categoryChip.tint.b, 0.25)
+                            }
+                        }
+                        Row {
+                            objectName: "lockedLabel"
+                            visible: view.model.isLocked
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: VmSpacing.xs
+                            SymbolImage {
+                                anchors.verticalCenter: parent.verticalCenter
+                                symbol: "lock.fill"
+                                size: 10
+                                color: VmColor.textTertiary
+                            }
+                            Label {
+                                text: "Locked"
+                                font: VmFont.caption
+                                color: VmColor.textTertiary
+                            }
+                        }
+                    }
+
+                    Label {
+                        objectName: "topicTitle"
+                        width: parent.width
+                        text: view.model.title
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: VmFont.display
+                        color: VmColor.textPrimary
+                        Accessible.role: Accessible.Heading
+                        Component.onCompleted: font.letterSpacing = -0.5
+                    }
+
+                    Item {
+                        width: parent.width
+                        height: Math.max(authorRow.implicitHeight, dateLabel.implicitHeight)
+                        AuthorRow {
+                            id: authorRow
+                            anchors.verticalCenter: parent.verticalCenter
+                            photo: view.model.authorAvatar
+                            name: view.model.authorName
+                        }
+                        Label {
+                            id: dateLabel
+                            objectName: "topicDate"
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: view.model.dateText
+                            font: VmFont.caption
+                            color: VmColor.textTertiary
+                        }
+                    }
+
+                    Row {
+                        spacing: VmSpacing.lg
+                        // The vote control takes this place.
+                        Row {
+                            objectName: "voteControlPlace"
+                            spacing: VmSpacing.xs
+                        }
+                        Counter {
+                            objectName: "commentCount"
+                            symbol: "bubble.right"
+                            value: view.model.commentCountText
+                            Accessible.name: value + " comments"
+                        }
+                        Counter {
+                            objectName: "viewCount"
+                            symbol: "eye"
+                            value: view.model.viewCountText
+                            Accessible.name: value + " views"
+                        }
+                    }
+
+                    // The topic's reaction bar takes this place.
+                    Row {
+                        objectName: "reactionBarPlace"
+                        spacing: VmSpacing.sm
+                    }
+                }
+
+                Menu {
+                    id: topicMenu
+                    objectName: "topicMenu"
+                    MenuItem {
+                        objectName: "copyLinkItem"
+                        text: "Copy Link"
+                        onTriggered: view.model.copyTopicLink()
+                    }
+                    MenuSeparator {
+                        visible: view.model.isSignedIn
+                        height: visible ? implicitHeight : 0
+                    }
+                    MenuItem {
+                        objectName: "deleteTopicItem"
+                        text: "Delete Topic"
+                        visible: view.model.isOwnTopic
+                        height: visible ? implicitHeight : 0
+                        palette.windowText: VmColor.systemRed
+                        onTriggered: view.model.deleteTopicAction()
+                    }
+                    MenuItem {
+                        objectName: "reportTopicItem"
+                        text: "Report Topic"
+                        visible: view.model.isSignedIn && !view.model.isOwnTopic
+                        height: visible ? implicitHeight : 0
+                        onTriggered: view.model.reportTopic()
+                    }
+                }
+            }
+
+            // Cover art: the picture when it has an address, the caption when it has text.
+            Column {
+                objectName: "coverArt"
+                visible: view.model.hasCoverArt
+                x: VmSpacing.xl
+                width: parent.width - 2 * VmSpacing.xl
+                bottomPadding: VmSpacing.lg
+                spacing: VmSpacing.sm
+                Rectangle {
+                    visible: view.model.coverArtImage.toString() !== ""
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 320
+                    height: 320
+                    radius: VmRadius.md
+                    color: coverImage.status === Image.Ready ? "transparent" : VmColor.border
+                    clip: true
+                    Image {
+                        id: coverImage
+                        objectName: "coverArtImage"
+                        anchors.fill: parent
+                        source: view.model.coverArtImage
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                        visible: status === Image.Ready
+                        Accessible.role: Accessible.Graphic
+                        Accessible.name: view.model.coverArtCaption !== "" ? view.model.coverArtCaption : "Cover art"
+                    }
+                }
+                Label {
+                    objectName: "coverArtCaption"
+                    visible: text !== ""
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: view.model.coverArtCaption
+                    font: VmFont.caption
+                    color: VmColor.textTertiary
+                    Component.onCompleted: font.letterSpacing = 1.2
+                }
+            }
+
+            Divider {}
+
+            MarkupTextView {
+                objectName: "topicBody"
+                x: VmSpacing.xl
+                width: parent.width - 2 * VmSpacing.xl
+                topPadding: VmSpacing.xl
+                bottomPadding: VmSpacing.xl
+                text: view.model.body
+                selectable: true
+            }
+
+            // The linked episode: display only.
+            Item {
+                objectName: "linkedEpisode"
+                visible: view.model.hasLinkedEpisode
+                width: parent.width
+                height: visible ? linkedBox.height + VmSpacing.md : 0
+                Rectangle {
+                    id: linkedBox
+                    x: VmSpacing.xl
+                    width: parent.width - 2 * VmSpacing.xl
+                    height: linkedRow.implicitHeight + 2 * VmSpacing.md
+                    radius: VmRadius.md
+                    color: VmColor.surface
+                    Row {
+                        id: linkedRow
+                        x: VmSpacing.md
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: VmSpacing.md
+                        Rectangle {
+                            visible: view.model.hasLinkedEpisodeThumbnail
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 120
+                            height: linkedThumb.status === Image.Ready
+                                    ? linkedThumb.paintedHeight : 90
+                            radius: VmRadius.sm
+                            color: VmColor.border
+                            clip: true
+                            Image {
+                                id: linkedThumb
+                                width: 120
+                                source: view.model.linkedEpisodeThumbnail
+                                fillMode: Image.PreserveAspectFit
+                                asynchronous: true
+                                visible: status === Image.Ready
+                            }
+                        }
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: VmSpacing.xs
+                            width: linkedBox.width - 2 * VmSpacing.md
+                                   - (view.model.hasLinkedEpisodeThumbnail ? 120 + VmSpacing.md : 0)
+                            Label {
+                                text: "Linked Episode"
+                                font: VmFont.caption
+                                color: VmColor.textTertiary
+                            }
+                            Label {
+                                objectName: "linkedEpisodeTitle"
+                                width: parent.width
+                                text: view.model.linkedEpisodeTitle
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                font: VmFont.bodyMedium
+                                color: VmColor.textPrimary
+                            }
+                        }
+                    }
+                }
+            }
+
+            Section {
+                objectName: "relatedEpisodes"
+                title: "Tobin's covered this"
+                items: view.model.relatedEpisodes
+                minimumColumnWidth: 220
+                card: Component {
+                    Pressable {
+                        id: episodeCard
+                        objectName: "relatedEpisodeCard"
+                        width: view.gridCellWidth(220)
+                        required property var modelData
+                        required property int index
+                        height: episodeColumn.implicitHeight + 2 * VmSpacing.sm
+                        ringRadius: VmRadius.md
+                        Accessible.name: modelData.title
+                        onActivated: view.model.selectRelatedEpisode(index)
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: VmRadius.md
+                            color: VmColor.surface
+                        }
+                        Column {
+                            id: episodeColumn
+                            x: VmSpacing.sm
+                            y: VmSpacing.sm
+                            width: parent.width - 2 * VmSpacing.sm
+                            spacing: VmSpacing.xs
+                            Rectangle {
+                                visible: episodeCard.modelData.hasThumbnail
+                                width: parent.width
+                                height: Math.round(width * 9 / 16)
+                                radius: VmRadius.sm
+                                color: VmColor.border
+                                clip: true
+                                Image {
+                                    anchors.fill: parent
+                                    source: episodeCard.modelData.thumbnail
+                                    fillMode: Image.PreserveAspectCrop
+                                    asynchronous: true
+                                    visible: status === Image.Ready
+                                }
+                            }
+                            Label {
+                                width: parent.width
+                                text: episodeCard.modelData.title
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                font: VmFont.bodyMedium
+                                color: VmColor.textPrimary
+                            }
+                            Label {
+                                visible: episodeCard.modelData.hasMatchReason
+                                width: parent.width
+                                text: episodeCard.modelData.matchReason
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font: VmFont.caption
+                                color: VmColor.textTertiary
+                            }
+                        }
+                    }
+                }
+            }
+
+            Section {
+                objectName: "relatedTopics"
+                title: "Other voices on this"
+                items: view.model.relatedTopics
+                minimumColumnWidth: 280
+                card: Component {
+                    Pressable {
+                        id: topicCard
+                        objectName: "relatedTopicCard"
+                        width: view.gridCellWidth(280)
+                        required property var modelData
+                        required property int index
+                        height: Math.max(48, topicColumn.implicitHeight) + 2 * VmSpacing.md
+                        ringRadius: VmRadius.md
+                        Accessible.name: modelData.title
+                        onActivated: view.model.selectRelatedTopic(index)
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: VmRadius.md
+                            color: VmColor.surface
+                        }
+                        Avatar {
+                            x: VmSpacing.md
+                            y: VmSpacing.md
+                            width: 48
+                            height: 48
+                            source: topicCard.modelData.avatar
+                        }
+                        Column {
+                            id: topicColumn
+                            x: 48 + 2 * VmSpacing.md
+                            y: VmSpacing.md
+                            width: parent.width - x - VmSpacing.md
+                            spacing: VmSpacing.xs
+                            Label {
+                                width: parent.width
+                                text: topicCard.modelData.title
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                font: VmFont.bodyMedium
+                                color: VmColor.textPrimary
+                            }
+                            Row {
+                                spacing: VmSpacing.sm
+                                Label {
+                                    visible: text !== ""
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: topicCard.modelData.meta
+                                    textFormat: Text.PlainText
+                                    font: VmFont.caption
+                                    color: VmColor.textTertiary
+                                }
+                                Counter {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    symbol: "bubble.right"
+                                    value: topicCard.modelData.commentCount
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Divider {}
+
+            // The comment composer takes this place while a member may comment.
+            Column {
+                objectName: "composerPlace"
+                visible: view.model.showsComposer
+                width: parent.width
+            }
+
+            Label {
+                objectName: "commentsHeading"
+                x: VmSpacing.xl
+                topPadding: VmSpacing.lg
+                bottomPadding: VmSpacing.md
+                text: view.model.commentsHeading
+                font: VmFont.headline
+                color: VmColor.textSecondary
+                Accessible.role: Accessible.Heading
+            }
+            Label {
+                objectName: "noComments"
+                visible: !view.model.hasComments && !view.model.isLoadingComments
+                x: VmSpacing.xl
+                bottomPadding: VmSpacing.lg
+                text: "No comments yet"
+                font: VmFont.body
+                color: VmColor.textTertiary
+            }
+        }
+
+        delegate: CommentRow {
+            width: page.width - 12
+        }
+
+        footer: Item {
+            width: page.width - 12
+            height: view.model.hasMoreComments ? loadMore.implicitHeight + 2 * VmSpacing.xl : VmSpacing.xl
+            PushButton {
+                id: loadMore
+                objectName: "loadMoreComments"
+                visible: view.model.hasMoreComments
+                anchors.centerIn: parent
+                text: "Load More Comments"
+                enabled: !view.model.isLoadingComments
+                palette.button: VmColor.accent
+                palette.buttonText: VmColor.background
+                onClicked: view.model.loadMore()
+            }
+        }
+        // qmllint enable unqualified
+    }
+
+    // The topic composer in edit mode; once it has saved, the topic is loaded again.
+    Loader {
+        id: editSheet
+        active: view.model.showEditTopic
+        onActiveChanged: if (active) setSource("CreateTopicView.qml", { app: view.app, existingTopicId: view.topicId })
+        onStatusChanged: if (status === Loader.Error) view.model.showEditTopic = false
+        Connections {
+            target: editSheet.item
+            ignoreUnknownSignals: true
+            function onEdited() { view.model.topicEdited() }
+            function onClosed() { view.model.showEditTopic = false }
+        }
+    }
+
+    // One comment: the author line, the body and the score, indented by its depth.
+    component CommentRow: Item {
+        id: row
+        required property int index
+        required property string authorName
+        required property url avatar
+        required property string timeText
+        required property string body
+        required property int indent
+        required property real depth
+        required property real voteScore
+        required property real replyCount
+        required property string accessibleText
+        height: rowContent.implicitHeight + 2 * VmSpacing.md + 1
+        Accessible.role: Accessible.ListItem
+        Accessible.name: accessibleText
+
+        Rectangle {
+            visible: row.depth >= 1
+            x: VmSpacing.xl + row.indent
+            y: VmSpacing.md
+            width: 2
+            height: rowContent.implicitHeight
+            color: VmColor.border
+        }
+        Column {
+            id: rowContent
+            x: VmSpacing.xl + (row.depth >= 1 ? row.indent + 2 + VmSpacing.md : 0)
+            y: VmSpacing.md
+            width: parent.width - x - VmSpacing.xl
+            spacing: VmSpacing.sm
+            Item {
+                width: parent.width
+                height: 20
+                Row {
+                    spacing: VmSpacing.sm
+                    anchors.verticalCenter: parent.verticalCenter
+                    Avatar {
+                        width: 20
+                        height: 20
+                        source: row.avatar
+                    }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.authorName
+                        textFormat: Text.PlainText
+                        font: VmFont.caption
+                        color: VmColor.textSecondary
+                    }
+                }
+                Label {
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.timeText
+                    font: VmFont.caption
+                    color: VmColor.textTertiary
+                }
+            }
+            MarkupTextView {
+                width: parent.width
+                text: row.body
+                selectable: true
+            }
+            Row {
+                spacing: VmSpacing.lg
+                Counter {
+                    symbol: "arrow.up.arrow.down"
+                    value: String(row.voteScore)
+                    Accessible.name: "Score " + value
+                }
+                Counter {
+                    visible: row.replyCount >= 1
+                    symbol: "bubble.right"
+                    value: String(row.replyCount)
+                    Accessible.name: value + (row.replyCount === 1 ? " reply" : " replies")
+                }
+            }
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            x: VmSpacing.xl
+            width: parent.width - 2 * VmSpacing.xl
+            height: 1
+            color: VmColor.border
+        }
+    }
+
+    // The author line of the card: a 24-pt picture and the name.
+    component AuthorRow: Row {
+        id: authorLine
+        property url photo
+        property string name
+        spacing: VmSpacing.sm
+        Avatar {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            height: 24
+            source: authorLine.photo
+        }
+        Label {
+            objectName: "authorName"
+            anchors.verticalCenter: parent.verticalCenter
+            text: authorLine.name
+            textFormat: Text.PlainText
+            font: VmFont.bodyMedium
+            color: VmColor.textSecondary
+        }
+    }
+
+    // A titled grid of cards: as many columns as fit at the minimum width, sharing the rest.
+    component Section: Column {
+        id: section
+        property string title
+        property var items: []
+        property real minimumColumnWidth
+        property Component card
+        readonly property int columns: view.gridColumns(minimumColumnWidth) // qmllint disable unqualified
+        visible: items.length > 0
+        width: parent ? parent.width : 0
+        leftPadding: VmSpacing.xl
+        rightPadding: VmSpacing.xl
+        topPadding: VmSpacing.md
+        bottomPadding: VmSpacing.md
+        spacing: VmSpacing.md
+        Label {
+            text: section.title
+            font: VmFont.headline
+            color: VmColor.textSecondary
+            Accessible.role: Accessible.Heading
+        }
+        Grid {
+            columns: section.columns
+            columnSpacing: VmSpacing.md
+            rowSpacing: VmSpacing.md
+            Repeater {
+                model: section.items
+                delegate: section.card
+            }
+        }
+    }
+
+    component Counter: Row {
+        id: counter
+        property string symbol
+        property string value
+        spacing: VmSpacing.xs
+        SymbolImage {
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: counter.symbol
+            size: 11
+            color: VmColor.textTertiary
+        }
+        Label {
+            text: counter.value
+            font: VmFont.caption
+            color: VmColor.textTertiary
+        }
+    }
+
+    component Divider: Rectangle {
+        width: parent ? parent.width : 0
+        height: 1
+        color: VmColor.border
+    }
+}
