@@ -102,8 +102,14 @@ FocusScope {
         model: visible ? view.model.comments : null
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
 
+        // The header grows as the topic's pictures and comments come in; a ListView then lets it
+        // grow upwards, so the page keeps its top in view until the member scrolls.
+        property bool keepsTop: true
+        onMovementStarted: keepsTop = false
+
         // Keys the focused control leaves unused scroll the page.
         function scrollBy(dy) {
+            keepsTop = false
             contentY = Math.max(originY, Math.min(originY + contentHeight - height, contentY + dy))
         }
         Keys.onUpPressed: scrollBy(-40)
@@ -124,6 +130,7 @@ FocusScope {
         header: Column {
             id: content
             width: page.width - 12
+            onHeightChanged: if (page.keepsTop) page.positionViewAtBeginning()
 
             // The header bar.
             Item {
