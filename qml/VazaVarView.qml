@@ -472,7 +472,8 @@ Item {
                         if (view.model.selectedTopicId === shownId)
                             return
                         shownId = view.model.selectedTopicId
-                        if (shownId === 0)
+                        // Without the app (a view given its model) there is nothing to make the page with.
+                        if (shownId === 0 || !view.app)
                             source = ""
                         else
                             setSource("TopicDetailView.qml", { app: view.app, topicId: shownId, inListPane: true })
