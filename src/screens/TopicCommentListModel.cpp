@@ -2,6 +2,7 @@
 
 #include "LinkOpener.h"
 #include "MediaURL.h"
+#include "ReactionKind.h"
 #include "RelativeTime.h"
 
 #include <algorithm>
@@ -48,6 +49,34 @@ void TopicCommentListModel::setMemberUid(const QString &uid)
     m_memberUid = uid;
     if (!m_comments.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_comments.size()) - 1), {IsOwnRole});
+}
+
+void TopicCommentListModel::setCommentReaction(qint64 commentId, const ReactionCounts &counts,
+                                               const std::optional<QString> &mine)
+{
+    m_commentReactions.insert(commentId, counts);
+    if (mine)
+        m_myCommentReactions.insert(commentId, *mine);
+    else
+        m_myCommentReactions.remove(commentId);
+    for (int row = 0; row < m_comments.size(); ++row)
+        if (m_comments.at(row).id == commentId)
+            Q_EMIT dataChanged(index(row), index(row), {ReactionsRole});
+}
+
+QVariantList TopicCommentListModel::reactionChips(const std::optional<ReactionCounts> &counts,
+                                                  const std::optional<QString> &mine)
+{
+    QVariantList chips;
+    for (const ReactionKind &kind : ReactionKind::all()) {
+        const qint64 count = counts ? counts->count(kind.key).value_or(0) : 0;
+        chips.append(QVariantMap{{QStringLiteral("key"), kind.key},
+                                 {QStringLiteral("emoji"), kind.emoji},
+                                 {QStringLiteral("label"), kind.menuLabel},
+                                 {QStringLiteral("count"), double(count)},
+                                 {QStringLiteral("own"), mine == kind.key}});
+    }
+    return chips;
 }
 
 int TopicCommentListModel::rowCount(const QModelIndex &parent) const
@@ -98,6 +127,12 @@ QVariant TopicCommentListModel::data(const QModelIndex &index, int role) const
         return double(std::max<qint64>(0, c.replyCount.value_or(0)));
     case IsOwnRole:
         return !m_memberUid.isEmpty() && c.uid == m_memberUid;
+    case ReactionsRole: {
+        const auto counts = m_commentReactions.constFind(c.id);
+        const auto mine = m_myCommentReactions.constFind(c.id);
+        return reactionChips(counts == m_commentReactions.cend() ? std::nullopt : std::optional(*counts),
+                             mine == m_myCommentReactions.cend() ? std::nullopt : std::optional(*mine));
+    }
     case AccessibleTextRole:
         return authorName(c.displayName, c.handle) + QStringLiteral(", ") +
                abbreviatedDateTimeText(c.createdAt) + QStringLiteral(": ") + c.body;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReactionResponse.h"
 #include "VazaVarComment.h"
 
 #include <QAbstractListModel>
@@ -22,6 +23,7 @@ public:
         VoteScoreRole,
         ReplyCountRole,
         IsOwnRole,
+        ReactionsRole,
         AccessibleTextRole,
     };
 
@@ -39,6 +41,18 @@ public:
     // The signed-in member's id, empty when nobody is signed in; decides `isOwn`.
     void setMemberUid(const QString &uid);
 
+    // The member's reactions on comments, from the replies to their own clicks only; kept by
+    // comment id, so they outlive reloads and paging.
+    const QHash<qint64, ReactionCounts> &commentReactions() const { return m_commentReactions; }
+    const QHash<qint64, QString> &myCommentReactions() const { return m_myCommentReactions; }
+    void setCommentReaction(qint64 commentId, const ReactionCounts &counts,
+                            const std::optional<QString> &mine);
+
+    // The four chips of a reaction bar: key, emoji, count (0 when absent) and whether it is the
+    // member's own.
+    static QVariantList reactionChips(const std::optional<ReactionCounts> &counts,
+                                      const std::optional<QString> &mine);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -53,4 +67,6 @@ private:
     QUrl m_siteBaseURL;
     QList<VazaVarComment> m_comments;
     QString m_memberUid;
+    QHash<qint64, ReactionCounts> m_commentReactions;
+    QHash<qint64, QString> m_myCommentReactions;
 };

@@ -4,11 +4,13 @@
 #include "AuthStore.h"
 #include "Clipboard.h"
 #include "CommentsResponse.h"
+#include "EditCommentRequest.h"
 #include "ForumCategory.h"
 #include "GenericOKResponse.h"
 #include "LinkOpener.h"
 #include "MediaURL.h"
 #include "MyVotesResponse.h"
+#include "ReactionRequest.h"
 #include "RelativeTime.h"
 #include "ReportRequest.h"
 #include "SaveTopicBookmarkRequest.h"
@@ -16,7 +18,12 @@
 #include "ScreensLogging.h"
 #include "SubscribeRequest.h"
 #include "SubscribeResponse.h"
+#include "TopicCommentRequest.h"
 #include "TopicDetailResponse.h"
+#include "VoteRequest.h"
+#include "VoteResponse.h"
+
+#include <limits>
 
 namespace {
 
@@ -83,6 +90,8 @@ void TopicDetailViewModel::onUserChanged()
     const bool signedIn = m_authStore && m_authStore->user();
     m_comments->setMemberUid(signedIn ? m_authStore->user()->uid : QString());
     Q_EMIT memberChanged();
+    Q_EMIT voteChanged();
+    Q_EMIT reactionsChanged();
 }
 
 QString TopicDetailViewModel::shareLink() const
@@ -309,8 +318,7 @@ QCoro::Task<void> TopicDetailViewModel::loadAll(CancelToken cancel)
     co_await saved;
     if (!self || cancel.isCancelled() || !m_topic)
         co_return;
-    m_displayScore = m_topic->voteScore;
-    Q_EMIT voteChanged();
+    applyLoadedVote(std::nullopt, m_topic->voteScore);
 }
 
 QCoro::Task<void> TopicDetailViewModel::loadTopic(CancelToken cancel)
@@ -416,8 +424,7 @@ QCoro::Task<void> TopicDetailViewModel::loadMyVotes(CancelToken cancel)
         const MyVotesResponse reply = co_await request;
         if (!self || cancel.isCancelled())
             co_return;
-        m_myVote = reply.topicVote(m_topicId);
-        Q_EMIT voteChanged();
+        applyLoadedVote(reply.topicVote(m_topicId), std::nullopt);
     } catch (...) {
         qCDebug(lcScreens, "Topic: the member's vote not loaded: %s",
                 qPrintable(errorDescription(std::current_exception())));
@@ -488,8 +495,7 @@ QCoro::Task<void> TopicDetailViewModel::reloadTopicAndComments(CancelToken cance
     co_await loadTopic(cancel);
     if (!self || cancel.isCancelled() || !m_topic)
         co_return;
-    m_displayScore = m_topic->voteScore;
-    Q_EMIT voteChanged();
+    applyLoadedVote(std::nullopt, m_topic->voteScore);
     co_await loadComments(cancel);
 }
 
@@ -587,4 +593,295 @@ QCoro::Task<void> TopicDetailViewModel::report(QString targetType, qint64 target
         qCDebug(lcScreens, "Topic: a report was not sent: %s",
                 qPrintable(errorDescription(std::current_exception())));
     }
+}
+
+namespace {
+
+qint64 saturatingAdd(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
+}
+
+// The failure text of a write: the client's error, or the site's own for an "ok" false reply.
+QString rejectionText(const GenericOKResponse &reply)
+{
+    return reply.error.value_or(QStringLiteral("The site did not accept the change."));
+}
+
+} // namespace
+
+// The loaded score and vote are older than a vote in flight or one the site has answered:
+// they wait for a failing vote to restore them, and otherwise give way.
+void TopicDetailViewModel::applyLoadedVote(std::optional<qint64> vote, std::optional<qint64> score)
+{
+    if (m_isVoting) {
+        if (vote)
+            m_loadedVoteDuringVote = vote;
+        if (score)
+            m_loadedScoreDuringVote = score;
+        return;
+    }
+    if (m_voteApplied)
+        return;
+    if (vote)
+        m_myVote = *vote;
+    if (score)
+        m_displayScore = *score;
+    Q_EMIT voteChanged();
+}
+
+QCoro::Task<void> TopicDetailViewModel::vote(qint64 value)
+{
+    if (m_isVoting || !isSignedIn())
+        co_return;
+    const QPointer<TopicDetailViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    const qint64 rememberedVote = m_myVote;
+    const qint64 rememberedScore = m_displayScore;
+    m_loadedVoteDuringVote.reset();
+    m_loadedScoreDuringVote.reset();
+    m_isVoting = true;
+    m_displayScore = saturatingAdd(m_displayScore, saturatingAdd(value, -m_myVote));
+    m_myVote = value;
+    Q_EMIT voteChanged();
+    std::optional<VoteResponse> reply;
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->post<VoteResponse>(
+            QStringLiteral("vazavar/vote.php"), VoteRequest{QStringLiteral("topic"), m_topicId, value}, true);
+        reply = co_await request;
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: the vote was not sent: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+    if (!self)
+        co_return;
+    if (reply && reply->ok) {
+        m_displayScore = reply->newScore;
+        m_myVote = reply->voteValue;
+        m_voteApplied = true;
+    } else {
+        m_myVote = m_loadedVoteDuringVote.value_or(rememberedVote);
+        m_displayScore = m_loadedScoreDuringVote.value_or(rememberedScore);
+    }
+    m_loadedVoteDuringVote.reset();
+    m_loadedScoreDuringVote.reset();
+    m_isVoting = false;
+    Q_EMIT voteChanged();
+}
+
+QVariantList TopicDetailViewModel::reactionChips() const
+{
+    return TopicCommentListModel::reactionChips(m_reactionCounts, m_myReaction);
+}
+
+QCoro::Task<void> TopicDetailViewModel::reactToTopic(QString key)
+{
+    if (m_isReacting || !isSignedIn())
+        co_return;
+    const QPointer<TopicDetailViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    setFlag(m_isReacting, true, &TopicDetailViewModel::reactionsChanged);
+    const std::optional<QString> reaction = m_myReaction == key ? std::nullopt : std::optional<QString>(key);
+    std::optional<ReactionResponse> reply;
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->post<ReactionResponse>(
+            QStringLiteral("vazavar/react.php"),
+            ReactionRequest{QStringLiteral("topic"), m_topicId, reaction}, true);
+        reply = co_await request;
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: the reaction was not sent: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+    if (!self)
+        co_return;
+    if (reply) {
+        m_reactionCounts = reply->counts;
+        m_myReaction = reply->myReaction;
+    }
+    m_isReacting = false;
+    Q_EMIT reactionsChanged();
+}
+
+// No guard: the last reply for a comment wins.
+QCoro::Task<void> TopicDetailViewModel::reactToComment(qint64 commentId, QString key)
+{
+    if (!isSignedIn())
+        co_return;
+    const QPointer<TopicDetailViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    const std::optional<QString> reaction =
+        m_comments->myCommentReactions().value(commentId) == key ? std::nullopt : std::optional<QString>(key);
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->post<ReactionResponse>(
+            QStringLiteral("vazavar/react.php"),
+            ReactionRequest{QStringLiteral("comment"), commentId, reaction}, true);
+        const ReactionResponse reply = co_await request;
+        if (self)
+            m_comments->setCommentReaction(commentId, reply.counts, reply.myReaction);
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: a comment reaction was not sent: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+}
+
+void TopicDetailViewModel::setNewCommentText(const QString &text)
+{
+    if (text == m_newCommentText)
+        return;
+    m_newCommentText = text;
+    Q_EMIT composerChanged();
+}
+
+void TopicDetailViewModel::setPostError(std::optional<QString> error)
+{
+    m_postError = std::move(error);
+    Q_EMIT composerChanged();
+}
+
+QCoro::Task<void> TopicDetailViewModel::postComment()
+{
+    const QString body = m_newCommentText.trimmed();
+    if (body.isEmpty() || m_isPostingComment)
+        co_return;
+    const QPointer<TopicDetailViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    m_isPostingComment = true;
+    setPostError(std::nullopt);
+    std::optional<QString> error;
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->post<GenericOKResponse>(QStringLiteral("vazavar/comment.php"),
+                                                       TopicCommentRequest{m_topicId, body}, true);
+        const GenericOKResponse reply = co_await request;
+        if (reply.failed())
+            error = rejectionText(reply);
+    } catch (...) {
+        error = errorDescription(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (error) {
+        m_isPostingComment = false;
+        setPostError(error);
+        co_return;
+    }
+    setNewCommentText(QString());
+    co_await loadComments();
+    if (!self)
+        co_return;
+    m_isPostingComment = false;
+    Q_EMIT composerChanged();
+}
+
+std::optional<VazaVarComment> TopicDetailViewModel::commentAt(int row) const
+{
+    const QList<VazaVarComment> &list = m_comments->comments();
+    if (row < 0 || row >= list.size())
+        return std::nullopt;
+    return list.at(row);
+}
+
+void TopicDetailViewModel::copyCommentText(int row)
+{
+    if (const auto comment = commentAt(row))
+        Clipboard::copyText(comment->body);
+}
+
+void TopicDetailViewModel::setEditCommentText(const QString &text)
+{
+    if (text == m_editCommentText)
+        return;
+    m_editCommentText = text;
+    Q_EMIT editorChanged();
+}
+
+void TopicDetailViewModel::startEditing(int row)
+{
+    const auto comment = commentAt(row);
+    if (!comment)
+        return;
+    m_editingCommentId = comment->id;
+    m_editCommentText = comment->body;
+    Q_EMIT editorChanged();
+}
+
+void TopicDetailViewModel::cancelEditing()
+{
+    m_editingCommentId.reset();
+    Q_EMIT editorChanged();
+}
+
+// "Save" stays enabled: every press sends, and every success closes the editor and reloads.
+QCoro::Task<void> TopicDetailViewModel::saveCommentEdit()
+{
+    const QString body = m_editCommentText.trimmed();
+    if (!m_editingCommentId || body.isEmpty())
+        co_return;
+    const QPointer<TopicDetailViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    std::optional<QString> error;
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->post<GenericOKResponse>(QStringLiteral("vazavar/edit-comment.php"),
+                                                       EditCommentRequest{*m_editingCommentId, body}, true);
+        const GenericOKResponse reply = co_await request;
+        if (reply.failed())
+            error = rejectionText(reply);
+    } catch (...) {
+        error = errorDescription(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (error) {
+        setPostError(error);
+        co_return;
+    }
+    m_editingCommentId.reset();
+    m_editCommentText.clear();
+    Q_EMIT editorChanged();
+    co_await loadComments();
+}
+
+void TopicDetailViewModel::deleteCommentAction(int row)
+{
+    if (const auto comment = commentAt(row))
+        deleteComment(comment->id);
+}
+
+QCoro::Task<void> TopicDetailViewModel::deleteComment(qint64 commentId)
+{
+    const QPointer<TopicDetailViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    bool deleted = false;
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->del<GenericOKResponse>(
+            QStringLiteral("vazavar/delete-comment.php"),
+            {{QStringLiteral("comment_id"), QString::number(commentId)}}, true);
+        const GenericOKResponse reply = co_await request;
+        deleted = !reply.failed();
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: a comment was not deleted: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+    if (self && deleted)
+        m_comments->removeComment(commentId);
+}
+
+void TopicDetailViewModel::reportCommentAction(int row)
+{
+    if (const auto comment = commentAt(row))
+        report(QStringLiteral("vazavar_comment"), comment->id);
 }

@@ -66,6 +66,16 @@ class TopicDetailViewModel : public QObject
     Q_PROPERTY(double myVote READ myVoteValue NOTIFY voteChanged)
     Q_PROPERTY(double displayScore READ displayScoreValue NOTIFY voteChanged)
     Q_PROPERTY(bool isVoting READ isVoting NOTIFY voteChanged)
+    Q_PROPERTY(bool canVote READ canVote NOTIFY voteChanged)
+    Q_PROPERTY(QVariantList reactionChips READ reactionChips NOTIFY reactionsChanged)
+    Q_PROPERTY(bool isReacting READ isReacting NOTIFY reactionsChanged)
+
+    Q_PROPERTY(QString newCommentText READ newCommentText WRITE setNewCommentText NOTIFY composerChanged)
+    Q_PROPERTY(bool isPostingComment READ isPostingComment NOTIFY composerChanged)
+    Q_PROPERTY(QString postError READ postErrorText NOTIFY composerChanged)
+    Q_PROPERTY(bool canPost READ canPost NOTIFY composerChanged)
+    Q_PROPERTY(double editingCommentId READ editingCommentIdValue NOTIFY editorChanged) // -1: none
+    Q_PROPERTY(QString editCommentText READ editCommentText WRITE setEditCommentText NOTIFY editorChanged)
 
     Q_PROPERTY(TopicCommentListModel *comments READ comments CONSTANT)
     Q_PROPERTY(int commentPage READ commentPage NOTIFY commentsStateChanged)
@@ -144,8 +154,20 @@ public:
     qint64 myVote() const { return m_myVote; }
     qint64 displayScore() const { return m_displayScore; }
     bool isVoting() const { return m_isVoting; }
+    bool canVote() const { return isSignedIn() && !m_isVoting; }
     const std::optional<ReactionCounts> &reactionCounts() const { return m_reactionCounts; }
     const std::optional<QString> &myReaction() const { return m_myReaction; }
+    bool isReacting() const { return m_isReacting; }
+    QVariantList reactionChips() const;
+
+    QString newCommentText() const { return m_newCommentText; }
+    void setNewCommentText(const QString &text);
+    bool isPostingComment() const { return m_isPostingComment; }
+    const std::optional<QString> &postError() const { return m_postError; }
+    bool canPost() const { return !m_isPostingComment && !m_newCommentText.trimmed().isEmpty(); }
+    std::optional<qint64> editingCommentId() const { return m_editingCommentId; }
+    QString editCommentText() const { return m_editCommentText; }
+    void setEditCommentText(const QString &text);
 
     TopicCommentListModel *comments() const { return m_comments; }
     int commentPage() const { return m_commentPage; }
@@ -175,6 +197,23 @@ public:
     Q_INVOKABLE void selectRelatedEpisode(int index);
     Q_INVOKABLE void selectRelatedTopic(int index);
 
+    // The vote arrows: a second press on the member's own direction takes the vote back.
+    Q_INVOKABLE void voteUp() { vote(m_myVote == 1 ? 0 : 1); }
+    Q_INVOKABLE void voteDown() { vote(m_myVote == -1 ? 0 : -1); }
+    Q_INVOKABLE void reactToTopicAction(const QString &key) { reactToTopic(key); }
+    Q_INVOKABLE void reactToCommentAction(double commentId, const QString &key)
+    {
+        reactToComment(qint64(commentId), key);
+    }
+    Q_INVOKABLE void postCommentAction() { postComment(); }
+    // The comment menu, by row.
+    Q_INVOKABLE void copyCommentText(int row);
+    Q_INVOKABLE void startEditing(int row);
+    Q_INVOKABLE void cancelEditing();
+    Q_INVOKABLE void saveCommentEditAction() { saveCommentEdit(); }
+    Q_INVOKABLE void deleteCommentAction(int row);
+    Q_INVOKABLE void reportCommentAction(int row);
+
     // The load group and its loaders; none of them throws. `cancel` ends what they apply.
     QCoro::Task<void> loadAll(CancelToken cancel = {});
     QCoro::Task<void> loadTopic(CancelToken cancel = {});
@@ -194,6 +233,18 @@ public:
     // Reply and failure alike change nothing.
     QCoro::Task<void> report(QString targetType, qint64 targetId);
 
+    // One vote at a time: shown at once, the site's reply wins, a failure restores the score.
+    QCoro::Task<void> vote(qint64 value);
+    // Not optimistic: the reply sets the counts and the member's own reaction.
+    QCoro::Task<void> reactToTopic(QString key);
+    QCoro::Task<void> reactToComment(qint64 commentId, QString key);
+    // Sends the trimmed text; success empties the composer and reloads the first page.
+    QCoro::Task<void> postComment();
+    // Saves the open editor's trimmed text; success closes it and reloads the first page.
+    QCoro::Task<void> saveCommentEdit();
+    // Success removes every row of the comment; nothing else changes.
+    QCoro::Task<void> deleteComment(qint64 commentId);
+
 Q_SIGNALS:
     void loadStateChanged();
     void memberChanged();
@@ -203,6 +254,8 @@ Q_SIGNALS:
     void voteChanged();
     void reactionsChanged();
     void commentsStateChanged();
+    void composerChanged();
+    void editorChanged();
 
     void backRequested();
     void videoSelected(const Video &video);
@@ -215,11 +268,16 @@ private:
     void setFlag(bool &flag, bool value, void (TopicDetailViewModel::*changed)());
     void applyCommentPage(const QList<VazaVarComment> &comments, qint64 page, qint64 pages, bool append);
     void onUserChanged();
+    void applyLoadedVote(std::optional<qint64> vote, std::optional<qint64> score);
+    std::optional<VazaVarComment> commentAt(int row) const;
+    void setPostError(std::optional<QString> error);
 
     double topicIdValue() const { return double(m_topicId); }
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
     double myVoteValue() const { return double(m_myVote); }
     double displayScoreValue() const { return double(m_displayScore); }
+    QString postErrorText() const { return m_postError.value_or(QString()); }
+    double editingCommentIdValue() const { return m_editingCommentId ? double(*m_editingCommentId) : -1; }
     QUrl webImage(const std::optional<QUrl> &url) const;
 
     QPointer<APIClient> m_client;
@@ -238,6 +296,17 @@ private:
     qint64 m_myVote = 0;
     qint64 m_displayScore = 0;
     bool m_isVoting = false;
+    // The load group's vote and score that came while a vote was in flight, and whether a vote
+    // reply has been applied: then the older loaded values no longer apply.
+    std::optional<qint64> m_loadedVoteDuringVote;
+    std::optional<qint64> m_loadedScoreDuringVote;
+    bool m_voteApplied = false;
+    bool m_isReacting = false;
+    QString m_newCommentText;
+    bool m_isPostingComment = false;
+    std::optional<QString> m_postError;
+    std::optional<qint64> m_editingCommentId;
+    QString m_editCommentText;
     std::optional<ReactionCounts> m_reactionCounts;
     std::optional<QString> m_myReaction;
     bool m_isSubscribed = false;

@@ -107,6 +107,19 @@ private Q_SLOTS:
     void topicTexts();
     void commentPaging();
     void copyLink();
+    void votes_data();
+    void votes();
+    void voteAndLoadOrders_data();
+    void voteAndLoadOrders();
+    void topicReactions();
+    void commentReactions();
+    void postComment_data();
+    void postComment();
+    void editComment_data();
+    void editComment();
+    void deleteComment_data();
+    void deleteComment();
+    void commentRows();
 
 private:
     std::unique_ptr<TopicDetailViewModel> makeModel(TopicDetailViewModel::Host host = {true, true, true});
@@ -599,6 +612,347 @@ void TestTopicDetailViewModel::copyLink()
     model->copyTopicLink();
     QCOMPARE(QGuiApplication::clipboard()->text(), f->site.baseUrl().toString() + "/vazavar/42");
     QVERIFY(model->canShare());
+}
+
+void TestTopicDetailViewModel::votes_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<int>("shownScore");
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<int>("vote");
+    QTest::addColumn<int>("score");
+    const FakeReply site = FakeReply::json(R"({"ok":true,"vote_value":1,"new_score":30})");
+    const FakeReply failed = FakeReply::json("{}", 500);
+    // The topic's score is 17.
+    QTest::newRow("none, up") << 0 << true << 1 << 18 << site << 1 << 30;
+    QTest::newRow("up, up takes back") << 1 << true << 0 << 16 << failed << 1 << 17;
+    QTest::newRow("down, up") << -1 << true << 1 << 19 << failed << -1 << 17;
+    QTest::newRow("none, down") << 0 << false << -1 << 16 << failed << 0 << 17;
+    QTest::newRow("down, down takes back") << -1 << false << 0 << 18 << site << 1 << 30;
+    QTest::newRow("up, down") << 1 << false << -1 << 15 << failed << 1 << 17;
+    QTest::newRow("ok false restores")
+        << 0 << true << 1 << 18 << FakeReply::json(R"({"ok":false,"vote_value":1,"new_score":99})") << 0
+        << 17;
+    QTest::newRow("undecodable restores")
+        << 0 << true << 1 << 18 << FakeReply::json(R"({"ok":true})") << 0 << 17;
+}
+
+void TestTopicDetailViewModel::votes()
+{
+    QFETCH(int, before);
+    QFETCH(bool, up);
+    QFETCH(int, sent);
+    QFETCH(int, shownScore);
+    QFETCH(FakeReply, reply);
+    QFETCH(int, vote);
+    QFETCH(int, score);
+    QVERIFY(f->signIn());
+    f->site.setReply("GET", kVotes, FakeReply::json(json({{"votes", QJsonObject{{"topic_42", before}}}})));
+    auto model = loadedModel();
+    QCOMPARE(model->myVote(), before);
+    f->site.setReply("POST", "/api/vazavar/vote.php", reply.held());
+    up ? model->voteUp() : model->voteDown();
+    QCOMPARE(model->displayScore(), shownScore);
+    QVERIFY(model->isVoting() && !model->canVote());
+    model->voteDown(); // one vote at a time
+    QTRY_COMPARE(f->site.heldCount(), 1);
+    QCOMPARE(requests("POST", "/api/vazavar/vote.php").size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(requests("POST", "/api/vazavar/vote.php").first().body).object(),
+             (QJsonObject{{"itemType", "topic"}, {"itemId", kTopicId}, {"value", sent}}));
+    f->site.releaseHeld();
+    QTRY_VERIFY(!model->isVoting());
+    QCOMPARE(model->myVote(), vote);
+    QCOMPARE(model->displayScore(), score);
+}
+
+// A vote cast while the first loads run keeps what the member did.
+void TestTopicDetailViewModel::voteAndLoadOrders_data()
+{
+    QTest::addColumn<bool>("loadsFirst"); // the loads end while the vote is held, else after its reply
+    QTest::addColumn<bool>("voteSucceeds");
+    QTest::addColumn<int>("vote");
+    QTest::addColumn<int>("score");
+    QTest::newRow("loads during, vote succeeds") << true << true << 1 << 30;
+    QTest::newRow("loads during, vote fails") << true << false << -1 << 17;
+    QTest::newRow("loads after a vote") << false << true << 1 << 30;
+    QTest::newRow("loads after a failed vote") << false << false << -1 << 17;
+}
+
+void TestTopicDetailViewModel::voteAndLoadOrders()
+{
+    QFETCH(bool, loadsFirst);
+    QFETCH(bool, voteSucceeds);
+    QFETCH(int, vote);
+    QFETCH(int, score);
+    QVERIFY(f->signIn());
+    const FakeReply voteReply = voteSucceeds ? FakeReply::json(R"({"ok":true,"vote_value":1,"new_score":30})")
+                                             : FakeReply::json("{}", 503);
+    auto model = makeModel();
+    if (loadsFirst) {
+        f->site.setReply("POST", "/api/vazavar/vote.php", FakeReply(voteReply).held());
+        model->voteUp();
+        QTRY_COMPARE(f->site.heldCount(), 1);
+        QCoro::waitFor(model->loadAll());
+        QCOMPARE(model->displayScore(), 1); // the loads wait for the vote
+        f->site.releaseHeld();
+        QTRY_VERIFY(!model->isVoting());
+    } else {
+        f->site.setReply("GET", kVotes, FakeReply::json(R"({"votes":{"topic_42":-1}})").held());
+        f->site.setReply("POST", "/api/vazavar/vote.php", voteReply);
+        auto loads = model->loadAll();
+        QTRY_COMPARE(f->site.heldCount(), 1);
+        model->voteUp();
+        QTRY_VERIFY(!model->isVoting());
+        f->site.releaseHeld();
+        QCoro::waitFor(std::move(loads));
+    }
+    QCOMPARE(model->myVote(), vote);
+    QCOMPARE(model->displayScore(), score);
+}
+
+void TestTopicDetailViewModel::topicReactions()
+{
+    QVERIFY(f->signIn());
+    auto model = loadedModel(); // the member's reaction is "fire"
+    f->site.setReply("POST", kReact, FakeReply::json(R"({"counts":{"fire":2,"rock":1}})").held());
+    model->reactToTopicAction("fire");
+    QVERIFY(model->isReacting());
+    model->reactToTopicAction("rock"); // one at a time
+    QTRY_COMPARE(f->site.heldCount(), 1);
+    QCOMPARE(QJsonDocument::fromJson(requests("POST", kReact).first().body).object(),
+             (QJsonObject{{"item_type", "topic"}, {"item_id", kTopicId}})); // withdrawn: no key
+    QCOMPARE(model->reactionCounts()->fire, 3);                             // not optimistic
+    f->site.releaseHeld();
+    QTRY_VERIFY(!model->isReacting());
+    QCOMPARE(model->reactionCounts()->fire, 2);
+    QVERIFY(!model->myReaction());
+    const QVariantMap rock = model->reactionChips().at(1).toMap();
+    QCOMPARE(rock.value("key").toString(), "rock");
+    QCOMPARE(rock.value("count").toInt(), 1);
+    QVERIFY(!rock.value("own").toBool());
+
+    f->site.setReply("POST", kReact, FakeReply::json("{}", 500));
+    model->reactToTopicAction("laugh");
+    QTRY_VERIFY(!model->isReacting());
+    QCOMPARE(QJsonDocument::fromJson(requests("POST", kReact).last().body).object().value("reaction"),
+             "laugh");
+    QCOMPARE(model->reactionCounts()->fire, 2);
+}
+
+void TestTopicDetailViewModel::commentReactions()
+{
+    QVERIFY(f->signIn());
+    auto model = loadedModel();
+    TopicCommentListModel *rows = model->comments();
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const auto chipsOf = [&](int row) {
+        return rows->data(rows->index(row), TopicCommentListModel::ReactionsRole).toList();
+    };
+    QCOMPARE(chipsOf(0).first().toMap().value("count").toInt(), 0); // never loaded
+
+    f->site.setReply("POST", kReact, FakeReply::json(R"({"counts":{"rock":4},"my_reaction":"rock"})"));
+    model->reactToCommentAction(2, "rock");
+    QTRY_VERIFY(rows->myCommentReactions().contains(2));
+    QCOMPARE(QJsonDocument::fromJson(requests("POST", kReact).first().body).object(),
+             (QJsonObject{{"item_type", "comment"}, {"item_id", 2}, {"reaction", "rock"}}));
+    QCOMPARE(chipsOf(1).at(1).toMap().value("count").toInt(), 4);
+    QVERIFY(chipsOf(1).at(1).toMap().value("own").toBool());
+    QCOMPARE(chipsOf(0).at(1).toMap().value("count").toInt(), 0);
+
+    // Taking it back sends no key; a reply without the member's reaction clears the mark.
+    f->site.setReply("POST", kReact, FakeReply::json(R"({"counts":{"rock":3}})"));
+    model->reactToCommentAction(2, "rock");
+    QTRY_VERIFY(!rows->myCommentReactions().contains(2));
+    QVERIFY(!QJsonDocument::fromJson(requests("POST", kReact).last().body).object().contains("reaction"));
+    QCOMPARE(rows->commentReactions().value(2).rock, 3);
+}
+
+void TestTopicDetailViewModel::postComment_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("sent"); // empty: nothing sent
+    QTest::addColumn<QString>("error");
+    QTest::newRow("sent trimmed") << " \n @theomarsh  loud \n"
+                                  << FakeReply::json(R"({"ok":true})") << "@theomarsh  loud"
+                                  << "";
+    QTest::newRow("blank sends nothing") << " \n\t" << FakeReply::json(R"({"ok":true})") << ""
+                                         << "";
+    QTest::newRow("http 500") << " loud" << FakeReply::json("{}", 500) << "loud"
+                              << "Server error (500)";
+    QTest::newRow("ok false") << " loud" << FakeReply::json(R"({"ok":false,"error":"Topic is locked"})")
+                              << "loud"
+                              << "Topic is locked";
+}
+
+void TestTopicDetailViewModel::postComment()
+{
+    QFETCH(QString, text);
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, sent);
+    QFETCH(QString, error);
+    QVERIFY(f->signIn());
+    auto model = loadedModel();
+    f->site.setReply("POST", "/api/vazavar/comment.php", reply);
+    f->site.setReply("GET", kComments, FakeReply::json(commentsReply({9}, 1, 1)).held());
+    model->setNewCommentText(text);
+    QCOMPARE(model->canPost(), !sent.isEmpty());
+    model->postCommentAction();
+    if (sent.isEmpty()) {
+        QVERIFY(!model->isPostingComment());
+        QCOMPARE(f->site.requests().size(), 0);
+        return;
+    }
+    QVERIFY(model->isPostingComment() && !model->canPost());
+    QTRY_COMPARE(requests("POST", "/api/vazavar/comment.php").size(), 1);
+    const RecordedRequest posted = requests("POST", "/api/vazavar/comment.php").first();
+    QCOMPARE(QJsonDocument::fromJson(posted.body).object(),
+             (QJsonObject{{"topicId", kTopicId}, {"body", sent}}));
+    QVERIFY(posted.hasHeader("Authorization"));
+    if (error.isEmpty()) {
+        QTRY_COMPARE(f->site.heldCount(), 1); // the first page again
+        QCOMPARE(model->newCommentText(), "");
+        QVERIFY(model->isPostingComment());
+        f->site.releaseHeld();
+        QTRY_VERIFY(!model->isPostingComment());
+        QCOMPARE(commentIds(*model), QList<qint64>{9});
+        QVERIFY(!model->postError());
+    } else {
+        QTRY_VERIFY(!model->isPostingComment());
+        QCOMPARE(model->postError(), error);
+        QCOMPARE(model->newCommentText(), text);
+        QCOMPARE(requests("GET", kComments).size(), 0);
+        // The next post clears the error as it starts.
+        f->site.setReply("POST", "/api/vazavar/comment.php", FakeReply::json("{}").held());
+        model->postCommentAction();
+        QVERIFY(!model->postError());
+        f->site.releaseHeld();
+    }
+}
+
+void TestTopicDetailViewModel::editComment_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QString>("error"); // empty: saved
+    QTest::newRow("saved") << "  new words \n" << FakeReply::json(R"({"ok":true})") << "";
+    QTest::newRow("http 403") << "new words" << FakeReply::json("{}", 403) << "Access denied";
+    QTest::newRow("ok false") << "new words" << FakeReply::json(R"({"ok":false,"error":"Too late"})")
+                              << "Too late";
+}
+
+void TestTopicDetailViewModel::editComment()
+{
+    QFETCH(QString, text);
+    QFETCH(FakeReply, reply);
+    QFETCH(QString, error);
+    QVERIFY(f->signIn());
+    f->site.setReply("GET", kComments, FakeReply::json(commentsReply({1, 2}, 1, 1)));
+    auto model = loadedModel();
+    model->startEditing(0);
+    model->startEditing(1); // the editor moves
+    QCOMPARE(model->editingCommentId(), 2);
+    QCOMPARE(model->editCommentText(), "B");
+
+    model->setEditCommentText(" \n ");
+    QCoro::waitFor(model->saveCommentEdit());
+    QCOMPARE(f->site.requests().size(), 0);
+    QCOMPARE(model->editingCommentId(), 2);
+
+    f->site.setReply("POST", "/api/vazavar/edit-comment.php", reply);
+    f->site.setReply("GET", kComments, FakeReply::json(commentsReply({5}, 1, 2)));
+    model->setEditCommentText(text);
+    QCoro::waitFor(model->saveCommentEdit());
+    QCOMPARE(QJsonDocument::fromJson(requests("POST", "/api/vazavar/edit-comment.php").first().body).object(),
+             (QJsonObject{{"comment_id", 2}, {"body", "new words"}}));
+    if (error.isEmpty()) {
+        QVERIFY(!model->editingCommentId());
+        QCOMPARE(model->editCommentText(), "");
+        QCOMPARE(commentIds(*model), QList<qint64>{5});
+        QVERIFY(model->hasMoreComments());
+    } else {
+        QCOMPARE(model->postError(), error);
+        QCOMPARE(model->editingCommentId(), 2);
+        QCOMPARE(model->editCommentText(), text);
+        QCOMPARE(commentIds(*model), (QList<qint64>{1, 2}));
+    }
+}
+
+void TestTopicDetailViewModel::deleteComment_data()
+{
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<QList<qint64>>("left");
+    QTest::newRow("ok") << FakeReply::json(R"({"ok":true})") << QList<qint64>{1, 3};
+    QTest::newRow("ok false") << FakeReply::json(R"({"ok":false,"error":"No"})") << QList<qint64>{1, 2, 3, 2};
+    QTest::newRow("http 500") << FakeReply::json("{}", 500) << QList<qint64>{1, 2, 3, 2};
+}
+
+// A comment repeated by a later page has two rows; a delete takes both, its replies stay.
+void TestTopicDetailViewModel::deleteComment()
+{
+    QFETCH(FakeReply, reply);
+    QFETCH(QList<qint64>, left);
+    QVERIFY(f->signIn());
+    f->site.setReply("GET", kComments, FakeReply::json(commentsReply({1, 2, 3}, 1, 2)));
+    auto model = loadedModel();
+    QAbstractItemModelTester tester(model->comments(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    f->site.setReply("GET", kComments, FakeReply::json(commentsReply({2}, 2, 2)));
+    model->loadMore();
+    QTRY_COMPARE(commentIds(*model), (QList<qint64>{1, 2, 3, 2}));
+
+    f->site.setReply("DELETE", "/api/vazavar/delete-comment.php", reply);
+    model->deleteCommentAction(1);
+    QTRY_COMPARE(requests("DELETE", "/api/vazavar/delete-comment.php").size(), 1);
+    const RecordedRequest sent = requests("DELETE", "/api/vazavar/delete-comment.php").first();
+    QCOMPARE(sent.query, (QMap<QString, QString>{{"comment_id", "2"}}));
+    QVERIFY(sent.hasHeader("Authorization"));
+    QTRY_COMPARE(commentIds(*model), left);
+    QTest::qWait(20);
+    QCOMPARE(commentIds(*model), left);
+    QCOMPARE(model->commentPage(), 2);
+    QCOMPARE(model->commentsHeading(), "Comments (1234)");
+}
+
+void TestTopicDetailViewModel::commentRows()
+{
+    QJsonArray list;
+    const QList<qint64> depths{0, 1, 2, 3, 7, -1};
+    for (int i = 0; i < depths.size(); ++i)
+        list.append(comment(i + 1, depths.at(i)));
+    QJsonObject named = comment(10);
+    named.insert("handle", "h");
+    named.insert("uid", "uid-7");
+    named.insert("reply_count", 1);
+    list.append(named);
+    QJsonObject empty = comment(11);
+    empty.insert("display_name", "");
+    empty.insert("handle", "h");
+    list.append(empty);
+    f->site.setReply("GET", kComments,
+                     FakeReply::json(json({{"comments", list}, {"total", 8}, {"page", 1}, {"pages", 1}})));
+    QVERIFY(f->signIn());
+    auto model = loadedModel();
+    TopicCommentListModel *rows = model->comments();
+    const auto at = [&](int row, int role) { return rows->data(rows->index(row), role); };
+    const QList<int> indents{0, 16, 32, 48, 48, 0};
+    for (int i = 0; i < indents.size(); ++i)
+        QCOMPARE(at(i, TopicCommentListModel::IndentRole).toInt(), indents.at(i));
+    QCOMPARE(at(0, TopicCommentListModel::AuthorNameRole).toString(), "Anonymous");
+    QCOMPARE(at(6, TopicCommentListModel::AuthorNameRole).toString(), "h");
+    QCOMPARE(at(7, TopicCommentListModel::AuthorNameRole).toString(), "");
+    QCOMPARE(at(0, TopicCommentListModel::ReplyCountRole).toInt(), 0);
+    QCOMPARE(at(6, TopicCommentListModel::ReplyCountRole).toInt(), 1);
+    QVERIFY(at(6, TopicCommentListModel::IsOwnRole).toBool());
+    QVERIFY(!at(0, TopicCommentListModel::IsOwnRole).toBool());
+    QVERIFY(f->signOut());
+    QVERIFY(!at(6, TopicCommentListModel::IsOwnRole).toBool());
+
+    QGuiApplication::clipboard()->clear();
+    model->copyCommentText(0);
+    QCOMPARE(QGuiApplication::clipboard()->text(), "B");
 }
 
 QTEST_MAIN(TestTopicDetailViewModel)
