@@ -30,6 +30,31 @@ FocusScope {
         return (gridWidth - (columns - 1) * VmSpacing.md) / columns
     }
 
+    // Keeps the control that has the keyboard focus in sight.
+    function reveal(item) {
+        if (!item || !page.visible)
+            return
+        let inside = false
+        for (let p = item; p; p = p.parent)
+            if (p === page.contentItem)
+                inside = true
+        if (!inside)
+            return
+        const top = item.mapToItem(page.contentItem, 0, 0).y - VmSpacing.md
+        const bottom = top + item.height + 2 * VmSpacing.md
+        if (top < page.contentY) {
+            page.keepsTop = false
+            page.contentY = Math.max(page.originY, top)
+        } else if (bottom > page.contentY + page.height) {
+            page.keepsTop = false
+            page.contentY = Math.min(page.originY + page.contentHeight - page.height, bottom - page.height)
+        }
+    }
+    Connections {
+        target: view.Window.window
+        function onActiveFocusItemChanged() { view.reveal(view.Window.activeFocusItem) }
+    }
+
     Connections {
         target: view.model
         enabled: view.inListPane
@@ -337,10 +362,35 @@ FocusScope {
 
                     Row {
                         spacing: VmSpacing.lg
-                        // The vote control takes this place.
                         Row {
-                            objectName: "voteControlPlace"
+                            objectName: "voteControl"
                             spacing: VmSpacing.xs
+                            IconButton {
+                                objectName: "voteUpButton"
+                                anchors.verticalCenter: parent.verticalCenter
+                                enabled: view.model.canVote
+                                symbol: view.model.myVote === 1 ? "arrow.up.circle.fill" : "arrow.up.circle"
+                                color: view.model.myVote === 1 ? VmColor.accent : VmColor.textTertiary
+                                text: view.model.myVote === 1 ? "Remove Up Vote" : "Vote Up"
+                                onClicked: view.model.voteUp()
+                            }
+                            Label {
+                                objectName: "scoreLabel"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: String(view.model.displayScore)
+                                font: VmFont.caption
+                                color: VmColor.textSecondary
+                                Accessible.name: "Score " + text
+                            }
+                            IconButton {
+                                objectName: "voteDownButton"
+                                anchors.verticalCenter: parent.verticalCenter
+                                enabled: view.model.canVote
+                                symbol: view.model.myVote === -1 ? "arrow.down.circle.fill" : "arrow.down.circle"
+                                color: view.model.myVote === -1 ? VmColor.systemRed : VmColor.textTertiary
+                                text: view.model.myVote === -1 ? "Remove Down Vote" : "Vote Down"
+                                onClicked: view.model.voteDown()
+                            }
                         }
                         Counter {
                             objectName: "commentCount"
@@ -356,10 +406,16 @@ FocusScope {
                         }
                     }
 
-                    // The topic's reaction bar takes this place.
                     Row {
-                        objectName: "reactionBarPlace"
+                        objectName: "topicReactions"
                         spacing: VmSpacing.sm
+                        Repeater {
+                            model: view.model.reactionChips
+                            delegate: ReactionChip {
+                                enabled: view.model.isSignedIn && !view.model.isReacting
+                                onClicked: view.model.reactToTopicAction(key)
+                            }
+                        }
                     }
                 }
 
@@ -644,11 +700,78 @@ FocusScope {
 
             Divider {}
 
-            // The comment composer takes this place while a member may comment.
+            // The comment composer, while a member may comment on the topic.
             Column {
-                objectName: "composerPlace"
+                objectName: "composer"
                 visible: view.model.showsComposer
-                width: parent.width
+                x: VmSpacing.xl
+                width: parent.width - 2 * VmSpacing.xl
+                topPadding: VmSpacing.md
+                spacing: VmSpacing.sm
+                Label {
+                    objectName: "postError"
+                    visible: text !== ""
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
+                    text: view.model.postError
+                    font: VmFont.caption
+                    color: VmColor.systemRed
+                }
+                Item {
+                    id: composerRow
+                    width: parent.width
+                    height: Math.max(composerScroll.height, sendButton.height)
+                    ScrollView {
+                        id: composerScroll
+                        width: parent.width - sendButton.width - VmSpacing.sm
+                        // One to five lines, then it scrolls.
+                        height: Math.min(composerField.implicitHeight, 5 * composerField.font.pixelSize * 1.3
+                                         + composerField.topPadding + composerField.bottomPadding)
+                        background: Rectangle {
+                            radius: 8
+                            color: VmColor.surface
+                            FocusRing { shown: composerField.activeFocus }
+                        }
+                        TextArea {
+                            id: composerField
+                            objectName: "composerField"
+                            placeholderText: "Add a comment..."
+                            placeholderTextColor: VmColor.textTertiary
+                            text: view.model.newCommentText
+                            onTextChanged: if (text !== view.model.newCommentText) view.model.newCommentText = text
+                            wrapMode: TextEdit.Wrap
+                            textFormat: TextEdit.PlainText
+                            font: VmFont.body
+                            color: VmColor.textPrimary
+                            padding: VmSpacing.sm
+                            background: null
+                            Accessible.name: "Add a comment"
+                            // Tab leaves the field, as in every other control, rather than typing a tab.
+                            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                        }
+                    }
+                    IconButton {
+                        id: sendButton
+                        objectName: "sendButton"
+                        anchors.right: parent.right
+                        y: VmSpacing.sm
+                        enabled: view.model.canPost
+                        symbol: "paperplane.fill"
+                        symbolSize: 16
+                        color: VmColor.accent
+                        text: "Send Comment"
+                        onClicked: view.model.postCommentAction()
+                    }
+                    // The forum's mention suggestions sit over the field's bottom edge.
+                    Item {
+                        objectName: "mentionOverlayPlace"
+                        anchors.left: composerScroll.left
+                        anchors.right: composerScroll.right
+                        anchors.bottom: composerScroll.bottom
+                    }
+                }
             }
 
             Label {
@@ -673,6 +796,7 @@ FocusScope {
         }
 
         delegate: CommentRow {
+            objectName: "commentRow"
             width: page.width - 12
         }
 
@@ -708,10 +832,13 @@ FocusScope {
         }
     }
 
-    // One comment: the author line, the body and the score, indented by its depth.
-    component CommentRow: Item {
+    // One comment: the author line, the body and the score, indented by its depth; under it
+    // the inline editor while it is edited and, for members, its reaction chips. Its menu opens
+    // on a secondary click, or from the keyboard with the menu key or Shift+F10.
+    component CommentRow: FocusScope {
         id: row
         required property int index
+        required property real commentId
         required property string authorName
         required property url avatar
         required property string timeText
@@ -720,10 +847,33 @@ FocusScope {
         required property real depth
         required property real voteScore
         required property real replyCount
+        required property bool isOwn
+        required property var reactions
         required property string accessibleText
-        height: rowContent.implicitHeight + 2 * VmSpacing.md + 1
+        readonly property bool isEditing: view.model.editingCommentId === commentId // qmllint disable unqualified
+        readonly property bool isSignedIn: view.model.isSignedIn // qmllint disable unqualified
+        readonly property real contentX: VmSpacing.xl + (depth >= 1 ? indent + 2 + VmSpacing.md : 0)
+        height: block.implicitHeight + 2 * VmSpacing.md + 1
+        activeFocusOnTab: true
         Accessible.role: Accessible.ListItem
         Accessible.name: accessibleText
+        function openMenu(x, y) {
+            commentMenu.popup(row, x, y)
+            commentMenu.currentIndex = 0
+        }
+        Keys.onMenuPressed: openMenu(contentX, VmSpacing.md)
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                openMenu(contentX, VmSpacing.md)
+                event.accepted = true
+            }
+        }
+        // Only while the row itself, not its editor or a chip, has the focus.
+        FocusRing { shown: row.activeFocus && row.Window.activeFocusItem === row; spread: -2 }
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: eventPoint => row.openMenu(eventPoint.position.x, eventPoint.position.y)
+        }
 
         Rectangle {
             visible: row.depth >= 1
@@ -734,55 +884,78 @@ FocusScope {
             color: VmColor.border
         }
         Column {
-            id: rowContent
-            x: VmSpacing.xl + (row.depth >= 1 ? row.indent + 2 + VmSpacing.md : 0)
+            id: block
+            x: row.contentX
             y: VmSpacing.md
             width: parent.width - x - VmSpacing.xl
-            spacing: VmSpacing.sm
-            Item {
+            spacing: VmSpacing.xs
+            Column {
+                id: rowContent
                 width: parent.width
-                height: 20
-                Row {
-                    spacing: VmSpacing.sm
-                    anchors.verticalCenter: parent.verticalCenter
-                    Avatar {
-                        width: 20
-                        height: 20
-                        source: row.avatar
+                spacing: VmSpacing.sm
+                Item {
+                    width: parent.width
+                    height: 20
+                    Row {
+                        spacing: VmSpacing.sm
+                        anchors.verticalCenter: parent.verticalCenter
+                        Avatar {
+                            width: 20
+                            height: 20
+                            source: row.avatar
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.authorName
+                            textFormat: Text.PlainText
+                            font: VmFont.caption
+                            color: VmColor.textSecondary
+                        }
                     }
                     Label {
+                        anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        text: row.authorName
-                        textFormat: Text.PlainText
+                        text: row.timeText
                         font: VmFont.caption
-                        color: VmColor.textSecondary
+                        color: VmColor.textTertiary
                     }
                 }
-                Label {
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: row.timeText
-                    font: VmFont.caption
-                    color: VmColor.textTertiary
+                MarkupTextView {
+                    width: parent.width
+                    text: row.body
+                    selectable: true
+                }
+                Row {
+                    spacing: VmSpacing.lg
+                    Counter {
+                        symbol: "arrow.up.arrow.down"
+                        value: String(row.voteScore)
+                        Accessible.name: "Score " + value
+                    }
+                    Counter {
+                        visible: row.replyCount >= 1
+                        symbol: "bubble.right"
+                        value: String(row.replyCount)
+                        Accessible.name: value + (row.replyCount === 1 ? " reply" : " replies")
+                    }
                 }
             }
-            MarkupTextView {
+            Loader {
+                active: row.isEditing
+                visible: active
                 width: parent.width
-                text: row.body
-                selectable: true
+                sourceComponent: CommentEditor {}
             }
             Row {
-                spacing: VmSpacing.lg
-                Counter {
-                    symbol: "arrow.up.arrow.down"
-                    value: String(row.voteScore)
-                    Accessible.name: "Score " + value
-                }
-                Counter {
-                    visible: row.replyCount >= 1
-                    symbol: "bubble.right"
-                    value: String(row.replyCount)
-                    Accessible.name: value + (row.replyCount === 1 ? " reply" : " replies")
+                objectName: "commentReactions"
+                visible: row.isSignedIn
+                spacing: VmSpacing.xs
+                Repeater {
+                    model: row.reactions
+                    delegate: ReactionChip {
+                        small: true
+                        onClicked: view.model.reactToCommentAction(row.commentId, key) // qmllint disable unqualified
+                    }
                 }
             }
         }
@@ -793,6 +966,136 @@ FocusScope {
             height: 1
             color: VmColor.border
         }
+
+        // qmllint disable unqualified
+        Menu {
+            id: commentMenu
+            objectName: "commentMenu"
+            MenuItem {
+                text: "Copy Text"
+                onTriggered: view.model.copyCommentText(row.index)
+            }
+            MenuSeparator {
+                visible: row.isSignedIn
+                height: visible ? implicitHeight : 0
+            }
+            MenuItem {
+                text: "Edit"
+                visible: row.isOwn
+                height: visible ? implicitHeight : 0
+                onTriggered: view.model.startEditing(row.index)
+            }
+            MenuItem {
+                text: "Delete Comment"
+                visible: row.isOwn
+                height: visible ? implicitHeight : 0
+                palette.windowText: VmColor.systemRed
+                onTriggered: view.model.deleteCommentAction(row.index)
+            }
+            MenuItem {
+                text: "Report"
+                visible: row.isSignedIn && !row.isOwn
+                height: visible ? implicitHeight : 0
+                onTriggered: view.model.reportCommentAction(row.index)
+            }
+        }
+        // qmllint enable unqualified
+    }
+
+    // The inline editor of a comment: Return does nothing, "Save" is never disabled.
+    component CommentEditor: Row {
+        spacing: VmSpacing.sm
+        // qmllint disable unqualified
+        TextField {
+            id: editField
+            objectName: "commentEditField"
+            width: parent.width - saveButton.width - cancelButton.width - 2 * VmSpacing.sm
+            anchors.verticalCenter: parent.verticalCenter
+            placeholderText: "Edit comment..."
+            placeholderTextColor: VmColor.textTertiary
+            text: view.model.editCommentText
+            onTextEdited: view.model.editCommentText = text
+            font: VmFont.body
+            color: VmColor.textPrimary
+            padding: VmSpacing.sm
+            Accessible.name: "Edit comment"
+            Keys.onReturnPressed: {}
+            Keys.onEnterPressed: {}
+            Keys.onEscapePressed: view.model.cancelEditing()
+            background: Rectangle {
+                radius: 8
+                color: VmColor.surface
+                FocusRing { shown: editField.activeFocus }
+            }
+            Component.onCompleted: forceActiveFocus()
+        }
+        PushButton {
+            id: saveButton
+            objectName: "saveEditButton"
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Save"
+            font: VmFont.caption
+            implicitHeight: 28
+            palette.button: VmColor.accent
+            palette.buttonText: VmColor.background
+            onClicked: view.model.saveCommentEditAction()
+        }
+        PlainButton {
+            id: cancelButton
+            objectName: "cancelEditButton"
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Cancel"
+            onClicked: view.model.cancelEditing()
+            contentItem: Label { text: cancelButton.text; font: VmFont.caption; color: VmColor.textTertiary }
+        }
+        // qmllint enable unqualified
+    }
+
+    // A reaction: its emoji and, from 1 on, its count; the member's own one is tinted.
+    component ReactionChip: AbstractButton {
+        id: chip
+        required property var modelData
+        readonly property string key: modelData.key
+        readonly property string emoji: modelData.emoji
+        readonly property string label: modelData.label
+        readonly property real count: modelData.count
+        readonly property bool own: modelData.own
+        property bool small: false
+        text: label
+        focusPolicy: Qt.TabFocus
+        leftPadding: small ? VmSpacing.xs + 2 : VmSpacing.sm
+        rightPadding: leftPadding
+        topPadding: small ? 2 : 4
+        bottomPadding: topPadding
+        opacity: enabled ? 1 : 0.5
+        Accessible.name: label + (count >= 1 ? ", " + count : "") + (own ? ", your reaction" : "")
+        Accessible.checkable: true
+        Accessible.checked: own
+        Accessible.onPressAction: chip.clicked()
+        Keys.onReturnPressed: chip.clicked()
+        Keys.onEnterPressed: chip.clicked()
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        contentItem: Row {
+            spacing: chip.small ? 1 : 2
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: chip.emoji
+                font.pixelSize: chip.small ? 11 : 14
+            }
+            Label {
+                visible: chip.count >= 1
+                anchors.verticalCenter: parent.verticalCenter
+                text: String(chip.count)
+                font: chip.small ? Qt.font({ family: VmFont.systemFamily, pixelSize: 10 }) : VmFont.caption
+                color: chip.own ? VmColor.accent : chip.small ? VmColor.textTertiary : VmColor.textSecondary
+            }
+        }
+        background: Rectangle {
+            radius: height / 2
+            color: chip.own ? Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.2)
+                 : chip.small ? "transparent" : VmColor.border
+        }
+        FocusRing { ownerRadius: chip.height / 2 }
     }
 
     // The author line of the card: a 24-pt picture and the name.

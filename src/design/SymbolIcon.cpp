@@ -62,6 +62,14 @@ const QHash<QString, QString> &table()
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-share")},
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},
+        {QStringLiteral("bell.fill"), QStringLiteral("notifications")},
+        {QStringLiteral("lock.fill"), QStringLiteral("object-locked")},
+        {QStringLiteral("pencil"), QStringLiteral("document-edit-symbolic")},
+        {QStringLiteral("arrow.up.circle"), QStringLiteral("arrow-up")},
+        {QStringLiteral("arrow.up.circle.fill"), QStringLiteral("arrow-up")},
+        {QStringLiteral("arrow.down.circle"), QStringLiteral("arrow-down")},
+        {QStringLiteral("arrow.down.circle.fill"), QStringLiteral("arrow-down")},
+        {QStringLiteral("arrow.up.arrow.down"), QStringLiteral("handle-sort")},
     };
     return names;
 }

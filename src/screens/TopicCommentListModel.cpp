@@ -153,5 +153,6 @@ QHash<int, QByteArray> TopicCommentListModel::roleNames() const
             {VoteScoreRole, "voteScore"},
             {ReplyCountRole, "replyCount"},
             {IsOwnRole, "isOwn"},
+            {ReactionsRole, "reactions"},
             {AccessibleTextRole, "accessibleText"}};
 }

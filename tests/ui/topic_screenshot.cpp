@@ -1,5 +1,7 @@
 // Renders the topic page on its real model against the sample site and saves a PNG:
-//   velmora-topic-screenshot loading|error|full|locked|signedout OUT.png [--scrolled]
+//   velmora-topic-screenshot loading|error|full|locked|signedout|thread OUT.png [--scrolled] [--tall]
+// "thread" is a member's view of the comments: a reaction given, the inline editor open, a
+// failed post's message and a draft in the composer.
 // Fails on any QML warning.
 #include "PlayerFixture.h"
 #include "RenderSupport.h"
@@ -52,6 +54,22 @@ int main(int argc, char *argv[])
     view.resize(1000, args.contains(QStringLiteral("--tall")) ? 2400 : 900);
     view.show();
     settle(1500);
+    if (mode == u"thread") {
+        f.site.setReply("POST", "/api/vazavar/comment.php",
+                        FakeReply::json(R"({"ok":false,"error":"Slow down a little"})"));
+        model.setNewCommentText(QStringLiteral("Draft about @theo"));
+        model.postCommentAction();
+        model.reactToCommentAction(7002, QStringLiteral("fire"));
+        model.startEditing(2);
+        settle(800);
+        auto *page = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("topicPage"));
+        auto *composer = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("composer"));
+        page->setProperty("keepsTop", false);
+        page->setProperty(
+            "contentY",
+            composer->mapToItem(page->property("contentItem").value<QQuickItem *>(), QPointF()).y() - 20);
+        settle(500);
+    }
     if (args.contains(QStringLiteral("--scrolled"))) {
         auto *page = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("topicPage"));
         page->setProperty("keepsTop", false);
