@@ -142,7 +142,8 @@ void TestTopicDetailView::openedFromTheListAndTheEpisodePage()
     QCOMPARE(s.content()->selectedVideoId(), "vid002");
     s.content()->closeVideo();
     QTRY_VERIFY(s.item("backButton") && s.text("topicTitle") != "");
-    s.click(s.item("backButton"));
+    s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.window(), Qt::Key_Space);
     QTRY_COMPARE(s.content()->route(), ContentViewModel::TabScreen);
 }
 
