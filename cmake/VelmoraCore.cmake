@@ -47,6 +47,14 @@ velmora_add_layer(stores DIRS ${src}/stores LINKS velmora_records)
 velmora_add_layer(update DIRS ${src}/update LINKS velmora_records)
 target_link_libraries(velmora_update PRIVATE OpenSSL::Crypto)
 velmora_add_layer(design DIRS ${src}/design LINKS velmora_records)
+# The symbols' own icon theme (SymbolIcon), at :/icons/velmora-symbols.
+file(GLOB VELMORA_SYMBOL_THEME_FILES CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/resources/icons/velmora-symbols/index.theme
+    ${PROJECT_SOURCE_DIR}/resources/icons/velmora-symbols/actions/*.svg)
+qt_add_resources(velmora_design "velmora_symbol_theme"
+    PREFIX /icons
+    BASE ${PROJECT_SOURCE_DIR}/resources/icons
+    FILES ${VELMORA_SYMBOL_THEME_FILES})
 velmora_add_layer(screens DIRS ${src}/screens LINKS velmora_stores velmora_update velmora_design)
 
 # The top: the app layer, which is also the QML module "Velmora" with every view.

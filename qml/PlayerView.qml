@@ -17,11 +17,11 @@ FocusScope {
 
     // Keeps the control that has the keyboard focus in sight.
     function reveal(item) {
-        if (!item || !page.headerItem)
+        if (!item)
             return
         let inside = false
         for (let p = item; p; p = p.parent)
-            if (p === page.headerItem)
+            if (p === page.contentItem)
                 inside = true
         if (!inside)
             return
@@ -167,8 +167,43 @@ FocusScope {
         anchors.bottom: parent.bottom
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        // The comments of the episode come in as the list's rows.
-        model: 0
+        // The comments of the episode are the list's rows, made as they scroll into view.
+        model: view.model.comments
+        spacing: VmSpacing.sm
+        // No current row: the page scrolls only when the member scrolls or moves the focus.
+        currentIndex: -1
+
+        // With rows below it, the list keeps the rows in place when the header changes height
+        // and moves the header's top instead. While the header is in sight it should grow
+        // downward, as a page does: the rows move by the change.
+        property real laidOutHeaderHeight: 0
+        function followHeader() {
+            if (!headerItem)
+                return
+            const change = headerItem.height - laidOutHeaderHeight
+            laidOutHeaderHeight = headerItem.height
+            if (change !== 0 && count > 0 && contentY < headerItem.y + headerItem.height)
+                contentY = Math.max(originY, contentY - change)
+        }
+        // Comment times count up by themselves.
+        Timer {
+            interval: 30000
+            repeat: true
+            running: page.count > 0
+            onTriggered: view.model.comments.refreshTimes()
+        }
+
+        // Once the list has placed the header anew.
+        Timer {
+            id: headerMoved
+            interval: 0
+            onTriggered: page.followHeader()
+        }
+        Connections {
+            target: page.headerItem
+            function onHeightChanged() { headerMoved.restart() }
+        }
+        onHeaderItemChanged: laidOutHeaderHeight = headerItem ? headerItem.height : 0
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
         // Keys the focused control leaves unused scroll the page.
@@ -479,8 +514,186 @@ FocusScope {
                 }
             }
             Divider { visible: view.model.hasRelatedVideos }
+
+            // The comments' heading and, for a member, the composer; the rows follow.
+            Column {
+                id: commentsHead
+                width: parent.width
+                leftPadding: VmSpacing.xl
+                rightPadding: VmSpacing.xl
+                topPadding: VmSpacing.xl
+                bottomPadding: VmSpacing.md
+                spacing: VmSpacing.md
+                readonly property real innerWidth: width - 2 * VmSpacing.xl
+
+                Label {
+                    objectName: "commentsHeading"
+                    text: "Comments (" + view.model.totalCommentCount + ")"
+                    font: VmFont.headline
+                    color: VmColor.textPrimary
+                }
+
+                Column {
+                    objectName: "commentComposer"
+                    visible: view.model.isSignedIn
+                    width: commentsHead.innerWidth
+                    spacing: VmSpacing.sm
+                    Label {
+                        objectName: "commentError"
+                        visible: view.model.commentError !== ""
+                        width: parent.width
+                        text: view.model.commentError
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: VmFont.caption
+                        color: VmColor.systemRed
+                    }
+                    Row {
+                        width: parent.width
+                        spacing: VmSpacing.sm
+                        ScrollView {
+                            id: commentScroll
+                            width: parent.width - sendComment.width - VmSpacing.sm
+                            // One to five lines, then it scrolls.
+                            height: Math.min(commentField.implicitHeight,
+                                             5 * commentField.font.pixelSize * 1.3 + commentField.topPadding
+                                             + commentField.bottomPadding)
+                            background: Rectangle {
+                                radius: 8
+                                color: VmColor.surface
+                                FocusRing {
+                                    shown: commentField.activeFocus
+                                    ownerRadius: 8
+                                }
+                            }
+                            TextArea {
+                                id: commentField
+                                objectName: "commentField"
+                                placeholderText: "Add a comment..."
+                                placeholderTextColor: VmColor.textTertiary
+                                text: view.model.newComment
+                                onTextChanged: if (text !== view.model.newComment) view.model.newComment = text
+                                wrapMode: TextEdit.Wrap
+                                textFormat: TextEdit.PlainText
+                                font: VmFont.body
+                                color: VmColor.textPrimary
+                                padding: VmSpacing.sm
+                                background: null
+                                Accessible.name: "Add a comment"
+                                // Return starts a new line; Tab leaves the field as everywhere else.
+                                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                            }
+                        }
+                        PlainButton {
+                            id: sendComment
+                            objectName: "sendCommentButton"
+                            y: Math.max(0, (Math.min(commentScroll.height, 40) - height) / 2)
+                            padding: 2
+                            enabled: view.model.canSendComment
+                            text: "Send Comment"
+                            onClicked: view.model.sendComment()
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            contentItem: SymbolImage {
+                                symbol: "paperplane.fill"
+                                size: 16
+                                color: VmColor.accent
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        delegate: EpisodeCommentRow {
+            x: VmSpacing.xl
+            width: page.width - 2 * VmSpacing.xl
+            screen: view.model
+            onMenuRequested: at => commentMenu.openFor(this, at)
+        }
+
+        footer: Item {
+            width: page.width
+            height: (view.model.isLoadingComments ? loadingComments.height + 2 * VmSpacing.xl
+                     : noComments.visible ? noComments.height : 0) + VmSpacing.xl
+            Spinner {
+                id: loadingComments
+                objectName: "commentsLoading"
+                visible: view.model.isLoadingComments
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: VmSpacing.xl
+                color: VmColor.textTertiary
+            }
+            Label {
+                id: noComments
+                objectName: "noComments"
+                visible: !view.model.isLoadingComments && view.model.totalCommentCount === 0
+                x: VmSpacing.xl
+                padding: VmSpacing.md
+                text: "No comments yet"
+                font: VmFont.body
+                color: VmColor.textTertiary
+            }
         }
         // qmllint enable unqualified
+    }
+
+    // The menu of a comment row: its text for everyone; for a member, the reactions of the
+    // site's own comments.
+    Menu {
+        id: commentMenu
+        objectName: "commentMenu"
+        property int row: -1
+        property bool reactions: false
+
+        // At the pointer, or, from the keyboard, over `at` with its first entry chosen.
+        function openFor(cell, at) {
+            row = cell.index
+            reactions = cell.kind === "site" && view.model.isSignedIn
+            if (at) {
+                popup(at, VmSpacing.xl, at.height / 2)
+                currentIndex = 0
+            } else {
+                popup()
+            }
+        }
+
+        MenuItem {
+            objectName: "copyCommentItem"
+            text: "Copy Text"
+            onTriggered: view.model.copyCommentText(commentMenu.row)
+        }
+        MenuSeparator {
+            visible: commentMenu.reactions
+            height: visible ? implicitHeight : 0
+        }
+        ReactionItem {
+            text: "🔥 Fire"
+            visible: commentMenu.reactions
+            onTriggered: view.model.reactToComment(commentMenu.row, "fire")
+        }
+        ReactionItem {
+            text: "🤘 Rock"
+            visible: commentMenu.reactions
+            onTriggered: view.model.reactToComment(commentMenu.row, "rock")
+        }
+        ReactionItem {
+            text: "🤯 Mind Blown"
+            visible: commentMenu.reactions
+            onTriggered: view.model.reactToComment(commentMenu.row, "mind_blown")
+        }
+        ReactionItem {
+            text: "😂 Laugh"
+            visible: commentMenu.reactions
+            onTriggered: view.model.reactToComment(commentMenu.row, "laugh")
+        }
+    }
+
+    // Takes no room and no keyboard stop while hidden.
+    component ReactionItem: MenuItem {
+        objectName: "reactionItem"
+        enabled: visible
+        height: visible ? implicitHeight : 0
     }
 
     // A plain-style button of a symbol and a text in one tint; the text is its name.

@@ -5,6 +5,7 @@
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
 #include "ContinueWatchingTile.h"
+#include "EpisodeCommentListModel.h"
 #include "EpisodeListModel.h"
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyListModel.h"
@@ -162,6 +163,14 @@ struct ContinueWatchingTileQml
     QML_FOREIGN(ContinueWatchingTile)
     QML_VALUE_TYPE(continueWatchingTile)
     QML_UNCREATABLE("Made by the sidebar model")
+};
+
+struct EpisodeCommentListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(EpisodeCommentListModel)
+    QML_NAMED_ELEMENT(EpisodeCommentListModel)
+    QML_UNCREATABLE("Owned by the episode page")
 };
 
 struct EpisodeListModelQml

@@ -5,15 +5,15 @@
 
 namespace {
 
-// The theme has no thumbs-up, filled heart, paper plane or maker's marks: the nearest icon that
-// means the same stands in (its one heart for a like, liked or not; a sending envelope; the
-// maker's phone).
+// The desktop theme has no paper plane or maker's marks: the nearest icon that means the same
+// stands in (a sending envelope; the maker's phone). Its one heart and one flame would draw a
+// state and its opposite alike, and it has no thumbs-up: those pairs are our own ("velmora-…").
 const QHash<QString, QString> &table()
 {
     static const QHash<QString, QString> names = {
         {QStringLiteral("house"), QStringLiteral("go-home-symbolic")},
         {QStringLiteral("play.circle"), QStringLiteral("media-playback-playing")},
-        {QStringLiteral("flame"), QStringLiteral("flameshot-tray")},
+        {QStringLiteral("flame"), QStringLiteral("velmora-flame")},
         {QStringLiteral("photo.on.rectangle"), QStringLiteral("emblem-photos-symbolic")},
         {QStringLiteral("music.mic"), QStringLiteral("audio-input-microphone-symbolic")},
         {QStringLiteral("person.2"), QStringLiteral("group")},
@@ -31,7 +31,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("chevron.up"), QStringLiteral("go-up-symbolic")},
         {QStringLiteral("chevron.down"), QStringLiteral("go-down-symbolic")},
         {QStringLiteral("heart"), QStringLiteral("love")},
-        {QStringLiteral("heart.fill"), QStringLiteral("love")},
+        {QStringLiteral("heart.fill"), QStringLiteral("velmora-heart-filled")},
         {QStringLiteral("exclamationmark.triangle"), QStringLiteral("dialog-warning-symbolic")},
         {QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh-symbolic")},
         {QStringLiteral("xmark"), QStringLiteral("edit-delete-remove")},
@@ -44,7 +44,8 @@ const QHash<QString, QString> &table()
         {QStringLiteral("link"), QStringLiteral("link")},
         {QStringLiteral("safari"), QStringLiteral("compass")},
         {QStringLiteral("arrowshape.turn.up.left"), QStringLiteral("mail-reply-sender-symbolic")},
-        {QStringLiteral("hand.thumbsup"), QStringLiteral("love")},
+        {QStringLiteral("hand.thumbsup"), QStringLiteral("velmora-thumbsup")},
+        {QStringLiteral("hand.thumbsup.fill"), QStringLiteral("velmora-thumbsup-filled")},
         {QStringLiteral("person.fill"), QStringLiteral("im-user")},
         {QStringLiteral("paperplane.fill"), QStringLiteral("mail-send-symbolic")},
         {QStringLiteral("pin.fill"), QStringLiteral("pin")},
@@ -57,7 +58,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("bookmark"), QStringLiteral("bookmark-new")},
         {QStringLiteral("bookmark.fill"), QStringLiteral("bookmarks")},
         {QStringLiteral("plus"), QStringLiteral("list-add-symbolic")},
-        {QStringLiteral("flame.fill"), QStringLiteral("flameshot-tray")},
+        {QStringLiteral("flame.fill"), QStringLiteral("velmora-flame-filled")},
         {QStringLiteral("checkmark"), QStringLiteral("dialog-ok")},
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-share")},
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
@@ -90,5 +91,9 @@ QStringList SymbolIcon::symbols()
 
 void SymbolIcon::useTheme()
 {
+    // Our theme lives in the resources; the one it inherits is found on the usual paths.
+    const QString resources = QStringLiteral(":/icons");
+    if (!QIcon::themeSearchPaths().contains(resources))
+        QIcon::setThemeSearchPaths(QStringList{resources} + QIcon::themeSearchPaths());
     QIcon::setThemeName(QString::fromLatin1(kThemeName));
 }

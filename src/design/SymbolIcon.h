@@ -9,8 +9,10 @@ class SymbolIcon : public QObject
 {
     Q_OBJECT
 public:
-    // The theme the table is made for. Its icons are light on dark; the views tint them anyway.
-    static constexpr auto kThemeName = "breeze-dark";
+    // The theme the table is made for: a few drawings of ours (resources/icons/velmora-symbols)
+    // over the desktop theme it inherits, "breeze-dark". Its icons are light on dark; the views
+    // tint them anyway.
+    static constexpr auto kThemeName = "velmora-symbols";
 
     using QObject::QObject;
     // The theme icon name for a symbol; an unknown symbol gives "image-missing".

@@ -8,6 +8,7 @@
 #include "EditExternalReplyResponse.h"
 #include "ExternalCommentRepliesResponse.h"
 #include "GenericOKResponse.h"
+#include "RefusedError.h"
 #include "RelativeTime.h"
 
 #include <QRegularExpression>
@@ -29,20 +30,6 @@ QString trimKeepingLineBreaks(const QString &text)
         --end;
     return text.mid(start, end - start);
 }
-
-// An answer that says "ok": false is a refused action, however it decodes.
-class RefusedError : public AppError
-{
-public:
-    explicit RefusedError(std::optional<QString> text) : m_text(std::move(text)) {}
-    QString description() const override
-    {
-        return m_text.value_or(QStringLiteral("The site refused the change"));
-    }
-
-private:
-    std::optional<QString> m_text;
-};
 
 } // namespace
 

@@ -5,24 +5,37 @@
 #include "Clipboard.h"
 #include "Clock.h"
 #include "DiscussionSearchResponse.h"
+#include "ExternalCommentLikeRequest.h"
+#include "ExternalCommentLikeResponse.h"
+#include "ExternalCommentReplyThreadModel.h"
+#include "ExternalCommentsResponse.h"
 #include "FirestoreManager.h"
+#include "GenericOKResponse.h"
 #include "Graphemes.h"
 #include "LikeResponse.h"
 #include "LikedIdsResponse.h"
 #include "LinkOpener.h"
+#include "ReactionKind.h"
+#include "ReactionRequest.h"
+#include "RefusedError.h"
 #include "RelatedResponse.h"
 #include "ScreensLogging.h"
+#include "VideoCommentRequest.h"
+#include "VideoCommentsResponse.h"
 #include "VideoDetailResponse.h"
 #include "VideoLikeRequest.h"
 #include "WatchHistoryStore.h"
 
 #include <QLocale>
+#include <QQmlEngine>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr auto kCopiedMarkDuration = 2s;
+// The site's comments come in one page; there is no paging.
+const QString kSiteCommentLimit = QStringLiteral("50");
 
 } // namespace
 
@@ -33,10 +46,13 @@ PlayerViewModel::PlayerViewModel(const Dependencies &dependencies, Video video, 
       m_firestore(dependencies.firestore), m_siteBaseURL(dependencies.siteBaseURL),
       m_videoEmbedBaseURL(dependencies.videoEmbedBaseURL), m_video(std::move(video)),
       m_episodes(std::move(episodes)),
-      m_relatedVideos(new EpisodeListModel(nullptr, nullptr, m_siteBaseURL, this))
+      m_relatedVideos(new EpisodeListModel(nullptr, nullptr, m_siteBaseURL, this)),
+      m_comments(new EpisodeCommentListModel(this, this))
 {
-    if (m_authStore)
+    if (m_authStore) {
         connect(m_authStore, &AuthStore::userChanged, this, &PlayerViewModel::signedInChanged);
+        connect(m_authStore, &AuthStore::userChanged, m_comments, &EpisodeCommentListModel::refreshThreads);
+    }
     if (m_firestore) {
         connect(m_firestore, &FirestoreManager::favoriteIdsChanged, this, &PlayerViewModel::savedChanged);
         connect(m_firestore, &FirestoreManager::watchlistIdsChanged, this, &PlayerViewModel::savedChanged);
@@ -273,12 +289,16 @@ QCoro::Task<void> PlayerViewModel::loadAll()
     Q_EMIT likeChanged();
     // Started together; each keeps its own failures.
     auto likes = loadMyLikes();
+    auto comments = loadComments();
     auto related = loadRelated();
     auto discussion = loadDiscussion();
+    auto commentLikes = loadMyExternalCommentLikes();
     auto bands = loadBands();
     co_await likes;
+    co_await comments;
     co_await related;
     co_await discussion;
+    co_await commentLikes;
     co_await bands;
 }
 
@@ -368,6 +388,250 @@ QCoro::Task<void> PlayerViewModel::loadBands()
     } catch (...) {
         // The page shows no bands then.
         qCDebug(lcScreens, "Episode page: the bands not loaded: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+}
+
+std::optional<QString> PlayerViewModel::currentUserUID() const
+{
+    if (!m_authStore || !m_authStore->user())
+        return std::nullopt;
+    return m_authStore->user()->uid;
+}
+
+QDateTime PlayerViewModel::now() const
+{
+    return m_clock ? m_clock->now() : QDateTime::currentDateTimeUtc();
+}
+
+void PlayerViewModel::setNewComment(const QString &text)
+{
+    if (text == m_newComment)
+        return;
+    m_newComment = text;
+    Q_EMIT composerChanged();
+}
+
+ExternalCommentReplyThreadModel *PlayerViewModel::replyThreadAt(int row)
+{
+    const QString kind = m_comments->kindAt(row);
+    if (kind.isEmpty() || kind == u"site")
+        return nullptr;
+    const QString id = m_comments->commentIdAt(row);
+    const int total = int(m_comments->replyTotalAt(row));
+    const std::optional<QString> uid = currentUserUID();
+    const QString key = QStringList{kind, id, QString::number(total), uid.value_or(QString())}.join(u'\n');
+    ExternalCommentReplyThreadModel *&thread = m_replyThreads[key];
+    if (!thread) {
+        thread = new ExternalCommentReplyThreadModel(m_client, kind, id, total, uid, m_siteBaseURL, this);
+        QQmlEngine::setObjectOwnership(thread, QQmlEngine::CppOwnership);
+    }
+    return thread;
+}
+
+void PlayerViewModel::sendComment()
+{
+    if (canSendComment() && isSignedIn())
+        postComment();
+}
+
+void PlayerViewModel::copyCommentText(int row)
+{
+    if (row >= 0 && row < m_comments->total())
+        Clipboard::copyText(m_comments->bodyAt(row));
+}
+
+void PlayerViewModel::reactToComment(int row, const QString &reaction)
+{
+    if (!isSignedIn() || m_comments->kindAt(row) != u"site")
+        return;
+    const auto &kinds = ReactionKind::all();
+    if (std::none_of(kinds.begin(), kinds.end(), [&](const ReactionKind &k) { return k.key == reaction; }))
+        return;
+    sendSiteCommentReaction(m_comments->siteComments().at(row).id, reaction);
+}
+
+void PlayerViewModel::likeCommentAt(int row)
+{
+    const QString kind = m_comments->kindAt(row);
+    if (kind.isEmpty() || kind == u"site" || !isSignedIn())
+        return;
+    const QString id = m_comments->commentIdAt(row);
+    if (isLikingExternalComment(id))
+        return;
+    pressExternalLike(id, kind, displayedLikeCount(id, m_comments->recordLikeCountAt(row)));
+}
+
+// The like button's own busy state: a second press waits for the first toggle to end.
+QCoro::Task<void> PlayerViewModel::pressExternalLike(QString commentId, QString source, qint64 currentCount)
+{
+    const QPointer<PlayerViewModel> self(this);
+    setLiking(commentId, true);
+    auto toggle = toggleExternalCommentLike(commentId, source, currentCount);
+    co_await toggle;
+    if (self)
+        self->setLiking(commentId, false);
+}
+
+void PlayerViewModel::setLiking(const QString &commentId, bool liking)
+{
+    if (liking)
+        m_likingExternalIds.insert(commentId);
+    else
+        m_likingExternalIds.remove(commentId);
+    m_comments->refreshLikes(commentId);
+}
+
+QCoro::Task<void> PlayerViewModel::loadComments()
+{
+    const QPointer<PlayerViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    const quint64 generation = ++m_commentsGeneration;
+    std::optional<VideoCommentsResponse> site;
+    std::optional<ExternalCommentsResponse> mirrored;
+    if (client) {
+        // Both requests leave before either reply is awaited.
+        auto siteRequest = client->get<std::optional<VideoCommentsResponse>>(
+            QStringLiteral("get-site-comments.php"),
+            {{QStringLiteral("v"), m_video.id}, {QStringLiteral("limit"), kSiteCommentLimit}});
+        auto mirroredRequest = client->get<std::optional<ExternalCommentsResponse>>(
+            QStringLiteral("episode-comments.php"), {{QStringLiteral("v"), m_video.id}});
+        try {
+            site = co_await siteRequest;
+        } catch (...) {
+            // Counts as no reply: no site comments.
+            qCDebug(lcScreens, "Episode page: site comments not loaded: %s",
+                    qPrintable(errorDescription(std::current_exception())));
+        }
+        try {
+            mirrored = co_await mirroredRequest;
+        } catch (...) {
+            // Counts as no reply: no mirrored comments.
+            qCDebug(lcScreens, "Episode page: mirrored comments not loaded: %s",
+                    qPrintable(errorDescription(std::current_exception())));
+        }
+    }
+    if (!self || generation != self->m_commentsGeneration)
+        co_return;
+    m_comments->setComments(
+        site ? site->comments : QList<VideoComment>(),
+        mirrored && mirrored->youtube ? mirrored->youtube->comments : QList<YouTubeComment>(),
+        mirrored && mirrored->facebook ? mirrored->facebook->comments : QList<FacebookComment>());
+    m_isLoadingComments = false;
+    Q_EMIT commentsChanged();
+}
+
+QCoro::Task<void> PlayerViewModel::postComment()
+{
+    const QPointer<PlayerViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    const QString body = m_newComment.trimmed();
+    if (body.isEmpty() || !client)
+        co_return;
+    m_isPostingComment = true;
+    m_commentError.reset();
+    Q_EMIT composerChanged();
+
+    std::optional<QString> error;
+    try {
+        auto request = client->post<GenericOKResponse>(QStringLiteral("post-comment.php"),
+                                                       VideoCommentRequest{m_video.id, body}, true);
+        const GenericOKResponse reply = co_await request;
+        if (reply.failed())
+            throw RefusedError(reply.error);
+    } catch (...) {
+        error = errorDescription(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (error) {
+        m_commentError = error;
+        m_isPostingComment = false;
+        Q_EMIT composerChanged();
+        co_return;
+    }
+    m_newComment.clear();
+    Q_EMIT composerChanged();
+    // The new comment shows where the site puts it, once the reload brings it.
+    auto reload = loadComments();
+    co_await reload;
+    if (!self)
+        co_return;
+    m_isPostingComment = false;
+    Q_EMIT composerChanged();
+}
+
+QCoro::Task<void> PlayerViewModel::sendSiteCommentReaction(qint64 commentId, QString reaction)
+{
+    const QPointer<APIClient> client = m_client;
+    if (!client)
+        co_return;
+    try {
+        auto request = client->post<GenericOKResponse>(
+            QStringLiteral("video-comment-react.php"),
+            ReactionRequest{QStringLiteral("video_comment"), commentId, reaction}, true);
+        co_await request;
+    } catch (...) {
+        // Nothing on the page shows a reaction, so nothing is taken back.
+        qCDebug(lcScreens, "Episode page: a comment reaction was not sent: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+}
+
+QCoro::Task<void> PlayerViewModel::toggleExternalCommentLike(QString commentId, QString source,
+                                                             qint64 currentCount)
+{
+    const QPointer<PlayerViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    const bool wasLiked = m_likedExternalCommentIds.contains(commentId);
+    if (wasLiked)
+        m_likedExternalCommentIds.remove(commentId);
+    else
+        m_likedExternalCommentIds.insert(commentId);
+    m_externalCommentCounts.insert(commentId, currentCount + (wasLiked ? -1 : 1));
+    m_comments->refreshLikes(commentId);
+
+    std::optional<ExternalCommentLikeResponse> reply;
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->post<ExternalCommentLikeResponse>(
+            QStringLiteral("like-external-comment.php"), ExternalCommentLikeRequest{commentId, source}, true);
+        reply = co_await request;
+    } catch (...) {
+        // No reply: the like is taken back below.
+        qCDebug(lcScreens, "Episode page: a mirrored comment's like was not sent: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+    if (!self)
+        co_return;
+    const bool liked = reply && reply->ok ? reply->liked : wasLiked;
+    if (liked)
+        m_likedExternalCommentIds.insert(commentId);
+    else
+        m_likedExternalCommentIds.remove(commentId);
+    m_externalCommentCounts.insert(commentId, reply && reply->ok ? reply->likeCount : currentCount);
+    m_comments->refreshLikes(commentId);
+}
+
+QCoro::Task<void> PlayerViewModel::loadMyExternalCommentLikes()
+{
+    if (!isSignedIn() || !m_client)
+        co_return;
+    const QPointer<PlayerViewModel> self(this);
+    try {
+        auto request = m_client->get<MyExternalCommentLikesResponse>(
+            QStringLiteral("get-my-external-comment-likes.php"), {{QStringLiteral("v"), m_video.id}}, true);
+        const MyExternalCommentLikesResponse reply = co_await request;
+        if (!self)
+            co_return;
+        const QSet<QString> before = m_likedExternalCommentIds;
+        m_likedExternalCommentIds = QSet<QString>(reply.likedIds.begin(), reply.likedIds.end());
+        for (const QString &id : before + m_likedExternalCommentIds)
+            m_comments->refreshLikes(id);
+    } catch (...) {
+        // The set stays as it was: every mirrored comment shows as not liked on a fresh page.
+        qCDebug(lcScreens, "Episode page: the member's comment likes not loaded: %s",
                 qPrintable(errorDescription(std::current_exception())));
     }
 }

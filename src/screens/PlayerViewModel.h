@@ -2,11 +2,14 @@
 
 #include "APIClient.h"
 #include "DiscussionPreview.h"
+#include "EpisodeCommentListModel.h"
 #include "EpisodeListModel.h"
 #include "Video.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <QVariantList>
 #include <optional>
@@ -14,11 +17,14 @@
 
 class AuthStore;
 class Clock;
+class ExternalCommentReplyThreadModel;
 class FirestoreManager;
 class WatchHistoryStore;
 
 // The episode page: one episode, its like, saved state, share link, previous and next in the
-// list the window holds, the related episodes, the forum discussion and the bands. One model
+// list the window holds, the related episodes, the forum discussion, the bands and the
+// comments (the site's own, with the member's composer and reactions, and those mirrored from
+// the video platform and the social network, with their likes and reply threads). One model
 // per shown episode; its loads run once, when the page appears. Clicks that start a request or
 // a wait (like, favourite, watchlist, the copy mark) run to their end after the page has gone,
 // and write nothing then.
@@ -56,6 +62,14 @@ class PlayerViewModel : public QObject
     Q_PROPERTY(bool hasDiscussionTopic READ hasDiscussionTopic NOTIFY discussionTopicChanged)
     Q_PROPERTY(DiscussionPreview discussionTopic READ discussionTopicValue NOTIFY discussionTopicChanged)
     Q_PROPERTY(QVariantList bands READ bandList NOTIFY bandsChanged)
+
+    Q_PROPERTY(EpisodeCommentListModel *comments READ comments CONSTANT)
+    Q_PROPERTY(int totalCommentCount READ totalCommentCount NOTIFY commentsChanged)
+    Q_PROPERTY(bool isLoadingComments READ isLoadingComments NOTIFY commentsChanged)
+    Q_PROPERTY(QString newComment READ newComment WRITE setNewComment NOTIFY composerChanged)
+    Q_PROPERTY(bool canSendComment READ canSendComment NOTIFY composerChanged)
+    Q_PROPERTY(bool isPostingComment READ isPostingComment NOTIFY composerChanged)
+    Q_PROPERTY(QString commentError READ commentErrorText NOTIFY composerChanged)
 
 public:
     // A description longer than this many user-perceived characters can be shown in full.
@@ -113,6 +127,30 @@ public:
     bool hasDiscussionTopic() const { return m_discussionTopic.has_value(); }
     const QList<BandRef> &bands() const { return m_bands; }
 
+    EpisodeCommentListModel *comments() const { return m_comments; }
+    int totalCommentCount() const { return m_comments->total(); }
+    bool isLoadingComments() const { return m_isLoadingComments; }
+    QString newComment() const { return m_newComment; }
+    void setNewComment(const QString &text);
+    bool canSendComment() const { return !m_isPostingComment && !m_newComment.trimmed().isEmpty(); }
+    bool isPostingComment() const { return m_isPostingComment; }
+    const std::optional<QString> &commentError() const { return m_commentError; }
+    const QSet<QString> &likedExternalCommentIds() const { return m_likedExternalCommentIds; }
+    const QHash<QString, qint64> &externalCommentCounts() const { return m_externalCommentCounts; }
+    // A mirrored comment's count: the member's own toggle on this page wins over the record's.
+    qint64 displayedLikeCount(const QString &commentId, qint64 recordCount) const
+    {
+        return m_externalCommentCounts.value(commentId, recordCount);
+    }
+    bool isLikingExternalComment(const QString &commentId) const
+    {
+        return m_likingExternalIds.contains(commentId);
+    }
+    // The reply thread under a mirrored row, kept by the page so it keeps its state while the
+    // row scrolls away; a new one when the member signs in or out. Null for a site comment.
+    ExternalCommentReplyThreadModel *replyThreadAt(int row);
+    QDateTime now() const;
+
     // The page came on screen: the episode goes first in the watch history, then the loads.
     Q_INVOKABLE void appear();
 
@@ -128,6 +166,11 @@ public:
     Q_INVOKABLE void selectRelated(int row);
     Q_INVOKABLE void openDiscussion();
     Q_INVOKABLE void selectBand(const QString &slug);
+    // The comment actions, by row of `comments`; each does nothing where its control is not shown.
+    Q_INVOKABLE void sendComment();
+    Q_INVOKABLE void copyCommentText(int row);
+    Q_INVOKABLE void reactToComment(int row, const QString &reaction);
+    Q_INVOKABLE void likeCommentAt(int row);
 
     // The load group and its loads; none of them fails.
     QCoro::Task<void> loadAll();
@@ -139,6 +182,19 @@ public:
     // false reply included) restores the state from before.
     QCoro::Task<void> toggleLike();
 
+    // Site and mirrored comments at once; either failing leaves its lists empty. A load that a
+    // later one has overtaken applies nothing.
+    QCoro::Task<void> loadComments();
+    // The trimmed composer text as a new site comment, then a reload; a failure keeps the text
+    // and shows why.
+    QCoro::Task<void> postComment();
+    // Sent and forgotten: neither the reply nor a failure changes the page.
+    QCoro::Task<void> sendSiteCommentReaction(qint64 commentId, QString reaction);
+    // Optimistic like of a mirrored comment; the site's reply wins, a failure (an "ok" false
+    // reply included) restores the state and the count the row showed.
+    QCoro::Task<void> toggleExternalCommentLike(QString commentId, QString source, qint64 currentCount);
+    QCoro::Task<void> loadMyExternalCommentLikes();
+
 Q_SIGNALS:
     void showFullDescriptionChanged();
     void signedInChanged();
@@ -149,6 +205,8 @@ Q_SIGNALS:
     void relatedVideosChanged();
     void discussionTopicChanged();
     void bandsChanged();
+    void commentsChanged();
+    void composerChanged();
 
     void backRequested();
     void videoSelected(const Video &video);
@@ -164,6 +222,10 @@ private:
     std::optional<qsizetype> currentPosition() const;
     DiscussionPreview discussionTopicValue() const { return m_discussionTopic.value_or(DiscussionPreview()); }
     QVariantList bandList() const;
+    QCoro::Task<void> pressExternalLike(QString commentId, QString source, qint64 currentCount);
+    void setLiking(const QString &commentId, bool liking);
+    QString commentErrorText() const { return m_commentError.value_or(QString()); }
+    std::optional<QString> currentUserUID() const;
 
     QPointer<APIClient> m_client;
     Clock *m_clock;
@@ -184,4 +246,15 @@ private:
     bool m_copiedLink = false;
     std::optional<DiscussionPreview> m_discussionTopic;
     QList<BandRef> m_bands;
+
+    EpisodeCommentListModel *m_comments;
+    bool m_isLoadingComments = true;
+    quint64 m_commentsGeneration = 0;
+    QString m_newComment;
+    bool m_isPostingComment = false;
+    std::optional<QString> m_commentError;
+    QSet<QString> m_likedExternalCommentIds;
+    QHash<QString, qint64> m_externalCommentCounts;
+    QSet<QString> m_likingExternalIds;
+    QHash<QString, ExternalCommentReplyThreadModel *> m_replyThreads;
 };

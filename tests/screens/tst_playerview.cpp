@@ -11,6 +11,8 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -49,6 +51,24 @@ struct Shown : MainWindowFixture
             window()->resize(size);
         return true;
     }
+    // A member signed in, on the grid's second episode with its related episodes and bands,
+    // the window active.
+    bool showSecondEpisodeSignedIn(QSize size)
+    {
+        if (!show(size))
+            return false;
+        auth.report(HostedAuthUser{"uid-7", "Rock Fan", {}, {}});
+        if (!QTest::qWaitFor([&] { return app->authStore()->isSignedIn(); }))
+            return false;
+        content()->setSelectedTab(SidebarTab::episodes);
+        if (!QTest::qWaitFor([&] { return content()->currentEpisodeCount() > 1; }))
+            return false;
+        content()->selectVideo(content()->currentEpisodes().at(1));
+        if (!QTest::qWaitFor([&] { return !items("relatedCard").isEmpty() && !items("bandChip").isEmpty(); }))
+            return false;
+        window()->requestActivate();
+        return QTest::qWaitFor([&] { return window()->isActive(); });
+    }
     QList<QQuickItem *> items(const QString &name)
     {
         QList<QQuickItem *> found;
@@ -68,6 +88,11 @@ struct Shown : MainWindowFixture
     int embedLoads(const QString &id) const
     {
         return site.requestCount("GET", QStringLiteral("/embed/") + id);
+    }
+    void type(const char *text)
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(window(), *c);
     }
     ContentViewModel *content() const { return app->content(); }
     bool showsEpisode(const QString &id) const
@@ -104,6 +129,7 @@ private Q_SLOTS:
     void initTestCase();
     void episodeFromTheGrid();
     void keyboardAlone();
+    void commentsWithTheKeyboard();
     void signInAfterThePlayer();
 };
 
@@ -178,15 +204,7 @@ void TestPlayerView::episodeFromTheGrid()
 void TestPlayerView::keyboardAlone()
 {
     Shown s;
-    QVERIFY(s.show({1400, 760}));
-    s.auth.report(HostedAuthUser{"uid-7", "Rock Fan", {}, {}});
-    QTRY_VERIFY(s.app->authStore()->isSignedIn());
-    s.content()->setSelectedTab(SidebarTab::episodes);
-    QTRY_VERIFY(s.content()->currentEpisodeCount() > 1);
-    s.content()->selectVideo(s.content()->currentEpisodes().at(1));
-    QTRY_VERIFY(!s.items("relatedCard").isEmpty() && !s.items("bandChip").isEmpty());
-    s.window()->requestActivate();
-    QTRY_VERIFY(s.window()->isActive());
+    QVERIFY(s.showSecondEpisodeSignedIn({1400, 760}));
 
     // From the page's first control to the related episodes: every control on the way has a
     // name, and the page scrolls to the one in focus.
@@ -207,6 +225,66 @@ void TestPlayerView::keyboardAlone()
     QTRY_COMPARE(s.window()->activeFocusItem()->objectName(), "backButton");
     QTest::keyClick(s.window(), Qt::Key_Return);
     QTRY_COMPARE(s.content()->route(), ContentViewModel::TabScreen);
+}
+
+void TestPlayerView::commentsWithTheKeyboard()
+{
+    Shown s;
+    QVERIFY(s.showSecondEpisodeSignedIn({1400, 900}));
+    QTRY_VERIFY(!s.items("commentRow").isEmpty());
+    QTest::qWait(100);
+
+    // The sections filled in below the player while the page stayed at its top.
+    QQuickItem *page = s.item("playerPage");
+    QCOMPARE(page->property("contentY").toReal(), page->property("originY").toReal());
+
+    // Tab reaches the composer; every control on the way has a name.
+    s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
+    QStringList passed = s.tabTo("commentField");
+    QVERIFY2(!passed.isEmpty(), "the composer is not reached with Tab");
+    QVERIFY2(!passed.contains(QString()), qPrintable(passed.join(", ")));
+    QCOMPARE(passed.last(), "Add a comment");
+    s.type("Loud and ");
+    QTest::keyClick(s.window(), Qt::Key_Return); // a new line, not a send
+    s.type("proud");
+    QCOMPARE(s.site.requestCount("POST", "/api/post-comment.php"), 0);
+    QTest::keyClick(s.window(), Qt::Key_Tab);
+    QCOMPARE(s.window()->activeFocusItem()->objectName(), "sendCommentButton");
+    QTest::keyClick(s.window(), Qt::Key_Space);
+    // The reload shows the new comment first.
+    QTRY_COMPARE(s.site.requestCount("POST", "/api/post-comment.php"), 1);
+    QCOMPARE(QJsonDocument::fromJson(s.site.requests("POST", "/api/post-comment.php").first().body).object(),
+             (QJsonObject{{"videoId", "vid002"}, {"body", "Loud and \nproud"}}));
+    QTRY_VERIFY(s.item("commentField")->property("text").toString().isEmpty());
+    QTRY_COMPARE(s.item("commentsHeading")->property("text").toString(), "Comments (6)");
+
+    // The new comment's row, its menu from the keyboard and a reaction.
+    passed = s.tabTo("commentRow");
+    QVERIFY2(!passed.isEmpty(), "no comment row reached with Tab");
+    QCOMPARE(passed.last(), "Mara Stone: Loud and \nproud");
+    QTest::keyClick(s.window(), Qt::Key_Menu);
+    QTRY_COMPARE(s.items("reactionItem").size(), 4);
+    QTest::keyClick(s.window(), Qt::Key_Down);
+    QTest::keyClick(s.window(), Qt::Key_Return);
+    QTRY_COMPARE(s.site.requestCount("POST", "/api/video-comment-react.php"), 1);
+    QCOMPARE(QJsonDocument::fromJson(s.site.requests("POST", "/api/video-comment-react.php").first().body)
+                 .object()
+                 .value("reaction"),
+             "fire");
+
+    // On to the first mirrored comment's thumbs-up, which the member likes already.
+    passed = s.tabTo("commentLikeButton");
+    QVERIFY2(!passed.isEmpty(), "no like button reached with Tab");
+    QVERIFY2(!passed.contains(QString()), qPrintable(passed.join(", ")));
+    QCOMPARE(passed.last(), "Liked, 33");
+    QTest::keyClick(s.window(), Qt::Key_Space);
+    QTRY_COMPARE(s.site.requestCount("POST", "/api/like-external-comment.php"), 1);
+    // Its reply count opens the thread.
+    passed = s.tabTo("countButton");
+    QCOMPARE(passed.value(passed.size() - 1), "3 replies");
+    QTest::keyClick(s.window(), Qt::Key_Space);
+    QTRY_COMPARE(s.site.requestCount("GET", "/api/episode-comment-replies.php"), 1);
+    QVERIFY(page->property("contentY").toReal() > page->property("originY").toReal());
 }
 
 void TestPlayerView::signInAfterThePlayer()

@@ -340,7 +340,6 @@ const char *const acknowledgedPosts[] = {
     "/api/notifications/settings.php",
     "/api/page-comments.php",
     "/api/photo-comments.php",
-    "/api/post-comment.php",
     "/api/report.php",
     "/api/save-display-name.php",
     "/api/video-comment-react.php",
@@ -389,6 +388,37 @@ FakeReply createdReply(const RecordedRequest &request)
 FakeReply editedReply(const RecordedRequest &request)
 {
     return jsonReply({{"ok", true}, {"body", requestJson(request).value("body")}, {"edited_at", nowText()}});
+}
+
+qint64 lastCommentId = 2200;
+
+// Site comments: the sample list under every episode, below what was posted to that episode in
+// this run, so a post shows in the reload as on the real site. The one state the site keeps.
+void installSiteComments(FakeSite &site, const QJsonArray &sample)
+{
+    auto posted = std::make_shared<QHash<QString, QJsonArray>>();
+    site.setHandler("GET", "/api/get-site-comments.php", [sample, posted](const RecordedRequest &r) {
+        QJsonArray comments = posted->value(r.query.value("v"));
+        for (const QJsonValue &comment : sample)
+            comments.append(comment);
+        const int limit = r.query.value("limit", "50").toInt();
+        while (comments.size() > limit)
+            comments.removeLast();
+        return jsonReply({{"comments", comments}});
+    });
+    site.setHandler("POST", "/api/post-comment.php", [posted](const RecordedRequest &r) {
+        if (r.header("Authorization").isEmpty())
+            return FakeReply::json(R"({"ok":false,"error":"Not signed in"})", 401);
+        const QJsonObject sent = requestJson(r);
+        QJsonArray &list = (*posted)[sent.value("videoId").toString()];
+        list.prepend(QJsonObject{{"id", ++lastCommentId},
+                                 {"body", sent.value("body")},
+                                 {"display_name", "Mara Stone"},
+                                 {"photo_url", "/uploads/avatars/sample-member-1.jpg"},
+                                 {"posted_at", nowText()},
+                                 {"like_count", 0}});
+        return jsonReply({{"ok", true}});
+    });
 }
 
 // The sample replies name pictures on the site's image hosts, which do not exist, and on the
@@ -499,6 +529,8 @@ void install(FakeSite &site, const QString &dataDir)
     site.setHandler("POST", QStringLiteral("/api/messages/send.php"), sentMessage);
     site.setHandler("POST", QStringLiteral("/api/external-comment-reply.php"), createdReply);
     site.setHandler("PATCH", QStringLiteral("/api/external-comment-reply.php"), editedReply);
+    installSiteComments(site,
+                        readObject(dataDir + "/api/get-site-comments.php.json").value("comments").toArray());
     installPictures(site, videos);
 }
 

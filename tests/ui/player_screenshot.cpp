@@ -1,7 +1,9 @@
 // Renders the episode page against the sample site and saves a PNG:
-//   velmora-player-screenshot loaded|bare|signedout|unavailable OUT.png
-// The page runs on its real model; "unavailable" leaves the web engine out. Any QML warning,
-// and any text missing, cut short or overlapping, fails the run.
+//   velmora-player-screenshot loaded|bare|signedout|unavailable|comments OUT.png
+// The page runs on its real model; "unavailable" leaves the web engine out; "comments" shows
+// the end of the page, the sample site's comments under a failed post. Any QML warning, and any
+// text missing, cut short or overlapping, fails the run.
+#include "ExternalCommentReplyThreadModel.h"
 #include "PlayerFixture.h"
 #include "RenderSupport.h"
 #include "SampleSite.h"
@@ -39,6 +41,8 @@ void installSite(PlayerFixture &f, bool bare)
     if (bare) {
         f.site.setReply("GET", "/api/related.php", FakeReply::json(R"({"videos":[]})"));
         f.site.setReply("GET", "/api/vazavar/topics.php", FakeReply::json(R"({"topics":[]})"));
+        f.site.setReply("GET", "/api/get-site-comments.php", FakeReply::json(R"({"comments":[]})"));
+        f.site.setReply("GET", "/api/episode-comments.php", FakeReply::json("null"));
         return;
     }
     QJsonArray related;
@@ -73,9 +77,10 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     prepareRendering();
     const QStringList args = app.arguments();
-    const QStringList modes{"loaded", "bare", "signedout", "unavailable"};
+    const QStringList modes{"loaded", "bare", "signedout", "unavailable", "comments"};
     if (args.size() != 3 || !modes.contains(args[1])) {
-        std::fprintf(stderr, "usage: velmora-player-screenshot loaded|bare|signedout|unavailable OUT.png\n");
+        std::fprintf(stderr,
+                     "usage: velmora-player-screenshot loaded|bare|signedout|unavailable|comments OUT.png\n");
         return 2;
     }
     const QString mode = args[1];
@@ -130,6 +135,27 @@ int main(int argc, char *argv[])
         return 1;
     // The stand-in player page and the thumbnails.
     settle(mode == u"unavailable" ? 600 : 2500);
+    if (!settleUntil([&] { return !model->isLoadingComments(); }))
+        return 1;
+    if (mode == u"comments") {
+        // A post the site turns down, and the first mirrored comment's replies open.
+        f.site.setReply("POST", "/api/post-comment.php",
+                        FakeReply::json(R"({"ok":false,"error":"Comments are closed for maintenance"})"));
+        model->setNewComment(QStringLiteral("Which amp was that?"));
+        model->sendComment();
+        if (!settleUntil([&] { return !model->isPostingComment(); }))
+            return 1;
+        for (int row = 0; row < model->comments()->rowCount(); ++row)
+            if (auto *thread = model->replyThreadAt(row)) {
+                thread->toggleExpanded();
+                break;
+            }
+        settle(300);
+    }
+    // Tall enough for the whole page, so no text is cut by the list's edge.
+    QObject *list = view.rootObject()->findChild<QObject *>(QStringLiteral("playerPage"));
+    view.resize(1100, std::max(1250, int(list->property("contentHeight").toReal()) + 60));
+    settle(800);
 
     QStringList expected{"Back", video.title, model->viewCountText()};
     if (mode == u"loaded")
@@ -142,6 +168,15 @@ int main(int argc, char *argv[])
                  << "Episode Discussion";
     if (mode == u"unavailable")
         expected << "Video unavailable";
+    if (mode == u"bare")
+        expected << "Comments (0)"
+                 << "No comments yet";
+    if (mode == u"comments") {
+        expected = QStringList{"Comments (5)", "Comments are closed for maintenance",
+                               "Mara Stone",   "@basslines",
+                               "YouTube",      "Facebook",
+                               "Lena K.",      "Agreed, the mix is perfect."};
+    }
     QStringList problems = sceneProblems(view.rootObject(), expected);
     // The description stops after three lines until "Show more" is pressed.
     const QString description = QLatin1Char('"') + model->description().left(37);

@@ -1,7 +1,8 @@
 // Checks the symbol table against the icon theme and the views, and renders it as one PNG:
 //   velmora-symbols-screenshot OUT.png
 // Fails when a symbol that a view or the sidebar names is not in the table, when the table
-// names an icon the theme does not have, or on any QML warning.
+// names an icon the theme does not have, when a symbol and its ".fill" form draw the same
+// picture (a state and its opposite would look alike), or on any QML warning.
 #include "RenderSupport.h"
 #include "SidebarTab.h"
 #include "SymbolIcon.h"
@@ -48,6 +49,13 @@ QMap<QString, QString> symbolsInViews(const QString &qmlDir)
     return found;
 }
 
+// The icon as the views draw it, tinted, so only its shape counts.
+QImage drawn(const QString &symbol)
+{
+    QImage image = QIcon::fromTheme(SymbolIcon::themeName(symbol)).pixmap(32, 32).toImage();
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -74,6 +82,18 @@ int main(int argc, char *argv[])
         if (name.startsWith(u"image-missing") || !QIcon::hasThemeIcon(name)) {
             std::fprintf(stderr, "symbol \"%s\": the theme %s has no icon \"%s\"\n", qPrintable(symbol),
                          SymbolIcon::kThemeName, qPrintable(name));
+            ++problems;
+        }
+    }
+
+    for (const QString &symbol : table) {
+        const QString filled = symbol + QStringLiteral(".fill");
+        if (!table.contains(filled))
+            continue;
+        const QImage outline = drawn(symbol);
+        if (outline.isNull() || outline == drawn(filled)) {
+            std::fprintf(stderr, "symbols \"%s\" and \"%s\" draw the same picture\n", qPrintable(symbol),
+                         qPrintable(filled));
             ++problems;
         }
     }

@@ -335,6 +335,19 @@ void TestSampleSite::writesEchoTheSentText()
     QCOMPARE(created.reply.parentExternalId, "UgzSample01");
     QVERIFY(created.reply.stableId().startsWith("site-"));
 
+    // A site comment shows first in its episode's next load, and only there.
+    const QueryItems comments{{"v", "vid003"}, {"limit", "50"}};
+    const qsizetype before = fetch<VideoCommentsResponse>("get-site-comments.php", comments).comments.size();
+    QVERIFY(
+        !QCoro::waitFor(m_client->post<GenericOKResponse>(
+                            "post-comment.php", QJsonObject{{"videoId", "vid003"}, {"body", "First!"}}, true))
+             .failed());
+    const auto after = fetch<VideoCommentsResponse>("get-site-comments.php", comments).comments;
+    QCOMPARE(after.size(), before + 1);
+    QCOMPARE(after.first().body, "First!");
+    QCOMPARE(fetch<VideoCommentsResponse>("get-site-comments.php", {{"v", "vid004"}}).comments.size(),
+             before);
+
     const auto edited = QCoro::waitFor(m_client->patch<EditExternalReplyResponse>(
         "external-comment-reply.php", QJsonObject{{"id", 1}, {"body", "Nicer"}}));
     QCOMPARE(edited.body, "Nicer");

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "FacebookComment.h"
+#include "VideoComment.h"
+#include "YouTubeComment.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+class PlayerViewModel;
+
+// The comments of an episode page for its list: the site's own comments first, then those
+// mirrored from the video platform, then those from the social network, each in the order the
+// site sent it. The page decides the likes, counts and reply threads of the mirrored rows;
+// rows ask it when drawn, so a relative time is as fresh as the row.
+class EpisodeCommentListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        KindRole = Qt::UserRole + 1, // "site", "youtube" or "facebook"
+        CommentIdRole,               // the site's number as text, or the platform's id
+        AuthorNameRole,
+        BodyRole,      // the raw text, markup included
+        TimeTextRole,  // empty when the comment has no time
+        HasAvatarRole, // the platform gave a picture address that parses (video platform only)
+        AvatarUrlRole, // empty unless an http or https address
+        LikeCountRole, // mirrored: the count the row shows
+        IsLikedRole,
+        IsLikingRole, // the row's like is on its way
+        ReplyThreadRole,
+    };
+
+    EpisodeCommentListModel(PlayerViewModel *page, QObject *parent = nullptr);
+
+    void setComments(QList<VideoComment> site, QList<YouTubeComment> youtube,
+                     QList<FacebookComment> facebook);
+    const QList<VideoComment> &siteComments() const { return m_site; }
+    const QList<YouTubeComment> &youtubeComments() const { return m_youtube; }
+    const QList<FacebookComment> &facebookComments() const { return m_facebook; }
+    int total() const { return int(m_site.size() + m_youtube.size() + m_facebook.size()); }
+
+    // What a row is, for the page's actions on it.
+    QString kindAt(int row) const;
+    QString commentIdAt(int row) const;
+    QString bodyAt(int row) const;
+    // A mirrored row's record counts: likes and replies (a missing count counts as 0).
+    qint64 recordLikeCountAt(int row) const;
+    qint64 replyTotalAt(int row) const;
+
+    // The like state of mirrored comments with this id changed.
+    void refreshLikes(const QString &commentId);
+    // The member signed in or out: the reply threads follow.
+    void refreshThreads();
+    // Times are relative: the view asks for them again as the minutes pass.
+    Q_INVOKABLE void refreshTimes();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    PlayerViewModel *m_page;
+    QList<VideoComment> m_site;
+    QList<YouTubeComment> m_youtube;
+    QList<FacebookComment> m_facebook;
+};
