@@ -63,13 +63,13 @@ const QHash<QString, QString> &table()
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-share")},
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},
-        {QStringLiteral("bell.fill"), QStringLiteral("notifications")},
+        {QStringLiteral("bell.fill"), QStringLiteral("preferences-desktop-notification-bell")},
         {QStringLiteral("lock.fill"), QStringLiteral("object-locked")},
         {QStringLiteral("pencil"), QStringLiteral("document-edit-symbolic")},
-        {QStringLiteral("arrow.up.circle"), QStringLiteral("arrow-up")},
-        {QStringLiteral("arrow.up.circle.fill"), QStringLiteral("arrow-up")},
-        {QStringLiteral("arrow.down.circle"), QStringLiteral("arrow-down")},
-        {QStringLiteral("arrow.down.circle.fill"), QStringLiteral("arrow-down")},
+        {QStringLiteral("arrow.up.circle"), QStringLiteral("velmora-vote-up")},
+        {QStringLiteral("arrow.up.circle.fill"), QStringLiteral("velmora-vote-up-filled")},
+        {QStringLiteral("arrow.down.circle"), QStringLiteral("velmora-vote-down")},
+        {QStringLiteral("arrow.down.circle.fill"), QStringLiteral("velmora-vote-down-filled")},
         {QStringLiteral("arrow.up.arrow.down"), QStringLiteral("handle-sort")},
     };
     return names;
