@@ -413,22 +413,33 @@ QCoro::Task<void> TopicDetailViewModel::loadMoreComments(CancelToken cancel)
     setFlag(m_isLoadingComments, false, &TopicDetailViewModel::commentsStateChanged);
 }
 
-QCoro::Task<void> TopicDetailViewModel::loadMyVotes(CancelToken cancel)
+// The signed-in member's state of this topic; none when nobody is signed in, when the load
+// fails and when it was cancelled.
+template <typename Response>
+QCoro::Task<std::optional<Response>> TopicDetailViewModel::memberState(QString path, CancelToken cancel)
 {
     if (!m_client || !isSignedIn())
-        co_return;
-    const QPointer<TopicDetailViewModel> self(this);
+        co_return std::nullopt;
+    const QString what = path;
     try {
-        auto request = m_client->get<MyVotesResponse>(QStringLiteral("vazavar/my-votes.php"),
-                                                      topicQuery(QStringLiteral("topic_id")), true);
-        const MyVotesResponse reply = co_await request;
-        if (!self || cancel.isCancelled())
-            co_return;
-        applyLoadedVote(reply.topicVote(m_topicId), std::nullopt);
+        auto request = m_client->get<Response>(std::move(path), topicQuery(QStringLiteral("topic_id")), true);
+        Response reply = co_await request;
+        if (!cancel.isCancelled())
+            co_return reply;
     } catch (...) {
-        qCDebug(lcScreens, "Topic: the member's vote not loaded: %s",
+        qCDebug(lcScreens, "Topic: %s not loaded: %s", qPrintable(what),
                 qPrintable(errorDescription(std::current_exception())));
     }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> TopicDetailViewModel::loadMyVotes(CancelToken cancel)
+{
+    const QPointer<TopicDetailViewModel> self(this);
+    auto request = memberState<MyVotesResponse>(QStringLiteral("vazavar/my-votes.php"), cancel);
+    const std::optional<MyVotesResponse> reply = co_await request;
+    if (self && reply)
+        applyLoadedVote(reply->topicVote(m_topicId), std::nullopt);
 }
 
 QCoro::Task<void> TopicDetailViewModel::loadReactions(CancelToken cancel)
@@ -455,38 +466,20 @@ QCoro::Task<void> TopicDetailViewModel::loadReactions(CancelToken cancel)
 
 QCoro::Task<void> TopicDetailViewModel::loadSubscriptionState(CancelToken cancel)
 {
-    if (!m_client || !isSignedIn())
-        co_return;
     const QPointer<TopicDetailViewModel> self(this);
-    try {
-        auto request =
-            m_client->get<SubscribeResponse>(kSubscribePath, topicQuery(QStringLiteral("topic_id")), true);
-        const SubscribeResponse reply = co_await request;
-        if (!self || cancel.isCancelled())
-            co_return;
-        setFlag(m_isSubscribed, reply.subscribed, &TopicDetailViewModel::subscriptionChanged);
-    } catch (...) {
-        qCDebug(lcScreens, "Topic: the subscription not loaded: %s",
-                qPrintable(errorDescription(std::current_exception())));
-    }
+    auto request = memberState<SubscribeResponse>(kSubscribePath, cancel);
+    const std::optional<SubscribeResponse> reply = co_await request;
+    if (self && reply)
+        setFlag(m_isSubscribed, reply->subscribed, &TopicDetailViewModel::subscriptionChanged);
 }
 
 QCoro::Task<void> TopicDetailViewModel::loadSavedState(CancelToken cancel)
 {
-    if (!m_client || !isSignedIn())
-        co_return;
     const QPointer<TopicDetailViewModel> self(this);
-    try {
-        auto request =
-            m_client->get<SaveTopicBookmarkResponse>(kSavePath, topicQuery(QStringLiteral("topic_id")), true);
-        const SaveTopicBookmarkResponse reply = co_await request;
-        if (!self || cancel.isCancelled())
-            co_return;
-        setFlag(m_isSaved, reply.saved, &TopicDetailViewModel::subscriptionChanged);
-    } catch (...) {
-        qCDebug(lcScreens, "Topic: the bookmark not loaded: %s",
-                qPrintable(errorDescription(std::current_exception())));
-    }
+    auto request = memberState<SaveTopicBookmarkResponse>(kSavePath, cancel);
+    const std::optional<SaveTopicBookmarkResponse> reply = co_await request;
+    if (self && reply)
+        setFlag(m_isSaved, reply->saved, &TopicDetailViewModel::subscriptionChanged);
 }
 
 QCoro::Task<void> TopicDetailViewModel::reloadTopicAndComments(CancelToken cancel)

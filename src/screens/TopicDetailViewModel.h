@@ -264,6 +264,8 @@ Q_SIGNALS:
 private:
     void startFetch(QCoro::Task<void> (TopicDetailViewModel::*work)(CancelToken));
     QueryItems topicQuery(const QString &key) const;
+    template <typename Response>
+    QCoro::Task<std::optional<Response>> memberState(QString path, CancelToken cancel);
     QCoro::Task<void> sendToggle(bool TopicDetailViewModel::*flag, QCoro::Task<std::optional<bool>> request);
     void setFlag(bool &flag, bool value, void (TopicDetailViewModel::*changed)());
     void applyCommentPage(const QList<VazaVarComment> &comments, qint64 page, qint64 pages, bool append);
