@@ -8,6 +8,8 @@ find_package(Qt6 REQUIRED COMPONENTS Sql)
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 # The system keychain that keeps the member's session between runs.
 find_package(Qt6Keychain REQUIRED)
+# ICU's character properties decide which characters a forum handle may hold.
+find_package(ICU REQUIRED COMPONENTS uc)
 
 set(VELMORA_LAYER_HEADERS)
 
@@ -56,6 +58,7 @@ qt_add_resources(velmora_design "velmora_symbol_theme"
     BASE ${PROJECT_SOURCE_DIR}/resources/icons
     FILES ${VELMORA_SYMBOL_THEME_FILES})
 velmora_add_layer(screens DIRS ${src}/screens LINKS velmora_stores velmora_update velmora_design)
+target_link_libraries(velmora_screens PRIVATE ICU::uc)
 
 # The top: the app layer, which is also the QML module "Velmora" with every view.
 file(GLOB VELMORA_APP_SOURCES CONFIGURE_DEPENDS ${src}/app/*.cpp ${src}/app/*.h)

@@ -31,6 +31,44 @@ Item {
                 Accessible.role: Accessible.Heading
             }
             Item { Layout.fillWidth: true }
+            AbstractButton {
+                id: createTopicButton
+                objectName: "createTopicButton"
+                visible: view.model.isSignedIn
+                text: "Create Topic"
+                focusPolicy: Qt.TabFocus
+                leftPadding: VmSpacing.md
+                rightPadding: VmSpacing.md
+                topPadding: VmSpacing.sm
+                bottomPadding: VmSpacing.sm
+                Accessible.onPressAction: createTopicButton.clicked()
+                Keys.onReturnPressed: createTopicButton.clicked()
+                Keys.onEnterPressed: createTopicButton.clicked()
+                onClicked: view.model.createTopicTapped()
+                contentItem: Row {
+                    spacing: 4
+                    IconImage {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: SymbolIcon.themeName("plus")
+                        color: VmColor.background
+                        sourceSize.width: 12
+                        sourceSize.height: 12
+                    }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: createTopicButton.text
+                        font.family: VmFont.caption.family
+                        font.pixelSize: VmFont.caption.pixelSize
+                        font.bold: true
+                        color: VmColor.background
+                    }
+                }
+                background: Rectangle {
+                    radius: height / 2
+                    gradient: VmColor.accentGradient
+                }
+                FocusRing { ownerRadius: createTopicButton.height / 2 }
+            }
             Rectangle {
                 objectName: "searchCapsule"
                 implicitWidth: searchRow.implicitWidth + 2 * VmSpacing.sm
@@ -492,6 +530,32 @@ Item {
             }
         }
     }
+
+    // The sheets: the claim first for a member without a handle, the composer once it has
+    // closed.
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
+    Loader {
+        active: view.model.showHandleClaim
+        sourceComponent: HandleClaimView {
+            id: claimSheet
+            model: view.model.makeHandleClaimModel()
+            Component.onCompleted: claimSheet.open()
+            onClosed: view.model.showHandleClaim = false
+            Component.onDestruction: if (claimSheet.model) claimSheet.model.retire()
+        }
+    }
+    Loader {
+        active: view.model.showCreateTopic && !view.model.showHandleClaim
+        sourceComponent: CreateTopicView {
+            id: composerSheet
+            model: view.model.makeCreateTopicModel()
+            Component.onCompleted: composerSheet.open()
+            onClosed: view.model.showCreateTopic = false
+            Component.onDestruction: if (composerSheet.model) composerSheet.model.retire()
+        }
+    }
+    // qmllint enable unqualified
 
     // A filter chip: the selected one is drawn in its tint on the tint at low opacity.
     component Chip: AbstractButton {

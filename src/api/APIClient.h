@@ -101,14 +101,19 @@ public:
     QCoro::Task<T> upload(QString path, MultipartFormData form, bool authenticated = false,
                           CancelToken cancel = {})
     {
-        QByteArray bytes = co_await sendBytes("POST", std::move(path), {}, form.body(),
-                                              "multipart/form-data; boundary=" + form.boundary().toUtf8(),
-                                              authenticated, cancel, m_uploadTimeout);
+        QByteArray bytes = co_await uploadBytes(std::move(path), std::move(form), authenticated, cancel);
         co_return decodeJson<T>(bytes);
     }
 
     // The raw forms: the reply body of a successful request.
     QCoro::Task<QByteArray> getBytes(QString path, QueryItems query, bool authenticated);
+    QCoro::Task<QByteArray> uploadBytes(QString path, MultipartFormData form, bool authenticated = false,
+                                        CancelToken cancel = {})
+    {
+        return sendBytes("POST", std::move(path), {}, form.body(),
+                         "multipart/form-data; boundary=" + form.boundary().toUtf8(), authenticated, cancel,
+                         m_uploadTimeout);
+    }
     QCoro::Task<QByteArray> sendBytes(QByteArray method, QString path, QueryItems query,
                                       std::optional<QByteArray> body, QByteArray contentType,
                                       bool authenticated, CancelToken cancel,

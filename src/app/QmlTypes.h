@@ -5,6 +5,7 @@
 #include "ContentMapStore.h"
 #include "ContentViewModel.h"
 #include "ContinueWatchingTile.h"
+#include "CreateTopicViewModel.h"
 #include "EpisodeCommentListModel.h"
 #include "EpisodeListModel.h"
 #include "EpisodesViewModel.h"
@@ -12,11 +13,14 @@
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
 #include "FlowLayout.h"
+#include "HandleClaimViewModel.h"
 #include "HostedAuthUser.h"
 #include "LinkOpener.h"
 #include "MarkupDocument.h"
 #include "MemberCard.h"
 #include "MemberCardBadge.h"
+#include "MentionAutocompleteModel.h"
+#include "PhotoPicker.h"
 #include "PlayerViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarRowState.h"
@@ -304,4 +308,36 @@ struct VazaVarViewModelQml
     QML_FOREIGN(VazaVarViewModel)
     QML_NAMED_ELEMENT(VazaVarViewModel)
     QML_UNCREATABLE("Made by the app object for each topic list")
+};
+
+struct HandleClaimViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(HandleClaimViewModel)
+    QML_NAMED_ELEMENT(HandleClaimViewModel)
+    QML_UNCREATABLE("Made by the screen that asks for a handle")
+};
+
+struct CreateTopicViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(CreateTopicViewModel)
+    QML_NAMED_ELEMENT(CreateTopicViewModel)
+    QML_UNCREATABLE("Made by the screen that opens the composer")
+};
+
+struct PhotoPickerQml
+{
+    Q_GADGET
+    QML_FOREIGN(PhotoPicker)
+    QML_NAMED_ELEMENT(PhotoPicker)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct MentionAutocompleteModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(MentionAutocompleteModel)
+    QML_NAMED_ELEMENT(MentionAutocompleteModel)
+    QML_UNCREATABLE("Owned by a screen model")
 };

@@ -69,4 +69,15 @@ qsizetype prefixLength(QStringView text, qsizetype count)
     }
 }
 
+QList<QStringView> characters(QStringView text)
+{
+    QList<QStringView> out;
+    for (qsizetype pos = 0; pos < text.size();) {
+        const qsizetype length = prefixLength(text.mid(pos), 1);
+        out.append(text.mid(pos, length));
+        pos += length;
+    }
+    return out;
+}
+
 } // namespace Graphemes

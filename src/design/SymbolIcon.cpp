@@ -39,6 +39,8 @@ const QHash<QString, QString> &table()
         {QStringLiteral("play.slash"), QStringLiteral("kdenlive-hide-video")},
         {QStringLiteral("photo"), QStringLiteral("photo")},
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok-symbolic")},
+        {QStringLiteral("checkmark.circle"), QStringLiteral("emblem-ok-symbolic")},
+        {QStringLiteral("xmark.circle"), QStringLiteral("dialog-cancel")},
         {QStringLiteral("eye"), QStringLiteral("view-visible")},
         {QStringLiteral("guitars"), QStringLiteral("favorite-genres-amarok")},
         {QStringLiteral("link"), QStringLiteral("link")},

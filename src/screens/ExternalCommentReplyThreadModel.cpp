@@ -10,6 +10,7 @@
 #include "GenericOKResponse.h"
 #include "RefusedError.h"
 #include "RelativeTime.h"
+#include "TrimmedText.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -21,14 +22,7 @@ const QString kReplyPath = QStringLiteral("external-comment-reply.php");
 // The composer keeps line breaks: only other white space is trimmed.
 QString trimKeepingLineBreaks(const QString &text)
 {
-    const auto trimmable = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && trimmable(text.at(start)))
-        ++start;
-    while (end > start && trimmable(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
+    return trimmedWhere(text, [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; });
 }
 
 } // namespace

@@ -3,9 +3,13 @@
 #include "AppError.h"
 #include "AuthStore.h"
 #include "Clock.h"
+#include "CreateTopicViewModel.h"
+#include "HandleClaimViewModel.h"
 #include "ScreensLogging.h"
 #include "TopicsResponse.h"
 #include "UserProfileResponse.h"
+
+#include <QQmlEngine>
 
 using namespace std::chrono_literals;
 
@@ -361,4 +365,20 @@ void VazaVarViewModel::topicCreated(const VazaVarTopic &topic)
 {
     m_topics->prepend(topic);
     Q_EMIT stateChanged();
+}
+
+HandleClaimViewModel *VazaVarViewModel::makeHandleClaimModel()
+{
+    auto *model = new HandleClaimViewModel(m_client, m_clock, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    connect(model, &HandleClaimViewModel::claimed, this, &VazaVarViewModel::handleClaimed);
+    return model;
+}
+
+CreateTopicViewModel *VazaVarViewModel::makeCreateTopicModel()
+{
+    auto *model = new CreateTopicViewModel(m_client, m_clock, m_siteBaseURL, std::nullopt, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    connect(model, &CreateTopicViewModel::created, this, &VazaVarViewModel::topicCreated);
+    return model;
 }

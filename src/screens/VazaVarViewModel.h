@@ -14,6 +14,8 @@
 
 class AuthStore;
 class Clock;
+class CreateTopicViewModel;
+class HandleClaimViewModel;
 struct TopicsResponse;
 
 // The Vaza Var tab: the forum's topic list with its filters, page-by-page loading of
@@ -102,6 +104,9 @@ public:
     Q_INVOKABLE void createTopicTapped();
     Q_INVOKABLE void handleClaimed(const QString &handle);
     void topicCreated(const VazaVarTopic &topic);
+    // The models of the two sheets, each reporting here; a sheet retires its model when it closes.
+    Q_INVOKABLE HandleClaimViewModel *makeHandleClaimModel();
+    Q_INVOKABLE CreateTopicViewModel *makeCreateTopicModel();
 
 Q_SIGNALS:
     void filtersChanged();

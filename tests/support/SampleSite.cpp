@@ -202,6 +202,95 @@ void installTopicPages(FakeSite &site, const QJsonObject &topic101, const QJsonO
     });
 }
 
+// Handles already taken, in any case.
+const char *const takenHandles[] = {"riffwarden", "theomarsh", "admin", "vazavar"};
+
+// The parts of a multipart body by name (file parts by their part name too).
+QHash<QString, QByteArray> multipartFields(const RecordedRequest &r, int *fileCount)
+{
+    QHash<QString, QByteArray> fields;
+    const QByteArray type = r.header("Content-Type");
+    const qsizetype at = type.indexOf("boundary=");
+    if (at < 0)
+        return fields;
+    const QByteArray delimiter = "--" + type.mid(at + 9);
+    qsizetype pos = r.body.indexOf(delimiter);
+    while (pos >= 0) {
+        const qsizetype start = pos + delimiter.size() + 2;
+        const qsizetype next = r.body.indexOf(delimiter, start);
+        if (next < 0)
+            break;
+        const QByteArray part = r.body.mid(start, next - start - 2);
+        const qsizetype split = part.indexOf("\r\n\r\n");
+        const QByteArray head = part.left(split);
+        const qsizetype nameAt = head.indexOf("name=\"");
+        if (split >= 0 && nameAt >= 0) {
+            const QByteArray name = head.mid(nameAt + 6, head.indexOf('"', nameAt + 6) - nameAt - 6);
+            fields.insert(QString::fromUtf8(name), part.mid(split + 4));
+            if (fileCount && head.contains("filename="))
+                ++*fileCount;
+        }
+        pos = next;
+    }
+    return fields;
+}
+
+qint64 lastTopicId = 900;
+
+// The new topic as the site stores it, by the sample member.
+FakeReply createdTopic(const RecordedRequest &r)
+{
+    if (!r.hasHeader("Authorization"))
+        return FakeReply::json(R"({"ok":false,"error":"Not signed in"})", 401);
+    int photos = 0;
+    const QHash<QString, QByteArray> fields = multipartFields(r, &photos);
+    const QString title = QString::fromUtf8(fields.value("title"));
+    const QString body = QString::fromUtf8(fields.value("body"));
+    if (title.isEmpty() || body.isEmpty())
+        return FakeReply::json(R"({"ok":false,"error":"Title and body are required"})", 400);
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    QJsonObject topic{{"id", ++lastTopicId},
+                      {"uid", "sample-member-1"},
+                      {"category", QString::fromUtf8(fields.value("category"))},
+                      {"handle", "riffwarden"},
+                      {"display_name", "Mara Stone"},
+                      {"photo_url", "/uploads/avatars/sample-member-1.jpg"},
+                      {"title", title},
+                      {"body_preview", body.left(120)},
+                      {"body_truncated", body.size() > 120},
+                      {"vote_score", 0},
+                      {"comment_count", 0},
+                      {"view_count", 0},
+                      {"photo_count", photos},
+                      {"created_at", now},
+                      {"last_activity_at", now}};
+    return jsonReply({{"ok", true}, {"topic", topic}});
+}
+
+void installForumMembers(FakeSite &site, const QJsonArray &members)
+{
+    site.setHandler("GET", "/api/vazavar/check-handle.php", [](const RecordedRequest &r) {
+        if (!r.hasHeader("Authorization"))
+            return FakeReply::json(R"({"ok":false,"error":"Not signed in"})", 401);
+        const QString handle = r.query.value("handle");
+        bool taken = false;
+        for (const char *t : takenHandles)
+            taken = taken || handle.compare(QLatin1String(t), Qt::CaseInsensitive) == 0;
+        return jsonReply({{"available", !taken}});
+    });
+    // Members whose handle or name starts with "q", in any case.
+    site.setHandler("GET", "/api/vazavar/mention-search.php", [members](const RecordedRequest &r) {
+        const QString q = r.query.value("q");
+        QJsonArray users;
+        for (const QJsonObject &m : objects(members))
+            if (m.value("handle").toString().startsWith(q, Qt::CaseInsensitive) ||
+                m.value("display_name").toString().startsWith(q, Qt::CaseInsensitive))
+                users.append(m);
+        return jsonReply({{"users", users}});
+    });
+    site.setHandler("POST", "/api/vazavar/create-topic.php", createdTopic);
+}
+
 // A stand-in for the video platform's embedded player: a plain page without script.
 FakeReply embedPage(const QJsonArray &videos, const RecordedRequest &r)
 {
@@ -513,6 +602,8 @@ void install(FakeSite &site, const QString &dataDir)
     installTopics(site, readObject(dataDir + "/api/vazavar/topics.php.json"));
     installTopicPages(site, readObject(dataDir + "/api/vazavar/topic.php.json"),
                       readObject(dataDir + "/samples/topic-pages.json"));
+    installForumMembers(
+        site, readObject(dataDir + "/api/vazavar/mention-search.php.json").value("users").toArray());
     installBands(site, readObject(dataDir + "/api/bands.php.json").value("bands").toArray());
     installGuests(site, readObject(dataDir + "/api/guests.php.json").value("guests").toArray());
     // An update archive made with tools/release, when one is put beside the sample replies.

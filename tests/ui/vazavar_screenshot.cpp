@@ -1,10 +1,15 @@
 // Renders the Vaza Var topic list against a loopback site and saves a PNG:
-//   velmora-vazavar-screenshot loaded|empty|error|scroll OUT.png [--count N]
+//   velmora-vazavar-screenshot loaded|empty|error|scroll|claim|composer OUT.png [--count N]
 // "scroll" loads N topics page by page while scrolling to the end and prints the frame times.
+// "claim" and "composer" open the sheets on the sample site and save one picture per state
+// beside OUT.png (OUT-invalid.png, OUT-checking.png, ...).
 #include "APIClient.h"
 #include "Clock.h"
+#include "CreateTopicViewModel.h"
 #include "FakeSite.h"
+#include "HandleClaimViewModel.h"
 #include "RenderSupport.h"
+#include "SampleSite.h"
 #include "VazaVarViewModel.h"
 
 #include <QElapsedTimer>
@@ -19,6 +24,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
@@ -84,6 +90,108 @@ void installSite(FakeSite &site, const QString &mode, int count)
                       FakeReply{200, avatarPng(n), {{"Content-Type", "image/png"}}});
 }
 
+QString besides(const QString &out, const QString &state)
+{
+    QString path = out;
+    return path.insert(path.lastIndexOf(u'.'), u'-' + state);
+}
+
+bool save(QQuickView &view, const QString &path)
+{
+    settle(300);
+    const QImage image = view.grabWindow();
+    if (image.isNull() || !image.save(path))
+        return false;
+    std::printf("saved %s\n", qPrintable(path));
+    return true;
+}
+
+// The sheet's model, once the view has opened it.
+template <typename T> T *sheetModel(QQuickView &view, const char *name)
+{
+    T *model = nullptr;
+    settleUntil([&] {
+        QObject *sheet = view.rootObject()->findChild<QObject *>(QString::fromLatin1(name));
+        model = sheet ? sheet->property("model").value<T *>() : nullptr;
+        return model != nullptr;
+    });
+    return model;
+}
+
+// Each status of the handle claim, and a refused save.
+bool renderClaim(QQuickView &view, FakeSite &site, VazaVarViewModel &model, const QString &out)
+{
+    site.setHandler("GET", "/api/vazavar/check-handle.php", [](const RecordedRequest &r) {
+        FakeReply reply =
+            FakeReply::json(r.query.value("handle").startsWith(u"riffwarden") ? R"({"available":false})"
+                                                                              : R"({"available":true})");
+        reply.delayMs = r.query.value("handle") == u"slow_riffs" ? 60'000 : 0;
+        return reply;
+    });
+    site.setReply("POST", "/api/vazavar/save-handle.php", FakeReply::json(R"({"ok":false})", 500));
+    model.setShowHandleClaim(true);
+    auto *claim = sheetModel<HandleClaimViewModel>(view, "handleClaimSheet");
+    if (!claim)
+        return false;
+    const std::pair<const char *, HandleClaimViewModel::Status> states[] = {
+        {"ab-c", HandleClaimViewModel::Invalid},
+        {"slow_riffs", HandleClaimViewModel::Checking},
+        {"riffwarden", HandleClaimViewModel::Taken},
+        {"doom_pilgrim", HandleClaimViewModel::Available},
+    };
+    for (const auto &[handle, status] : states) {
+        claim->setHandle(QString::fromLatin1(handle));
+        if (!settleUntil([&, status = status] { return claim->status() == status; }))
+            return false;
+        if (!save(view, besides(out, QString::fromLatin1(handle))))
+            return false;
+    }
+    claim->claim();
+    if (!settleUntil([&] { return !claim->isSaving(); }) ||
+        !save(view, besides(out, QStringLiteral("error"))))
+        return false;
+    return true;
+}
+
+// The composer with three photos and the mention panel open, then a failed post.
+bool renderComposer(QQuickView &view, FakeSite &site, VazaVarViewModel &model, const QString &out)
+{
+    QTemporaryDir dir;
+    QList<QUrl> photos;
+    for (int i = 0; i < 3; ++i) {
+        QImage image(320, 200, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(20 + 90 * i, 160, 180));
+        const QString path = dir.filePath(QStringLiteral("photo%1.png").arg(i));
+        if (!image.save(path))
+            return false;
+        photos.append(QUrl::fromLocalFile(path));
+    }
+    model.setShowCreateTopic(true);
+    auto *composer = sheetModel<CreateTopicViewModel>(view, "createTopicSheet");
+    if (!composer)
+        return false;
+    composer->setCategoryIndex(3);
+    composer->setTitle(QStringLiteral("Albums of the year so far"));
+    composer->photos()->addFiles(photos);
+    composer->setTopicBody(QStringLiteral("Half way through the year: which records stuck? Asking @ri"));
+    if (!settleUntil([&] { return composer->mentions()->isVisible() && composer->photos()->count() == 3; }))
+        return false;
+    if (!save(view, besides(out, QStringLiteral("suggestions"))))
+        return false;
+    composer->mentions()->choose(0);
+    site.setReply("POST", "/api/vazavar/create-topic.php", FakeReply::json(R"({"ok":false})", 500));
+    composer->submit();
+    if (!settleUntil([&] { return composer->errorMessage().has_value(); }))
+        return false;
+    // Scrolled to the end, where the photos and the error are.
+    if (auto *scroller = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("composerScroller"))) {
+        auto *flickable = scroller->property("contentItem").value<QQuickItem *>();
+        flickable->setProperty("contentY",
+                               flickable->property("contentHeight").toReal() - flickable->height());
+    }
+    return save(view, besides(out, QStringLiteral("error")));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -105,9 +213,14 @@ int main(int argc, char *argv[])
     FakeSite site;
     if (!site.start())
         return 1;
+    const bool sheets = mode == u"claim" || mode == u"composer";
+    if (sheets)
+        SampleSite::install(site, QStringLiteral(VELMORA_SAMPLE_DIR));
     installSite(site, mode, count);
     QNetworkAccessManager network;
-    APIClient client(site.apiBaseUrl(), QStringLiteral("key"), &network, {}, SystemClock::instance());
+    const TokenProvider token = []() -> QCoro::Task<QString> { co_return QStringLiteral("sample-token"); };
+    APIClient client(site.apiBaseUrl(), QStringLiteral("key"), &network, sheets ? token : TokenProvider(),
+                     SystemClock::instance());
     VazaVarViewModel model(&client, SystemClock::instance(), site.baseUrl(), nullptr);
 
     QQuickView view;
@@ -124,6 +237,12 @@ int main(int argc, char *argv[])
     if (mode == u"loaded") {
         model.selectTopic(1);
         settle(300);
+    }
+
+    if (mode == u"claim" || mode == u"composer") {
+        const bool ok = mode == u"claim" ? renderClaim(view, site, model, args[2])
+                                         : renderComposer(view, site, model, args[2]);
+        return ok && qmlWarningCount() == 0 ? 0 : 1;
     }
 
     if (mode == u"scroll") {

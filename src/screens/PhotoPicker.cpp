@@ -1,0 +1,110 @@
+#include "PhotoPicker.h"
+
+#include "BackgroundTask.h"
+#include "ScreensLogging.h"
+
+#include <QFile>
+#include <QPointer>
+
+PhotoPicker::PhotoPicker(QObject *parent, int maxCount, qint64 maxBytes)
+    : QAbstractListModel(parent), m_maxCount(maxCount), m_maxBytes(maxBytes)
+{}
+
+void PhotoPicker::addFiles(const QList<QUrl> &files)
+{
+    const qsizetype room = m_maxCount - m_photos.size() - m_reads.size();
+    const QList<QUrl> kept = files.mid(0, std::max<qsizetype>(0, room));
+    if (kept.isEmpty())
+        return;
+    for (const QUrl &url : kept)
+        m_reads.append({++m_lastReadId, url});
+    Q_EMIT changed();
+    for (const Read &r : QList<Read>(m_reads.mid(m_reads.size() - kept.size())))
+        read(r.id, r.url);
+}
+
+std::optional<QByteArray> PhotoPicker::readFile(const QString &path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
+        return std::nullopt;
+    // Read one byte past the limit, so a file that grew after the size check is refused too.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+QCoro::Task<void> PhotoPicker::read(quint64 id, QUrl url)
+{
+    const QPointer<PhotoPicker> self(this);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+    const qint64 maxBytes = m_maxBytes;
+    std::optional<QByteArray> data;
+    try {
+        auto reading =
+            runInBackground<std::optional<QByteArray>>([path, maxBytes] { return readFile(path, maxBytes); });
+        data = co_await reading;
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (!data)
+        qCDebug(lcScreens, "A picked photo was skipped: unreadable or too large");
+    finishRead(id, std::move(data));
+}
+
+void PhotoPicker::finishRead(quint64 id, std::optional<QByteArray> data)
+{
+    for (Read &r : m_reads) {
+        if (r.id == id) {
+            r.done = true;
+            r.data = std::move(data);
+        }
+    }
+    // Photos join in the order picked: a read that ends early waits for those before it.
+    while (!m_reads.isEmpty() && m_reads.constFirst().done) {
+        Read r = m_reads.takeFirst();
+        if (r.data) {
+            beginInsertRows({}, int(m_photos.size()), int(m_photos.size()));
+            m_photos.append({r.url, std::move(*r.data)});
+            endInsertRows();
+        }
+    }
+    Q_EMIT changed();
+}
+
+void PhotoPicker::removePhoto(int index)
+{
+    if (index < 0 || index >= m_photos.size())
+        return;
+    beginRemoveRows({}, index, index);
+    m_photos.removeAt(index);
+    endRemoveRows();
+    Q_EMIT changed();
+}
+
+int PhotoPicker::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_photos.size());
+}
+
+QVariant PhotoPicker::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Photo &photo = m_photos.at(index.row());
+    switch (role) {
+    case UrlRole:
+        return photo.url;
+    case FileNameRole:
+        return photo.url.fileName();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> PhotoPicker::roleNames() const
+{
+    return {{UrlRole, "url"}, {FileNameRole, "fileName"}};
+}
