@@ -764,12 +764,11 @@ FocusScope {
                         text: "Send Comment"
                         onClicked: view.model.postCommentAction()
                     }
-                    // The forum's mention suggestions sit over the field's bottom edge.
-                    Item {
-                        objectName: "mentionOverlayPlace"
-                        anchors.left: composerScroll.left
-                        anchors.right: composerScroll.right
-                        anchors.bottom: composerScroll.bottom
+                    // The forum's mention suggestions rise from the field's bottom edge.
+                    MentionAutocompleteOverlay {
+                        anchors.fill: composerScroll
+                        model: view.model.mentions
+                        editor: composerField
                     }
                 }
             }
@@ -819,18 +818,19 @@ FocusScope {
     }
 
     // The topic composer in edit mode; once it has saved, the topic is loaded again.
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
     Loader {
-        id: editSheet
         active: view.model.showEditTopic
-        onActiveChanged: if (active) setSource("CreateTopicView.qml", { app: view.app, existingTopicId: view.topicId })
-        onStatusChanged: if (status === Loader.Error) view.model.showEditTopic = false
-        Connections {
-            target: editSheet.item
-            ignoreUnknownSignals: true
-            function onEdited() { view.model.topicEdited() }
-            function onClosed() { view.model.showEditTopic = false }
+        sourceComponent: CreateTopicView {
+            id: editSheet
+            model: view.model.makeEditTopicModel()
+            Component.onCompleted: editSheet.open()
+            onClosed: view.model.showEditTopic = false
+            Component.onDestruction: if (editSheet.model) editSheet.model.retire()
         }
     }
+    // qmllint enable unqualified
 
     // One comment: the author line, the body and the score, indented by its depth; under it
     // the inline editor while it is edited and, for members, its reaction chips. Its menu opens

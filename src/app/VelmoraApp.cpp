@@ -206,7 +206,7 @@ PlayerViewModel *VelmoraApp::makePlayerViewModel(QObject *owner)
 TopicDetailViewModel *VelmoraApp::makeTopicDetailViewModel(QObject *owner, double topicId, bool inListPane)
 {
     const TopicDetailViewModel::Host host{!inListPane, !inListPane, true};
-    auto *model = new TopicDetailViewModel({m_apiClient, m_authStore, m_settings->siteBaseURL()},
+    auto *model = new TopicDetailViewModel({m_apiClient, m_authStore, m_settings->siteBaseURL(), m_clock},
                                            qint64(topicId), host, owner);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     if (!inListPane) {

@@ -4,11 +4,13 @@
 #include "AuthStore.h"
 #include "Clipboard.h"
 #include "CommentsResponse.h"
+#include "CreateTopicViewModel.h"
 #include "EditCommentRequest.h"
 #include "ForumCategory.h"
 #include "GenericOKResponse.h"
 #include "LinkOpener.h"
 #include "MediaURL.h"
+#include "MentionAutocompleteModel.h"
 #include "MyVotesResponse.h"
 #include "ReactionRequest.h"
 #include "RelativeTime.h"
@@ -23,6 +25,7 @@
 #include "VoteRequest.h"
 #include "VoteResponse.h"
 
+#include <QQmlEngine>
 #include <limits>
 
 namespace {
@@ -68,10 +71,14 @@ QCoro::Task<std::optional<bool>> postToggle(QPointer<APIClient> client, QString 
 
 TopicDetailViewModel::TopicDetailViewModel(const Dependencies &dependencies, qint64 topicId, Host host,
                                            QObject *parent)
-    : QObject(parent), m_client(dependencies.client), m_authStore(dependencies.authStore),
-      m_siteBaseURL(dependencies.siteBaseURL), m_topicId(topicId), m_host(host),
-      m_comments(new TopicCommentListModel(m_siteBaseURL, this))
+    : QObject(parent), m_client(dependencies.client), m_clock(dependencies.clock),
+      m_authStore(dependencies.authStore), m_siteBaseURL(dependencies.siteBaseURL), m_topicId(topicId),
+      m_host(host), m_comments(new TopicCommentListModel(m_siteBaseURL, this)),
+      m_mentions(new MentionAutocompleteModel(m_client, m_clock, m_siteBaseURL, this))
 {
+    // A chosen suggestion rewrites the text in the suggestions' model.
+    connect(m_mentions, &MentionAutocompleteModel::textChanged, this,
+            [this] { setNewCommentText(m_mentions->text()); });
     if (m_authStore)
         connect(m_authStore, &AuthStore::userChanged, this, &TopicDetailViewModel::onUserChanged);
     onUserChanged();
@@ -498,6 +505,14 @@ void TopicDetailViewModel::topicEdited()
     loadTopic();
 }
 
+CreateTopicViewModel *TopicDetailViewModel::makeEditTopicModel()
+{
+    auto *model = new CreateTopicViewModel(m_client, m_clock, m_siteBaseURL, m_topic, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    connect(model, &CreateTopicViewModel::edited, this, &TopicDetailViewModel::topicEdited);
+    return model;
+}
+
 void TopicDetailViewModel::goBack()
 {
     if (m_host.back)
@@ -731,6 +746,7 @@ void TopicDetailViewModel::setNewCommentText(const QString &text)
     if (text == m_newCommentText)
         return;
     m_newCommentText = text;
+    m_mentions->setText(text);
     Q_EMIT composerChanged();
 }
 

@@ -15,6 +15,9 @@
 #include <qcorotask.h>
 
 class AuthStore;
+class Clock;
+class CreateTopicViewModel;
+class MentionAutocompleteModel;
 
 // The page of one forum topic: the topic, its first comment page, the member's vote,
 // subscription and bookmark, and the topic's reactions, loaded together when the page
@@ -74,6 +77,7 @@ class TopicDetailViewModel : public QObject
     Q_PROPERTY(bool isPostingComment READ isPostingComment NOTIFY composerChanged)
     Q_PROPERTY(QString postError READ postErrorText NOTIFY composerChanged)
     Q_PROPERTY(bool canPost READ canPost NOTIFY composerChanged)
+    Q_PROPERTY(MentionAutocompleteModel *mentions READ mentions CONSTANT)
     Q_PROPERTY(double editingCommentId READ editingCommentIdValue NOTIFY editorChanged) // -1: none
     Q_PROPERTY(QString editCommentText READ editCommentText WRITE setEditCommentText NOTIFY editorChanged)
 
@@ -94,7 +98,8 @@ public:
     {
         APIClient *client = nullptr;
         AuthStore *authStore = nullptr;
-        QUrl siteBaseURL; // origin, no trailing "/"
+        QUrl siteBaseURL;       // origin, no trailing "/"
+        Clock *clock = nullptr; // required: the mention search's pause
     };
     // Which of the host's actions the page has: without one, the matching control is hidden
     // (Back) or does nothing (a related episode or topic).
@@ -165,6 +170,8 @@ public:
     bool isPostingComment() const { return m_isPostingComment; }
     const std::optional<QString> &postError() const { return m_postError; }
     bool canPost() const { return !m_isPostingComment && !m_newCommentText.trimmed().isEmpty(); }
+    // The composer's mention suggestions; its text is the composer's.
+    MentionAutocompleteModel *mentions() const { return m_mentions; }
     std::optional<qint64> editingCommentId() const { return m_editingCommentId; }
     QString editCommentText() const { return m_editCommentText; }
     void setEditCommentText(const QString &text);
@@ -190,6 +197,8 @@ public:
     Q_INVOKABLE void toggleSubscribeAction() { toggleSubscribe(); }
     Q_INVOKABLE void toggleSaveAction() { toggleSave(); }
     Q_INVOKABLE void editTopic() { setShowEditTopic(true); }
+    // The topic composer in edit mode for the loaded topic; a saved edit runs `topicEdited`.
+    Q_INVOKABLE CreateTopicViewModel *makeEditTopicModel();
     // The composer saved an edit: the topic record again, not the comments.
     Q_INVOKABLE void topicEdited();
     Q_INVOKABLE void deleteTopicAction() { deleteTopic(); }
@@ -283,6 +292,7 @@ private:
     QUrl webImage(const std::optional<QUrl> &url) const;
 
     QPointer<APIClient> m_client;
+    Clock *m_clock;
     QPointer<AuthStore> m_authStore;
     QUrl m_siteBaseURL;
     const qint64 m_topicId;
@@ -290,6 +300,7 @@ private:
 
     std::optional<VazaVarTopicDetail> m_topic;
     TopicCommentListModel *m_comments;
+    MentionAutocompleteModel *m_mentions;
     bool m_isLoadingTopic = true;
     bool m_isLoadingComments = false;
     std::optional<QString> m_errorMessage;

@@ -164,21 +164,31 @@ void TestTopicDetailView::authorWithTheKeyboardAlone()
     s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
     const QStringList passed = s.tabTo("composerField");
     QVERIFY2(!passed.isEmpty(), "the composer is not reached with Tab");
-    for (const QString &name : {"Share", "Subscribe", "Save", "Edit Topic", "Which episode had the heaviest riff?",
-                                "Remove Up Vote", "Vote Down", "Episode 13: Low Tide", "Festival season: who is going where?"})
+    for (const QString &name :
+         {"Share", "Subscribe", "Save", "Edit Topic", "Which episode had the heaviest riff?",
+          "Remove Up Vote", "Vote Down", "Episode 13: Low Tide", "Festival season: who is going where?"})
         QVERIFY2(passed.contains(name), qPrintable(name + " not in: " + passed.join(", ")));
     QVERIFY2(!passed.contains(QString()), qPrintable(passed.join(", ")));
 
-    // A comment with a mention, sent from the keyboard; Return in the field is a new line.
-    type(s.window(), "Heavy! @theomarsh");
+    // A comment with a mention chosen from the suggestions, sent from the keyboard; Return in
+    // the field is a new line.
+    type(s.window(), "Heavy!");
     QTest::keyClick(s.window(), Qt::Key_Return);
+    type(s.window(), "@theo");
+    s.clock.advance(300);
+    QTRY_VERIFY(s.item("mentionRow0"));
+    QTest::keyClick(s.window(), Qt::Key_Tab); // the send button
+    QTest::keyClick(s.window(), Qt::Key_Tab); // the first suggestion
+    QTRY_VERIFY(s.item("mentionRow0")->hasActiveFocus());
+    QTest::keyClick(s.window(), Qt::Key_Return);
+    QTRY_VERIFY(s.item("composerField")->hasActiveFocus());
     type(s.window(), "agreed");
     QCOMPARE(s.site.requestCount("POST", "/api/vazavar/comment.php"), 0);
     QTest::keyClick(s.window(), Qt::Key_Tab);
     QTest::keyClick(s.window(), Qt::Key_Space);
     QTRY_COMPARE(s.site.requestCount("POST", "/api/vazavar/comment.php"), 1);
     QCOMPARE(s.lastBody("/api/vazavar/comment.php"),
-             (QJsonObject{{"topicId", 101}, {"body", "Heavy! @theomarsh\nagreed"}}));
+             (QJsonObject{{"topicId", 101}, {"body", "Heavy!\n@theomarsh agreed"}}));
     QTRY_COMPARE(s.item("composerField")->property("text").toString(), "");
 
     // Back to the header: subscribe, bookmark and vote with Space.

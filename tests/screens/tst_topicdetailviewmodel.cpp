@@ -159,7 +159,8 @@ void TestTopicDetailViewModel::cleanup()
 std::unique_ptr<TopicDetailViewModel> TestTopicDetailViewModel::makeModel(TopicDetailViewModel::Host host)
 {
     return std::make_unique<TopicDetailViewModel>(
-        TopicDetailViewModel::Dependencies{f->client.get(), f->store.get(), f->settings->siteBaseURL()},
+        TopicDetailViewModel::Dependencies{f->client.get(), f->store.get(), f->settings->siteBaseURL(),
+                                           &f->clock},
         kTopicId, host);
 }
 

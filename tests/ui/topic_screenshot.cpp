@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
     if (mode != u"signedout" && mode != u"locked" && !f.signIn())
         return 1;
     const qint64 topicId = mode == u"locked" ? 102 : 101;
-    TopicDetailViewModel model({f.client.get(), f.store.get(), f.settings->siteBaseURL()}, topicId,
+    TopicDetailViewModel model({f.client.get(), f.store.get(), f.settings->siteBaseURL(), &f.clock}, topicId,
                                {true, true, true});
 
     QQuickView view;
