@@ -206,6 +206,23 @@ void TestTopicDetailView::authorWithTheKeyboardAlone()
     // The sample site answers every vote with an up vote and a score of 25.
     QTRY_COMPARE(s.text("scoreLabel"), "25");
 
+    // "Edit Topic": the composer in edit mode; a saved edit loads the topic again and closes it.
+    const int topicLoads = s.site.requestCount("GET", "/api/vazavar/topic.php");
+    s.item("editButton")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.window(), Qt::Key_Space);
+    QTRY_VERIFY(s.find("titleField"));
+    QCOMPARE(s.find("titleField")->property("text").toString(), "Which episode had the heaviest riff?");
+    s.find("titleField")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.window(), Qt::Key_End);
+    type(s.window(), " Again");
+    s.find("postButton")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(s.window(), Qt::Key_Space);
+    QTRY_COMPARE(s.site.requestCount("POST", "/api/vazavar/edit-topic.php"), 1);
+    QCOMPARE(s.lastBody("/api/vazavar/edit-topic.php").value("title").toString(),
+             "Which episode had the heaviest riff? Again");
+    QTRY_COMPARE(s.site.requestCount("GET", "/api/vazavar/topic.php"), topicLoads + 1);
+    QTRY_VERIFY(!s.find("createTopicSheet"));
+
     // The author's own comment: the menu from the keyboard, then its inline editor.
     s.item("composerField")->forceActiveFocus(Qt::TabFocusReason);
     QQuickItem *own = nullptr;
