@@ -35,7 +35,8 @@ SplitView {
             anchors.fill: parent
             sourceComponent: root.content.route === ContentViewModel.TabScreen ? tabScreen
                            : root.content.route === ContentViewModel.Player ? playerPage
-                           : root.content.route === ContentViewModel.Topic ? topicPage : itemPage
+                           : root.content.route === ContentViewModel.Topic ? topicPage
+                           : root.content.route === ContentViewModel.UserProfile ? memberPage : itemPage
             onLoaded: root.focusFirstControl(detail)
         }
     }
@@ -98,6 +99,28 @@ SplitView {
     }
 
     Component {
+        id: memberPage
+        Loader {
+            id: memberLoader
+            // A new profile for another member. Loaded by address, so the start-up does not
+            // compile it.
+            property string shownUID
+            function show() {
+                if (root.content.route !== ContentViewModel.UserProfile || root.content.selectedUserUID === shownUID)
+                    return
+                shownUID = root.content.selectedUserUID
+                setSource("UserProfileView.qml", { app: root.app })
+            }
+            Connections {
+                target: root.content
+                function onRouteChanged() { memberLoader.show() }
+            }
+            Component.onCompleted: show()
+            onLoaded: root.focusFirstControl(memberLoader)
+        }
+    }
+
+    Component {
         id: itemPage
         PlaceholderPage {
             readonly property int route: root.content.route
@@ -124,16 +147,20 @@ SplitView {
             // Screens load by address, so the start-up does not compile them.
             readonly property bool showsEpisodes: root.content.selectedTab === SidebarTabInfo.episodes
             readonly property bool showsVazaVar: root.content.selectedTab === SidebarTabInfo.vazavar
+            readonly property bool showsNotifications: root.content.selectedTab === SidebarTabInfo.notifications
             function show() {
                 if (showsEpisodes)
                     setSource("EpisodesView.qml", { app: root.app })
                 else if (showsVazaVar)
                     setSource("VazaVarView.qml", { app: root.app })
+                else if (showsNotifications)
+                    setSource("NotificationsView.qml", { app: root.app })
                 else
                     sourceComponent = placeholderScreen
             }
             onShowsEpisodesChanged: show()
             onShowsVazaVarChanged: show()
+            onShowsNotificationsChanged: show()
             Component.onCompleted: show()
         }
     }

@@ -26,14 +26,27 @@ HoverLift {
     Accessible.role: Accessible.Button
     Accessible.name: accessibleText
 
-    Rectangle {
+    Item {
         id: body
         width: card.width
         implicitHeight: column.implicitHeight
         height: card.height
-        radius: VmRadius.md
-        color: VmColor.surface
-        clip: true
+
+        // The surface, square at the top (the thumbnail covers those corners) and rounded below:
+        // an opaque block and a rounded strip, since a rounded rectangle is blended all over
+        // and a grid of them costs a software renderer dearly.
+        Rectangle {
+            width: parent.width
+            height: parent.height - VmRadius.md
+            color: VmColor.surface
+        }
+        Rectangle {
+            y: parent.height - 2 * VmRadius.md
+            width: parent.width
+            height: 2 * VmRadius.md
+            radius: VmRadius.md
+            color: VmColor.surface
+        }
 
         Column {
             id: column
@@ -43,26 +56,31 @@ HoverLift {
                 id: thumb
                 width: parent.width
                 height: Math.round(width * 9 / 16)
-                clip: true
 
-                Rectangle {
+                // Made only until the picture is there.
+                Loader {
                     anchors.fill: parent
-                    color: VmColor.border
-                    visible: image.status !== Image.Ready
-                    IconImage {
-                        anchors.centerIn: parent
-                        visible: image.status === Image.Error || image.status === Image.Null
-                        name: SymbolIcon.themeName("photo")
-                        color: VmColor.textTertiary
-                        width: 24
-                        height: 24
+                    active: image.status !== Image.Ready
+                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                    // qmllint disable unqualified
+                    sourceComponent: Rectangle {
+                        color: VmColor.border
+                        IconImage {
+                            anchors.centerIn: parent
+                            visible: image.status === Image.Error || image.status === Image.Null
+                            name: SymbolIcon.themeName("photo")
+                            color: VmColor.textTertiary
+                            width: 24
+                            height: 24
+                        }
+                        Spinner {
+                            anchors.centerIn: parent
+                            visible: image.status === Image.Loading
+                            width: 16
+                            height: 16
+                        }
                     }
-                    Spinner {
-                        anchors.centerIn: parent
-                        visible: image.status === Image.Loading
-                        width: 16
-                        height: 16
-                    }
+                    // qmllint enable unqualified
                 }
                 Image {
                     id: image
@@ -108,6 +126,8 @@ HoverLift {
             Item {
                 width: parent.width
                 height: Math.max(24, chips.implicitHeight) + VmSpacing.sm
+                // Names too long for the card are cut at its edge.
+                clip: chips.x + chips.width > width
                 Row {
                     id: chips
                     x: VmSpacing.md

@@ -278,6 +278,7 @@ Item {
                     }
                     // From the keyboard the menu opens over the card, its first entry chosen.
                     function openMenuFromKeyboard() {
+                        menu.link = view.model.episodeLinkAt(cell.index)
                         menu.popup(card, VmSpacing.xl, VmSpacing.xl)
                         menu.currentIndex = 0
                     }
@@ -307,20 +308,23 @@ Item {
                         likeCountText: cell.likeCountText
                         accessibleText: cell.accessibleText
 
-                        Label {
-                            visible: cell.rank > 0
+                        // Made only for the ranked cards of the two ranked orders.
+                        Loader {
+                            active: cell.rank > 0
                             x: VmSpacing.sm
                             y: VmSpacing.sm
-                            text: "#" + cell.rank
-                            font.family: VmFont.systemFamily
-                            font.pixelSize: 11
-                            font.bold: true
-                            color: VmColor.background
-                            leftPadding: 6
-                            rightPadding: 6
-                            topPadding: 2
-                            bottomPadding: 2
-                            background: Rectangle { radius: height / 2; color: VmColor.accent }
+                            sourceComponent: Label {
+                                text: "#" + cell.rank
+                                font.family: VmFont.systemFamily
+                                font.pixelSize: 11
+                                font.bold: true
+                                color: VmColor.background
+                                leftPadding: 6
+                                rightPadding: 6
+                                topPadding: 2
+                                bottomPadding: 2
+                                background: Rectangle { radius: height / 2; color: VmColor.accent }
+                            }
                         }
                         FocusRing {
                             shown: card.activeFocus
@@ -334,19 +338,21 @@ Item {
                         onClicked: mouse => {
                             if (mouse.button === Qt.RightButton) {
                                 grid.currentIndex = cell.index
+                                menu.link = view.model.episodeLinkAt(cell.index)
                                 menu.popup()
                             } else {
                                 cell.open()
                             }
                         }
                     }
-                    ShareMenu {
-                        id: menu
-                        objectName: "episodeMenu"
-                        link: view.model.episodeLinkAt(cell.index)
-                    }
                 }
                 // qmllint enable unqualified
+
+                // One menu serves every card, given the card's link as it opens.
+                ShareMenu {
+                    id: menu
+                    objectName: "episodeMenu"
+                }
 
                 // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
                 // qmllint disable unqualified

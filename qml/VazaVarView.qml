@@ -132,9 +132,10 @@ Item {
                     visible: listColumn.state === VazaVarViewModel.Loading
                     anchors.centerIn: parent
                     spacing: VmSpacing.md
-                    BusyIndicator {
+                    Spinner {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        running: parent.visible
+                        width: 48
+                        height: 48
                     }
                     Label { text: "Loading topics..."; font: VmFont.body; color: VmColor.textSecondary }
                 }
@@ -426,10 +427,11 @@ Item {
                             height: view.model.isLoadingMore ? 2 * VmSpacing.xl + 32
                                   : topicList.count === 0 && !view.model.isLoading ? emptyView.implicitHeight + VmSpacing.xxxl
                                   : 1
-                            BusyIndicator {
+                            Spinner {
                                 anchors.centerIn: parent
                                 visible: view.model.isLoadingMore
-                                running: visible
+                                width: 32
+                                height: 32
                             }
                             Column {
                                 id: emptyView

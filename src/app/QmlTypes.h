@@ -20,8 +20,12 @@
 #include "MemberCard.h"
 #include "MemberCardBadge.h"
 #include "MentionAutocompleteModel.h"
+#include "NotificationListModel.h"
+#include "NotificationSettingsModel.h"
+#include "NotificationsViewModel.h"
 #include "PhotoPicker.h"
 #include "PlayerViewModel.h"
+#include "SettingsViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarRowState.h"
 #include "SidebarTab.h"
@@ -32,6 +36,7 @@
 #include "TopicDetailViewModel.h"
 #include "TopicListModel.h"
 #include "UpdateChecker.h"
+#include "UserProfileViewModel.h"
 #include "VazaVarViewModel.h"
 #include "WatchHistoryStore.h"
 #include "WebViews.h"
@@ -340,4 +345,44 @@ struct MentionAutocompleteModelQml
     QML_FOREIGN(MentionAutocompleteModel)
     QML_NAMED_ELEMENT(MentionAutocompleteModel)
     QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct NotificationListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(NotificationListModel)
+    QML_NAMED_ELEMENT(NotificationListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct NotificationSettingsModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(NotificationSettingsModel)
+    QML_NAMED_ELEMENT(NotificationSettingsModel)
+    QML_UNCREATABLE("Made by the app object for each settings sheet")
+};
+
+struct NotificationsViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(NotificationsViewModel)
+    QML_NAMED_ELEMENT(NotificationsViewModel)
+    QML_UNCREATABLE("Made by the app object for each notification list")
+};
+
+struct UserProfileViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(UserProfileViewModel)
+    QML_NAMED_ELEMENT(UserProfileViewModel)
+    QML_UNCREATABLE("Made by the app object for each member profile")
+};
+
+struct SettingsViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(SettingsViewModel)
+    QML_NAMED_ELEMENT(SettingsViewModel)
+    QML_UNCREATABLE("Made by the app object for each settings sheet")
 };

@@ -85,6 +85,7 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
     const QString bundlePath =
         options.appBundlePath.isEmpty() ? AppBundle::mainBundlePath() : options.appBundlePath;
     services.mainBundlePath = bundlePath;
+    m_appBundlePath = bundlePath;
     if (services.installStatusPath.isEmpty())
         services.installStatusPath = dataDir + QStringLiteral("/update-status");
     services.limits.maxDownloadBytes = m_settings->updateMaxDownloadBytes();
@@ -223,6 +224,45 @@ VazaVarViewModel *VelmoraApp::makeVazaVarViewModel(QObject *owner)
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     if (owner)
         connect(owner, &QObject::destroyed, model, &VazaVarViewModel::retire);
+    return model;
+}
+
+NotificationsViewModel *VelmoraApp::makeNotificationsViewModel(QObject *owner)
+{
+    auto *model =
+        new NotificationsViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), m_authStore, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &NotificationsViewModel::retire);
+    connect(model, &NotificationsViewModel::topicSelected, m_content, &ContentViewModel::selectTopic);
+    return model;
+}
+
+NotificationSettingsModel *VelmoraApp::makeNotificationSettingsModel(QObject *owner)
+{
+    auto *model = new NotificationSettingsModel(m_apiClient, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
+UserProfileViewModel *VelmoraApp::makeUserProfileViewModel(QObject *owner)
+{
+    const std::optional<QString> uid = m_content->selectedUserUID();
+    if (!uid)
+        return nullptr;
+    auto *model = new UserProfileViewModel(m_apiClient, m_settings->siteBaseURL(), m_authStore, *uid, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    connect(model, &UserProfileViewModel::backRequested, m_content, &ContentViewModel::closeUser);
+    connect(model, &UserProfileViewModel::topicSelected, m_content, &ContentViewModel::selectTopic);
+    connect(model, &UserProfileViewModel::messageRequested, m_content, &ContentViewModel::sendMessage);
+    return model;
+}
+
+SettingsViewModel *VelmoraApp::makeSettingsViewModel(QObject *owner)
+{
+    auto *model = new SettingsViewModel(
+        {m_apiClient, m_authStore, m_updateChecker, m_settings->siteBaseURL(), m_appBundlePath}, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
 }
 

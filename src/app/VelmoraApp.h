@@ -8,11 +8,15 @@
 #include "EpisodesViewModel.h"
 #include "ExternalCommentReplyThreadModel.h"
 #include "FirestoreManager.h"
+#include "NotificationSettingsModel.h"
+#include "NotificationsViewModel.h"
 #include "PlayerViewModel.h"
+#include "SettingsViewModel.h"
 #include "SidebarModel.h"
 #include "SignInModel.h"
 #include "TopicDetailViewModel.h"
 #include "UpdateChecker.h"
+#include "UserProfileViewModel.h"
 #include "VazaVarViewModel.h"
 #include "WatchHistoryStore.h"
 
@@ -109,6 +113,17 @@ public:
                                                                       int totalReplyCount,
                                                                       const QString &currentUserUID);
 
+    // The Notifications tab's model, gone once `owner` has gone; an opened notification's topic
+    // becomes the selected topic.
+    Q_INVOKABLE NotificationsViewModel *makeNotificationsViewModel(QObject *owner);
+    // The notification switches of one opening of a sheet, living as long as `owner`.
+    Q_INVOKABLE NotificationSettingsModel *makeNotificationSettingsModel(QObject *owner);
+    // The selected member's profile (null when no member is selected), living as long as `owner`;
+    // its back, topic and message actions go to the navigation state.
+    Q_INVOKABLE UserProfileViewModel *makeUserProfileViewModel(QObject *owner);
+    // One opening of the settings sheet, living as long as `owner`.
+    Q_INVOKABLE SettingsViewModel *makeSettingsViewModel(QObject *owner);
+
 Q_SIGNALS:
     void showSettingsChanged();
 
@@ -130,4 +145,5 @@ private:
     SidebarModel *m_sidebar = nullptr;
     SignInModel *m_signIn = nullptr;
     bool m_wasSignedIn = false;
+    QString m_appBundlePath;
 };

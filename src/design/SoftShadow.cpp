@@ -1,10 +1,13 @@
 #include "SoftShadow.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGNinePatchNode>
+#include <QSGImageNode>
 #include <QSGTexture>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -28,6 +31,35 @@ void boxBlur(QImage &mask, int r, bool rows)
         }
     }
 }
+
+// The cards of a grid all cast the same shadow, so each look is drawn once per window and its
+// parts, drawing one texture, are merged into one batch across the cards (a texture in the
+// atlas would share a batch with the icons, whose text between them breaks it at every card).
+// A look lives as long as a shadow shows it. Windows may render on threads of their own.
+std::shared_ptr<QSGTexture> sharedShadowTexture(QQuickWindow *window, int cornerRadius, int blur,
+                                                const QColor &color)
+{
+    static QMutex mutex;
+    static QHash<QPair<quintptr, quint64>, std::weak_ptr<QSGTexture>> cache;
+    const QPair<quintptr, quint64> key{quintptr(window), (quint64(quint16(cornerRadius)) << 48) |
+                                                             (quint64(quint16(blur)) << 32) | color.rgba()};
+    QMutexLocker lock(&mutex);
+    if (std::shared_ptr<QSGTexture> texture = cache.value(key).lock())
+        return texture;
+    if (cache.size() >= 64)
+        cache.removeIf([](const auto &entry) { return entry.value().expired(); });
+    std::shared_ptr<QSGTexture> texture(
+        window->createTextureFromImage(SoftShadow::shadowImage(cornerRadius, blur, color)));
+    cache.insert(key, texture);
+    return texture;
+}
+
+// The eight parts round the middle, drawing one shared texture.
+class ShadowNode : public QSGNode
+{
+public:
+    std::shared_ptr<QSGTexture> texture;
+};
 
 } // namespace
 
@@ -103,28 +135,50 @@ QImage SoftShadow::shadowImage(int cornerRadius, int blur, const QColor &color)
 
 QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGNinePatchNode *>(oldNode);
+    auto *node = static_cast<ShadowNode *>(oldNode);
     if (m_color.alpha() == 0 || width() <= 0 || height() <= 0) {
         delete node;
         return nullptr;
     }
-    const qreal dpr = window()->effectiveDevicePixelRatio();
+    QQuickWindow *win = window();
+    const qreal dpr = win->effectiveDevicePixelRatio();
     const int spread = int(std::ceil(m_blur));
     const int corner = int(std::ceil(std::min(m_cornerRadius, std::min(width(), height()) / 2)));
     if (!node) {
-        node = window()->createNinePatchNode();
+        node = new ShadowNode;
+        for (int i = 0; i < 8; ++i) {
+            QSGImageNode *part = win->createImageNode();
+            part->setFiltering(QSGTexture::Linear);
+            node->appendChildNode(part);
+        }
         m_imageDirty = true;
     }
+    const bool newTexture = m_imageDirty;
     if (m_imageDirty) {
-        QImage image = shadowImage(int(corner * dpr), int(spread * dpr), m_color);
-        image.setDevicePixelRatio(dpr);
-        node->setTexture(window()->createTextureFromImage(image));
-        node->setDevicePixelRatio(dpr);
+        node->texture = sharedShadowTexture(win, int(corner * dpr), int(spread * dpr), m_color);
         m_imageDirty = false;
     }
-    const qreal inset = corner + 2 * spread;
-    node->setBounds(boundingRect().adjusted(-spread, -spread, spread, spread));
-    node->setPadding(inset, inset, inset, inset);
-    node->update();
+    // In the texture the corner parts are `insetPx` square, round a middle 2 pixels wide.
+    const qreal side = node->texture->textureSize().width();
+    const qreal insetPx = (side - 2) / 2;
+    const QRectF bounds = boundingRect().adjusted(-spread, -spread, spread, spread);
+    const qreal insetX = std::min<qreal>(corner + 2 * spread, bounds.width() / 2);
+    const qreal insetY = std::min<qreal>(corner + 2 * spread, bounds.height() / 2);
+    const qreal xs[] = {bounds.left(), bounds.left() + insetX, bounds.right() - insetX, bounds.right()};
+    const qreal ys[] = {bounds.top(), bounds.top() + insetY, bounds.bottom() - insetY, bounds.bottom()};
+    const qreal texel[] = {0, insetPx, insetPx + 2, side};
+    int part = 0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (row == 1 && column == 1)
+                continue;
+            auto *image = static_cast<QSGImageNode *>(node->childAtIndex(part++));
+            if (newTexture)
+                image->setTexture(node->texture.get());
+            image->setRect(QRectF(QPointF(xs[column], ys[row]), QPointF(xs[column + 1], ys[row + 1])));
+            image->setSourceRect(
+                QRectF(QPointF(texel[column], texel[row]), QPointF(texel[column + 1], texel[row + 1])));
+        }
+    }
     return node;
 }

@@ -6,7 +6,9 @@
 
 // A soft shadow of a rounded rectangle the size of the item, spreading `blur` beyond it: the
 // card shadows and the hover glow. It is drawn as a small blurred image stretched in nine
-// parts, so it costs one texture of a few dozen pixels and no shader of its own.
+// parts, so it costs one texture of a few dozen pixels and no shader of its own. The middle
+// part is left out: it lies under the opaque shape that casts the shadow, and blending it
+// under every card of a grid costs a software renderer dearly.
 class SoftShadow : public QQuickItem
 {
     Q_OBJECT
@@ -41,7 +43,6 @@ private:
     qreal m_blur = 0;
     QColor m_color = Qt::transparent;
     qreal m_cornerRadius = 0;
-    // What the current texture was made for.
-    QImage m_image;
+    // The texture no longer shows the current look.
     bool m_imageDirty = true;
 };

@@ -38,8 +38,8 @@ const QHash<QString, QString> &table()
         {QStringLiteral("xmark.circle.fill"), QStringLiteral("window-close-symbolic")},
         {QStringLiteral("play.slash"), QStringLiteral("kdenlive-hide-video")},
         {QStringLiteral("photo"), QStringLiteral("photo")},
-        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok-symbolic")},
-        {QStringLiteral("checkmark.circle"), QStringLiteral("emblem-ok-symbolic")},
+        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("velmora-checkmark-circle-filled")},
+        {QStringLiteral("checkmark.circle"), QStringLiteral("velmora-checkmark-circle")},
         {QStringLiteral("xmark.circle"), QStringLiteral("dialog-cancel")},
         {QStringLiteral("eye"), QStringLiteral("view-visible")},
         {QStringLiteral("guitars"), QStringLiteral("favorite-genres-amarok")},
@@ -56,7 +56,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("arrow.up"), QStringLiteral("arrow-up")},
         {QStringLiteral("arrow.down"), QStringLiteral("arrow-down")},
         {QStringLiteral("tray"), QStringLiteral("mail-folder-inbox")},
-        {QStringLiteral("cpu"), QStringLiteral("cpu")},
+        {QStringLiteral("cpu"), QStringLiteral("velmora-cpu")},
         {QStringLiteral("bookmark"), QStringLiteral("bookmark-new")},
         {QStringLiteral("bookmark.fill"), QStringLiteral("bookmarks")},
         {QStringLiteral("plus"), QStringLiteral("list-add-symbolic")},
@@ -65,7 +65,6 @@ const QHash<QString, QString> &table()
         {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-share")},
         {QStringLiteral("backward.end.fill"), QStringLiteral("media-skip-backward")},
         {QStringLiteral("forward.end.fill"), QStringLiteral("media-skip-forward")},
-        {QStringLiteral("bell.fill"), QStringLiteral("preferences-desktop-notification-bell")},
         {QStringLiteral("lock.fill"), QStringLiteral("object-locked")},
         {QStringLiteral("pencil"), QStringLiteral("document-edit-symbolic")},
         {QStringLiteral("arrow.up.circle"), QStringLiteral("velmora-vote-up")},
@@ -73,6 +72,20 @@ const QHash<QString, QString> &table()
         {QStringLiteral("arrow.down.circle"), QStringLiteral("velmora-vote-down")},
         {QStringLiteral("arrow.down.circle.fill"), QStringLiteral("velmora-vote-down-filled")},
         {QStringLiteral("arrow.up.arrow.down"), QStringLiteral("handle-sort")},
+        // Notifications and member profiles; the theme has no "@", so a mention is the member's card.
+        {QStringLiteral("bell.slash"), QStringLiteral("notifications-disabled")},
+        {QStringLiteral("bell.fill"), QStringLiteral("preferences-desktop-notification-bell")},
+        {QStringLiteral("gearshape"), QStringLiteral("configure")},
+        {QStringLiteral("arrowshape.turn.up.left.fill"), QStringLiteral("mail-replied")},
+        {QStringLiteral("at"), QStringLiteral("user-identity")},
+        {QStringLiteral("person.badge.plus"), QStringLiteral("contact-new")},
+        {QStringLiteral("trophy.fill"), QStringLiteral("games-highscores")},
+        {QStringLiteral("eye.slash.fill"), QStringLiteral("view-hidden")},
+        {QStringLiteral("bubble.left"), QStringLiteral("dialog-messages")},
+        {QStringLiteral("music.note"), QStringLiteral("music-note-16th")},
+        // The settings sheet.
+        {QStringLiteral("arrow.up.right"), QStringLiteral("document-open-remote")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("dialog-warning-symbolic")},
     };
     return names;
 }

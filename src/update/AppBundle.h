@@ -13,6 +13,7 @@ public:
     static constexpr auto kProgramPath = "bin/velmora";
     static constexpr auto kIdentifierKey = "CFBundleIdentifier";
     static constexpr auto kShortVersionKey = "CFBundleShortVersionString";
+    static constexpr auto kBuildVersionKey = "CFBundleVersion";
 
     explicit AppBundle(QString path) : m_path(std::move(path)) {}
 

@@ -70,6 +70,18 @@ void BM_EpisodePage(benchmark::State &state)
 }
 BENCHMARK(BM_EpisodePage)->Arg(24)->Unit(benchmark::kMicrosecond);
 
+// The floor under the episode page: Qt's parse of the same bytes, with no record read.
+void BM_EpisodePageParseOnly(benchmark::State &state)
+{
+    const QByteArray bytes = episodePage(int(state.range(0)));
+    for (auto _ : state) {
+        auto document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_EpisodePageParseOnly)->Arg(24)->Unit(benchmark::kMicrosecond);
+
 void BM_BandList(benchmark::State &state)
 {
     decodeReply<PaginatedResponse<Band>>(state, bandList);

@@ -322,7 +322,7 @@ void TestKeyboardNavigation::sheetsHoldTheFocus()
     QTRY_VERIFY(m_f->find(sheet));
     QQuickItem *popup = m_f->find(sheet);
     QTRY_VERIFY(isInside(focused(), popup));
-    QCOMPARE(nameOf(focused()), QStringLiteral("Done"));
+    QCOMPARE(nameOf(focused()), settings ? QStringLiteral("Close") : QStringLiteral("Done"));
     QVERIFY(focused()->property("visualFocus").toBool()); // its ring shows from the start
     save(sheet);
 

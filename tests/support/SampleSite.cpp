@@ -151,6 +151,12 @@ void installTopics(FakeSite &site, const QJsonObject &list)
                     items.append(t);
             return pageOf("topics", items, r);
         }
+        if (r.query.contains("uid")) {
+            for (const QJsonObject &t : all)
+                if (t.value("uid").toString() == r.query.value("uid"))
+                    items.append(t);
+            return pageOf("topics", items, r);
+        }
         if (r.query.contains("saved") && r.header("Authorization").isEmpty())
             return FakeReply::json(R"({"ok":false,"error":"Not signed in"})", 401);
         const QString category = r.query.value("category");
@@ -384,6 +390,22 @@ void installGuests(FakeSite &site, const QJsonArray &guests)
     });
 }
 
+// Any member's profile is the sample one under the asked id; the follow lists by "type"
+// (followers unless "following").
+void installMembers(FakeSite &site, const QJsonObject &profile, const QJsonObject &followLists)
+{
+    site.setHandler("GET", "/api/vazavar/user-profile.php", [profile](const RecordedRequest &r) {
+        QJsonObject member = profile.value("profile").toObject();
+        if (r.query.contains("uid"))
+            member.insert("uid", r.query.value("uid"));
+        return jsonReply({{"profile", member}});
+    });
+    site.setHandler("GET", "/api/vazavar/followers-list.php", [followLists](const RecordedRequest &r) {
+        const bool following = r.query.value("type") == u"following";
+        return jsonReply({{"users", followLists.value(following ? "following" : "followers")}});
+    });
+}
+
 // The sample site keeps no state: a toggle always answers with the same new state.
 struct CannedReply
 {
@@ -410,6 +432,7 @@ const CannedReply cannedWrites[] = {
 const char *const acknowledgedPosts[] = {
     "/api/messages/archive.php",
     "/api/messages/block.php",
+    "/api/delete-account.php",
     "/api/messages/delete-conversation.php",
     "/api/messages/edit.php",
     "/api/messages/heartbeat.php",
@@ -606,6 +629,8 @@ void install(FakeSite &site, const QString &dataDir)
         site, readObject(dataDir + "/api/vazavar/mention-search.php.json").value("users").toArray());
     installBands(site, readObject(dataDir + "/api/bands.php.json").value("bands").toArray());
     installGuests(site, readObject(dataDir + "/api/guests.php.json").value("guests").toArray());
+    installMembers(site, readObject(dataDir + "/api/vazavar/user-profile.php.json"),
+                   readObject(dataDir + "/api/vazavar/followers-list.php.json"));
     // An update archive made with tools/release, when one is put beside the sample replies.
     site.setHandler("GET", QStringLiteral("/api/mac-download.php"), [dataDir](const RecordedRequest &) {
         QFile archive(dataDir + QStringLiteral("/api/mac-download.zip"));

@@ -1,7 +1,8 @@
 // Renders the episode grid against a loopback site and saves a PNG:
 //   velmora-episodes-screenshot loaded|empty|error|scroll|spinner OUT.png [--count N]
-// "scroll" loads N episodes page by page while scrolling to the end and prints the frame times,
-// then scrolls a bare grid of the same cells (BareGrid.qml) the same way and prints both ratios.
+// "scroll" loads N episodes page by page while scrolling to the end and prints how soon each
+// step is shown and the frame times, then scrolls a bare grid of the same cells (BareGrid.qml)
+// the same way and prints the ratios.
 // "spinner" holds the first page, then the thumbnails, open and prints the CPU time the
 // process spends over 5 s of each wait.
 #include "APIClient.h"
@@ -12,6 +13,7 @@
 #include "RenderSupport.h"
 #include "WatchHistoryStore.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -85,20 +87,50 @@ void installSite(FakeSite &site, const QString &mode, int count)
                         R"({"name":"Milo Hart","slug":"m"}],"ep3":[{"name":"Tess Marlow","slug":"t"}]})"));
 }
 
-// Frame times in nanoseconds, sorted.
+// The CPU time of the whole process so far, every thread, in seconds.
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The CPU time of the whole process over `ms` of running the event loop, as a share of one core.
+double cpuPercentOver(int ms)
+{
+    const double start = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    settle(ms);
+    return 100.0 * (cpuSeconds() - start) / (double(wall.nsecsElapsed()) / 1e9);
+}
+
+// What a scroll costs: the times between frames, and the time from each step to the frame
+// that shows it (both in nanoseconds, sorted).
 struct FrameTimes
 {
     QList<qint64> frames;
-    double median() const { return frames.isEmpty() ? 0 : frames.at(frames.size() / 2) / 1e6; }
-    double p95() const { return frames.isEmpty() ? 0 : frames.at(frames.size() * 95 / 100) / 1e6; }
+    QList<qint64> steps;
+    double cpuMsPerStep = 0; // the whole process's CPU time per 40 px scrolled
+
+    static double median(const QList<qint64> &times)
+    {
+        return times.isEmpty() ? 0 : times.at(times.size() / 2) / 1e6;
+    }
+    static double p95(const QList<qint64> &times)
+    {
+        return times.isEmpty() ? 0 : times.at(times.size() * 95 / 100) / 1e6;
+    }
 };
 
-// Scrolls `grid` steadily, 40 px a frame, until `loaded` holds and its end is shown; returns the
-// times between the frames shown meanwhile.
+// Scrolls `grid` 40 px a step, a step every 16 ms or as soon as the last one is shown if that
+// takes longer, as a display at 60 Hz asks, until `loaded` holds and the end is shown. The
+// pointer rests over the grid, as it does for the wheel.
 FrameTimes scrollToEnd(QQuickWindow &window, QQuickItem *grid, const std::function<bool()> &loaded)
 {
     FrameTimes times;
-    QElapsedTimer frameTimer;
+    QElapsedTimer frameTimer, stepTimer;
+    bool stepShown = true;
     // The render thread reports frames through queued calls; those still queued at the end go
     // with this receiver instead of reaching the times once they are gone.
     QObject receiver;
@@ -106,45 +138,42 @@ FrameTimes scrollToEnd(QQuickWindow &window, QQuickItem *grid, const std::functi
         if (frameTimer.isValid())
             times.frames.append(frameTimer.nsecsElapsed());
         frameTimer.restart();
+        if (!stepShown)
+            times.steps.append(stepTimer.nsecsElapsed());
+        stepShown = true;
     });
-    for (int step = 0; step < 20000; ++step) {
+    QCursor::setPos(
+        window.mapToGlobal(grid->mapToScene(QPointF(grid->width() / 2, grid->height() / 2)).toPoint()));
+    const double cpuAtStart = cpuSeconds();
+    int step = 0;
+    for (; step < 20000; ++step) {
         const qreal contentHeight = grid->property("contentHeight").toReal();
         const qreal y = grid->property("contentY").toReal();
         const qreal end = contentHeight - grid->height() + grid->property("topMargin").toReal();
         if (loaded() && y >= end - 1)
             break;
+        stepTimer.start();
+        stepShown = false;
         grid->setProperty("contentY", std::min(y + 40, end));
         window.update();
-        settle(16);
+        settle(int(std::max<qint64>(1, 16 - stepTimer.elapsed())));
+        settleUntil([&] { return stepShown; });
     }
+    times.cpuMsPerStep = step > 0 ? (cpuSeconds() - cpuAtStart) * 1000 / step : 0;
     std::sort(times.frames.begin(), times.frames.end());
+    std::sort(times.steps.begin(), times.steps.end());
     return times;
 }
 
 void print(const char *what, const FrameTimes &times)
 {
-    if (times.frames.isEmpty())
+    if (times.frames.isEmpty() || times.steps.isEmpty())
         return;
-    double sum = 0;
-    for (qint64 f : times.frames)
-        sum += f;
-    std::printf("%s, %lld frames: mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms\n", what,
-                qlonglong(times.frames.size()), sum / times.frames.size() / 1e6, times.median(), times.p95(),
-                times.frames.last() / 1e6);
-}
-
-// The CPU time of the whole process, every thread, over `ms` of running the event loop, as a
-// share of one core.
-double cpuPercentOver(int ms)
-{
-    timespec start{}, end{};
-    QElapsedTimer wall;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &start);
-    wall.start();
-    settle(ms);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &end);
-    const double cpu = double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) / 1e9;
-    return 100.0 * cpu / (double(wall.nsecsElapsed()) / 1e9);
+    std::printf("%s: %lld steps shown in median %.2f ms, p95 %.2f ms, max %.2f ms; %lld frames %.2f ms apart "
+                "(median), p95 %.2f ms; CPU %.2f ms a step\n",
+                what, qlonglong(times.steps.size()), FrameTimes::median(times.steps),
+                FrameTimes::p95(times.steps), times.steps.last() / 1e6, qlonglong(times.frames.size()),
+                FrameTimes::median(times.frames), FrameTimes::p95(times.frames), times.cpuMsPerStep);
 }
 
 } // namespace
@@ -237,9 +266,14 @@ int main(int argc, char *argv[])
         auto *bareGrid = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareGrid"));
         const FrameTimes limit = scrollToEnd(bare, bareGrid, [] { return true; });
         print("bare grid", limit);
-        if (limit.p95() > 0)
-            std::printf("episode grid / bare grid: median %.2fx, p95 %.2fx\n",
-                        episodes.median() / limit.median(), episodes.p95() / limit.p95());
+        if (FrameTimes::p95(limit.steps) > 0 && FrameTimes::p95(limit.frames) > 0)
+            std::printf("episode grid / bare grid: step to frame median %.2fx, p95 %.2fx; frame times median "
+                        "%.2fx, p95 %.2fx; CPU a step %.2fx\n",
+                        FrameTimes::median(episodes.steps) / FrameTimes::median(limit.steps),
+                        FrameTimes::p95(episodes.steps) / FrameTimes::p95(limit.steps),
+                        FrameTimes::median(episodes.frames) / FrameTimes::median(limit.frames),
+                        FrameTimes::p95(episodes.frames) / FrameTimes::p95(limit.frames),
+                        episodes.cpuMsPerStep / limit.cpuMsPerStep);
         bare.hide();
         view.show();
         settle(500);

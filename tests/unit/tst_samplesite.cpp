@@ -2,6 +2,7 @@
 #include "BandAlbum.h"
 #include "BandDetail.h"
 #include "BandFollowResponse.h"
+#include "BlockedUser.h"
 #include "CommentsResponse.h"
 #include "ConversationsResponse.h"
 #include "CreateExternalReplyResponse.h"
@@ -13,12 +14,14 @@
 #include "ExternalCommentsResponse.h"
 #include "FakeSite.h"
 #include "FanPhoto.h"
+#include "FollowStatusResponse.h"
 #include "GenericOKResponse.h"
 #include "Guest.h"
 #include "GuestDetail.h"
 #include "LikeResponse.h"
 #include "LikedIdsResponse.h"
 #include "MediaURL.h"
+#include "MentionSuggestion.h"
 #include "MessageUnreadResponse.h"
 #include "MyVotesResponse.h"
 #include "NotificationListResponse.h"
@@ -38,6 +41,7 @@
 #include "TopicsResponse.h"
 #include "UnreadCountResponse.h"
 #include "UserProfileResponse.h"
+#include "UserTopicsResponse.h"
 #include "VazaVarComment.h"
 #include "VazaVarTopic.h"
 #include "VazaVarTopicDetail.h"
@@ -89,6 +93,7 @@ const QMap<QString, DecodeCheck> &sampleReads()
 {
     static const QMap<QString, DecodeCheck> reads{
         {"vazavar/user-profile.php", &decodeOutcome<UserProfileResponse>},
+        {"vazavar/follow-status.php", &decodeOutcome<FollowStatusResponse>},
         {"page-comments.php", &decodeOutcome<PageCommentsResponse>},
         {"vazavar/my-votes.php", &decodeOutcome<MyVotesResponse>},
         {"vazavar/react.php", &decodeOutcome<ReactionResponse>},
@@ -99,6 +104,7 @@ const QMap<QString, DecodeCheck> &sampleReads()
         {"vazavar/comments.php", &decodeOutcome<CommentsResponse>},
         {"messages/conversations.php", &decodeOutcome<ConversationsResponse>},
         {"messages/thread.php", &decodeOutcome<ThreadResponse>},
+        {"messages/blocked.php", &decodeOutcome<BlockedUsersResponse>},
         {"notifications/list.php", &decodeOutcome<NotificationListResponse>},
         {"notifications/unread-count.php", &decodeOutcome<UnreadCountResponse>},
         {"messages/unread-count.php", &decodeOutcome<MessageUnreadResponse>},
@@ -132,6 +138,7 @@ private Q_SLOTS:
     void guests();
     void maps();
     void follow();
+    void members();
     void readsDecode_data();
     void readsDecode();
     void writesDecode();
@@ -152,6 +159,25 @@ private:
     QNetworkAccessManager m_session;
     std::unique_ptr<APIClient> m_client;
 };
+
+void TestSampleSite::members()
+{
+    QCOMPARE(fetch<UserProfileResponse>("vazavar/user-profile.php", {{"uid", "uid-dana-reyes"}}).profile.uid,
+             "uid-dana-reyes");
+    const auto followers =
+        fetch<MentionSearchResponse>("vazavar/followers-list.php", {{"uid", "u"}, {"type", "followers"}})
+            .users;
+    const auto following =
+        fetch<MentionSearchResponse>("vazavar/followers-list.php", {{"uid", "u"}, {"type", "following"}})
+            .users;
+    QVERIFY(!followers.isEmpty());
+    QVERIFY(followers.size() != following.size());
+    const auto topics = fetch<UserTopicsResponse>(
+        "vazavar/topics.php", {{"uid", "sample-member-1"}, {"page", "1"}, {"limit", "5"}});
+    QVERIFY(!topics.topics.isEmpty());
+    for (const VazaVarTopic &topic : topics.topics)
+        QCOMPARE(topic.handle, "riffwarden");
+}
 
 void TestSampleSite::initTestCase()
 {

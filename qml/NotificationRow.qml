@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Velmora
+
+// One notification: the actor's picture (or the type's symbol on a grey disc), the symbol and
+// sentence, the item's title, a preview, the time since, and a gold dot while unread. Read
+// rows are dimmed. It draws only: the list handles the click.
+Item {
+    id: row
+    property string iconName
+    property string sentence
+    property string contextTitle
+    property string preview
+    property string timeText
+    property bool isRead
+    property url avatar
+
+    implicitHeight: content.implicitHeight + 2 * VmSpacing.md
+    opacity: isRead ? 0.7 : 1
+
+    RowLayout {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.topMargin: VmSpacing.md
+        spacing: VmSpacing.md
+
+        Item {
+            Layout.alignment: Qt.AlignTop
+            implicitWidth: 32
+            implicitHeight: 32
+            Avatar {
+                anchors.fill: parent
+                visible: String(row.avatar) !== ""
+                source: row.avatar
+            }
+            Rectangle {
+                anchors.fill: parent
+                visible: String(row.avatar) === ""
+                radius: width / 2
+                color: VmColor.border
+                SymbolImage {
+                    anchors.centerIn: parent
+                    symbol: row.iconName
+                    size: 14
+                    color: VmColor.textTertiary
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            spacing: VmSpacing.xs
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: VmSpacing.sm
+                SymbolImage {
+                    symbol: row.iconName
+                    size: 12
+                    color: row.isRead ? VmColor.textTertiary : VmColor.accent
+                }
+                Label {
+                    objectName: "sentence"
+                    Layout.fillWidth: true
+                    text: row.sentence
+                    textFormat: Text.PlainText
+                    font.family: VmFont.bodyMedium.family
+                    font.pixelSize: VmFont.bodyMedium.pixelSize
+                    font.weight: row.isRead ? Font.Normal : Font.Medium
+                    color: VmColor.textPrimary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+            }
+            Label {
+                visible: row.contextTitle !== ""
+                Layout.fillWidth: true
+                text: row.contextTitle
+                textFormat: Text.PlainText
+                font: VmFont.caption
+                color: VmColor.textSecondary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Label {
+                visible: row.preview !== ""
+                Layout.fillWidth: true
+                text: row.preview
+                textFormat: Text.PlainText
+                font: VmFont.caption
+                color: VmColor.textTertiary
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            Label {
+                visible: row.timeText !== ""
+                text: row.timeText
+                font: VmFont.caption
+                color: VmColor.textTertiary
+            }
+        }
+
+        Rectangle {
+            objectName: "unreadDot"
+            Layout.alignment: Qt.AlignTop
+            visible: !row.isRead
+            implicitWidth: 8
+            implicitHeight: 8
+            radius: 4
+            color: VmColor.accent
+        }
+    }
+}

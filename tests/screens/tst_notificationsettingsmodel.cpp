@@ -1,0 +1,231 @@
+#include "APIClient.h"
+#include "AppError.h"
+#include "Clock.h"
+#include "EmbeddedSession.h"
+#include "FakeSite.h"
+#include "NotificationSettingsModel.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QtTest>
+
+namespace {
+
+const QString kSettings = QStringLiteral("/api/notifications/settings.php");
+const QByteArray kStored = R"({"notify_replies":true,"notify_likes":false,"notify_mentions":true,
+    "notify_admin":false,"notify_follows":true})";
+
+QJsonObject bodyOf(const RecordedRequest &r)
+{
+    return QJsonDocument::fromJson(r.body).object();
+}
+
+} // namespace
+
+class TestNotificationSettingsModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void loadShowsTheStoredSwitches();
+    void failedLoadLocksTheSwitches_data();
+    void failedLoadLocksTheSwitches();
+    void nullReplyShowsNothing();
+    void eachChangeSavesTheWholeRecord_data();
+    void eachChangeSavesTheWholeRecord();
+    void quickChangesSendInOrderLatestWins();
+    void savesOutliveTheSheet();
+    void failedSaveKeepsTheChoice();
+
+private:
+    std::unique_ptr<NotificationSettingsModel> loadedModel();
+
+    std::unique_ptr<FakeSite> m_site;
+    std::unique_ptr<QNetworkAccessManager> m_nam;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<EmbeddedSession> m_session;
+    std::unique_ptr<AuthStore> m_store;
+    std::unique_ptr<APIClient> m_client;
+};
+
+void TestNotificationSettingsModel::init()
+{
+    m_site = std::make_unique<FakeSite>();
+    QVERIFY(m_site->start());
+    m_site->setReply("GET", kSettings, FakeReply::json(kStored));
+    m_site->setReply("POST", kSettings, FakeReply::json(R"({"ok":true})"));
+    m_nam = std::make_unique<QNetworkAccessManager>();
+    m_clock = std::make_unique<ManualClock>();
+    m_session = std::make_unique<EmbeddedSession>(*m_site, *m_nam, *m_clock);
+    m_store = m_session->makeStore();
+    m_client = std::make_unique<APIClient>(m_site->apiBaseUrl(), "key", m_nam.get(), m_store->tokenProvider(),
+                                           m_clock.get());
+    const std::exception_ptr error = m_session->signIn(*m_store, QStringLiteral("google"));
+    QVERIFY2(!error, qPrintable(error ? errorDescription(error) : QString()));
+    QTRY_VERIFY(m_store->isSignedIn());
+}
+
+void TestNotificationSettingsModel::cleanup()
+{
+    m_client.reset();
+    m_store.reset();
+    m_session.reset();
+    m_site.reset();
+}
+
+std::unique_ptr<NotificationSettingsModel> TestNotificationSettingsModel::loadedModel()
+{
+    auto model = std::make_unique<NotificationSettingsModel>(m_client.get());
+    model->load();
+    if (!QTest::qWaitFor([&] { return !model->isLoading(); }, 5000))
+        qFatal("The settings did not load");
+    return model;
+}
+
+void TestNotificationSettingsModel::loadShowsTheStoredSwitches()
+{
+    m_site->setReply("GET", kSettings, FakeReply::json(kStored).held());
+    NotificationSettingsModel model(m_client.get());
+    QVERIFY(model.isLoading()); // the spinner from the first frame
+    model.load();
+    QTRY_COMPARE(m_site->heldCount(), 1);
+    QVERIFY(model.isLoading());
+    QVERIFY(!model.isEditable());
+    m_site->releaseHeld();
+    QTRY_VERIFY(!model.isLoading());
+    QVERIFY(model.isEditable());
+    QCOMPARE(model.notifyReplies(), true);
+    QCOMPARE(model.notifyLikes(), false);
+    QCOMPARE(model.notifyMentions(), true);
+    QCOMPARE(model.notifyFollows(), true);
+    QCOMPARE(model.notifyAdmin(), false);
+    const RecordedRequest load = m_site->requests("GET", kSettings).constFirst();
+    QVERIFY(load.header("Authorization").startsWith("Bearer "));
+    QVERIFY(load.query.isEmpty());
+}
+
+void TestNotificationSettingsModel::failedLoadLocksTheSwitches_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("server error") << 500 << QByteArray("{}");
+    QTest::newRow("missing key") << 200 << QByteArray(R"({"notify_replies":false,"notify_likes":false,
+        "notify_mentions":false,"notify_admin":false})");
+    QTest::newRow("not a boolean") << 200 << QByteArray(R"({"notify_replies":0,"notify_likes":false,
+        "notify_mentions":false,"notify_admin":false,"notify_follows":false})");
+}
+
+void TestNotificationSettingsModel::failedLoadLocksTheSwitches()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    m_site->setReply("GET", kSettings, FakeReply::json(body, status));
+    auto model = loadedModel();
+    QVERIFY(model->hasSettings());
+    QVERIFY(model->notifyReplies() && model->notifyLikes() && model->notifyMentions() &&
+            model->notifyFollows() && model->notifyAdmin());
+    QVERIFY(!model->isEditable());
+    // Nothing the member did not see loaded is sent.
+    model->setNotifyLikes(false);
+    QVERIFY(model->notifyLikes());
+    QTest::qWait(50);
+    QCOMPARE(m_site->requestCount("POST", kSettings), 0);
+}
+
+void TestNotificationSettingsModel::nullReplyShowsNothing()
+{
+    m_site->setReply("GET", kSettings, FakeReply::json("null"));
+    auto model = loadedModel();
+    QVERIFY(!model->hasSettings());
+    QVERIFY(!model->isEditable());
+    model->setNotifyReplies(false);
+    QTest::qWait(50);
+    QCOMPARE(m_site->requestCount("POST", kSettings), 0);
+}
+
+void TestNotificationSettingsModel::eachChangeSavesTheWholeRecord_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("replies") << "notifyReplies"
+                             << "notify_replies";
+    QTest::newRow("likes") << "notifyLikes"
+                           << "notify_likes";
+    QTest::newRow("mentions") << "notifyMentions"
+                              << "notify_mentions";
+    QTest::newRow("follows") << "notifyFollows"
+                             << "notify_follows";
+    QTest::newRow("admin") << "notifyAdmin"
+                           << "notify_admin";
+}
+
+void TestNotificationSettingsModel::eachChangeSavesTheWholeRecord()
+{
+    QFETCH(QString, property);
+    QFETCH(QString, key);
+    auto model = loadedModel();
+    QJsonObject expected = QJsonDocument::fromJson(kStored).object();
+    const bool flipped = !expected.value(key).toBool();
+    expected.insert(key, flipped);
+    QVERIFY(model->setProperty(property.toLatin1(), flipped));
+    QCOMPARE(model->property(property.toLatin1()).toBool(), flipped);
+    QTRY_COMPARE(m_site->requestCount("POST", kSettings), 1);
+    const RecordedRequest save = m_site->requests("POST", kSettings).constFirst();
+    QCOMPARE(bodyOf(save), expected);
+    QVERIFY(save.header("Authorization").startsWith("Bearer "));
+}
+
+void TestNotificationSettingsModel::quickChangesSendInOrderLatestWins()
+{
+    auto model = loadedModel();
+    m_site->queueReply("POST", kSettings, FakeReply::json(R"({"ok":true})").held());
+    model->setNotifyReplies(false);
+    QTRY_COMPARE(m_site->heldCount(), 1);
+    model->setNotifyMentions(false);
+    model->setNotifyFollows(false);
+    QTest::qWait(50);
+    QCOMPARE(m_site->requestCount("POST", kSettings), 1);
+    m_site->releaseHeld();
+    QTRY_COMPARE(m_site->requestCount("POST", kSettings), 2);
+    QTest::qWait(50);
+    const auto saves = m_site->requests("POST", kSettings);
+    QCOMPARE(saves.size(), 2);
+    QCOMPARE(bodyOf(saves.at(0)).value("notify_replies"), false);
+    QCOMPARE(bodyOf(saves.at(0)).value("notify_mentions"), true);
+    const QJsonObject last = bodyOf(saves.at(1));
+    QCOMPARE(last, (QJsonObject{{"notify_replies", false},
+                                {"notify_likes", false},
+                                {"notify_mentions", false},
+                                {"notify_admin", false},
+                                {"notify_follows", false}}));
+}
+
+void TestNotificationSettingsModel::savesOutliveTheSheet()
+{
+    auto model = loadedModel();
+    m_site->queueReply("POST", kSettings, FakeReply::json(R"({"ok":true})").held());
+    model->setNotifyReplies(false);
+    QTRY_COMPARE(m_site->heldCount(), 1);
+    model->setNotifyAdmin(true);
+    model.reset(); // "Done": the sheet goes at once
+    m_site->releaseHeld();
+    QTRY_COMPARE(m_site->requestCount("POST", kSettings), 2);
+    QCOMPARE(bodyOf(m_site->requests("POST", kSettings).at(1)).value("notify_admin"), true);
+}
+
+void TestNotificationSettingsModel::failedSaveKeepsTheChoice()
+{
+    auto model = loadedModel();
+    m_site->setReply("POST", kSettings, FakeReply::json(R"({"ok":false,"error":"nope"})", 500));
+    model->setNotifyLikes(true);
+    QTRY_COMPARE(m_site->requestCount("POST", kSettings), 1);
+    QTest::qWait(50);
+    QVERIFY(model->notifyLikes());
+    QVERIFY(model->isEditable());
+}
+
+QTEST_GUILESS_MAIN(TestNotificationSettingsModel)
+#include "tst_notificationsettingsmodel.moc"
