@@ -35,6 +35,7 @@ SplitView {
             anchors.fill: parent
             sourceComponent: root.content.route === ContentViewModel.TabScreen ? tabScreen
                            : root.content.route === ContentViewModel.Player ? playerPage
+                           : root.content.route === ContentViewModel.Topic ? topicPage
                            : root.content.route === ContentViewModel.UserProfile ? memberPage
                            : root.content.route === ContentViewModel.Band ? bandPage
                            : root.content.route === ContentViewModel.Guest ? guestPage : itemPage
@@ -75,6 +76,27 @@ SplitView {
             }
             Component.onCompleted: show()
             onLoaded: root.focusFirstControl(playerLoader)
+        }
+    }
+
+    Component {
+        id: topicPage
+        Loader {
+            id: topicLoader
+            // A new page for another topic; choosing the topic shown keeps its page.
+            property var shownId
+            function show() {
+                if (root.content.route !== ContentViewModel.Topic || root.content.selectedTopicId === shownId)
+                    return
+                shownId = root.content.selectedTopicId
+                setSource("TopicDetailView.qml", { app: root.app, topicId: shownId })
+            }
+            Connections {
+                target: root.content
+                function onRouteChanged() { topicLoader.show() }
+            }
+            Component.onCompleted: show()
+            onLoaded: root.focusFirstControl(topicLoader)
         }
     }
 
@@ -138,15 +160,18 @@ SplitView {
         id: itemPage
         PlaceholderPage {
             readonly property int route: root.content.route
-            title: route === ContentViewModel.Topic ? "Topic " + root.content.selectedTopicId
-                                                      : root.content.selectedUserUID
-            subtitle: route === ContentViewModel.Topic ? "Vaza Var" : "Member"
+            title: route === ContentViewModel.UserProfile ? root.content.selectedUserUID
+                 : route === ContentViewModel.Band ? root.content.selectedBandSlug
+                 : root.content.selectedGuestSlug
+            subtitle: route === ContentViewModel.UserProfile ? "Member"
+                    : route === ContentViewModel.Band ? "Band" : "Guest"
             showBack: true
             onBack: {
-                if (route === ContentViewModel.Topic)
-                    root.content.closeTopic()
-                else
-                    root.content.closeUser()
+                switch (route) {
+                case ContentViewModel.UserProfile: root.content.closeUser(); break
+                case ContentViewModel.Band: root.content.closeBand(); break
+                default: root.content.closeGuest()
+                }
             }
         }
     }

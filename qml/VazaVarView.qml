@@ -502,12 +502,32 @@ Item {
                     }
                     Label { text: "Select a topic"; font: VmFont.body; color: VmColor.textSecondary }
                 }
-                // The topic screen takes this place once it exists.
-                PlaceholderPage {
+                // A new topic page for each selected topic.
+                Loader {
+                    id: topicPane
+                    objectName: "topicPane"
                     anchors.fill: parent
-                    visible: view.model.selectedTopicId !== 0
-                    title: "Topic " + view.model.selectedTopicId
-                    subtitle: "Vaza Var"
+                    property real shownId: 0
+                    function show() {
+                        if (view.model.selectedTopicId === shownId)
+                            return
+                        shownId = view.model.selectedTopicId
+                        // Without the app (a view given its model) there is nothing to make the page with.
+                        if (shownId === 0 || !view.app)
+                            source = ""
+                        else
+                            setSource("TopicDetailView.qml", { app: view.app, topicId: shownId, inListPane: true })
+                    }
+                    Connections {
+                        target: view.model
+                        function onSelectionChanged() { topicPane.show() }
+                    }
+                    Connections {
+                        target: topicPane.item
+                        ignoreUnknownSignals: true
+                        function onTopicOpened(topicId) { view.model.selectTopicId(topicId) }
+                    }
+                    Component.onCompleted: show()
                 }
             }
         }

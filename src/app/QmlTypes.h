@@ -50,6 +50,8 @@
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
 #include "ThreadViewModel.h"
+#include "TopicCommentListModel.h"
+#include "TopicDetailViewModel.h"
 #include "TopicListModel.h"
 #include "UpdateChecker.h"
 #include "UserProfileViewModel.h"
@@ -417,6 +419,22 @@ struct TopicListModelQml
     QML_FOREIGN(TopicListModel)
     QML_NAMED_ELEMENT(TopicListModel)
     QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct TopicCommentListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(TopicCommentListModel)
+    QML_NAMED_ELEMENT(TopicCommentListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct TopicDetailViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(TopicDetailViewModel)
+    QML_NAMED_ELEMENT(TopicDetailViewModel)
+    QML_UNCREATABLE("Made by the app object for each topic page")
 };
 
 struct VazaVarViewModelQml

@@ -206,6 +206,20 @@ PlayerViewModel *VelmoraApp::makePlayerViewModel(QObject *owner)
     return model;
 }
 
+TopicDetailViewModel *VelmoraApp::makeTopicDetailViewModel(QObject *owner, double topicId, bool inListPane)
+{
+    const TopicDetailViewModel::Host host{!inListPane, !inListPane, true};
+    auto *model = new TopicDetailViewModel({m_apiClient, m_authStore, m_settings->siteBaseURL(), m_clock},
+                                           qint64(topicId), host, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (!inListPane) {
+        connect(model, &TopicDetailViewModel::backRequested, m_content, &ContentViewModel::closeTopic);
+        connect(model, &TopicDetailViewModel::videoSelected, m_content, &ContentViewModel::selectVideo);
+        connect(model, &TopicDetailViewModel::topicSelected, m_content, &ContentViewModel::selectTopic);
+    }
+    return model;
+}
+
 VazaVarViewModel *VelmoraApp::makeVazaVarViewModel(QObject *owner)
 {
     auto *model = new VazaVarViewModel(m_apiClient, m_clock, m_settings->siteBaseURL(), m_authStore, this);

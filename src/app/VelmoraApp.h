@@ -25,6 +25,7 @@
 #include "SidebarModel.h"
 #include "SignInModel.h"
 #include "SitePageModel.h"
+#include "TopicDetailViewModel.h"
 #include "UpdateChecker.h"
 #include "UserProfileViewModel.h"
 #include "VazaVarViewModel.h"
@@ -112,6 +113,11 @@ public:
     // The episode page of the selected episode, living as long as `owner` (null when no
     // episode is selected); its choices go to the navigation state.
     Q_INVOKABLE PlayerViewModel *makePlayerViewModel(QObject *owner);
+    // The page of one topic, living as long as `owner`. In the detail area it has the
+    // navigation's back, episode and topic actions; in the topic list's pane (`inListPane`) only
+    // its topic action, which the pane handles.
+    Q_INVOKABLE TopicDetailViewModel *makeTopicDetailViewModel(QObject *owner, double topicId,
+                                                               bool inListPane);
     // The topic list's model, gone once `owner` has gone and its loads have ended.
     Q_INVOKABLE VazaVarViewModel *makeVazaVarViewModel(QObject *owner);
     // The Search tab's model, gone with `owner`, which ends its search and debounce.

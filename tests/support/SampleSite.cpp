@@ -188,6 +188,26 @@ void installTopics(FakeSite &site, const QJsonObject &list)
     });
 }
 
+// Topic pages and their comment threads by id: topic 101 is the sample reply file, the others
+// and every thread come from samples/topic-pages.json.
+void installTopicPages(FakeSite &site, const QJsonObject &topic101, const QJsonObject &pages)
+{
+    const QJsonArray others = pages.value("topics").toArray();
+    site.setHandler("GET", "/api/vazavar/topic.php", [topic101, others](const RecordedRequest &r) {
+        const QString id = r.query.value("id", "101");
+        if (id == u"101")
+            return jsonReply(topic101);
+        for (const QJsonValue &t : others)
+            if (QString::number(t.toObject().value("id").toInteger()) == id)
+                return jsonReply({{"topic", t}});
+        return notFound();
+    });
+    const QJsonObject threads = pages.value("comments").toObject();
+    site.setHandler("GET", "/api/vazavar/comments.php", [threads](const RecordedRequest &r) {
+        return pageOf("comments", objects(threads.value(r.query.value("topic_id", "101")).toArray()), r);
+    });
+}
+
 // Handles already taken, in any case.
 const char *const takenHandles[] = {"riffwarden", "theomarsh", "admin", "vazavar"};
 
@@ -495,6 +515,7 @@ const CannedReply cannedWrites[] = {
     {"POST", "/api/vazavar/save-topic.php", R"({"ok":true,"saved":true})"},
     {"DELETE", "/api/external-comment-reply.php", R"({"ok":true})"},
     {"DELETE", "/api/page-comments.php", R"({"ok":true})"},
+    {"DELETE", "/api/vazavar/delete-topic.php", R"({"ok":true})"},
 };
 
 // Write requests answered with the plain acknowledgement.
@@ -855,6 +876,8 @@ void install(FakeSite &site, const QString &dataDir)
     installVideos(site, videos);
     installRelated(site, videos);
     installTopics(site, readObject(dataDir + "/api/vazavar/topics.php.json"));
+    installTopicPages(site, readObject(dataDir + "/api/vazavar/topic.php.json"),
+                      readObject(dataDir + "/samples/topic-pages.json"));
     installForumMembers(
         site, readObject(dataDir + "/api/vazavar/mention-search.php.json").value("users").toArray());
     installBands(site, readObject(dataDir + "/api/bands.php.json").value("bands").toArray());

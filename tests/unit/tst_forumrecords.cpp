@@ -1,5 +1,7 @@
+#include "CommentsResponse.h"
 #include "CreateTopicResponse.h"
 #include "DecodeOutcome.h"
+#include "TopicDetailResponse.h"
 #include "VazaVarComment.h"
 #include "VazaVarTopic.h"
 #include "VazaVarTopicDetail.h"
@@ -16,10 +18,8 @@ const QJsonObject minimalDetail{
 const QJsonObject minimalComment{{"id", 9},     {"depth", 0},      {"uid", "u"},
                                  {"body", "B"}, {"vote_score", 0}, {"created_at", "2024-05-01T18:30:05Z"}};
 
-// The topic and comment list envelopes belong to the forum screens; these stand in for them.
+// The topic list envelope belongs to the forum screens; this stands in for it.
 using TopicList = Under<QList<VazaVarTopic>, u"topics">;
-using TopicPage = Under<VazaVarTopicDetail, u"topic">;
-using CommentPage = Under<QList<VazaVarComment>, u"comments">;
 
 QByteArray topics(const QJsonObject &topic)
 {
@@ -28,7 +28,8 @@ QByteArray topics(const QJsonObject &topic)
 
 QByteArray comments(const QJsonObject &comment)
 {
-    return jsonBytes(QJsonObject{{"comments", QJsonArray{minimalComment, comment}}});
+    return jsonBytes(QJsonObject{
+        {"comments", QJsonArray{minimalComment, comment}}, {"total", 2}, {"page", 1}, {"pages", 1}});
 }
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s, int ms = 0)
@@ -232,7 +233,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, outcome);
-        QCOMPARE(decodeOutcome<TopicPage>(json), outcome);
+        QCOMPARE(decodeOutcome<TopicDetailResponse>(json), outcome);
     }
 
     void fullComment()
@@ -279,7 +280,78 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, outcome);
-        QCOMPARE(decodeOutcome<CommentPage>(json), outcome);
+        QCOMPARE(decodeOutcome<CommentsResponse>(json), outcome);
+    }
+
+    void commentsEnvelope_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("full") << "" << QJsonValue() << "ok";
+        for (const char *key : {"comments", "total", "page", "pages"}) {
+            QTest::addRow("no %s", key) << key << QJsonValue(QJsonValue::Undefined)
+                                        << QStringLiteral("missing:") + QLatin1String(key);
+            QTest::addRow("null %s", key)
+                << key << QJsonValue(QJsonValue::Null) << QStringLiteral("null:") + QLatin1String(key);
+        }
+        QTest::newRow("page as text") << "page" << QJsonValue("1") << "type:page";
+    }
+
+    void commentsEnvelope()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, outcome);
+        QJsonObject reply{{"comments", QJsonArray{minimalComment}}, {"total", 41}, {"page", 2}, {"pages", 3}};
+        if (!key.isEmpty())
+            reply = withKey(reply, key, value);
+        QCOMPARE(decodeOutcome<CommentsResponse>(jsonBytes(reply)), outcome);
+        if (outcome == u"ok") {
+            const auto page = decodeJson<CommentsResponse>(jsonBytes(reply));
+            QCOMPARE(page.comments.size(), 1);
+            QCOMPARE(page.total, 41);
+            QCOMPARE(page.page, 2);
+            QCOMPARE(page.pages, 3);
+        }
+    }
+
+    void topicEnvelope()
+    {
+        QCOMPARE(decodeJson<TopicDetailResponse>(jsonBytes(QJsonObject{{"topic", minimalDetail}})).topic.body,
+                 "B");
+        QCOMPARE(decodeOutcome<TopicDetailResponse>("{}"), "missing:topic");
+        QCOMPARE(decodeOutcome<TopicDetailResponse>(R"({"topic":null})"), "null:topic");
+    }
+
+    void relatedEpisodeAsVideo_data()
+    {
+        QTest::addColumn<QJsonValue>("thumbnail");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("site path") << QJsonValue("/uploads/t.jpg") << "https://site.example/uploads/t.jpg";
+        QTest::newRow("full address")
+            << QJsonValue("https://img.example/t.jpg") << "https://img.example/t.jpg";
+        QTest::newRow("empty") << QJsonValue("") << "";
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << "";
+    }
+
+    void relatedEpisodeAsVideo()
+    {
+        QFETCH(QJsonValue, thumbnail);
+        QFETCH(QString, url);
+        const QJsonObject json = withKey({{"video_id", "v9"},
+                                          {"title", "Low Tide"},
+                                          {"match_reason", "Same band"},
+                                          {"published_at", "2024"}},
+                                         "thumbnail", thumbnail);
+        const Video video =
+            decodeJson<RelatedEpisode>(jsonBytes(json)).asVideo(QUrl(QStringLiteral("https://site.example")));
+        QCOMPARE(video.id, "v9");
+        QCOMPARE(video.title, "Low Tide");
+        QCOMPARE(video.thumbnailURL.value_or(QUrl()).toString(), url);
+        QCOMPARE(video.thumbnailURL.has_value(), !url.isEmpty());
+        QVERIFY(!video.description && !video.publishedAt && !video.viewCount && !video.likeCount &&
+                !video.siteLikeCount && !video.status && !video.bands);
     }
 
     void createTopicResponse()

@@ -3,6 +3,7 @@
 #include "BandDetail.h"
 #include "BandFollowResponse.h"
 #include "BlockedUser.h"
+#include "CommentsResponse.h"
 #include "ConversationsResponse.h"
 #include "CreateExternalReplyResponse.h"
 #include "DecodeOutcome.h"
@@ -36,6 +37,8 @@
 #include "SubscribeResponse.h"
 #include "TaskRunner.h"
 #include "ThreadResponse.h"
+#include "TopicDetailResponse.h"
+#include "TopicsResponse.h"
 #include "UnreadCountResponse.h"
 #include "UserProfileResponse.h"
 #include "UserTopicsResponse.h"
@@ -82,8 +85,6 @@ void collectPictures(const QJsonValue &value, QSet<QString> &out)
 
 // Screens own these envelopes; here they only check that the samples fit their records.
 using TopicList = Under<QList<VazaVarTopic>, u"topics">;
-using TopicPage = Under<VazaVarTopicDetail, u"topic">;
-using CommentPage = Under<QList<VazaVarComment>, u"comments">;
 using PhotoPage = Under<QList<FanPhoto>, u"photos">;
 using PhotoComments = Under<QList<PhotoComment>, u"comments">;
 
@@ -99,8 +100,8 @@ const QMap<QString, DecodeCheck> &sampleReads()
         {"vazavar/subscribe.php", &decodeOutcome<SubscribeResponse>},
         {"vazavar/save-topic.php", &decodeOutcome<SaveTopicBookmarkResponse>},
         {"vazavar/topics.php", &decodeOutcome<TopicList>},
-        {"vazavar/topic.php", &decodeOutcome<TopicPage>},
-        {"vazavar/comments.php", &decodeOutcome<CommentPage>},
+        {"vazavar/topic.php", &decodeOutcome<TopicDetailResponse>},
+        {"vazavar/comments.php", &decodeOutcome<CommentsResponse>},
         {"messages/conversations.php", &decodeOutcome<ConversationsResponse>},
         {"messages/thread.php", &decodeOutcome<ThreadResponse>},
         {"messages/blocked.php", &decodeOutcome<BlockedUsersResponse>},
@@ -132,6 +133,7 @@ private Q_SLOTS:
     void initTestCase();
     void episodes();
     void episodePage();
+    void topicPages();
     void bands();
     void guests();
     void maps();
@@ -222,6 +224,45 @@ void TestSampleSite::episodePage()
     QVERIFY2(page.contains("Episode 30: Iron Fog &amp; Rust Saints"), qPrintable(page));
     QVERIFY(!page.contains("<script"));
     reply->deleteLater();
+}
+
+void TestSampleSite::topicPages()
+{
+    // Every listed topic opens, and between them they show every section of the page.
+    const auto list = fetch<TopicsResponse>("vazavar/topics.php", {{"page", "1"}, {"limit", "20"}});
+    bool locked = false, pinned = false, cover = false, episode = false, related = false;
+    for (const VazaVarTopic &t : list.topics) {
+        const VazaVarTopicDetail topic =
+            fetch<TopicDetailResponse>("vazavar/topic.php", {{"id", QString::number(t.id)}}).topic;
+        QCOMPARE(topic.id, t.id);
+        locked = locked || topic.isLocked;
+        pinned = pinned || topic.isPinned;
+        cover = cover || topic.coverArt;
+        episode = episode || topic.episode;
+        related = related || (!topic.relatedEpisodes.isEmpty() && !topic.relatedTopics.isEmpty());
+    }
+    QVERIFY(locked && pinned && cover && episode && related);
+
+    // A nested thread over two pages, with comments of the sample member.
+    const QueryItems first{{"topic_id", "101"}, {"page", "1"}, {"limit", "20"}};
+    const auto page1 = fetch<CommentsResponse>("vazavar/comments.php", first);
+    QCOMPARE(page1.pages, 2);
+    QCOMPARE(page1.comments.size(), 20);
+    const auto page2 = fetch<CommentsResponse>("vazavar/comments.php",
+                                               {{"topic_id", "101"}, {"page", "2"}, {"limit", "20"}});
+    QCOMPARE(page2.page, 2);
+    QVERIFY(!page2.comments.isEmpty());
+    QSet<qint64> depths;
+    bool member = false;
+    for (const VazaVarComment &c : page1.comments + page2.comments) {
+        depths.insert(c.depth);
+        member = member || c.uid == u"sample-member-1";
+    }
+    QCOMPARE(depths, (QSet<qint64>{0, 1, 2, 3, 4}));
+    QVERIFY(member);
+    QVERIFY(QCoro::waitFor(
+                m_client->del<GenericOKResponse>("vazavar/delete-topic.php", {{"topic_id", "101"}}, false))
+                .ok.value_or(false));
 }
 
 void TestSampleSite::bands()

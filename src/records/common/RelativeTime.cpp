@@ -55,3 +55,10 @@ QString relativeDateText(const QDateTime &time, const QDateTime &now, const QLoc
         return ago(days / 30, "month", "last month");
     return ago(days / 365, "year", "last year");
 }
+
+QString abbreviatedDateTimeText(const QDateTime &time, const QLocale &locale)
+{
+    const QDateTime local = time.toLocalTime();
+    return locale.toString(local.date(), abbreviatedDateFormat(locale)) + QStringLiteral(", ") +
+           locale.toString(local.time(), QLocale::ShortFormat);
+}

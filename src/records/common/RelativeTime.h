@@ -13,3 +13,7 @@ QString relativeTimeText(const QDateTime &time, const QDateTime &now, const QLoc
 // "3 weeks ago", "last month", "5 months ago", "last year", "2 years ago". A time after `now`
 // (a clock set differently) reads "now".
 QString relativeDateText(const QDateTime &time, const QDateTime &now, const QLocale &locale = QLocale());
+
+// `time` in the local time zone as the locale's abbreviated date and short time
+// ("May 1, 2024, 6:30 PM").
+QString abbreviatedDateTimeText(const QDateTime &time, const QLocale &locale = QLocale());

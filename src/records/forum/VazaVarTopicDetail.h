@@ -2,6 +2,7 @@
 
 #include "JsonFields.h"
 #include "VazaVarTopic.h"
+#include "Video.h"
 
 #include <QDateTime>
 #include <QList>
@@ -58,6 +59,8 @@ struct RelatedEpisode
     std::optional<QString> matchReason;
 
     QString id() const { return videoId; }
+    // The episode handed to the player: id, title and the thumbnail's media URL, nothing more.
+    Video asVideo(const QUrl &siteBaseURL) const;
 
     static constexpr JsonFields jsonFields{
         JsonField::required(u"video_id", &RelatedEpisode::videoId),

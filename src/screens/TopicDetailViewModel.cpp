@@ -1,0 +1,896 @@
+#include "TopicDetailViewModel.h"
+
+#include "AppError.h"
+#include "AuthStore.h"
+#include "Clipboard.h"
+#include "CommentsResponse.h"
+#include "CreateTopicViewModel.h"
+#include "EditCommentRequest.h"
+#include "ForumCategory.h"
+#include "GenericOKResponse.h"
+#include "LinkOpener.h"
+#include "MediaURL.h"
+#include "MentionAutocompleteModel.h"
+#include "MyVotesResponse.h"
+#include "ReactionRequest.h"
+#include "RelativeTime.h"
+#include "ReportRequest.h"
+#include "SaveTopicBookmarkRequest.h"
+#include "SaveTopicBookmarkResponse.h"
+#include "ScreensLogging.h"
+#include "SubscribeRequest.h"
+#include "SubscribeResponse.h"
+#include "TopicCommentRequest.h"
+#include "TopicDetailResponse.h"
+#include "VoteRequest.h"
+#include "VoteResponse.h"
+
+#include <QQmlEngine>
+#include <limits>
+
+namespace {
+
+const QString kTopicPath = QStringLiteral("vazavar/topic.php");
+const QString kCommentsPath = QStringLiteral("vazavar/comments.php");
+const QString kSubscribePath = QStringLiteral("vazavar/subscribe.php");
+const QString kSavePath = QStringLiteral("vazavar/save-topic.php");
+
+QString authorNameOf(const std::optional<QString> &displayName, const std::optional<QString> &handle)
+{
+    return TopicCommentListModel::authorName(displayName, handle);
+}
+
+// The state a toggle's reply reports; none when it failed ("ok" false included).
+bool stateOf(const SubscribeResponse &reply)
+{
+    return reply.subscribed;
+}
+bool stateOf(const SaveTopicBookmarkResponse &reply)
+{
+    return reply.saved;
+}
+
+template <typename Response, typename Request>
+QCoro::Task<std::optional<bool>> postToggle(QPointer<APIClient> client, QString path, Request body)
+{
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->post<Response>(std::move(path), std::move(body), true);
+        const Response reply = co_await request;
+        if (!reply.failed())
+            co_return stateOf(reply);
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: a toggle was not sent: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
+TopicDetailViewModel::TopicDetailViewModel(const Dependencies &dependencies, qint64 topicId, Host host,
+                                           QObject *parent)
+    : QObject(parent), m_client(dependencies.client), m_clock(dependencies.clock),
+      m_authStore(dependencies.authStore), m_siteBaseURL(dependencies.siteBaseURL), m_topicId(topicId),
+      m_host(host), m_comments(new TopicCommentListModel(m_siteBaseURL, this)),
+      m_mentions(new MentionAutocompleteModel(m_client, m_clock, m_siteBaseURL, this))
+{
+    // A chosen suggestion rewrites the text in the suggestions' model.
+    connect(m_mentions, &MentionAutocompleteModel::textChanged, this,
+            [this] { setNewCommentText(m_mentions->text()); });
+    if (m_authStore)
+        connect(m_authStore, &AuthStore::userChanged, this, &TopicDetailViewModel::onUserChanged);
+    onUserChanged();
+    connect(m_comments, &QAbstractItemModel::modelReset, this, &TopicDetailViewModel::commentsStateChanged);
+    connect(m_comments, &QAbstractItemModel::rowsInserted, this, &TopicDetailViewModel::commentsStateChanged);
+    connect(m_comments, &QAbstractItemModel::rowsRemoved, this, &TopicDetailViewModel::commentsStateChanged);
+}
+
+TopicDetailViewModel::~TopicDetailViewModel()
+{
+    disappear();
+}
+
+void TopicDetailViewModel::onUserChanged()
+{
+    const bool signedIn = m_authStore && m_authStore->user();
+    m_comments->setMemberUid(signedIn ? m_authStore->user()->uid : QString());
+    Q_EMIT memberChanged();
+    Q_EMIT voteChanged();
+    Q_EMIT reactionsChanged();
+}
+
+QString TopicDetailViewModel::shareLink() const
+{
+    return m_siteBaseURL.toString() + QStringLiteral("/vazavar/") + QString::number(m_topicId);
+}
+
+bool TopicDetailViewModel::canShare() const
+{
+    return LinkOpener::canOpenLink(shareLink());
+}
+
+TopicDetailViewModel::DisplayState TopicDetailViewModel::displayState() const
+{
+    if (m_topic)
+        return Page;
+    if (m_isLoadingTopic)
+        return Loading;
+    if (m_errorMessage)
+        return Failed;
+    return Empty;
+}
+
+bool TopicDetailViewModel::isSignedIn() const
+{
+    return m_authStore && m_authStore->isSignedIn();
+}
+
+bool TopicDetailViewModel::isOwnTopic() const
+{
+    return isSignedIn() && m_authStore->user() && m_topic && m_authStore->user()->uid == m_topic->uid;
+}
+
+QString TopicDetailViewModel::title() const
+{
+    return m_topic ? m_topic->title : QString();
+}
+
+QString TopicDetailViewModel::category() const
+{
+    return m_topic ? m_topic->category.value_or(QString()) : QString();
+}
+
+QString TopicDetailViewModel::categoryLabel() const
+{
+    return m_topic && m_topic->category ? forumCategoryDisplayName(*m_topic->category) : QString();
+}
+
+QString TopicDetailViewModel::authorName() const
+{
+    return m_topic ? authorNameOf(m_topic->displayName, m_topic->handle) : QString();
+}
+
+// Pictures load only over the web.
+QUrl TopicDetailViewModel::webImage(const std::optional<QUrl> &url) const
+{
+    return url && LinkOpener::canOpenLink(url->toString()) ? *url : QUrl();
+}
+
+QUrl TopicDetailViewModel::authorAvatar() const
+{
+    return m_topic && m_topic->photoURL ? webImage(mediaURL(*m_topic->photoURL, m_siteBaseURL)) : QUrl();
+}
+
+QString TopicDetailViewModel::dateText() const
+{
+    return m_topic ? abbreviatedDateTimeText(m_topic->createdAt) : QString();
+}
+
+QString TopicDetailViewModel::commentCountText() const
+{
+    return m_topic ? QString::number(m_topic->commentCount) : QString();
+}
+
+QString TopicDetailViewModel::viewCountText() const
+{
+    return m_topic ? QString::number(m_topic->viewCount) : QString();
+}
+
+QString TopicDetailViewModel::body() const
+{
+    return m_topic ? m_topic->body : QString();
+}
+
+QUrl TopicDetailViewModel::coverArtImage() const
+{
+    return hasCoverArt() ? webImage(mediaURL(m_topic->coverArt->url, m_siteBaseURL)) : QUrl();
+}
+
+QString TopicDetailViewModel::coverArtCaption() const
+{
+    return hasCoverArt() ? m_topic->coverArt->caption.value_or(QString()).toUpper() : QString();
+}
+
+QString TopicDetailViewModel::linkedEpisodeTitle() const
+{
+    return hasLinkedEpisode() ? m_topic->episode->title : QString();
+}
+
+// Used as sent: a site-relative path does not load.
+QUrl TopicDetailViewModel::linkedEpisodeThumbnail() const
+{
+    if (!hasLinkedEpisode() || !m_topic->episode->thumbnail)
+        return {};
+    const QUrl url(*m_topic->episode->thumbnail, QUrl::StrictMode);
+    return url.isValid() && !url.isRelative() ? webImage(url) : QUrl();
+}
+
+QVariantList TopicDetailViewModel::relatedEpisodeList() const
+{
+    QVariantList list;
+    if (!m_topic)
+        return list;
+    for (const RelatedEpisode &e : m_topic->relatedEpisodes) {
+        const QUrl thumbnail = e.thumbnail ? webImage(mediaURL(*e.thumbnail, m_siteBaseURL)) : QUrl();
+        list.append(QVariantMap{{QStringLiteral("title"), e.title},
+                                {QStringLiteral("thumbnail"), thumbnail},
+                                {QStringLiteral("hasThumbnail"), !thumbnail.isEmpty()},
+                                {QStringLiteral("matchReason"), e.matchReason.value_or(QString())},
+                                {QStringLiteral("hasMatchReason"), e.matchReason.has_value()}});
+    }
+    return list;
+}
+
+QString TopicDetailViewModel::relatedTopicMeta(const RelatedTopic &topic)
+{
+    static const QString separator = QStringLiteral(" \u00B7 ");
+    QStringList parts;
+    if (topic.authorDisplayName)
+        parts << *topic.authorDisplayName;
+    if (topic.createdAt)
+        parts << *topic.createdAt;
+    return parts.isEmpty() ? QString() : parts.join(separator) + separator.trimmed().prepend(u' ');
+}
+
+QVariantList TopicDetailViewModel::relatedTopicList() const
+{
+    QVariantList list;
+    if (!m_topic)
+        return list;
+    for (const RelatedTopic &t : m_topic->relatedTopics) {
+        const QUrl avatar = t.authorPhotoURL ? webImage(mediaURL(*t.authorPhotoURL, m_siteBaseURL)) : QUrl();
+        list.append(QVariantMap{{QStringLiteral("title"), t.title},
+                                {QStringLiteral("avatar"), avatar},
+                                {QStringLiteral("meta"), relatedTopicMeta(t)},
+                                {QStringLiteral("commentCount"), QString::number(t.commentCount)}});
+    }
+    return list;
+}
+
+QString TopicDetailViewModel::commentsHeading() const
+{
+    return QStringLiteral("Comments (%1)").arg(m_topic ? m_topic->commentCount : 0);
+}
+
+void TopicDetailViewModel::setShowEditTopic(bool show)
+{
+    if (show == m_showEditTopic)
+        return;
+    m_showEditTopic = show;
+    Q_EMIT showEditTopicChanged();
+}
+
+void TopicDetailViewModel::setFlag(bool &flag, bool value, void (TopicDetailViewModel::*changed)())
+{
+    if (flag == value)
+        return;
+    flag = value;
+    Q_EMIT(this->*changed)();
+}
+
+QueryItems TopicDetailViewModel::topicQuery(const QString &key) const
+{
+    return {{key, QString::number(m_topicId)}};
+}
+
+void TopicDetailViewModel::appear()
+{
+    m_appearance.cancel();
+    m_appearance = CancelToken::create();
+    loadAll(m_appearance);
+}
+
+void TopicDetailViewModel::disappear()
+{
+    m_appearance.cancel();
+    m_fetch.cancel();
+}
+
+void TopicDetailViewModel::startFetch(QCoro::Task<void> (TopicDetailViewModel::*work)(CancelToken))
+{
+    m_fetch.cancel();
+    m_fetch = CancelToken::create();
+    (this->*work)(m_fetch);
+}
+
+void TopicDetailViewModel::retry()
+{
+    startFetch(&TopicDetailViewModel::reloadTopicAndComments);
+}
+
+void TopicDetailViewModel::loadMore()
+{
+    if (m_isLoadingComments || !hasMoreComments())
+        return;
+    startFetch(&TopicDetailViewModel::loadMoreComments);
+}
+
+QCoro::Task<void> TopicDetailViewModel::loadAll(CancelToken cancel)
+{
+    const QPointer<TopicDetailViewModel> self(this);
+    // Started together; each writes its own fields when its reply comes.
+    auto topic = loadTopic(cancel);
+    auto comments = loadComments(cancel);
+    auto votes = loadMyVotes(cancel);
+    auto reactions = loadReactions(cancel);
+    auto subscription = loadSubscriptionState(cancel);
+    auto saved = loadSavedState(cancel);
+    co_await topic;
+    co_await comments;
+    co_await votes;
+    co_await reactions;
+    co_await subscription;
+    co_await saved;
+    if (!self || cancel.isCancelled() || !m_topic)
+        co_return;
+    applyLoadedVote(std::nullopt, m_topic->voteScore);
+}
+
+QCoro::Task<void> TopicDetailViewModel::loadTopic(CancelToken cancel)
+{
+    const QPointer<TopicDetailViewModel> self(this);
+    const quint64 generation = ++m_topicGeneration;
+    m_isLoadingTopic = true;
+    m_errorMessage.reset();
+    Q_EMIT loadStateChanged();
+    std::optional<TopicDetailResponse> reply;
+    std::optional<QString> error;
+    try {
+        if (!m_client)
+            throw CancelledError();
+        auto request = m_client->get<TopicDetailResponse>(kTopicPath, topicQuery(QStringLiteral("id")));
+        reply = co_await request;
+    } catch (const CancelledError &) {
+    } catch (...) {
+        error = errorDescription(std::current_exception());
+    }
+    // A later topic load owns the state now.
+    if (!self || generation != m_topicGeneration)
+        co_return;
+    if (!cancel.isCancelled()) {
+        if (reply) {
+            m_topic = reply->topic;
+            Q_EMIT topicChanged();
+            Q_EMIT memberChanged();
+        } else if (error) {
+            m_errorMessage = error;
+        }
+    }
+    m_isLoadingTopic = false;
+    Q_EMIT loadStateChanged();
+}
+
+void TopicDetailViewModel::applyCommentPage(const QList<VazaVarComment> &comments, qint64 page, qint64 pages,
+                                            bool append)
+{
+    // The counters first: the list's signals redraw the "Load More" button.
+    m_commentPage = int(std::clamp<qint64>(page, INT_MIN, INT_MAX));
+    m_commentPages = int(std::clamp<qint64>(pages, INT_MIN, INT_MAX));
+    if (append)
+        m_comments->append(comments);
+    else
+        m_comments->setComments(comments);
+    Q_EMIT commentsStateChanged();
+}
+
+QCoro::Task<void> TopicDetailViewModel::loadComments(CancelToken cancel)
+{
+    if (!m_client)
+        co_return;
+    const QPointer<TopicDetailViewModel> self(this);
+    QueryItems query = topicQuery(QStringLiteral("topic_id"));
+    query.insert(QStringLiteral("page"), QStringLiteral("1"));
+    query.insert(QStringLiteral("limit"), QString::number(kCommentPageSize));
+    try {
+        auto request = m_client->get<CommentsResponse>(kCommentsPath, query);
+        const CommentsResponse reply = co_await request;
+        if (!self || cancel.isCancelled())
+            co_return;
+        applyCommentPage(reply.comments, reply.page, reply.pages, false);
+    } catch (...) {
+        // The thread stays as it was.
+        qCDebug(lcScreens, "Topic: comments not loaded: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+}
+
+QCoro::Task<void> TopicDetailViewModel::loadMoreComments(CancelToken cancel)
+{
+    if (!m_client)
+        co_return;
+    const QPointer<TopicDetailViewModel> self(this);
+    QueryItems query = topicQuery(QStringLiteral("topic_id"));
+    query.insert(QStringLiteral("page"), QString::number(qint64(m_commentPage) + 1));
+    query.insert(QStringLiteral("limit"), QString::number(kCommentPageSize));
+    setFlag(m_isLoadingComments, true, &TopicDetailViewModel::commentsStateChanged);
+    std::optional<CommentsResponse> reply;
+    try {
+        auto request = m_client->get<CommentsResponse>(kCommentsPath, query);
+        reply = co_await request;
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: a further comment page not loaded: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+    if (!self)
+        co_return;
+    if (reply && !cancel.isCancelled())
+        applyCommentPage(reply->comments, reply->page, reply->pages, true);
+    setFlag(m_isLoadingComments, false, &TopicDetailViewModel::commentsStateChanged);
+}
+
+// The signed-in member's state of this topic; none when nobody is signed in, when the load
+// fails and when it was cancelled.
+template <typename Response>
+QCoro::Task<std::optional<Response>> TopicDetailViewModel::memberState(QString path, CancelToken cancel)
+{
+    if (!m_client || !isSignedIn())
+        co_return std::nullopt;
+    const QString what = path;
+    try {
+        auto request = m_client->get<Response>(std::move(path), topicQuery(QStringLiteral("topic_id")), true);
+        Response reply = co_await request;
+        if (!cancel.isCancelled())
+            co_return reply;
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: %s not loaded: %s", qPrintable(what),
+                qPrintable(errorDescription(std::current_exception())));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> TopicDetailViewModel::loadMyVotes(CancelToken cancel)
+{
+    const QPointer<TopicDetailViewModel> self(this);
+    auto request = memberState<MyVotesResponse>(QStringLiteral("vazavar/my-votes.php"), cancel);
+    const std::optional<MyVotesResponse> reply = co_await request;
+    if (self && reply)
+        applyLoadedVote(reply->topicVote(m_topicId), std::nullopt);
+}
+
+QCoro::Task<void> TopicDetailViewModel::loadReactions(CancelToken cancel)
+{
+    if (!m_client)
+        co_return;
+    const QPointer<TopicDetailViewModel> self(this);
+    const QueryItems query{{QStringLiteral("item_type"), QStringLiteral("topic")},
+                           {QStringLiteral("item_id"), QString::number(m_topicId)}};
+    try {
+        auto request =
+            m_client->get<ReactionResponse>(QStringLiteral("vazavar/react.php"), query, isSignedIn());
+        const ReactionResponse reply = co_await request;
+        if (!self || cancel.isCancelled())
+            co_return;
+        m_reactionCounts = reply.counts;
+        m_myReaction = reply.myReaction;
+        Q_EMIT reactionsChanged();
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: reactions not loaded: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+}
+
+QCoro::Task<void> TopicDetailViewModel::loadSubscriptionState(CancelToken cancel)
+{
+    const QPointer<TopicDetailViewModel> self(this);
+    auto request = memberState<SubscribeResponse>(kSubscribePath, cancel);
+    const std::optional<SubscribeResponse> reply = co_await request;
+    if (self && reply)
+        setFlag(m_isSubscribed, reply->subscribed, &TopicDetailViewModel::subscriptionChanged);
+}
+
+QCoro::Task<void> TopicDetailViewModel::loadSavedState(CancelToken cancel)
+{
+    const QPointer<TopicDetailViewModel> self(this);
+    auto request = memberState<SaveTopicBookmarkResponse>(kSavePath, cancel);
+    const std::optional<SaveTopicBookmarkResponse> reply = co_await request;
+    if (self && reply)
+        setFlag(m_isSaved, reply->saved, &TopicDetailViewModel::subscriptionChanged);
+}
+
+QCoro::Task<void> TopicDetailViewModel::reloadTopicAndComments(CancelToken cancel)
+{
+    const QPointer<TopicDetailViewModel> self(this);
+    co_await loadTopic(cancel);
+    if (!self || cancel.isCancelled() || !m_topic)
+        co_return;
+    applyLoadedVote(std::nullopt, m_topic->voteScore);
+    co_await loadComments(cancel);
+}
+
+void TopicDetailViewModel::topicEdited()
+{
+    setShowEditTopic(false);
+    loadTopic();
+}
+
+CreateTopicViewModel *TopicDetailViewModel::makeEditTopicModel()
+{
+    auto *model = new CreateTopicViewModel(m_client, m_clock, m_siteBaseURL, m_topic, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    connect(model, &CreateTopicViewModel::edited, this, &TopicDetailViewModel::topicEdited);
+    return model;
+}
+
+void TopicDetailViewModel::goBack()
+{
+    if (m_host.back)
+        Q_EMIT backRequested();
+}
+
+void TopicDetailViewModel::copyTopicLink()
+{
+    Clipboard::copyText(shareLink());
+}
+
+void TopicDetailViewModel::reportTopic()
+{
+    report(QStringLiteral("vazavar_topic"), m_topicId);
+}
+
+void TopicDetailViewModel::selectRelatedEpisode(int index)
+{
+    if (!m_host.selectVideo || !m_topic || index < 0 || index >= m_topic->relatedEpisodes.size())
+        return;
+    Q_EMIT videoSelected(m_topic->relatedEpisodes.at(index).asVideo(m_siteBaseURL));
+}
+
+void TopicDetailViewModel::selectRelatedTopic(int index)
+{
+    if (!m_host.selectTopic || !m_topic || index < 0 || index >= m_topic->relatedTopics.size())
+        return;
+    Q_EMIT topicSelected(m_topic->relatedTopics.at(index).id);
+}
+
+QCoro::Task<void> TopicDetailViewModel::toggleSubscribe()
+{
+    return sendToggle(&TopicDetailViewModel::m_isSubscribed,
+                      postToggle<SubscribeResponse>(m_client, kSubscribePath, SubscribeRequest{m_topicId}));
+}
+
+QCoro::Task<void> TopicDetailViewModel::toggleSave()
+{
+    return sendToggle(
+        &TopicDetailViewModel::m_isSaved,
+        postToggle<SaveTopicBookmarkResponse>(m_client, kSavePath, SaveTopicBookmarkRequest{m_topicId}));
+}
+
+// No guard against a second click: every click sends, and the last reply to come decides.
+QCoro::Task<void> TopicDetailViewModel::sendToggle(bool TopicDetailViewModel::*flag,
+                                                   QCoro::Task<std::optional<bool>> request)
+{
+    const QPointer<TopicDetailViewModel> self(this);
+    const bool remembered = this->*flag;
+    setFlag(this->*flag, !remembered, &TopicDetailViewModel::subscriptionChanged);
+    const std::optional<bool> state = co_await request;
+    if (self)
+        setFlag(this->*flag, state.value_or(remembered), &TopicDetailViewModel::subscriptionChanged);
+}
+
+QCoro::Task<void> TopicDetailViewModel::deleteTopic()
+{
+    const QPointer<TopicDetailViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    bool deleted = false;
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->del<GenericOKResponse>(QStringLiteral("vazavar/delete-topic.php"),
+                                                      topicQuery(QStringLiteral("topic_id")), true);
+        const GenericOKResponse reply = co_await request;
+        deleted = !reply.failed();
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: not deleted: %s", qPrintable(errorDescription(std::current_exception())));
+    }
+    if (self && deleted && m_host.back)
+        Q_EMIT backRequested();
+}
+
+QCoro::Task<void> TopicDetailViewModel::report(QString targetType, qint64 targetId)
+{
+    const QPointer<APIClient> client = m_client;
+    if (!client)
+        co_return;
+    try {
+        auto request = client->post<GenericOKResponse>(
+            QStringLiteral("report.php"),
+            ReportRequest{std::move(targetType), targetId, QStringLiteral("inappropriate")}, true);
+        co_await request;
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: a report was not sent: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+}
+
+namespace {
+
+qint64 saturatingAdd(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
+}
+
+// The failure text of a write: the client's error, or the site's own for an "ok" false reply.
+QString rejectionText(const GenericOKResponse &reply)
+{
+    return reply.error.value_or(QStringLiteral("The site did not accept the change."));
+}
+
+} // namespace
+
+// The loaded score and vote are older than a vote in flight or one the site has answered:
+// they wait for a failing vote to restore them, and otherwise give way.
+void TopicDetailViewModel::applyLoadedVote(std::optional<qint64> vote, std::optional<qint64> score)
+{
+    if (m_isVoting) {
+        if (vote)
+            m_loadedVoteDuringVote = vote;
+        if (score)
+            m_loadedScoreDuringVote = score;
+        return;
+    }
+    if (m_voteApplied)
+        return;
+    if (vote)
+        m_myVote = *vote;
+    if (score)
+        m_displayScore = *score;
+    Q_EMIT voteChanged();
+}
+
+QCoro::Task<void> TopicDetailViewModel::vote(qint64 value)
+{
+    if (m_isVoting || !isSignedIn())
+        co_return;
+    const QPointer<TopicDetailViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    const qint64 rememberedVote = m_myVote;
+    const qint64 rememberedScore = m_displayScore;
+    m_loadedVoteDuringVote.reset();
+    m_loadedScoreDuringVote.reset();
+    m_isVoting = true;
+    m_displayScore = saturatingAdd(m_displayScore, saturatingAdd(value, -m_myVote));
+    m_myVote = value;
+    Q_EMIT voteChanged();
+    std::optional<VoteResponse> reply;
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->post<VoteResponse>(
+            QStringLiteral("vazavar/vote.php"), VoteRequest{QStringLiteral("topic"), m_topicId, value}, true);
+        reply = co_await request;
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: the vote was not sent: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+    if (!self)
+        co_return;
+    if (reply && reply->ok) {
+        m_displayScore = reply->newScore;
+        m_myVote = reply->voteValue;
+        m_voteApplied = true;
+    } else {
+        m_myVote = m_loadedVoteDuringVote.value_or(rememberedVote);
+        m_displayScore = m_loadedScoreDuringVote.value_or(rememberedScore);
+    }
+    m_loadedVoteDuringVote.reset();
+    m_loadedScoreDuringVote.reset();
+    m_isVoting = false;
+    Q_EMIT voteChanged();
+}
+
+QVariantList TopicDetailViewModel::reactionChips() const
+{
+    return TopicCommentListModel::reactionChips(m_reactionCounts, m_myReaction);
+}
+
+QCoro::Task<void> TopicDetailViewModel::reactToTopic(QString key)
+{
+    if (m_isReacting || !isSignedIn())
+        co_return;
+    const QPointer<TopicDetailViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    setFlag(m_isReacting, true, &TopicDetailViewModel::reactionsChanged);
+    const std::optional<QString> reaction = m_myReaction == key ? std::nullopt : std::optional<QString>(key);
+    std::optional<ReactionResponse> reply;
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->post<ReactionResponse>(
+            QStringLiteral("vazavar/react.php"),
+            ReactionRequest{QStringLiteral("topic"), m_topicId, reaction}, true);
+        reply = co_await request;
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: the reaction was not sent: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+    if (!self)
+        co_return;
+    if (reply) {
+        m_reactionCounts = reply->counts;
+        m_myReaction = reply->myReaction;
+    }
+    m_isReacting = false;
+    Q_EMIT reactionsChanged();
+}
+
+// No guard: the last reply for a comment wins.
+QCoro::Task<void> TopicDetailViewModel::reactToComment(qint64 commentId, QString key)
+{
+    if (!isSignedIn())
+        co_return;
+    const QPointer<TopicDetailViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    const std::optional<QString> reaction =
+        m_comments->myCommentReactions().value(commentId) == key ? std::nullopt : std::optional<QString>(key);
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->post<ReactionResponse>(
+            QStringLiteral("vazavar/react.php"),
+            ReactionRequest{QStringLiteral("comment"), commentId, reaction}, true);
+        const ReactionResponse reply = co_await request;
+        if (self)
+            m_comments->setCommentReaction(commentId, reply.counts, reply.myReaction);
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: a comment reaction was not sent: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+}
+
+void TopicDetailViewModel::setNewCommentText(const QString &text)
+{
+    if (text == m_newCommentText)
+        return;
+    m_newCommentText = text;
+    m_mentions->setText(text);
+    Q_EMIT composerChanged();
+}
+
+void TopicDetailViewModel::setPostError(std::optional<QString> error)
+{
+    m_postError = std::move(error);
+    Q_EMIT composerChanged();
+}
+
+QCoro::Task<void> TopicDetailViewModel::postComment()
+{
+    const QString body = m_newCommentText.trimmed();
+    if (body.isEmpty() || m_isPostingComment)
+        co_return;
+    const QPointer<TopicDetailViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    m_isPostingComment = true;
+    setPostError(std::nullopt);
+    std::optional<QString> error;
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->post<GenericOKResponse>(QStringLiteral("vazavar/comment.php"),
+                                                       TopicCommentRequest{m_topicId, body}, true);
+        const GenericOKResponse reply = co_await request;
+        if (reply.failed())
+            error = rejectionText(reply);
+    } catch (...) {
+        error = errorDescription(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (error) {
+        m_isPostingComment = false;
+        setPostError(error);
+        co_return;
+    }
+    setNewCommentText(QString());
+    co_await loadComments();
+    if (!self)
+        co_return;
+    m_isPostingComment = false;
+    Q_EMIT composerChanged();
+}
+
+std::optional<VazaVarComment> TopicDetailViewModel::commentAt(int row) const
+{
+    const QList<VazaVarComment> &list = m_comments->comments();
+    if (row < 0 || row >= list.size())
+        return std::nullopt;
+    return list.at(row);
+}
+
+void TopicDetailViewModel::copyCommentText(int row)
+{
+    if (const auto comment = commentAt(row))
+        Clipboard::copyText(comment->body);
+}
+
+void TopicDetailViewModel::setEditCommentText(const QString &text)
+{
+    if (text == m_editCommentText)
+        return;
+    m_editCommentText = text;
+    Q_EMIT editorChanged();
+}
+
+void TopicDetailViewModel::startEditing(int row)
+{
+    const auto comment = commentAt(row);
+    if (!comment)
+        return;
+    m_editingCommentId = comment->id;
+    m_editCommentText = comment->body;
+    Q_EMIT editorChanged();
+}
+
+void TopicDetailViewModel::cancelEditing()
+{
+    m_editingCommentId.reset();
+    Q_EMIT editorChanged();
+}
+
+// "Save" stays enabled: every press sends, and every success closes the editor and reloads.
+QCoro::Task<void> TopicDetailViewModel::saveCommentEdit()
+{
+    const QString body = m_editCommentText.trimmed();
+    if (!m_editingCommentId || body.isEmpty())
+        co_return;
+    const QPointer<TopicDetailViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    std::optional<QString> error;
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->post<GenericOKResponse>(QStringLiteral("vazavar/edit-comment.php"),
+                                                       EditCommentRequest{*m_editingCommentId, body}, true);
+        const GenericOKResponse reply = co_await request;
+        if (reply.failed())
+            error = rejectionText(reply);
+    } catch (...) {
+        error = errorDescription(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (error) {
+        setPostError(error);
+        co_return;
+    }
+    m_editingCommentId.reset();
+    m_editCommentText.clear();
+    Q_EMIT editorChanged();
+    co_await loadComments();
+}
+
+void TopicDetailViewModel::deleteCommentAction(int row)
+{
+    if (const auto comment = commentAt(row))
+        deleteComment(comment->id);
+}
+
+QCoro::Task<void> TopicDetailViewModel::deleteComment(qint64 commentId)
+{
+    const QPointer<TopicDetailViewModel> self(this);
+    const QPointer<APIClient> client = m_client;
+    bool deleted = false;
+    try {
+        if (!client)
+            throw CancelledError();
+        auto request = client->del<GenericOKResponse>(
+            QStringLiteral("vazavar/delete-comment.php"),
+            {{QStringLiteral("comment_id"), QString::number(commentId)}}, true);
+        const GenericOKResponse reply = co_await request;
+        deleted = !reply.failed();
+    } catch (...) {
+        qCDebug(lcScreens, "Topic: a comment was not deleted: %s",
+                qPrintable(errorDescription(std::current_exception())));
+    }
+    if (self && deleted)
+        m_comments->removeComment(commentId);
+}
+
+void TopicDetailViewModel::reportCommentAction(int row)
+{
+    if (const auto comment = commentAt(row))
+        report(QStringLiteral("vazavar_comment"), comment->id);
+}
