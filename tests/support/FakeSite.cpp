@@ -5,6 +5,7 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -25,10 +26,21 @@ bool RecordedRequest::hasHeader(const QByteArray &name) const
     return false;
 }
 
+// A reply kept back. The client may drop the connection meanwhile, and the server then deletes
+// the socket the responder points at: `socket` tells whether it is still there.
 struct FakeSite::Held
 {
+    Held(QHttpServerResponder &&r, FakeReply f)
+        : socket(r.socket()), responder(std::move(r)), reply(std::move(f))
+    {}
+    QPointer<QIODevice> socket;
     QHttpServerResponder responder;
     FakeReply reply;
+    void send()
+    {
+        if (socket)
+            FakeSite::send(responder, reply);
+    }
 };
 
 namespace {
@@ -163,7 +175,7 @@ void FakeSite::releaseHeld()
     auto held = std::move(m_held);
     m_held.clear();
     for (auto &h : held)
-        send(h->responder, h->reply);
+        h->send();
 }
 
 FakeReply FakeSite::replyFor(const RecordedRequest &request)
@@ -206,13 +218,13 @@ void FakeSite::handle(const QHttpServerRequest &request, QHttpServerResponder &&
     if (m_replyFilter)
         m_replyFilter(reply);
     if (reply.hold) {
-        auto held = std::make_shared<Held>(Held{std::move(responder), reply});
+        auto held = std::make_shared<Held>(std::move(responder), reply);
         m_held.push_back(held);
         return;
     }
     if (reply.delayMs > 0) {
-        auto held = std::make_shared<Held>(Held{std::move(responder), reply});
-        QTimer::singleShot(reply.delayMs, this, [held] { send(held->responder, held->reply); });
+        auto held = std::make_shared<Held>(std::move(responder), reply);
+        QTimer::singleShot(reply.delayMs, this, [held] { held->send(); });
         return;
     }
     send(responder, reply);
