@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "AppError.h"
+#include "ChosenImage.h"
 #include "CreateTopicResponse.h"
 #include "EditTopicRequest.h"
 #include "ForumCategory.h"
@@ -28,15 +29,6 @@ bool isBlankOrLineBreak(QChar c)
 bool hasAtLeast(const QString &text, qsizetype characters)
 {
     return Graphemes::prefixLength(text, characters - 1) < text.size();
-}
-
-QString mediaTypeOf(const QString &extension)
-{
-    if (extension == u"png")
-        return QStringLiteral("image/png");
-    if (extension == u"heic")
-        return QStringLiteral("image/heic");
-    return QStringLiteral("image/jpeg");
 }
 
 } // namespace
@@ -131,9 +123,10 @@ MultipartFormData CreateTopicViewModel::newTopicForm() const
     form.append(QStringLiteral("category"), m_category);
     const QList<PhotoPicker::Photo> &photos = m_photos->photos();
     for (qsizetype i = 0; i < photos.size(); ++i) {
-        const QString extension = QFileInfo(photos.at(i).url.fileName()).suffix().toLower();
+        const QString fileName = photos.at(i).url.fileName();
+        const QString extension = QFileInfo(fileName).suffix().toLower();
         form.append(QStringLiteral("photos[%1]").arg(i), photos.at(i).data,
-                    QStringLiteral("photo%1.%2").arg(i).arg(extension), mediaTypeOf(extension));
+                    QStringLiteral("photo%1.%2").arg(i).arg(extension), chosenImageMediaType(fileName));
     }
     return form;
 }
