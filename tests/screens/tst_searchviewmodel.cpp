@@ -112,7 +112,7 @@ void TestSearchViewModel::query()
     m_clock->advance(400);
     QTRY_COMPARE(searches().size(), 1);
     QStringList pairs;
-    const auto &q = searches().first().query;
+    const auto q = searches().first().query; // a copy: the list of searches is a temporary
     for (auto it = q.begin(); it != q.end(); ++it)
         pairs << it.key() + "=" + it.value();
     QCOMPARE(pairs.join("&"), expected);
