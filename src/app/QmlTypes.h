@@ -22,6 +22,8 @@
 #include "GuestListModel.h"
 #include "GuestListViewModel.h"
 #include "HandleClaimViewModel.h"
+#include "HomeSectionModel.h"
+#include "HomeViewModel.h"
 #include "HostedAuthUser.h"
 #include "LinkOpener.h"
 #include "LiveNow.h"
@@ -286,6 +288,22 @@ struct EpisodeListModelQml
     QML_FOREIGN(EpisodeListModel)
     QML_NAMED_ELEMENT(EpisodeListModel)
     QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct HomeSectionModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(HomeSectionModel)
+    QML_NAMED_ELEMENT(HomeSectionModel)
+    QML_UNCREATABLE("Owned by the home screen's model")
+};
+
+struct HomeViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(HomeViewModel)
+    QML_NAMED_ELEMENT(HomeViewModel)
+    QML_UNCREATABLE("Made by the app object for the Home tab")
 };
 
 struct EpisodesViewModelQml

@@ -188,6 +188,19 @@ EpisodesViewModel *VelmoraApp::makeEpisodesViewModel(QObject *owner)
     return model;
 }
 
+HomeViewModel *VelmoraApp::makeHomeViewModel(QObject *owner)
+{
+    auto *model = new HomeViewModel(
+        {m_apiClient, m_authStore, m_watchHistory, m_contentMapStore, m_settings->siteBaseURL()}, this);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    if (owner)
+        connect(owner, &QObject::destroyed, model, &HomeViewModel::retire);
+    connect(model, &HomeViewModel::videoSelected, m_content, &ContentViewModel::selectVideo);
+    connect(model, &HomeViewModel::topicSelected, m_content, &ContentViewModel::selectTopic);
+    connect(model, &HomeViewModel::tabSwitchRequested, m_content, &ContentViewModel::setSelectedTab);
+    return model;
+}
+
 PlayerViewModel *VelmoraApp::makePlayerViewModel(QObject *owner)
 {
     const std::optional<Video> &video = m_content->selectedVideo();

@@ -13,6 +13,7 @@
 #include "FollowButtonModel.h"
 #include "GuestDetailViewModel.h"
 #include "GuestListViewModel.h"
+#include "HomeViewModel.h"
 #include "LiveNow.h"
 #include "MessagesViewModel.h"
 #include "NotificationSettingsModel.h"
@@ -110,6 +111,9 @@ public:
     // A fresh state for an episode grid that lives as long as `owner`; its choices and loaded
     // episodes go to the navigation state.
     Q_INVOKABLE EpisodesViewModel *makeEpisodesViewModel(QObject *owner);
+    // The Home tab's model, gone with `owner`: a load still running then applies nothing. Its
+    // episode, topic and "View All" choices go to the navigation state.
+    Q_INVOKABLE HomeViewModel *makeHomeViewModel(QObject *owner);
     // The episode page of the selected episode, living as long as `owner` (null when no
     // episode is selected); its choices go to the navigation state.
     Q_INVOKABLE PlayerViewModel *makePlayerViewModel(QObject *owner);
