@@ -119,41 +119,25 @@ void EpisodesViewModel::appear()
 
 void EpisodesViewModel::retire()
 {
-    if (m_retired)
+    if (m_tasks.isRetired())
         return;
-    m_retired = true;
     // The appearance load belongs to the view and ends with it, handing nothing on.
     if (m_firstPageGeneration == m_appearanceGeneration)
         ++m_firstPageGeneration;
-    if (m_memberTasks == 0)
-        deleteLater();
-}
-
-void EpisodesViewModel::startMemberTask(QCoro::Task<void> task)
-{
-    ++m_memberTasks;
-    awaitMemberTask(std::move(task));
-}
-
-QCoro::Task<void> EpisodesViewModel::awaitMemberTask(QCoro::Task<void> task)
-{
-    const QPointer<EpisodesViewModel> self(this);
-    co_await task;
-    if (self && --m_memberTasks == 0 && m_retired)
-        deleteLater();
+    m_tasks.retire();
 }
 
 void EpisodesViewModel::retry()
 {
     supersedeLoads();
-    startMemberTask(loadEpisodes(++m_firstPageGeneration));
+    m_tasks.start(loadEpisodes(++m_firstPageGeneration));
 }
 
 void EpisodesViewModel::loadMore()
 {
     if (m_isLoadingMore || !hasMorePages())
         return;
-    startMemberTask(loadMoreEpisodes(++m_nextPageGeneration));
+    m_tasks.start(loadMoreEpisodes(++m_nextPageGeneration));
 }
 
 void EpisodesViewModel::clearFilters()
@@ -172,7 +156,7 @@ void EpisodesViewModel::handleFilterChange(Change change)
         return;
     }
     m_debounceToken = CancelToken::create();
-    startMemberTask(debounceThenLoad(m_debounceToken));
+    m_tasks.start(debounceThenLoad(m_debounceToken));
 }
 
 void EpisodesViewModel::supersedeLoads()
@@ -193,7 +177,7 @@ void EpisodesViewModel::clearAndLoad()
     m_totalPages = 1;
     m_episodes->setVideos({});
     Q_EMIT stateChanged();
-    startMemberTask(loadEpisodes(++m_firstPageGeneration));
+    m_tasks.start(loadEpisodes(++m_firstPageGeneration));
 }
 
 QCoro::Task<void> EpisodesViewModel::debounceThenLoad(CancelToken token)

@@ -4,6 +4,7 @@
 #include "CancelToken.h"
 #include "EpisodeListModel.h"
 #include "EpisodeSort.h"
+#include "TaskKeeper.h"
 #include "Video.h"
 
 #include <QObject>
@@ -104,8 +105,6 @@ private:
     void clearAndLoad();
     // A load or wait started by the member (a filter change, "Retry", the next page): it is
     // counted until it ends, so a retired model lives until then.
-    void startMemberTask(QCoro::Task<void> task);
-    QCoro::Task<void> awaitMemberTask(QCoro::Task<void> task);
     QCoro::Task<void> loadEpisodes(quint64 generation);
     QCoro::Task<void> loadMoreEpisodes(quint64 generation);
     enum class Load { firstPage, nextPage };
@@ -143,6 +142,5 @@ private:
     quint64 m_nextPageGeneration = 0;
     CancelToken m_debounceToken;
     quint64 m_appearanceGeneration = 0;
-    int m_memberTasks = 0;
-    bool m_retired = false;
+    TaskKeeper m_tasks{this};
 };

@@ -164,26 +164,10 @@ void PhotosViewModel::appear()
 
 void PhotosViewModel::retire()
 {
-    if (m_retired)
+    if (m_tasks.isRetired())
         return;
-    m_retired = true;
     m_appearanceToken.cancel();
-    if (m_memberTasks == 0)
-        deleteLater();
-}
-
-void PhotosViewModel::startMemberTask(QCoro::Task<void> task)
-{
-    ++m_memberTasks;
-    awaitMemberTask(std::move(task));
-}
-
-QCoro::Task<void> PhotosViewModel::awaitMemberTask(QCoro::Task<void> task)
-{
-    const QPointer<PhotosViewModel> self(this);
-    co_await task;
-    if (self && --m_memberTasks == 0 && m_retired)
-        deleteLater();
+    m_tasks.retire();
 }
 
 CancelToken PhotosViewModel::replaceFetchTask()
@@ -195,12 +179,12 @@ CancelToken PhotosViewModel::replaceFetchTask()
 
 void PhotosViewModel::retry()
 {
-    startMemberTask(loadPhotos(replaceFetchTask()));
+    m_tasks.start(loadPhotos(replaceFetchTask()));
 }
 
 void PhotosViewModel::loadMore()
 {
-    startMemberTask(loadNextPage(replaceFetchTask()));
+    m_tasks.start(loadNextPage(replaceFetchTask()));
 }
 
 QCoro::Task<void> PhotosViewModel::loadPhotos(CancelToken token)
@@ -307,7 +291,7 @@ void PhotosViewModel::uploadFile(const QUrl &file)
 {
     if (file.isEmpty())
         return;
-    startMemberTask(uploadChosenFile(localPath(file)));
+    m_tasks.start(uploadChosenFile(localPath(file)));
 }
 
 bool PhotosViewModel::handleDrop(const QList<QUrl> &files, const QVariantList &images)
@@ -315,11 +299,11 @@ bool PhotosViewModel::handleDrop(const QList<QUrl> &files, const QVariantList &i
     if (!isSignedIn())
         return false;
     for (const QUrl &file : files)
-        startMemberTask(uploadDroppedFile(localPath(file)));
+        m_tasks.start(uploadDroppedFile(localPath(file)));
     for (const QVariant &image : images) {
         const QByteArray data = image.toByteArray();
         if (!data.isEmpty())
-            startMemberTask(uploadDroppedData(data));
+            m_tasks.start(uploadDroppedData(data));
     }
     return true;
 }

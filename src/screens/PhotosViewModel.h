@@ -5,6 +5,7 @@
 #include "FanPhoto.h"
 #include "PhotoDetailViewModel.h"
 #include "PhotoListModel.h"
+#include "TaskKeeper.h"
 
 #include <QObject>
 #include <QPointer>
@@ -105,8 +106,6 @@ Q_SIGNALS:
 
 private:
     void refreshGrid();
-    void startMemberTask(QCoro::Task<void> task);
-    QCoro::Task<void> awaitMemberTask(QCoro::Task<void> task);
     QCoro::Task<void> loadPhotos(CancelToken token);
     QCoro::Task<void> loadNextPage(CancelToken token);
     CancelToken replaceFetchTask();
@@ -144,6 +143,5 @@ private:
 
     CancelToken m_fetchToken;      // the last "Retry" or "Load More"
     CancelToken m_appearanceToken; // the view's own load
-    int m_memberTasks = 0;
-    bool m_retired = false;
+    TaskKeeper m_tasks{this};
 };

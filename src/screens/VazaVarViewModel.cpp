@@ -44,7 +44,7 @@ void VazaVarViewModel::setSearchText(const QString &text)
     Q_EMIT filtersChanged();
     m_searchToken.cancel();
     m_searchToken = CancelToken::create();
-    startMemberTask(debounceSearch(m_searchToken));
+    m_tasks.start(debounceSearch(m_searchToken));
 }
 
 QCoro::Task<void> VazaVarViewModel::debounceSearch(CancelToken token)
@@ -169,33 +169,17 @@ QCoro::Task<void> VazaVarViewModel::appearanceTask(quint64 generation)
 {
     const QPointer<VazaVarViewModel> self(this);
     co_await loadTopics(generation);
-    if (self && !m_retired)
+    if (self && !m_tasks.isRetired())
         co_await loadUserHandle();
 }
 
 void VazaVarViewModel::retire()
 {
-    if (m_retired)
+    if (m_tasks.isRetired())
         return;
-    m_retired = true;
     if (m_firstPageGeneration == m_appearanceGeneration)
         ++m_firstPageGeneration;
-    if (m_memberTasks == 0)
-        deleteLater();
-}
-
-void VazaVarViewModel::startMemberTask(QCoro::Task<void> task)
-{
-    ++m_memberTasks;
-    awaitMemberTask(std::move(task));
-}
-
-QCoro::Task<void> VazaVarViewModel::awaitMemberTask(QCoro::Task<void> task)
-{
-    const QPointer<VazaVarViewModel> self(this);
-    co_await task;
-    if (self && --m_memberTasks == 0 && m_retired)
-        deleteLater();
+    m_tasks.retire();
 }
 
 void VazaVarViewModel::supersedeLoads()
@@ -214,14 +198,14 @@ void VazaVarViewModel::reloadTopics()
     m_totalPages = 1;
     m_topics->setTopics({});
     Q_EMIT stateChanged();
-    startMemberTask(loadTopics(++m_firstPageGeneration));
+    m_tasks.start(loadTopics(++m_firstPageGeneration));
 }
 
 void VazaVarViewModel::loadMore()
 {
     if (m_isLoadingMore || !hasMorePages())
         return;
-    startMemberTask(loadMoreTopics(++m_nextPageGeneration));
+    m_tasks.start(loadMoreTopics(++m_nextPageGeneration));
 }
 
 QCoro::Task<TopicsResponse> VazaVarViewModel::requestPage(int page)
@@ -294,7 +278,7 @@ QCoro::Task<void> VazaVarViewModel::loadUserHandle()
     try {
         const UserProfileResponse response = co_await m_client->get<UserProfileResponse>(
             QStringLiteral("vazavar/user-profile.php"), query, false);
-        if (!self || m_retired)
+        if (!self || m_tasks.isRetired())
             co_return;
         m_userHandle = response.profile.handle;
         Q_EMIT userHandleChanged();

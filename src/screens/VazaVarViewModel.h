@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "CancelToken.h"
+#include "TaskKeeper.h"
 #include "TopicListModel.h"
 #include "TopicSort.h"
 #include "VazaVarTopic.h"
@@ -119,8 +120,6 @@ Q_SIGNALS:
 private:
     void handleFilterChange();
     void supersedeLoads();
-    void startMemberTask(QCoro::Task<void> task);
-    QCoro::Task<void> awaitMemberTask(QCoro::Task<void> task);
     QCoro::Task<void> appearanceTask(quint64 generation);
     QCoro::Task<void> loadTopics(quint64 generation);
     QCoro::Task<void> loadMoreTopics(quint64 generation);
@@ -164,6 +163,5 @@ private:
     quint64 m_nextPageGeneration = 0;
     quint64 m_appearanceGeneration = 0;
     CancelToken m_searchToken;
-    int m_memberTasks = 0;
-    bool m_retired = false;
+    TaskKeeper m_tasks{this};
 };
