@@ -69,6 +69,8 @@ private Q_SLOTS:
     void cleanup();
     void arrangement_data();
     void arrangement();
+    void photoAddress_data();
+    void photoAddress();
     void loadRequestAndCount_data();
     void loadRequestAndCount();
     void failedLoadKeepsTheList_data();
@@ -186,6 +188,33 @@ void TestPageCommentsViewModel::arrangement()
     QTRY_COMPARE(m_site->requestCount("GET", kPath), 2);
     QTRY_VERIFY(!model->isLoading());
     QCOMPARE(reset.size() + removed.size(), 0);
+}
+
+void TestPageCommentsViewModel::photoAddress_data()
+{
+    QTest::addColumn<QJsonValue>("photoUrl");
+    QTest::addColumn<QUrl>("shown");
+    QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << QUrl();
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << QUrl();
+    QTest::newRow("empty") << QJsonValue("") << QUrl();
+    QTest::newRow("not an address") << QJsonValue("http://exa mple.com/a b") << QUrl();
+    QTest::newRow("a site path is not resolved") << QJsonValue("/uploads/a.jpg") << QUrl();
+    QTest::newRow("a local file") << QJsonValue("file:///etc/hostname") << QUrl();
+    QTest::newRow("https, as sent") << QJsonValue("https://img.example/a.jpg?s=28")
+                                    << QUrl("https://img.example/a.jpg?s=28");
+    QTest::newRow("http") << QJsonValue("http://img.example/a.jpg") << QUrl("http://img.example/a.jpg");
+}
+
+void TestPageCommentsViewModel::photoAddress()
+{
+    QFETCH(QJsonValue, photoUrl);
+    QFETCH(QUrl, shown);
+    QJsonObject c = comment(1);
+    if (!photoUrl.isUndefined())
+        c.insert("photo_url", photoUrl);
+    auto model = loadedModel({c}, 1);
+    QVERIFY(model);
+    QCOMPARE(roleOf(*model, 1, PageCommentListModel::PhotoUrlRole).toUrl(), shown);
 }
 
 void TestPageCommentsViewModel::loadRequestAndCount_data()
