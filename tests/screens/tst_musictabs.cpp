@@ -362,6 +362,11 @@ void TestMusicTabs::guestPageCoGuestEpisodeAndProfile()
     QVERIFY(!w.tabTo("guestList").isEmpty());
     QTest::keyClick(w.window(), Qt::Key_Return);
     QTRY_COMPARE(w.read("guestName", "text"), QVariant("Dana Reyes"));
+    // The guest's comments, by the guest's id: the orphan shows nowhere.
+    QTRY_COMPARE(findAll(w.find("guestPageComments"), "pageCommentRow").size(), 3);
+    const RecordedRequest comments = w.site.requests("GET", "/api/page-comments.php").constLast();
+    QCOMPARE(comments.query.value("page_type"), "guest");
+    QCOMPARE(comments.query.value("page_id"), "201");
 
     // "View Profile" opens the linked member; the member's back returns to this page.
     QPointer<QQuickItem> page = w.find("guestPage");
@@ -419,6 +424,7 @@ void TestMusicTabs::bandPageCommentReplyAndDelete()
     w.reveal(section);
     const QStringList passed = w.tabTo("topLevelComposer");
     QVERIFY2(!passed.isEmpty(), "the composer is never reached");
+    QVERIFY2(!passed.contains(QString()), qPrintable(passed.join(" | ")));
     QCOMPARE(accessibleName(w.window()->activeFocusItem()), "Write a comment...");
     w.type("Loud!");
     QTest::keyClick(w.window(), Qt::Key_Return);
