@@ -86,6 +86,7 @@ private Q_SLOTS:
     void replyToggleKeepsTheText();
     void pageChangeDropsLateReplies();
     void lateSuccessOfAnotherPageDoesNotReload();
+    void failedLoadOfANewPageDropsTheOldOnes();
 
 private:
     std::unique_ptr<PageCommentsViewModel> makeModel(qint64 pageId = 102);
@@ -540,6 +541,19 @@ void TestPageCommentsViewModel::lateSuccessOfAnotherPageDoesNotReload()
     // The text that was sent is gone; page 103 is not reloaded for page 102's comment.
     QCOMPARE(model->newCommentText(), "");
     QCOMPARE(m_site->requestCount("GET", kPath), loads);
+}
+
+void TestPageCommentsViewModel::failedLoadOfANewPageDropsTheOldOnes()
+{
+    auto model = loadedModel({comment(1)}, 5);
+    QVERIFY(model);
+    m_site->setReply("GET", kPath, FakeReply::json("{}", 500));
+    model->setPageId(103);
+    QTRY_VERIFY(!model->isLoading());
+    // Page 102's comments are not page 103's: none, and no count.
+    QVERIFY(!model->hasComments());
+    QCOMPARE(model->totalText(), "");
+    QCOMPARE(m_site->requests("GET", kPath).constLast().query.value("page_id"), "103");
 }
 
 QTEST_GUILESS_MAIN(TestPageCommentsViewModel)
