@@ -256,11 +256,13 @@ Item {
                     bandId: view.model.bandId
                 }
 
-                // The page's comments come here.
-                Item {
+                PageCommentsView {
                     objectName: "bandPageComments"
-                    width: parent.width
-                    height: 1
+                    x: VmSpacing.xl
+                    width: parent.width - 2 * VmSpacing.xl
+                    app: view.app
+                    pageType: "band"
+                    pageId: view.model.bandId
                 }
             }
         }

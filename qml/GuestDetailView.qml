@@ -227,11 +227,13 @@ Item {
                 }
             }
 
-            // The page's comments come here.
-            Item {
+            PageCommentsView {
                 objectName: "guestPageComments"
-                width: parent.width
-                height: 1
+                x: VmSpacing.xl
+                width: parent.width - 2 * VmSpacing.xl
+                app: view.app
+                pageType: "guest"
+                pageId: view.model.guestId
             }
         }
     }

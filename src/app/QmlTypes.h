@@ -36,6 +36,7 @@
 #include "NotificationListModel.h"
 #include "NotificationSettingsModel.h"
 #include "NotificationsViewModel.h"
+#include "PageCommentsViewModel.h"
 #include "PhotoDetailViewModel.h"
 #include "PhotoListModel.h"
 #include "PhotoPicker.h"
@@ -256,6 +257,22 @@ struct GuestDetailViewModelQml
     QML_FOREIGN(GuestDetailViewModel)
     QML_NAMED_ELEMENT(GuestDetailViewModel)
     QML_UNCREATABLE("Made by the app object for each guest page")
+};
+
+struct PageCommentsViewModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(PageCommentsViewModel)
+    QML_NAMED_ELEMENT(PageCommentsViewModel)
+    QML_UNCREATABLE("Made by the app object for each comment section")
+};
+
+struct PageCommentListModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(PageCommentListModel)
+    QML_NAMED_ELEMENT(PageCommentListModel)
+    QML_UNCREATABLE("Owned by a comment section")
 };
 
 struct GuestListModelQml

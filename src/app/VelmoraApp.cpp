@@ -344,6 +344,13 @@ GuestDetailViewModel *VelmoraApp::makeGuestDetailViewModel(QObject *owner)
     return model;
 }
 
+PageCommentsViewModel *VelmoraApp::makePageCommentsViewModel(const QString &pageType, QObject *owner)
+{
+    auto *model = new PageCommentsViewModel(m_apiClient, m_authStore, pageType, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
 GuestListViewModel *VelmoraApp::makeGuestListViewModel(QObject *owner)
 {
     auto *model = new GuestListViewModel(m_apiClient, m_settings->siteBaseURL(), this);

@@ -18,6 +18,7 @@
 #include "MessagesViewModel.h"
 #include "NotificationSettingsModel.h"
 #include "NotificationsViewModel.h"
+#include "PageCommentsViewModel.h"
 #include "PhotosViewModel.h"
 #include "PlayerViewModel.h"
 #include "ProfileViewModel.h"
@@ -137,6 +138,8 @@ public:
     // The guest page's model, living as long as `owner` (its "Retry" may run longer); its back,
     // episodes, co-guests and "View Profile" go to the navigation state.
     Q_INVOKABLE GuestDetailViewModel *makeGuestDetailViewModel(QObject *owner);
+    // The comments under a band ("band") or guest ("guest") page, living as long as `owner`.
+    Q_INVOKABLE PageCommentsViewModel *makePageCommentsViewModel(const QString &pageType, QObject *owner);
     // The guest directory's model, the same way; a chosen guest opens its page.
     Q_INVOKABLE GuestListViewModel *makeGuestListViewModel(QObject *owner);
     // A page of the site at `path` ("/concerts"), living as long as `owner`.

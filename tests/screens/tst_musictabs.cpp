@@ -123,6 +123,37 @@ const QString cleanupState =
                    " background: document.body.style.background, paddingTop: document.body.style.paddingTop,"
                    " title: document.querySelector('h2').textContent})");
 
+// The visible items of that name under `root`, in tree order.
+QList<QQuickItem *> findAll(QQuickItem *root, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    QList<QQuickItem *> queue{root};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName() == objectName)
+            found.append(item);
+        queue.append(item->childItems());
+    }
+    return found;
+}
+
+// The comment row whose body is `body`, or null.
+QQuickItem *commentRow(QQuickItem *section, const QString &body)
+{
+    for (QQuickItem *row : findAll(section, "pageCommentRow"))
+        if (row->property("body").toString() == body)
+            return row;
+    return nullptr;
+}
+
+QString accessibleName(QQuickItem *item)
+{
+    QAccessibleInterface *accessible = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
 } // namespace
 
 class TestMusicTabs : public QObject
@@ -137,6 +168,7 @@ private Q_SLOTS:
     void concertGuideIsCleanedAndLeadsHome();
     void bandPageFollowEpisodeAndRelatedBand();
     void guestPageCoGuestEpisodeAndProfile();
+    void bandPageCommentReplyAndDelete();
 };
 
 void TestMusicTabs::initTestCase()
@@ -330,6 +362,11 @@ void TestMusicTabs::guestPageCoGuestEpisodeAndProfile()
     QVERIFY(!w.tabTo("guestList").isEmpty());
     QTest::keyClick(w.window(), Qt::Key_Return);
     QTRY_COMPARE(w.read("guestName", "text"), QVariant("Dana Reyes"));
+    // The guest's comments, by the guest's id: the orphan shows nowhere.
+    QTRY_COMPARE(findAll(w.find("guestPageComments"), "pageCommentRow").size(), 3);
+    const RecordedRequest comments = w.site.requests("GET", "/api/page-comments.php").constLast();
+    QCOMPARE(comments.query.value("page_type"), "guest");
+    QCOMPARE(comments.query.value("page_id"), "201");
 
     // "View Profile" opens the linked member; the member's back returns to this page.
     QPointer<QQuickItem> page = w.find("guestPage");
@@ -357,6 +394,104 @@ void TestMusicTabs::guestPageCoGuestEpisodeAndProfile()
     w.click(w.find("guestBackButton"));
     QTRY_COMPARE(w.content()->route(), ContentViewModel::TabScreen);
     QCOMPARE(w.content()->selectedTab(), int(SidebarTab::guests));
+}
+
+void TestMusicTabs::bandPageCommentReplyAndDelete()
+{
+    Window w;
+    QVERIFY(w.show());
+    w.auth.report(HostedAuthUser{"sample-member-1", "Mara Stone", "mara@example.com", {}});
+    QTRY_VERIFY(w.app->authStore()->isSignedIn());
+    w.content()->selectBand("velvet-static");
+    QTRY_COMPARE(w.read("bandName", "text"), QVariant("Velvet Static"));
+    QTRY_VERIFY(w.find("pageCommentRow"));
+    QQuickItem *section = w.find("bandPageComments");
+    const auto bodies = [&] {
+        QStringList out;
+        for (QQuickItem *row : findAll(section, "pageCommentRow"))
+            out << (row->property("isReply").toBool() ? "> " : "") +
+                       row->property("body").toString().left(12);
+        return out;
+    };
+    // The sample page: replies under their comment (one listed before it), the reply to a
+    // reply and the orphan nowhere; the site's count of every comment.
+    QCOMPARE(bodies(), QStringList({"Saw them in ", "> Same show! T", "The new albu", "Which song s",
+                                    "> Side B, seco"}));
+    QCOMPARE(w.find("commentTotal")->property("text").toString(), "7");
+    QCOMPARE(w.site.requests("GET", "/api/page-comments.php").constLast().query.value("page_id"), "102");
+
+    // From the keyboard: the composer's field, where Return sends nothing, then its arrow.
+    w.reveal(section);
+    const QStringList passed = w.tabTo("topLevelComposer");
+    QVERIFY2(!passed.isEmpty(), "the composer is never reached");
+    QVERIFY2(!passed.contains(QString()), qPrintable(passed.join(" | ")));
+    QCOMPARE(accessibleName(w.window()->activeFocusItem()), "Write a comment...");
+    w.type("Loud!");
+    QTest::keyClick(w.window(), Qt::Key_Return);
+    QTest::qWait(100);
+    QCOMPARE(w.site.requestCount("POST", "/api/page-comments.php"), 0);
+    QTest::keyClick(w.window(), Qt::Key_Tab);
+    QCOMPARE(accessibleName(w.window()->activeFocusItem()), "Send Comment");
+    QTest::keyClick(w.window(), Qt::Key_Space);
+    QTRY_VERIFY(commentRow(section, "Loud!"));
+    const RecordedRequest posted = w.site.requests("POST", "/api/page-comments.php").constFirst();
+    QCOMPARE(QJsonDocument::fromJson(posted.body).object(),
+             QJsonObject({{"page_type", "band"}, {"page_id", 102}, {"body", "Loud!"}}));
+    QCOMPARE(w.find("commentTotal")->property("text").toString(), "8");
+
+    // A reply to it: "Reply" opens the composer under the comment, which posts with its id.
+    QQuickItem *mine = commentRow(section, "Loud!");
+    QQuickItem *reply = findAll(mine, "replyButton").value(0);
+    QVERIFY(reply);
+    QCOMPARE(accessibleName(reply), "Reply to Mara Stone");
+    w.reveal(mine);
+    w.click(reply);
+    QTRY_VERIFY(!findAll(mine, "replyComposer").isEmpty());
+    QCOMPARE(reply->property("text").toString(), "Cancel");
+    QQuickItem *field = findAll(findAll(mine, "replyComposer").value(0), "commentField").value(0);
+    QCOMPARE(accessibleName(field), "Write a reply...");
+    w.click(field);
+    w.type("Me too");
+    w.click(findAll(mine, "sendCommentButton").value(0));
+    QTRY_VERIFY(commentRow(section, "Me too"));
+    QVERIFY(commentRow(section, "Me too")->property("isReply").toBool());
+    const qint64 parentId =
+        QJsonDocument::fromJson(w.site.requests("POST", "/api/page-comments.php").constLast().body)
+            .object()
+            .value("parent_id")
+            .toInteger();
+    QCOMPARE(double(parentId), commentRow(section, "Loud!")->property("commentId").toDouble());
+    QVERIFY(findAll(section, "replyComposer").isEmpty());
+    // Replies carry no "Reply"; the member's own carry "Delete".
+    QQuickItem *myReply = commentRow(section, "Me too");
+    QVERIFY(findAll(myReply, "replyButton").isEmpty());
+    QQuickItem *remove = findAll(myReply, "deleteCommentButton").value(0);
+    QVERIFY(remove);
+    QCOMPARE(accessibleName(remove), "Delete comment");
+    QVERIFY(findAll(commentRow(section, "The new album grows on you after the third listen."),
+                    "deleteCommentButton")
+                .isEmpty());
+
+    // Deleting the reply: gone at once, for good.
+    const QString replyId = QString::number(myReply->property("commentId").toDouble(), 'f', 0);
+    w.reveal(myReply);
+    w.click(remove);
+    QTRY_VERIFY(!commentRow(section, "Me too"));
+    QTRY_COMPARE(w.site.requestCount("DELETE", "/api/page-comments.php"), 1);
+    QCOMPARE(QJsonDocument::fromJson(w.site.requests("DELETE", "/api/page-comments.php").constFirst().body)
+                 .object()
+                 .value("id")
+                 .toInteger(),
+             replyId.toLongLong());
+    QCOMPARE(w.find("commentTotal")->property("text").toString(), "8");
+    QVERIFY(commentRow(section, "Loud!"));
+
+    // Signed out, the composer gives way to "Sign in to comment" and the own "Delete" goes.
+    w.auth.report(std::nullopt);
+    QTRY_VERIFY(w.find("signInToComment"));
+    QVERIFY(!w.find("topLevelComposer"));
+    QVERIFY(findAll(section, "deleteCommentButton").isEmpty());
+    QVERIFY(findAll(section, "replyButton").isEmpty());
 }
 
 int main(int argc, char *argv[])

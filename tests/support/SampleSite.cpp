@@ -645,6 +645,58 @@ void installSiteComments(FakeSite &site, const QJsonArray &sample)
     });
 }
 
+qint64 lastPageCommentId = 900;
+
+// Band and guest page comments: the sample ones of the asked page, then what was posted to it
+// in this run, less what was deleted. Without a page in the query, every sample comment.
+void installPageComments(FakeSite &site, const QJsonArray &sample)
+{
+    auto posted = std::make_shared<QJsonArray>();
+    auto deleted = std::make_shared<QSet<qint64>>();
+    site.setHandler("GET", "/api/page-comments.php", [sample, posted, deleted](const RecordedRequest &r) {
+        const bool anyPage = !r.query.contains("page_type");
+        QJsonArray comments;
+        for (const QJsonArray &list : {sample, *posted}) {
+            for (const QJsonValue &v : list) {
+                QJsonObject c = v.toObject();
+                if (deleted->contains(c.value("id").toInteger()))
+                    continue;
+                if (!anyPage && (c.value("page_type").toString() != r.query.value("page_type") ||
+                                 QString::number(c.value("page_id").toInteger()) != r.query.value("page_id")))
+                    continue;
+                c.remove("page_type");
+                c.remove("page_id");
+                comments.append(c);
+            }
+        }
+        const qsizetype total = comments.size();
+        while (comments.size() > std::max(1, r.query.value("limit", "100").toInt()))
+            comments.removeLast();
+        return jsonReply({{"comments", comments}, {"total", total}});
+    });
+    site.setHandler("POST", "/api/page-comments.php", [posted](const RecordedRequest &r) {
+        if (r.header("Authorization").isEmpty())
+            return FakeReply::json(R"({"ok":false,"error":"Not signed in"})", 401);
+        const QJsonObject sent = requestJson(r);
+        QJsonObject comment{{"id", ++lastPageCommentId},
+                            {"page_type", sent.value("page_type")},
+                            {"page_id", sent.value("page_id")},
+                            {"uid", "sample-member-1"},
+                            {"display_name", "Mara Stone"},
+                            {"photo_url", "https://img.velmora.example/avatars/sample-member-1.jpg"},
+                            {"body", sent.value("body")},
+                            {"created_at", nowText()}};
+        if (sent.contains("parent_id"))
+            comment.insert("parent_id", sent.value("parent_id"));
+        posted->append(comment);
+        return jsonReply({{"ok", true}});
+    });
+    site.setHandler("DELETE", "/api/page-comments.php", [deleted](const RecordedRequest &r) {
+        deleted->insert(requestJson(r).value("id").toInteger());
+        return jsonReply({{"ok", true}});
+    });
+}
+
 // The sample replies name pictures on the site's image hosts, which do not exist, and on the
 // site itself under /uploads/. The sample site serves all of them: the hosts' addresses are
 // rewritten to its own /uploads/, where it draws a small picture for any image path.
@@ -936,6 +988,8 @@ void install(FakeSite &site, const QString &dataDir)
     site.setHandler("PATCH", QStringLiteral("/api/external-comment-reply.php"), editedReply);
     installSiteComments(site,
                         readObject(dataDir + "/api/get-site-comments.php.json").value("comments").toArray());
+    installPageComments(site,
+                        readObject(dataDir + "/api/page-comments.php.json").value("comments").toArray());
     installPictures(site, videos);
 }
 

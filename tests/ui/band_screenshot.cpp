@@ -1,9 +1,12 @@
 // The band and guest pages in the app's window against the sample site, saved as a PNG:
-//   velmora-band-screenshot full|bare|signedout|loading|error|guest|honorary OUT.png
+//   velmora-band-screenshot full|bare|signedout|loading|error|guest|honorary|comments|
+//                           commentssignedout OUT.png
 // "full" is a signed-in member on a band with every section; "bare" a band without albums or
 // statistics; "guest" a guest linked to a member, "honorary" one of the show's dogs. Fails on
-// any QML warning.
+// any QML warning. "comments" is the band's comments with a reply being written, and
+// "commentssignedout" the same comments signed out.
 #include "MainWindowFixture.h"
+#include "PageCommentsViewModel.h"
 #include "RenderSupport.h"
 
 #include <QGuiApplication>
@@ -28,7 +31,8 @@ int main(int argc, char *argv[])
     if (args.size() < 3) {
         std::fprintf(
             stderr,
-            "usage: velmora-band-screenshot full|bare|signedout|loading|error|guest|honorary OUT.png\n");
+            "usage: velmora-band-screenshot full|bare|signedout|loading|error|guest|honorary|comments|"
+            "commentssignedout OUT.png\n");
         return 2;
     }
     const QString mode = args[1];
@@ -41,7 +45,7 @@ int main(int argc, char *argv[])
     if (!f.open())
         return 1;
     f.window()->resize(1300, 1000);
-    if (mode == u"signedout")
+    if (mode == u"signedout" || mode == u"commentssignedout")
         f.auth.report(std::nullopt);
     else
         f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
@@ -57,6 +61,20 @@ int main(int argc, char *argv[])
         f.app->content()->selectBand(mode == u"bare" ? QStringLiteral("thunder-parade")
                                                      : QStringLiteral("velvet-static"));
     settle(2500);
+    if (mode.startsWith(u"comments")) {
+        QQuickItem *section = f.find(QStringLiteral("bandPageComments"));
+        QQuickItem *page = f.find(QStringLiteral("bandPage"));
+        if (!section || !page)
+            return 1;
+        auto *content = page->property("contentItem").value<QQuickItem *>();
+        page->setProperty("contentY", section->mapToItem(content, QPointF()).y() - 40);
+        auto *comments = section->property("model").value<PageCommentsViewModel *>();
+        if (mode == u"comments" && comments) {
+            comments->toggleReply(501);
+            comments->setNewCommentText(QStringLiteral("Were you near the front?"));
+        }
+        settle(800);
+    }
     const QImage image = f.window()->grabWindow();
     f.site.releaseHeld();
     if (image.isNull() || !image.save(args[2]))
