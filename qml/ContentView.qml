@@ -182,7 +182,8 @@ SplitView {
             id: tabLoader
             // Screens load by address, so the start-up does not compile them.
             readonly property int tab: root.content.selectedTab
-            readonly property string screenFile: tab === SidebarTabInfo.episodes ? "EpisodesView.qml"
+            readonly property string screenFile: tab === SidebarTabInfo.home ? "HomeView.qml"
+                                               : tab === SidebarTabInfo.episodes ? "EpisodesView.qml"
                                                : tab === SidebarTabInfo.vazavar ? "VazaVarView.qml"
                                                : tab === SidebarTabInfo.messages ? "MessagesView.qml"
                                                : tab === SidebarTabInfo.notifications ? "NotificationsView.qml"
