@@ -539,6 +539,41 @@ QJsonObject requestJson(const RecordedRequest &request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
+// The most fired-up episodes of the catalogue, by their like counts.
+void installTrending(FakeSite &site, const QJsonArray &videos)
+{
+    QList<QJsonObject> ranked = objects(videos);
+    sortDescending(ranked, "likeCount");
+    QJsonArray episodes;
+    for (qsizetype i = 0; i < std::min<qsizetype>(8, ranked.size()); ++i) {
+        const QJsonObject &v = ranked.at(i);
+        QJsonObject episode{
+            {"id", v.value("id")}, {"title", v.value("title")}, {"fires", v.value("likeCount").toInteger()}};
+        if (v.contains("thumbnail"))
+            episode.insert("thumbnail", v.value("thumbnail"));
+        if (i % 2 == 0)
+            episode.insert("slug", v.value("id").toString());
+        episodes.append(episode);
+    }
+    site.setHandler("GET", "/api/trending.php", [episodes](const RecordedRequest &) {
+        return jsonReply({{"episodes", episodes}});
+    });
+}
+
+// The activity of the members the signed-in member follows, newest first, cut to "limit".
+void installActivityFeed(FakeSite &site, const QJsonArray &items)
+{
+    site.setHandler("GET", "/api/feed.php", [items](const RecordedRequest &r) {
+        if (!r.hasHeader("Authorization"))
+            return FakeReply::json(R"({"ok":false,"error":"Sign in required"})", 401);
+        const qsizetype limit = std::max(1, r.query.value("limit", "20").toInt());
+        QJsonArray slice;
+        for (qsizetype i = 0; i < std::min(items.size(), limit); ++i)
+            slice.append(items.at(i));
+        return jsonReply({{"items", slice}});
+    });
+}
+
 QString nowText()
 {
     return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -863,6 +898,8 @@ void install(FakeSite &site, const QString &dataDir)
     const QJsonArray videos = readObject(dataDir + "/api/videos.php.json").value("videos").toArray();
     installVideos(site, videos);
     installRelated(site, videos);
+    installTrending(site, videos);
+    installActivityFeed(site, readObject(dataDir + "/api/feed.php.json").value("items").toArray());
     installTopics(site, readObject(dataDir + "/api/vazavar/topics.php.json"));
     installTopicPages(site, readObject(dataDir + "/api/vazavar/topic.php.json"),
                       readObject(dataDir + "/samples/topic-pages.json"));

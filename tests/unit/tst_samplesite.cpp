@@ -18,6 +18,7 @@
 #include "GenericOKResponse.h"
 #include "Guest.h"
 #include "GuestDetail.h"
+#include "HomeFeedResponses.h"
 #include "LikeResponse.h"
 #include "LikedIdsResponse.h"
 #include "MediaURL.h"
@@ -139,6 +140,7 @@ private Q_SLOTS:
     void maps();
     void follow();
     void members();
+    void homeFeeds();
     void readsDecode_data();
     void readsDecode();
     void writesDecode();
@@ -177,6 +179,24 @@ void TestSampleSite::members()
     QVERIFY(!topics.topics.isEmpty());
     for (const VazaVarTopic &topic : topics.topics)
         QCOMPARE(topic.handle, "riffwarden");
+}
+
+// The dashboard's five feeds, asked for as the home screen asks: a full dashboard.
+void TestSampleSite::homeFeeds()
+{
+    const auto episodes = fetch<EpisodesHomeFullResponse>("videos.php", {{"page", "1"}, {"limit", "25"}});
+    QCOMPARE(episodes.videos.size(), 25);
+    QVERIFY(episodes.total > 25);
+    const auto trending = fetch<TrendingResponse>("trending.php");
+    QVERIFY(trending.episodes.size() >= 4);
+    QVERIFY(std::is_sorted(trending.episodes.cbegin(), trending.episodes.cend(),
+                           [](const auto &a, const auto &b) { return a.fires > b.fires; }));
+    QVERIFY(
+        !fetch<TopicsHomeResponse>("vazavar/topics.php", {{"page", "1"}, {"limit", "5"}}).topics.isEmpty());
+    QCOMPARE(fetch<PhotosHomeResponse>("photos.php", {{"page", "1"}, {"limit", "6"}}).photos.size(), 6);
+    const auto feed = fetch<ActivityFeedResponse>("feed.php", {{"limit", "5"}}, true);
+    QCOMPARE(feed.items.size(), 5);
+    QCOMPARE(m_site.requests("GET", "/api/feed.php").last().hasHeader("Authorization"), true);
 }
 
 void TestSampleSite::initTestCase()
