@@ -19,24 +19,27 @@ Pressable {
     ringRadius: VmRadius.lg
     Accessible.name: accessibleName
 
-    HoverLift {
-        anchors.fill: parent
-        liftScale: 1.01
-        glowEnabled: true
-        radius: VmRadius.lg
+    // The lift and its shadow follow the card; the title above it is part of the button only.
+    Column {
+        id: column
+        width: hero.width
+        spacing: VmSpacing.md
 
-        Column {
-            id: column
-            width: hero.width
-            spacing: VmSpacing.md
+        Label {
+            text: "Latest Episode"
+            font: VmFont.headline
+            color: VmColor.textSecondary
+        }
 
-            Label {
-                text: "Latest Episode"
-                font: VmFont.headline
-                color: VmColor.textSecondary
-            }
+        HoverLift {
+            width: parent.width
+            height: card.height
+            liftScale: 1.01
+            glowEnabled: true
+            radius: VmRadius.lg
 
             Rectangle {
+                id: card
                 objectName: "heroCard"
                 width: parent.width
                 height: art.height

@@ -11,6 +11,7 @@ import Velmora
 // whose sections appear one by one as their feeds answer.
 Item {
     id: view
+    objectName: "homeView"
     // The app makes the screen's model for this view unless one is given.
     property VelmoraApp app
     property HomeViewModel model: app ? app.makeHomeViewModel(view) : null
@@ -213,15 +214,17 @@ Item {
                         onActivated: view.model.selectContinueWatching(index)
                         onActiveFocusChanged: if (activeFocus) continueStrip.show(tile)
 
-                        HoverLift {
-                            anchors.fill: parent
-                            liftScale: 1.02
-                            glowEnabled: false
-                            radius: VmRadius.sm
-                            Column {
-                                id: tileColumn
+                        // The lift and its shadow follow the picture.
+                        Column {
+                            id: tileColumn
+                            width: 180
+                            spacing: VmSpacing.xs
+                            HoverLift {
                                 width: 180
-                                spacing: VmSpacing.xs
+                                height: 135
+                                liftScale: 1.02
+                                glowEnabled: false
+                                radius: VmRadius.sm
                                 Rectangle {
                                     id: tilePicture
                                     width: 180
@@ -250,16 +253,16 @@ Item {
                                         color: VmColor.accent
                                     }
                                 }
-                                Label {
-                                    width: 180
-                                    text: tile.title
-                                    textFormat: Text.PlainText
-                                    font: VmFont.caption
-                                    color: VmColor.textPrimary
-                                    wrapMode: Text.Wrap
-                                    maximumLineCount: 2
-                                    elide: Text.ElideRight
-                                }
+                            }
+                            Label {
+                                width: 180
+                                text: tile.title
+                                textFormat: Text.PlainText
+                                font: VmFont.caption
+                                color: VmColor.textPrimary
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
                             }
                         }
                     }

@@ -1,0 +1,232 @@
+// Renders the Home tab of the whole window against the sample site, scene by scene, into a
+// folder of PNGs:
+//   velmora-home-screenshot OUTDIR
+// signed-in (the full dashboard with a watch history), signed-out (no history), loading, error,
+// and concert-guide (the site page in the dashboard's place, before "Back to Home"). Fails on
+// any QML warning, on a section missing, and on a text missing, cut short or overlapping.
+#include "AuthStore.h"
+#include "FakeSite.h"
+#include "HomeViewModel.h"
+#include "MainWindowFixture.h"
+#include "RenderSupport.h"
+#include "WatchHistoryStore.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using namespace RenderSupport;
+
+struct Scene
+{
+    const char *name;
+    // Before the window opens: replies to hold or fail, the watch history.
+    std::function<void(MainWindowFixture &)> prepare;
+    bool signedIn = false;
+    // Met once the scene is ready to be taken.
+    std::function<bool(HomeViewModel *)> ready;
+    QStringList expected;
+    // The dashboard's sections shown, and those not shown, by object name.
+    QStringList shown;
+    QStringList hidden;
+    // After the scene is taken: what it leads to, checked.
+    std::function<bool(MainWindowFixture &)> then;
+};
+
+HomeViewModel *homeModel(MainWindowFixture &f)
+{
+    QQuickItem *view = f.find(QStringLiteral("homeView"));
+    return view ? view->property("model").value<HomeViewModel *>() : nullptr;
+}
+
+void recordHistory(MainWindowFixture &f)
+{
+    const QString base = f.site.baseUrl().toString();
+    WatchHistoryStore *history = f.app->watchHistory();
+    const struct
+    {
+        const char *id;
+        const char *title;
+        QString thumbnail;
+        double progress;
+    } entries[] = {
+        {"vid003", "Episode 28: Cinder Choir", base + "/uploads/thumbs/vid003.jpg", 1.0},
+        {"vid-gone", "A special no longer on the site", QStringLiteral("not a web address"), 0.0},
+        {"vid002", "Episode 29: Velvet Static", base + "/uploads/thumbs/vid002.jpg", 0.5},
+    };
+    for (const auto &e : entries) {
+        Video v;
+        v.id = QString::fromLatin1(e.id);
+        v.title = QString::fromLatin1(e.title);
+        v.thumbnailURL = QUrl(e.thumbnail);
+        history->record(v, e.progress);
+    }
+}
+
+const QStringList allSections{"homeHero",        "continueWatchingSection", "recentEpisodesSection",
+                              "trendingSection", "topicsSection",           "followingSection",
+                              "photosSection",   "concertGuideCard",        "statistics"};
+const QStringList dashboardTexts{"Latest Episode",
+                                 "Recent Episodes",
+                                 "From the Vaza Var",
+                                 "Fan Photos",
+                                 "Monthly Concert Guide",
+                                 "Check out upcoming shows and tour dates",
+                                 "New Rock & Metal Releases",
+                                 "Albums dropping this month",
+                                 "Episodes",
+                                 "Topics"};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    preferOffscreen();
+    QGuiApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    prepareRendering();
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velmora-home-screenshot OUTDIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+
+    const auto loaded = [](HomeViewModel *m) {
+        return m->presentation() == HomeViewModel::Dashboard && !m->isLoading();
+    };
+    const QList<Scene> scenes{
+        {"signed-in",
+         recordHistory,
+         true,
+         loaded,
+         dashboardTexts + QStringList{"Continue Watching", "Clear", "Episode 29: Velvet Static",
+                                      "A special no longer on the site", "Most Fired Up"},
+         allSections,
+         {},
+         {}},
+        {"signed-out",
+         {},
+         false,
+         loaded,
+         dashboardTexts,
+         QStringList(allSections).filter(QRegularExpression("^(?!continueWatching|following)")),
+         {"continueWatchingSection", "followingSection"},
+         {}},
+        {"loading",
+         [](MainWindowFixture &f) {
+             f.site.setReply("GET", QStringLiteral("/api/videos.php"), FakeReply::json("{}").held());
+         },
+         false,
+         [](HomeViewModel *m) { return m->presentation() == HomeViewModel::Loading; },
+         {"Loading..."},
+         {},
+         {"homeDashboard"},
+         {}},
+        {"error",
+         [](MainWindowFixture &f) {
+             f.site.setReply("GET", QStringLiteral("/api/videos.php"),
+                             FakeReply::json(R"({"error":"Database unavailable"})", 503));
+         },
+         false,
+         [](HomeViewModel *m) { return m->presentation() == HomeViewModel::Error; },
+         {"Retry"},
+         {},
+         {"homeDashboard"},
+         {}},
+        {"concert-guide",
+         {},
+         false,
+         [](HomeViewModel *m) {
+             if (m->presentation() == HomeViewModel::Dashboard && !m->isLoading())
+                 m->setShowConcertGuide(true);
+             return m->presentation() == HomeViewModel::ConcertGuide;
+         },
+         {"Back to Home", "Monthly Concert Guide"},
+         {},
+         {"homeDashboard"},
+         [](MainWindowFixture &f) {
+             QQuickItem *back = f.find(QStringLiteral("backToHomeButton"));
+             if (!back)
+                 return false;
+             QTest::mouseClick(f.window(), Qt::LeftButton, {},
+                               back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+             return settleUntil([&] { return f.find(QStringLiteral("homeDashboard")) != nullptr; });
+         }},
+    };
+
+    int failures = 0;
+    for (const Scene &scene : scenes) {
+        MainWindowFixture f;
+        f.app->watchHistory()->clear(); // kept in the settings, which every scene shares
+        if (scene.prepare)
+            scene.prepare(f);
+        // Signed in before the dashboard loads: a sign-in later starts no load.
+        if (scene.signedIn) {
+            f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
+                                         QStringLiteral("Mara Stone"),
+                                         QStringLiteral("mara@example.com"),
+                                         {}});
+            settleUntil([&] { return f.app->authStore()->isSignedIn(); });
+        } else {
+            f.auth.report(std::nullopt);
+        }
+        if (!f.open())
+            return 1;
+        QQuickWindow *window = f.window();
+        f.app->windowAppeared(); // the content maps, as after the app's first frame
+        // Large enough for the whole dashboard in one picture, its sideways strips included.
+        window->resize(1800, 2800);
+        settle(300);
+        HomeViewModel *model = homeModel(f);
+        if (!model || !settleUntil([&] { return scene.ready(model); })) {
+            std::fprintf(stderr, "%s: the scene never came\n", scene.name);
+            ++failures;
+            continue;
+        }
+        settle(600); // the pictures
+        const QString path = out.filePath(QString::fromLatin1(scene.name) + QStringLiteral(".png"));
+        if (!window->grabWindow().save(path)) {
+            std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+            ++failures;
+        }
+        for (const QString &problem : sceneProblems(window->contentItem(), scene.expected)) {
+            std::fprintf(stderr, "%s: %s\n", scene.name, qPrintable(problem));
+            ++failures;
+        }
+        for (const QString &name : scene.shown)
+            if (!f.find(name)) {
+                std::fprintf(stderr, "%s: %s is not shown\n", scene.name, qPrintable(name));
+                ++failures;
+            }
+        for (const QString &name : scene.hidden)
+            if (f.find(name)) {
+                std::fprintf(stderr, "%s: %s is shown\n", scene.name, qPrintable(name));
+                ++failures;
+            }
+        if (scene.then && !scene.then(f)) {
+            std::fprintf(stderr, "%s: what follows the scene failed\n", scene.name);
+            ++failures;
+        }
+        f.site.releaseHeld();
+        settle(100);
+    }
+
+    if (qmlWarningCount() > 0) {
+        std::fprintf(stderr, "%d QML warning(s)\n", qmlWarningCount());
+        ++failures;
+    }
+    std::printf("saved the scenes in %s\n", qPrintable(out.path()));
+    return failures == 0 ? 0 : 1;
+}
