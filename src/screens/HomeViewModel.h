@@ -233,6 +233,5 @@ private:
 
     // A load applies its replies only while its generation is the latest and the view is there.
     quint64 m_generation = 0;
-    int m_runningLoads = 0;
     bool m_retired = false;
 };

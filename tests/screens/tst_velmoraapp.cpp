@@ -41,6 +41,7 @@ private Q_SLOTS:
     void replyThreadsUseTheAppsClientAndSite();
     void gridLoadsOutliveTheView_data();
     void gridLoadsOutliveTheView();
+    void homeChoicesReachTheNavigation();
     void updateLeavingIdleClosesSettings();
     void windowAppearedStartsUpdateCheckAndContentMaps();
     void failedUpdateOfTheLastRunIsShownAtStart();
@@ -250,6 +251,26 @@ void TestVelmoraApp::gridLoadsOutliveTheView()
         QTest::qWait(50);
         QCOMPARE(app->content()->currentEpisodeCount(), 0);
     }
+}
+
+void TestVelmoraApp::homeChoicesReachTheNavigation()
+{
+    auto app = makeApp();
+    auto view = std::make_unique<QObject>();
+    QPointer<HomeViewModel> model = app->makeHomeViewModel(view.get());
+    model->loadDashboard();
+    QTRY_VERIFY(!model->isLoading());
+    QVERIFY(model->showsHero() && model->showsTopics());
+
+    model->selectHero();
+    QCOMPARE(app->content()->selectedVideoId(), model->latestEpisodes().first().id);
+    model->viewAll(SidebarTab::photos);
+    QCOMPARE(app->content()->tab(), SidebarTab::photos);
+    model->selectTopic(0);
+    QCOMPARE(app->content()->selectedTopicId(), model->recentTopics().first().id);
+
+    view.reset();
+    QTRY_VERIFY(!model);
 }
 
 void TestVelmoraApp::updateLeavingIdleClosesSettings()
