@@ -1,9 +1,12 @@
 // Renders the Home tab of the whole window against the sample site, scene by scene, into a
 // folder of PNGs:
 //   velmora-home-screenshot OUTDIR
+//   velmora-home-screenshot --time RUNS
 // signed-in (the full dashboard with a watch history), signed-out (no history), loading, error,
 // and concert-guide (the site page in the dashboard's place, before "Back to Home"). Fails on
 // any QML warning, on a section missing, and on a text missing, cut short or overlapping.
+// "--time" prints the time from opening the window, signed in, to the first frame of the full
+// dashboard (every section shown), for each of RUNS fresh windows, and their median.
 #include "AuthStore.h"
 #include "FakeSite.h"
 #include "HomeViewModel.h"
@@ -12,6 +15,7 @@
 #include "WatchHistoryStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -19,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -86,6 +91,51 @@ const QStringList dashboardTexts{"Latest Episode",
                                  "Episodes",
                                  "Topics"};
 
+void signIn(MainWindowFixture &f)
+{
+    f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
+                                 QStringLiteral("Mara Stone"),
+                                 QStringLiteral("mara@example.com"),
+                                 {}});
+    settleUntil([&] { return f.app->authStore()->isSignedIn(); });
+}
+
+int timeFullDashboard(int runs)
+{
+    QList<qint64> times;
+    for (int run = 0; run < runs; ++run) {
+        MainWindowFixture f;
+        recordHistory(f);
+        signIn(f);
+        QElapsedTimer clock;
+        clock.start();
+        if (!f.open())
+            return 1;
+        f.window()->resize(1400, 900);
+        const auto full = [&] {
+            for (const QString &name : allSections)
+                if (!f.find(name))
+                    return false;
+            return true;
+        };
+        if (!QTest::qWaitFor(full, 10000)) {
+            std::fprintf(stderr, "run %d: the dashboard never filled\n", run + 1);
+            return 1;
+        }
+        bool drawn = false;
+        QObject::connect(f.window(), &QQuickWindow::frameSwapped, f.window(), [&] { drawn = true; });
+        f.window()->update();
+        QTest::qWaitFor([&] { return drawn; }, 2000);
+        times << clock.elapsed();
+        std::printf("run %d: %lld ms\n", run + 1, static_cast<long long>(times.last()));
+        f.app->watchHistory()->clear();
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("first full dashboard: median %lld ms of %d runs\n",
+                static_cast<long long>(times.at(times.size() / 2)), runs);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -96,8 +146,10 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     prepareRendering();
+    if (argc == 3 && QByteArray(argv[1]) == "--time")
+        return timeFullDashboard(QByteArray(argv[2]).toInt());
     if (argc != 2) {
-        std::fprintf(stderr, "usage: velmora-home-screenshot OUTDIR\n");
+        std::fprintf(stderr, "usage: velmora-home-screenshot OUTDIR | --time RUNS\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
