@@ -43,6 +43,15 @@ SplitView {
         }
     }
 
+    // Home, the screen shown at start, is built once the window has shown its first frame,
+    // which then costs no more than the shell's.
+    property bool firstFrameShown: false
+    Connections {
+        target: root.Window.window
+        enabled: !root.firstFrameShown
+        function onFrameSwapped() { root.firstFrameShown = true }
+    }
+
     function focusFirstControl(loader) {
         if (loader.Window.activeFocusItem !== loader)
             return
@@ -182,7 +191,8 @@ SplitView {
             id: tabLoader
             // Screens load by address, so the start-up does not compile them.
             readonly property int tab: root.content.selectedTab
-            readonly property string screenFile: tab === SidebarTabInfo.episodes ? "EpisodesView.qml"
+            readonly property string screenFile: tab === SidebarTabInfo.home ? "HomeView.qml"
+                                               : tab === SidebarTabInfo.episodes ? "EpisodesView.qml"
                                                : tab === SidebarTabInfo.vazavar ? "VazaVarView.qml"
                                                : tab === SidebarTabInfo.messages ? "MessagesView.qml"
                                                : tab === SidebarTabInfo.notifications ? "NotificationsView.qml"
@@ -193,12 +203,21 @@ SplitView {
                                                : tab === SidebarTabInfo.search ? "SearchView.qml"
                                                : tab === SidebarTabInfo.photos ? "PhotosView.qml" : ""
             function show() {
-                if (screenFile !== "")
+                if (screenFile === "HomeView.qml" && !root.firstFrameShown)
+                    source = ""
+                else if (screenFile !== "")
                     setSource(screenFile, { app: root.app })
                 else
                     sourceComponent = placeholderScreen
             }
             onScreenFileChanged: show()
+            Connections {
+                target: root
+                function onFirstFrameShownChanged() {
+                    if (tabLoader.status === Loader.Null)
+                        tabLoader.show()
+                }
+            }
             // The site pages lead back to Home.
             Connections {
                 target: tabLoader.item

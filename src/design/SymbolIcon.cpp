@@ -94,6 +94,10 @@ const QHash<QString, QString> &table()
         {QStringLiteral("arrow.up.right.square"), QStringLiteral("window-new")},
         {QStringLiteral("waveform"), QStringLiteral("audio-volume-high")},
         {QStringLiteral("radio"), QStringLiteral("radio")},
+        // The home dashboard.
+        {QStringLiteral("play.fill"), QStringLiteral("media-playback-start")},
+        {QStringLiteral("text.bubble"), QStringLiteral("view-conversation-balloon")},
+        {QStringLiteral("circle"), QStringLiteral("draw-circle")},
     };
     return names;
 }

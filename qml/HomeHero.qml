@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import Velmora
+
+// The newest episode, large: its title over the artwork, the views and fires under it. The
+// whole block, its title included, is one button that opens the episode.
+Pressable {
+    id: hero
+
+    property string title
+    property string description
+    property url thumbnail
+    property string viewsText
+    property string firesText
+    property string accessibleName
+
+    implicitHeight: column.implicitHeight
+    ringRadius: VmRadius.lg
+    Accessible.name: accessibleName
+
+    // The lift and its shadow follow the card; the title above it is part of the button only.
+    Column {
+        id: column
+        width: hero.width
+        spacing: VmSpacing.md
+
+        Label {
+            text: "Latest Episode"
+            font: VmFont.headline
+            color: VmColor.textSecondary
+        }
+
+        HoverLift {
+            width: parent.width
+            height: card.height
+            liftScale: 1.01
+            glowEnabled: true
+            radius: VmRadius.lg
+
+            Rectangle {
+                id: card
+                objectName: "heroCard"
+                width: parent.width
+                height: art.height
+                radius: VmRadius.lg
+                color: VmColor.surface
+                clip: true
+
+                Item {
+                    id: art
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(parent.width, 900)
+                    height: Math.round(width * 9 / 16)
+
+                    // Until the picture is there, and in its place when it fails or is missing.
+                    Rectangle {
+                        anchors.fill: parent
+                        visible: image.status !== Image.Ready
+                        color: VmColor.border
+                        Spinner {
+                            anchors.centerIn: parent
+                            width: 32
+                            height: 32
+                        }
+                    }
+                    Image {
+                        id: image
+                        anchors.fill: parent
+                        source: hero.thumbnail
+                        asynchronous: true
+                        fillMode: Image.PreserveAspectFit
+                        sourceSize.width: width
+                        sourceSize.height: height
+                    }
+                    // The shade the text stands on: clear down to 35 % of the height, then
+                    // darkening to the card's surface at the bottom.
+                    Rectangle {
+                        y: Math.round(parent.height * 0.35)
+                        width: parent.width
+                        height: parent.height - y
+                        gradient: Gradient {
+                            GradientStop { position: 0; color: "transparent" }
+                            GradientStop { position: 1 / 3; color: "transparent" }
+                            GradientStop {
+                                position: 2 / 3
+                                color: Qt.rgba(VmColor.surface.r, VmColor.surface.g, VmColor.surface.b, 0.8)
+                            }
+                            GradientStop { position: 1; color: VmColor.surface }
+                        }
+                    }
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 72
+                        height: 72
+                        radius: 36
+                        color: Qt.rgba(0, 0, 0, 0.45)
+                        SymbolImage {
+                            anchors.centerIn: parent
+                            // Optically centred: the triangle's weight sits left of its box.
+                            anchors.horizontalCenterOffset: 3
+                            symbol: "play.fill"
+                            size: 32
+                            color: "white"
+                        }
+                    }
+                    Column {
+                        objectName: "heroText"
+                        anchors.bottom: parent.bottom
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: parent.width
+                        padding: VmSpacing.lg
+                        spacing: VmSpacing.xs
+
+                        Label {
+                            objectName: "heroTitle"
+                            width: parent.width - 2 * VmSpacing.lg
+                            horizontalAlignment: Text.AlignHCenter
+                            text: hero.title
+                            textFormat: Text.PlainText
+                            font: VmFont.display
+                            color: "white"
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            objectName: "heroDescription"
+                            visible: hero.description !== ""
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(parent.width - 2 * VmSpacing.lg, 600)
+                            horizontalAlignment: Text.AlignHCenter
+                            text: hero.description
+                            textFormat: Text.PlainText
+                            font: VmFont.caption
+                            color: Qt.rgba(1, 1, 1, 0.8)
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                        }
+                        Row {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            spacing: VmSpacing.lg
+                            Stat { symbol: "eye"; text: hero.viewsText; objectName: "heroViews" }
+                            Stat { symbol: "flame"; text: hero.firesText; objectName: "heroFires" }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    component Stat: Row {
+        id: stat
+        property string symbol
+        property string text
+        spacing: VmSpacing.xs
+        SymbolImage {
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: stat.symbol
+            size: 11
+            color: Qt.rgba(1, 1, 1, 0.65)
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: stat.text
+            font: VmFont.caption
+            color: Qt.rgba(1, 1, 1, 0.65)
+        }
+    }
+}

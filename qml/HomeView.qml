@@ -1,0 +1,784 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Velmora
+
+// The Home tab: the dashboard of the newest episode, the member's watch history, recent and
+// trending episodes, forum topics, followed members' activity, fan photos, the two site pages
+// and the site's figures. One of five things shows: a site page opened from its card, "Loading..."
+// until the first episodes arrive, the error of the episodes feed with "Retry", or the dashboard,
+// whose sections appear one by one as their feeds answer.
+Item {
+    id: view
+    objectName: "homeView"
+    // The app makes the screen's model for this view unless one is given.
+    property VelmoraApp app
+    property HomeViewModel model: app ? app.makeHomeViewModel(view) : null
+    readonly property string title: "Velmora"
+    readonly property int presentation: model ? model.presentation : HomeViewModel.Loading
+
+    Component.onCompleted: if (model) model.loadDashboard()
+
+    Binding {
+        target: view.model
+        property: "contentWidth"
+        value: view.width
+        when: view.model !== null
+    }
+
+    // A site page takes the dashboard's place; the dashboard stays as it was underneath, its
+    // loads still running. From the keyboard the focus goes into the page and, on its way back,
+    // to the card that opened it.
+    property Item pageCard: null
+    function openPage(card, concertGuide) {
+        pageCard = card.activeFocus ? card : null
+        if (concertGuide)
+            model.showConcertGuide = true
+        else
+            model.showNewReleases = true
+    }
+    function closePage() {
+        const card = page.activeFocus ? pageCard : null
+        model.showConcertGuide = false
+        model.showNewReleases = false
+        if (card)
+            card.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // Keeps the control the keyboard reaches in view.
+    function reveal(item) {
+        const top = item.mapToItem(dashboard.contentItem, 0, 0).y - VmSpacing.md
+        const bottom = top + item.height + 2 * VmSpacing.md
+        if (top < dashboard.contentY)
+            dashboard.contentY = Math.max(0, top)
+        else if (bottom > dashboard.contentY + dashboard.height)
+            dashboard.contentY = Math.max(0, Math.min(bottom - dashboard.height,
+                                                      dashboard.contentHeight - dashboard.height))
+    }
+    Connections {
+        target: view.Window.window
+        function onActiveFocusItemChanged() {
+            const item = view.Window.activeFocusItem
+            for (let p = item; p; p = p.parent) {
+                if (p === dashboard.contentItem) {
+                    view.reveal(item)
+                    return
+                }
+            }
+        }
+    }
+
+    Loader {
+        id: page
+        objectName: "homePage"
+        anchors.fill: parent
+        readonly property string file: view.presentation === HomeViewModel.ConcertGuide ? "ConcertGuideView.qml"
+                                     : view.presentation === HomeViewModel.NewReleases ? "NewReleasesView.qml" : ""
+        // Loaded by address, so the start-up does not compile the pages.
+        onFileChanged: {
+            if (file !== "")
+                setSource(file, { app: view.app })
+            else
+                source = ""
+        }
+        onLoaded: {
+            if (view.pageCard === null)
+                return
+            const next = item.nextItemInFocusChain(true)
+            for (let p = next; p; p = p.parent) {
+                if (p === item) {
+                    next.forceActiveFocus(Qt.TabFocusReason)
+                    return
+                }
+            }
+        }
+        Connections {
+            target: page.item
+            ignoreUnknownSignals: true
+            function onBack() { view.closePage() }
+        }
+    }
+
+    Column {
+        objectName: "homeLoading"
+        visible: view.presentation === HomeViewModel.Loading
+        anchors.centerIn: parent
+        spacing: VmSpacing.md
+        Spinner {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 32
+            height: 32
+        }
+        Label {
+            text: "Loading..."
+            font: VmFont.body
+            color: VmColor.textSecondary
+        }
+    }
+
+    Column {
+        objectName: "homeError"
+        visible: view.presentation === HomeViewModel.Error
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
+        spacing: VmSpacing.md
+        SymbolImage {
+            anchors.horizontalCenter: parent.horizontalCenter
+            symbol: "exclamationmark.triangle"
+            size: 40
+            color: VmColor.textTertiary
+        }
+        Label {
+            objectName: "homeErrorMessage"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: view.model ? view.model.errorMessage : ""
+            font: VmFont.body
+            color: VmColor.textSecondary
+        }
+        PushButton {
+            objectName: "retryButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Retry"
+            palette.button: VmColor.accent
+            palette.buttonText: VmColor.background
+            onClicked: view.model.retry()
+        }
+    }
+
+    Flickable {
+        id: dashboard
+        objectName: "homeDashboard"
+        visible: view.presentation === HomeViewModel.Dashboard && view.model !== null
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: stack.implicitHeight + 2 * VmSpacing.xl
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {}
+
+        // This file's ids, read inside components, are unqualified names to qmllint 6.4.
+        // qmllint disable unqualified
+        Column {
+            id: stack
+            x: VmSpacing.xl
+            y: VmSpacing.xl
+            width: dashboard.width - 2 * VmSpacing.xl
+            spacing: VmSpacing.xxl
+
+            HomeHero {
+                objectName: "homeHero"
+                visible: view.model.showsHero
+                width: stack.width
+                title: view.model.heroTitle
+                description: view.model.heroDescription
+                thumbnail: view.model.heroThumbnail
+                viewsText: view.model.heroViewsText
+                firesText: view.model.heroFiresText
+                accessibleName: view.model.heroAccessibleName
+                onActivated: view.model.selectHero()
+            }
+
+            Column {
+                objectName: "continueWatchingSection"
+                visible: view.model.showsContinueWatching
+                width: stack.width
+                spacing: VmSpacing.md
+                HomeSectionHeader {
+                    width: parent.width
+                    title: "Continue Watching"
+                    actionText: "Clear"
+                    actionName: "Clear Continue Watching"
+                    actionColor: VmColor.textTertiary
+                    onAction: view.model.clearHistory()
+                }
+                Strip {
+                    id: continueStrip
+                    spacing: VmSpacing.md
+                    model: view.model.continueWatching
+                    delegate: Pressable {
+                        id: tile
+                        objectName: "continueWatchingTile"
+                        required property int index
+                        required property string title
+                        required property url thumbnail
+                        required property real progress
+                        required property string accessibleName
+                        width: 180
+                        height: tileColumn.implicitHeight
+                        ringRadius: VmRadius.sm
+                        Accessible.name: accessibleName
+                        onActivated: view.model.selectContinueWatching(index)
+                        onActiveFocusChanged: if (activeFocus) continueStrip.show(tile)
+
+                        // The lift and its shadow follow the picture.
+                        Column {
+                            id: tileColumn
+                            width: 180
+                            spacing: VmSpacing.xs
+                            HoverLift {
+                                width: 180
+                                height: 135
+                                liftScale: 1.02
+                                glowEnabled: false
+                                radius: VmRadius.sm
+                                Rectangle {
+                                    id: tilePicture
+                                    width: 180
+                                    height: 135
+                                    radius: VmRadius.sm
+                                    color: VmColor.border
+                                    clip: true
+                                    Image {
+                                        anchors.fill: parent
+                                        source: tile.thumbnail
+                                        asynchronous: true
+                                        fillMode: Image.PreserveAspectCrop
+                                        sourceSize.width: width
+                                        sourceSize.height: height
+                                        visible: status === Image.Ready
+                                    }
+                                    // Drawn as far as the watched fraction reaches; the picture
+                                    // cuts off whatever lies past its edge.
+                                    Rectangle {
+                                        objectName: "progressBar"
+                                        visible: tile.progress > 0
+                                        anchors.left: parent.left
+                                        anchors.bottom: parent.bottom
+                                        height: 3
+                                        width: view.model.progressBarWidth(tilePicture.width, tile.progress)
+                                        color: VmColor.accent
+                                    }
+                                }
+                            }
+                            Label {
+                                width: 180
+                                text: tile.title
+                                textFormat: Text.PlainText
+                                font: VmFont.caption
+                                color: VmColor.textPrimary
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                            }
+                        }
+                    }
+                }
+            }
+
+            Column {
+                objectName: "recentEpisodesSection"
+                visible: view.model.showsRecentEpisodes
+                width: stack.width
+                spacing: VmSpacing.md
+                HomeSectionHeader {
+                    width: parent.width
+                    title: "Recent Episodes"
+                    actionText: "View All"
+                    actionName: "View All Episodes"
+                    onAction: view.model.viewAll(SidebarTabInfo.episodes)
+                }
+                Grid {
+                    id: recentGrid
+                    objectName: "recentGrid"
+                    columns: view.model.columns
+                    columnSpacing: VmSpacing.lg
+                    rowSpacing: VmSpacing.lg
+                    readonly property real cardWidth: Math.floor((stack.width - (columns - 1) * columnSpacing) / columns)
+                    Repeater {
+                        model: view.model.recentEpisodes
+                        delegate: Item {
+                            id: cell
+                            required property int index
+                            required property string title
+                            required property url thumbnail
+                            required property real progress
+                            required property string bandName
+                            required property string guestText
+                            required property string viewCountText
+                            required property string likeCountText
+                            required property string accessibleText
+                            width: recentGrid.cardWidth
+                            height: card.implicitHeight
+
+                            function open() {
+                                view.model.selectRecentEpisode(cell.index)
+                            }
+                            function openMenu(fromKeyboard) {
+                                recentMenu.link = view.model.recentEpisodeLink(cell.index)
+                                if (fromKeyboard) {
+                                    recentMenu.popup(card, VmSpacing.xl, VmSpacing.xl)
+                                    recentMenu.currentIndex = 0
+                                } else {
+                                    recentMenu.popup()
+                                }
+                            }
+
+                            EpisodeCard {
+                                id: card
+                                objectName: "recentEpisodeCard"
+                                width: parent.width
+                                activeFocusOnTab: true
+                                Accessible.onPressAction: cell.open()
+                                Keys.onSpacePressed: cell.open()
+                                Keys.onReturnPressed: cell.open()
+                                Keys.onEnterPressed: cell.open()
+                                Keys.onMenuPressed: cell.openMenu(true)
+                                Keys.onPressed: event => {
+                                    if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                                        cell.openMenu(true)
+                                        event.accepted = true
+                                    }
+                                }
+                                title: cell.title
+                                thumbnail: cell.thumbnail
+                                progress: cell.progress
+                                bandName: cell.bandName
+                                guestText: cell.guestText
+                                viewCountText: cell.viewCountText
+                                likeCountText: cell.likeCountText
+                                accessibleText: cell.accessibleText
+                                FocusRing {
+                                    shown: card.activeFocus
+                                    ownerRadius: VmRadius.md
+                                }
+                            }
+                            MouseArea {
+                                anchors.fill: card
+                                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                                cursorShape: Qt.PointingHandCursor
+                                onClicked: mouse => {
+                                    if (mouse.button === Qt.RightButton)
+                                        cell.openMenu(false)
+                                    else
+                                        cell.open()
+                                }
+                            }
+                        }
+                    }
+                }
+                // One menu serves every card, given the card's link as it opens.
+                ShareMenu {
+                    id: recentMenu
+                    objectName: "recentEpisodeMenu"
+                }
+            }
+
+            Column {
+                objectName: "trendingSection"
+                visible: view.model.showsTrending
+                width: stack.width
+                spacing: VmSpacing.md
+                HomeSectionHeader {
+                    width: parent.width
+                    title: "Most Fired Up"
+                }
+                Strip {
+                    spacing: VmSpacing.md
+                    model: view.model.trending
+                    delegate: Column {
+                        id: trendingItem
+                        objectName: "trendingItem"
+                        required property string title
+                        required property url thumbnail
+                        required property string firesText
+                        width: 160
+                        spacing: VmSpacing.xs
+                        Rectangle {
+                            objectName: "trendingPicture"
+                            visible: String(trendingItem.thumbnail) !== ""
+                            width: 160
+                            height: 120
+                            radius: VmRadius.sm
+                            color: VmColor.border
+                            clip: true
+                            Image {
+                                anchors.fill: parent
+                                source: trendingItem.thumbnail
+                                asynchronous: true
+                                fillMode: Image.PreserveAspectCrop
+                                sourceSize.width: width
+                                sourceSize.height: height
+                                visible: status === Image.Ready
+                            }
+                        }
+                        Label {
+                            width: 160
+                            text: trendingItem.title
+                            textFormat: Text.PlainText
+                            font: VmFont.caption
+                            color: VmColor.textPrimary
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                        }
+                        Row {
+                            spacing: VmSpacing.xs
+                            SymbolImage {
+                                anchors.verticalCenter: parent.verticalCenter
+                                symbol: "flame.fill"
+                                size: 10
+                                color: VmColor.accent
+                            }
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: trendingItem.firesText
+                                font: VmFont.caption
+                                color: VmColor.accent
+                            }
+                        }
+                    }
+                }
+            }
+
+            Column {
+                objectName: "topicsSection"
+                visible: view.model.showsTopics
+                width: stack.width
+                spacing: VmSpacing.md
+                HomeSectionHeader {
+                    width: parent.width
+                    title: "From the Vaza Var"
+                    actionText: "View All"
+                    actionName: "View All Topics"
+                    onAction: view.model.viewAll(SidebarTabInfo.vazavar)
+                }
+                Column {
+                    id: topicList
+                    width: parent.width
+                    Repeater {
+                        model: view.model.topics
+                        delegate: Column {
+                            id: topic
+                            required property int index
+                            required property string title
+                            required property string category
+                            required property string authorName
+                            required property real commentCount
+                            required property real voteScore
+                            required property bool hasDivider
+                            required property string accessibleName
+                            width: topicList.width
+
+                            Pressable {
+                                objectName: "topicRow"
+                                width: parent.width
+                                height: topicContent.implicitHeight + 2 * VmSpacing.sm
+                                ringRadius: VmRadius.sm
+                                Accessible.name: topic.accessibleName
+                                onActivated: view.model.selectTopic(topic.index)
+                                HoverRow {
+                                    anchors.fill: parent
+                                    RowLayout {
+                                        id: topicContent
+                                        y: VmSpacing.sm
+                                        width: parent.width
+                                        spacing: VmSpacing.md
+                                        Rectangle {
+                                            objectName: "categoryDot"
+                                            visible: topic.category !== ""
+                                            Layout.preferredWidth: 8
+                                            Layout.preferredHeight: 8
+                                            radius: 4
+                                            color: VmColor.categoryColor(topic.category)
+                                        }
+                                        Column {
+                                            Layout.fillWidth: true
+                                            spacing: 2
+                                            Label {
+                                                width: parent.width
+                                                text: topic.title
+                                                textFormat: Text.PlainText
+                                                font: VmFont.bodyMedium
+                                                color: VmColor.textPrimary
+                                                elide: Text.ElideRight
+                                                maximumLineCount: 1
+                                            }
+                                            Row {
+                                                spacing: VmSpacing.sm
+                                                Label {
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    text: topic.authorName
+                                                    textFormat: Text.PlainText
+                                                    font: VmFont.caption
+                                                    color: VmColor.textSecondary
+                                                }
+                                                Figure {
+                                                    symbol: "bubble.right"
+                                                    text: topic.commentCount.toFixed(0)
+                                                    tint: VmColor.textTertiary
+                                                }
+                                                Figure {
+                                                    objectName: "voteScore"
+                                                    symbol: "arrow.up"
+                                                    text: topic.voteScore.toFixed(0)
+                                                    tint: topic.voteScore > 0 ? VmColor.accent : VmColor.textTertiary
+                                                }
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                            Rectangle {
+                                objectName: "topicDivider"
+                                visible: topic.hasDivider
+                                width: parent.width
+                                height: 1
+                                color: VmColor.border
+                            }
+                        }
+                    }
+                }
+            }
+
+            Column {
+                objectName: "followingSection"
+                visible: view.model.showsFollowing
+                width: stack.width
+                spacing: VmSpacing.md
+                HomeSectionHeader {
+                    width: parent.width
+                    title: "Following"
+                }
+                Column {
+                    id: activityList
+                    width: parent.width
+                    Repeater {
+                        model: view.model.activity
+                        delegate: Column {
+                            id: activity
+                            objectName: "activityRow"
+                            required property string symbol
+                            required property string summary
+                            required property string actorName
+                            required property string timeAgo
+                            required property bool hasDivider
+                            width: activityList.width
+                            RowLayout {
+                                width: parent.width
+                                height: implicitHeight + 2 * VmSpacing.sm
+                                spacing: VmSpacing.sm
+                                Item {
+                                    Layout.preferredWidth: 20
+                                    Layout.preferredHeight: 12
+                                    SymbolImage {
+                                        objectName: "activitySymbol"
+                                        anchors.centerIn: parent
+                                        symbol: activity.symbol
+                                        size: 12
+                                        color: VmColor.accent
+                                    }
+                                }
+                                Column {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Label {
+                                        width: parent.width
+                                        text: activity.summary
+                                        textFormat: Text.PlainText
+                                        font: VmFont.bodyMedium
+                                        color: VmColor.textPrimary
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                    }
+                                    Label {
+                                        width: parent.width
+                                        text: activity.actorName
+                                        textFormat: Text.PlainText
+                                        font: VmFont.caption
+                                        color: VmColor.textTertiary
+                                        elide: Text.ElideRight
+                                    }
+                                }
+                                Label {
+                                    text: activity.timeAgo
+                                    textFormat: Text.PlainText
+                                    font.family: VmFont.systemFamily
+                                    font.pixelSize: 10
+                                    color: VmColor.textTertiary
+                                }
+                            }
+                            Rectangle {
+                                visible: activity.hasDivider
+                                width: parent.width
+                                height: 1
+                                color: VmColor.border
+                            }
+                        }
+                    }
+                }
+            }
+
+            Column {
+                objectName: "photosSection"
+                visible: view.model.showsPhotos
+                width: stack.width
+                spacing: VmSpacing.md
+                HomeSectionHeader {
+                    width: parent.width
+                    title: "Fan Photos"
+                    actionText: "View All"
+                    actionName: "View All Fan Photos"
+                    onAction: view.model.viewAll(SidebarTabInfo.photos)
+                }
+                Strip {
+                    spacing: VmSpacing.sm
+                    model: view.model.photos
+                    delegate: Rectangle {
+                        id: photo
+                        objectName: "photoThumbnail"
+                        required property url thumbnail
+                        width: 120
+                        height: 120
+                        radius: VmRadius.sm
+                        color: VmColor.border
+                        clip: true
+                        Image {
+                            anchors.fill: parent
+                            source: photo.thumbnail
+                            asynchronous: true
+                            fillMode: Image.PreserveAspectCrop
+                            sourceSize.width: width
+                            sourceSize.height: height
+                            visible: status === Image.Ready
+                        }
+                    }
+                }
+            }
+
+            RowLayout {
+                width: stack.width
+                spacing: VmSpacing.md
+                HomeFeatureCard {
+                    id: concertCard
+                    objectName: "concertGuideCard"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    symbol: "music.mic"
+                    text: "Monthly Concert Guide"
+                    subtitle: "Check out upcoming shows and tour dates"
+                    onClicked: view.openPage(concertCard, true)
+                }
+                HomeFeatureCard {
+                    id: releasesCard
+                    objectName: "newReleasesCard"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    symbol: "music.note.list"
+                    text: "New Rock & Metal Releases"
+                    subtitle: "Albums dropping this month"
+                    onClicked: view.openPage(releasesCard, false)
+                }
+            }
+
+            Rectangle {
+                objectName: "statistics"
+                width: stack.width
+                height: figures.implicitHeight + 2 * VmSpacing.lg
+                radius: VmRadius.md
+                color: VmColor.surface
+                Row {
+                    id: figures
+                    anchors.centerIn: parent
+                    spacing: VmSpacing.xl
+                    Statistic { objectName: "episodesFigure"; value: view.model.episodesFigure; label: "Episodes" }
+                    StatisticDivider {}
+                    Statistic { objectName: "photosFigure"; value: view.model.photosFigure; label: "Fan Photos" }
+                    StatisticDivider {}
+                    Statistic { objectName: "topicsFigure"; value: view.model.topicsFigure; label: "Topics" }
+                }
+            }
+        }
+        // qmllint enable unqualified
+    }
+
+    // A row of tiles that scrolls sideways, without a scroll bar; a tile the keyboard reaches
+    // is brought into view with `show`. It reaches a few pixels past its column on each side,
+    // so hover lifts and focus rings are not cut, with its tiles still aligned to the column.
+    component Strip: Flickable {
+        id: strip
+        property alias model: repeater.model
+        property alias delegate: repeater.delegate
+        property alias spacing: stripRow.spacing
+        readonly property real room: 4
+
+        function show(item) {
+            const left = item.mapToItem(stripRow, 0, 0).x - room
+            const right = left + item.width + 2 * room
+            if (left < contentX)
+                contentX = Math.max(0, left)
+            else if (right > contentX + width)
+                contentX = Math.min(right - width, contentWidth - width)
+        }
+
+        x: -room
+        width: parent ? parent.width + 2 * room : 0
+        height: stripRow.implicitHeight
+        contentWidth: stripRow.implicitWidth
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        Row {
+            id: stripRow
+            padding: strip.room
+            Repeater {
+                id: repeater
+            }
+        }
+    }
+
+    component Figure: Row {
+        id: figure
+        property string symbol
+        property string text
+        property color tint
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        spacing: 3
+        SymbolImage {
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: figure.symbol
+            size: 10
+            color: figure.tint
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: figure.text
+            font: VmFont.caption
+            color: figure.tint
+        }
+    }
+
+    component Statistic: Column {
+        id: statistic
+        property string value
+        property string label
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        spacing: VmSpacing.xs
+        Label {
+            objectName: "figureValue"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: statistic.value
+            font.family: VmFont.systemFamily
+            font.pixelSize: 22
+            font.bold: true
+            color: VmColor.accent
+        }
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: statistic.label
+            font: VmFont.caption
+            color: VmColor.textTertiary
+        }
+    }
+
+    component StatisticDivider: Rectangle {
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        width: 1
+        height: 30
+        color: VmColor.border
+    }
+}

@@ -1,0 +1,330 @@
+// The Home tab in the app's window against the sample site: the window opens on it, its hero,
+// tiles and cards open episodes, its "View All" buttons switch tabs, the feature cards swap the
+// site pages in and out without stopping a load, and all of it works from the keyboard.
+#include "AuthStore.h"
+#include "FakeSite.h"
+#include "HomeViewModel.h"
+#include "MainWindowFixture.h"
+#include "SidebarTab.h"
+#include "VelmoraApp.h"
+#include "WatchHistoryStore.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+
+namespace {
+
+QString nameOf(QQuickItem *item)
+{
+    QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+struct Window : MainWindowFixture
+{
+    // Opens the window, nobody signed in, and waits for the whole dashboard.
+    bool show()
+    {
+        app->watchHistory()->clear(); // kept in the settings, which every test shares
+        if (!open())
+            return false;
+        auth.report(std::nullopt);
+        window()->resize(1400, 900);
+        return QTest::qWaitFor([&] { return model() && !model()->isLoading() && find("homeHero"); });
+    }
+    ContentViewModel *content() const { return app->content(); }
+    HomeViewModel *model() const
+    {
+        QQuickItem *view = find("homeView");
+        return view ? view->property("model").value<HomeViewModel *>() : nullptr;
+    }
+    QQuickItem *focused() const { return window()->activeFocusItem(); }
+    // Every visible item of that name, in the order of the item tree.
+    QList<QQuickItem *> findAll(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        QList<QQuickItem *> queue{window()->contentItem()};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (!item->isVisible())
+                continue;
+            if (item->objectName() == name)
+                found << item;
+            queue.append(item->childItems());
+        }
+        return found;
+    }
+    void key(Qt::Key key) { QTest::keyClick(window(), key); }
+    void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::qWait(50); // the layout of a section just shown, as a frame would have it
+        QTest::mouseClick(window(), button, Qt::NoModifier,
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+    // Tabs until the focus is on an item of that accessible name; the names passed on the way,
+    // or nothing when it is never reached.
+    QStringList tabTo(const QString &name, int limit = 80)
+    {
+        QStringList passed;
+        for (int i = 0; i < limit; ++i) {
+            key(Qt::Key_Tab);
+            passed << nameOf(focused());
+            if (passed.last() == name)
+                return passed;
+        }
+        return {};
+    }
+};
+
+Video watched(const QString &id, const QString &title)
+{
+    Video v;
+    v.id = id;
+    v.title = title;
+    return v;
+}
+
+} // namespace
+
+class TestHomeView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void opensOnTheDashboard();
+    void heroOpensTheLatestEpisode();
+    void continueWatchingOpensAndClears();
+    void recentCardCopiesItsLink();
+    void viewAllSwitchesTabs_data();
+    void viewAllSwitchesTabs();
+    void featurePageKeepsTheLoadGoing();
+    void errorRetriesToTheDashboard();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void TestHomeView::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    // As when a screen reader runs: the controls then name themselves after their text.
+    QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
+}
+
+void TestHomeView::init()
+{
+    // Any QML warning fails, except the sample site's pictures, which cannot load here.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(R"(\.qml:\d+(:\d+)?: (?!QML QQuickImage: ))")));
+}
+
+void TestHomeView::opensOnTheDashboard()
+{
+    Window w;
+    QVERIFY(w.show());
+    QCOMPARE(w.content()->selectedTab(), int(SidebarTab::home));
+    QCOMPARE(w.content()->route(), ContentViewModel::TabScreen);
+    QCOMPARE(w.window()->title(), QStringLiteral("Velmora"));
+    // The five feeds, each asked once.
+    QCOMPARE(w.site.requestCount("GET", "/api/videos.php"), 1);
+    QCOMPARE(w.site.requestCount("GET", "/api/vazavar/topics.php"), 1);
+    QCOMPARE(w.site.requestCount("GET", "/api/photos.php"), 1);
+    QCOMPARE(nameOf(w.find("homeHero")),
+             QStringLiteral("Latest episode: Episode 30: Iron Fog & Rust Saints"));
+    QVERIFY(w.find("recentEpisodeCard"));
+    QVERIFY(w.find("topicRow"));
+    QVERIFY(!w.find("continueWatchingSection")); // no history
+    QVERIFY(!w.find("homeLoading"));
+
+    // Every control of the dashboard is reached with Tab and named, in reading order.
+    const QStringList passed = w.tabTo("New Rock & Metal Releases");
+    QVERIFY2(!passed.isEmpty(), "the last feature card is never reached");
+    const int hero = int(passed.indexOf("Latest episode: Episode 30: Iron Fog & Rust Saints"));
+    QVERIFY2(hero >= 0, qPrintable(passed.join(" | ")));
+    const QStringList dashboard = passed.mid(hero);
+    QVERIFY2(!dashboard.contains(QString()), qPrintable(dashboard.join(" | ")));
+    qsizetype at = 0;
+    for (const char *name : {"View All Episodes", "Episode 29: Velvet Static", "View All Topics",
+                             "View All Fan Photos", "Monthly Concert Guide"}) {
+        const qsizetype next = dashboard.indexOf(
+            QRegularExpression(QRegularExpression::escape(QString::fromUtf8(name)) + ".*"), at);
+        QVERIFY2(next > at, qPrintable(QString::fromUtf8(name) +
+                                       " missing or out of order in: " + dashboard.join(" | ")));
+        at = next;
+    }
+    // The controls below the first screenful were scrolled into view as they were reached.
+    QQuickItem *card = w.focused();
+    const QPointF inWindow = card->mapToScene(QPointF(0, card->height()));
+    QVERIFY2(inWindow.y() <= w.window()->height(), qPrintable(QString::number(inWindow.y())));
+}
+
+void TestHomeView::heroOpensTheLatestEpisode()
+{
+    Window w;
+    QVERIFY(w.show());
+    w.click(w.find("homeHero"));
+    QTRY_COMPARE(w.content()->route(), ContentViewModel::Player);
+    QCOMPARE(w.content()->selectedVideoId(), std::optional<QString>("vid001"));
+
+    // Back home: a fresh dashboard; from the keyboard, Return opens the episode too.
+    w.content()->closeVideo();
+    QTRY_VERIFY(w.find("homeHero"));
+    QVERIFY(!w.tabTo("Latest episode: Episode 30: Iron Fog & Rust Saints").isEmpty());
+    w.key(Qt::Key_Return);
+    QTRY_COMPARE(w.content()->route(), ContentViewModel::Player);
+    QCOMPARE(w.content()->selectedVideoId(), std::optional<QString>("vid001"));
+}
+
+void TestHomeView::continueWatchingOpensAndClears()
+{
+    Window w;
+    QVERIFY(w.show());
+    WatchHistoryStore *history = w.app->watchHistory();
+    history->record(watched("vid-gone", "A special no longer listed"), 0.5);
+    history->record(watched("vid003", "Episode 28: Cinder Choir"), 0.2);
+    QTRY_VERIFY(w.find("continueWatchingSection"));
+
+    // Newest first: the second tile is the entry the feed does not hold, opened from itself.
+    QList<QQuickItem *> tiles = w.findAll("continueWatchingTile");
+    QCOMPARE(tiles.size(), 2);
+    std::sort(tiles.begin(), tiles.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+    QVERIFY(nameOf(tiles[1]).contains("A special no longer listed"));
+    // Half watched: a bar over half the picture.
+    const auto bars = tiles[1]->findChildren<QQuickItem *>("progressBar");
+    QCOMPARE(bars.size(), 1);
+    QCOMPARE(bars[0]->width(), 90.0);
+    w.click(tiles[1]);
+    QTRY_COMPARE(w.content()->route(), ContentViewModel::Player);
+    QCOMPARE(w.content()->selectedVideoId(), std::optional<QString>("vid-gone"));
+
+    w.content()->closeVideo();
+    QTRY_VERIFY(w.find("continueWatchingSection"));
+    QVERIFY(!w.tabTo("Clear Continue Watching").isEmpty());
+    w.key(Qt::Key_Space);
+    QTRY_VERIFY(!w.find("continueWatchingSection"));
+    QVERIFY(history->entries().isEmpty());
+}
+
+void TestHomeView::recentCardCopiesItsLink()
+{
+    Window w;
+    QVERIFY(w.show());
+    QGuiApplication::clipboard()->setText("something else");
+    QVERIFY(!w.tabTo("View All Episodes").isEmpty());
+    w.key(Qt::Key_Tab); // the first recent card, the feed's second episode
+    QVERIFY(nameOf(w.focused()).startsWith("Episode 29: Velvet Static"));
+    w.key(Qt::Key_Menu);
+    QTRY_VERIFY(w.find("recentEpisodeMenu"));
+    QTRY_VERIFY(w.find("copyLinkItem"));
+    w.click(w.find("copyLinkItem"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), w.site.baseUrl().toString() + "/p/vid002");
+
+    // A click opens the card's own episode.
+    QTRY_VERIFY(!w.find("recentEpisodeMenu"));
+    w.click(w.find("recentEpisodeCard"));
+    QTRY_COMPARE(w.content()->route(), ContentViewModel::Player);
+    QCOMPARE(w.content()->selectedVideoId(), std::optional<QString>("vid002"));
+}
+
+void TestHomeView::viewAllSwitchesTabs_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("recent episodes") << "View All Episodes" << int(SidebarTab::episodes);
+    QTest::newRow("forum topics") << "View All Topics" << int(SidebarTab::vazavar);
+    QTest::newRow("fan photos") << "View All Fan Photos" << int(SidebarTab::photos);
+}
+
+void TestHomeView::viewAllSwitchesTabs()
+{
+    QFETCH(QString, button);
+    QFETCH(int, tab);
+    Window w;
+    QVERIFY(w.show());
+    QVERIFY(!w.tabTo(button).isEmpty());
+    w.key(Qt::Key_Space);
+    QTRY_COMPARE(w.content()->selectedTab(), tab);
+    QTRY_VERIFY(!w.find("homeView"));
+}
+
+void TestHomeView::featurePageKeepsTheLoadGoing()
+{
+    Window w;
+    // The topics feed answers only once the concert guide is open.
+    QFile topics(QStringLiteral(VELMORA_SAMPLE_DIR "/api/vazavar/topics.php.json"));
+    QVERIFY(topics.open(QIODevice::ReadOnly));
+    w.site.queueReply("GET", "/api/vazavar/topics.php", FakeReply::json(topics.readAll()).held());
+    w.app->watchHistory()->clear();
+    QVERIFY(w.open());
+    w.auth.report(std::nullopt);
+    QTRY_VERIFY(w.find("homeHero"));
+    QVERIFY(w.model()->isLoading());
+    QVERIFY(!w.find("topicsSection"));
+
+    QVERIFY(!w.tabTo("Monthly Concert Guide").isEmpty());
+    w.key(Qt::Key_Space);
+    QTRY_VERIFY(w.find("concertGuideView"));
+    QVERIFY(!w.find("homeDashboard"));
+    QCOMPARE(w.content()->selectedTab(), int(SidebarTab::home));
+    QTRY_COMPARE(w.site.heldCount(), 1);
+    w.site.releaseHeld();
+    QTRY_VERIFY(!w.model()->isLoading());
+
+    // "Back to Home": the dashboard as the load left it, the focus back on the card.
+    QTRY_VERIFY(w.find("backToHomeButton"));
+    w.click(w.find("backToHomeButton"));
+    QTRY_VERIFY(w.find("homeDashboard"));
+    QVERIFY(!w.find("concertGuideView"));
+    QVERIFY(w.find("topicsSection"));
+    QVERIFY(nameOf(w.find("topicRow")).contains("Which episode had the heaviest riff?"));
+    QCOMPARE(w.site.requestCount("GET", "/api/videos.php"), 1); // nothing was loaded again
+
+    // The other card shows the releases page the same way, from the keyboard both ways.
+    QVERIFY(!w.tabTo("New Rock & Metal Releases").isEmpty());
+    w.key(Qt::Key_Return);
+    QTRY_VERIFY(w.find("newReleasesView"));
+    QVERIFY(!w.tabTo("Back to Home").isEmpty());
+    w.key(Qt::Key_Space);
+    QTRY_VERIFY(w.find("homeDashboard"));
+    QCOMPARE(nameOf(w.focused()), QStringLiteral("New Rock & Metal Releases"));
+}
+
+void TestHomeView::errorRetriesToTheDashboard()
+{
+    Window w;
+    w.site.queueReply("GET", "/api/videos.php", FakeReply::json(R"({"error":"Database unavailable"})", 503));
+    w.app->watchHistory()->clear();
+    QVERIFY(w.open());
+    w.auth.report(std::nullopt);
+    QTRY_VERIFY(w.find("retryButton"));
+    QCOMPARE(w.find("homeErrorMessage")->property("text").toString(), QStringLiteral("Server error (503)"));
+    QVERIFY(!w.find("homeDashboard"));
+
+    QVERIFY(!w.tabTo("Retry").isEmpty());
+    w.key(Qt::Key_Space);
+    QTRY_VERIFY(w.find("homeHero"));
+    QVERIFY(!w.find("retryButton"));
+}
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    TestHomeView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_homeview.moc"
