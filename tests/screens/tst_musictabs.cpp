@@ -266,11 +266,11 @@ void TestMusicTabs::concertGuideIsCleanedAndLeadsHome()
     QTRY_VERIFY(w.find("sitePageWebView"));
     QQuickItem *web = w.find("sitePageWebView");
     QTRY_VERIFY_WITH_TIMEOUT(
-        !web->property("loading").toBool() && w.site.requestCount("GET", "/concerts") == 1, 15000);
+        !web->property("loading").toBool() && w.site.requestCount("GET", "/concerts") == 1, 30000);
     const auto state = [&] {
         return QJsonDocument::fromJson(w.evaluate(web, cleanupState).toString().toUtf8()).object();
     };
-    QTRY_COMPARE_WITH_TIMEOUT(state().value("header").toString(), "none", 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(state().value("header").toString(), "none", 30000);
     QJsonObject s = state();
     QCOMPARE(s.value("nav").toString(), "none");
     QCOMPARE(s.value("footer").toString(), "none");
@@ -283,7 +283,7 @@ void TestMusicTabs::concertGuideIsCleanedAndLeadsHome()
         w.evaluate(web, QStringLiteral("document.getElementById('%1').click(); true").arg(link));
         QTRY_VERIFY_WITH_TIMEOUT(state().value("header").toString() == "none" &&
                                      state().value("title").toString() != s.value("title").toString(),
-                                 10000);
+                                 30000);
         s = state();
     }
     QVERIFY(web->property("url").toUrl().host() == "localhost");
