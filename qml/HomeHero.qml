@@ -54,18 +54,23 @@ Pressable {
                     height: Math.round(width * 9 / 16)
 
                     // Until the picture is there, and in its place when it fails or is missing.
+                    // The spinner turns only while the picture loads: one that has failed is
+                    // not coming, and a spinner left turning would redraw the window for ever.
                     Rectangle {
                         anchors.fill: parent
                         visible: image.status !== Image.Ready
                         color: VmColor.border
                         Spinner {
+                            objectName: "heroSpinner"
                             anchors.centerIn: parent
+                            running: image.status === Image.Loading
                             width: 32
                             height: 32
                         }
                     }
                     Image {
                         id: image
+                        objectName: "heroImage"
                         anchors.fill: parent
                         source: hero.thumbnail
                         asynchronous: true

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void init();
     void opensOnTheDashboard();
     void heroOpensTheLatestEpisode();
+    void heroStandInStopsWhenThePictureFails();
     void continueWatchingOpensAndClears();
     void recentCardCopiesItsLink();
     void viewAllSwitchesTabs_data();
@@ -187,6 +188,20 @@ void TestHomeView::heroOpensTheLatestEpisode()
     w.key(Qt::Key_Return);
     QTRY_COMPARE(w.content()->route(), ContentViewModel::Player);
     QCOMPARE(w.content()->selectedVideoId(), std::optional<QString>("vid001"));
+}
+
+void TestHomeView::heroStandInStopsWhenThePictureFails()
+{
+    Window w;
+    w.site.setReply("GET", "/uploads/thumbs/vid001.jpg", FakeReply::json("gone", 404));
+    QVERIFY(w.show());
+    QQuickItem *image = w.find("heroImage");
+    QVERIFY(image);
+    QTRY_COMPARE(image->property("status").toInt(), 3); // Image.Error
+    // The grey stand-in stays; its spinner stops, so an idle dashboard draws nothing.
+    QQuickItem *spinner = w.find("heroSpinner");
+    QVERIFY(spinner && spinner->isVisible());
+    QVERIFY(!spinner->property("turning").toBool());
 }
 
 void TestHomeView::continueWatchingOpensAndClears()
