@@ -360,10 +360,12 @@ Item {
                         }
                     }
                 }
-                // One menu serves every card, given the card's link as it opens.
+                // One menu serves every card, given the card's link as it opens; it holds
+                // "Copy Link" alone.
                 ShareMenu {
                     id: recentMenu
                     objectName: "recentEpisodeMenu"
+                    offersOpen: false
                 }
             }
 

@@ -4,16 +4,17 @@ import Velmora
 
 // The share menu of every screen: "Open in Browser", only for a link that can open, then
 // "Copy Link", always. Where the two differ (a photo's image and its page), `openLink` is the
-// one that opens.
+// one that opens. A menu that offers only the copy sets `offersOpen` to false.
 Menu {
     id: menu
     property string link
     property string openLink: link
+    property bool offersOpen: true
 
     MenuItem {
         objectName: "openInBrowserItem"
         text: "Open in Browser"
-        visible: LinkOpener.canOpenLink(menu.openLink)
+        visible: menu.offersOpen && LinkOpener.canOpenLink(menu.openLink)
         height: visible ? implicitHeight : 0
         onTriggered: LinkOpener.open(menu.openLink)
     }

@@ -245,6 +245,7 @@ void TestHomeView::recentCardCopiesItsLink()
     w.key(Qt::Key_Menu);
     QTRY_VERIFY(w.find("recentEpisodeMenu"));
     QTRY_VERIFY(w.find("copyLinkItem"));
+    QVERIFY(!w.find("openInBrowserItem")); // the card's menu holds "Copy Link" alone
     w.click(w.find("copyLinkItem"));
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), w.site.baseUrl().toString() + "/p/vid002");
 
