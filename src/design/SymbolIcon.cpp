@@ -7,8 +7,8 @@ namespace {
 
 // The desktop theme has no paper plane or maker's marks: the nearest icon that means the same
 // stands in (a sending envelope; the maker's phone). Its one heart and one flame would draw a
-// state and its opposite alike, as would its one circled check, and it has no thumbs-up: those
-// pairs are our own ("velmora-…").
+// state and its opposite alike, as would its one circled check, and it has no thumbs-up or
+// filled member disc: those are our own ("velmora-…").
 const QHash<QString, QString> &table()
 {
     static const QHash<QString, QString> names = {
@@ -23,7 +23,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("bubble.left.and.bubble.right"), QStringLiteral("dialog-messages")},
         {QStringLiteral("bell"), QStringLiteral("notifications")},
         {QStringLiteral("magnifyingglass"), QStringLiteral("edit-find-symbolic")},
-        {QStringLiteral("person.circle.fill"), QStringLiteral("avatar-default-symbolic")},
+        {QStringLiteral("person.circle.fill"), QStringLiteral("velmora-person-circle-filled")},
         {QStringLiteral("g.circle.fill"), QStringLiteral("im-google")},
         {QStringLiteral("f.circle.fill"), QStringLiteral("im-facebook")},
         {QStringLiteral("apple.logo"), QStringLiteral("phone-apple-iphone-symbolic")},
