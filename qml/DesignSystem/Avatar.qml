@@ -38,5 +38,8 @@ Canvas {
         color: avatar.placeholderColor
         width: avatar.symbolSize
         height: avatar.symbolSize
+        // Drawn at the size asked, not at the theme's nominal 16 px.
+        sourceSize.width: avatar.symbolSize
+        sourceSize.height: avatar.symbolSize
     }
 }
