@@ -135,18 +135,13 @@ QString BandListViewModel::bandLink(const Band &band) const
 
 void BandListViewModel::appear()
 {
-    m_appearanceGeneration = ++m_firstPageGeneration;
-    loadBands(m_appearanceGeneration);
+    loadBands(m_tasks.appear(m_firstPageGeneration));
 }
 
 void BandListViewModel::retire()
 {
-    if (m_tasks.isRetired())
-        return;
-    // The appearance load belongs to the view and ends with it.
-    if (m_firstPageGeneration == m_appearanceGeneration)
-        ++m_firstPageGeneration;
-    m_tasks.retire();
+    // The appearance load belongs to the view and ends with it, handing nothing on.
+    m_tasks.retire(m_firstPageGeneration);
 }
 
 void BandListViewModel::fetchBands()

@@ -138,7 +138,6 @@ private:
     // A load applies its reply only while its generation is the latest of its kind.
     quint64 m_firstPageGeneration = 0;
     quint64 m_nextPageGeneration = 0;
-    quint64 m_appearanceGeneration = 0;
     // What `fetchTask` holds: the kind and generation of the load it runs, if any.
     std::optional<Load> m_fetchLoad;
     quint64 m_fetchGeneration = 0;

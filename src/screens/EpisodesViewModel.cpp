@@ -113,18 +113,13 @@ QString EpisodesViewModel::episodeLink(const Video &video) const
 
 void EpisodesViewModel::appear()
 {
-    m_appearanceGeneration = ++m_firstPageGeneration;
-    loadEpisodes(m_appearanceGeneration);
+    loadEpisodes(m_tasks.appear(m_firstPageGeneration));
 }
 
 void EpisodesViewModel::retire()
 {
-    if (m_tasks.isRetired())
-        return;
     // The appearance load belongs to the view and ends with it, handing nothing on.
-    if (m_firstPageGeneration == m_appearanceGeneration)
-        ++m_firstPageGeneration;
-    m_tasks.retire();
+    m_tasks.retire(m_firstPageGeneration);
 }
 
 void EpisodesViewModel::retry()

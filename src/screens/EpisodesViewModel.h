@@ -141,6 +141,5 @@ private:
     quint64 m_firstPageGeneration = 0;
     quint64 m_nextPageGeneration = 0;
     CancelToken m_debounceToken;
-    quint64 m_appearanceGeneration = 0;
     TaskKeeper m_tasks{this};
 };

@@ -39,17 +39,13 @@ QString GuestListViewModel::guestLink(const Guest &guest) const
 
 void GuestListViewModel::appear()
 {
-    m_appearanceGeneration = ++m_generation;
-    loadGuests(m_appearanceGeneration);
+    loadGuests(m_tasks.appear(m_generation));
 }
 
 void GuestListViewModel::retire()
 {
-    if (m_tasks.isRetired())
-        return;
-    if (m_generation == m_appearanceGeneration)
-        ++m_generation;
-    m_tasks.retire();
+    // The appearance load belongs to the view and ends with it, handing nothing on.
+    m_tasks.retire(m_generation);
 }
 
 void GuestListViewModel::retry()

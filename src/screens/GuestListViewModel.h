@@ -67,6 +67,5 @@ private:
     bool m_isLoading = false;
     std::optional<QString> m_errorMessage;
     quint64 m_generation = 0;
-    quint64 m_appearanceGeneration = 0;
     TaskKeeper m_tasks{this};
 };

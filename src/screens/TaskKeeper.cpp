@@ -15,6 +15,15 @@ void TaskKeeper::retire()
         m_owner->deleteLater();
 }
 
+void TaskKeeper::retire(quint64 &generation)
+{
+    if (m_retired)
+        return;
+    if (generation == m_appearanceGeneration)
+        ++generation;
+    retire();
+}
+
 QCoro::Task<void> TaskKeeper::awaitTask(QCoro::Task<void> task)
 {
     // The keeper is a member of its owner: alive exactly while the owner is.

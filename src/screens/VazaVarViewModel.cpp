@@ -161,8 +161,7 @@ QString VazaVarViewModel::topicLink(qint64 topicId) const
 
 void VazaVarViewModel::appear()
 {
-    m_appearanceGeneration = ++m_firstPageGeneration;
-    appearanceTask(m_appearanceGeneration);
+    appearanceTask(m_tasks.appear(m_firstPageGeneration));
 }
 
 QCoro::Task<void> VazaVarViewModel::appearanceTask(quint64 generation)
@@ -175,11 +174,8 @@ QCoro::Task<void> VazaVarViewModel::appearanceTask(quint64 generation)
 
 void VazaVarViewModel::retire()
 {
-    if (m_tasks.isRetired())
-        return;
-    if (m_firstPageGeneration == m_appearanceGeneration)
-        ++m_firstPageGeneration;
-    m_tasks.retire();
+    // The appearance load belongs to the view and ends with it, handing nothing on.
+    m_tasks.retire(m_firstPageGeneration);
 }
 
 void VazaVarViewModel::supersedeLoads()

@@ -161,7 +161,6 @@ private:
 
     quint64 m_firstPageGeneration = 0;
     quint64 m_nextPageGeneration = 0;
-    quint64 m_appearanceGeneration = 0;
     CancelToken m_searchToken;
     TaskKeeper m_tasks{this};
 };
