@@ -7,12 +7,20 @@
 #include <QtTest>
 #include <qcorosignal.h>
 
+// What a task waits for, opened by the test.
+class Gate : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
 namespace {
 
-// A task that runs until `gate` fires.
-QCoro::Task<void> waitFor(QObject *gate)
+// A task that runs until `gate` opens.
+QCoro::Task<void> waitFor(Gate *gate)
 {
-    co_await qCoro(gate, &QObject::objectNameChanged);
+    co_await qCoro(gate, &Gate::opened);
 }
 
 // Runs what is due now: queued calls and deferred deletions.
@@ -66,8 +74,8 @@ void TestTaskKeeper::retiringEndsTheAppearanceLoad()
 
 void TestTaskKeeper::ownerGoesWithItsLastTask()
 {
-    QObject first;
-    QObject second;
+    Gate first;
+    Gate second;
     QPointer<QObject> owner = new QObject;
     TaskKeeper *keeper = new TaskKeeper(owner);
     connect(owner, &QObject::destroyed, [keeper] { delete keeper; });
@@ -76,10 +84,10 @@ void TestTaskKeeper::ownerGoesWithItsLastTask()
     keeper->retire();
     settle();
     QVERIFY(owner); // two tasks still run
-    first.setObjectName("go");
+    Q_EMIT first.opened();
     settle();
     QVERIFY(owner); // one still runs
-    second.setObjectName("go");
+    Q_EMIT second.opened();
     QTRY_VERIFY(!owner);
 }
 
