@@ -281,9 +281,14 @@ void TestMusicTabs::concertGuideIsCleanedAndLeadsHome()
     // A link inside the view loads there and is cleaned too; so is another host's page.
     for (const char *link : {"more", "elsewhere"}) {
         w.evaluate(web, QStringLiteral("document.getElementById('%1').click(); true").arg(link));
-        QTRY_VERIFY_WITH_TIMEOUT(state().value("header").toString() == "none" &&
-                                     state().value("title").toString() != s.value("title").toString(),
-                                 30000);
+        // One reading of the page a try: while it navigates, a reading can wait seconds for
+        // an answer that the unloading page never gives.
+        const auto arrived = [&] {
+            const QJsonObject now = state();
+            return now.value("header").toString() == "none" &&
+                   now.value("title").toString() != s.value("title").toString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(arrived(), 60000);
         s = state();
     }
     QVERIFY(web->property("url").toUrl().host() == "localhost");
