@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 QString jsonKindText(const QJsonValue &v)
 {
@@ -117,6 +118,63 @@ template <typename I> I wholeNumber(const char *type, JsonValueRef v, const Json
     return I(i);
 }
 
+// A plain http(s) address: after the scheme only letters, digits and "-._~/?=&+,;!$'()*". It
+// holds nothing the strict parse rejects (no percent sign, space, control, non-ASCII or
+// forbidden character) and nothing the tolerant parse mends or reads differently (no user
+// info, port, bracketed host or fragment), so both modes build the same URL.
+bool isPlainWebAddress(QStringView text)
+{
+    QStringView rest;
+    if (text.startsWith(u"https://"))
+        rest = text.sliced(8);
+    else if (text.startsWith(u"http://"))
+        rest = text.sliced(7);
+    else
+        return false;
+    return std::all_of(rest.begin(), rest.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
+            return true;
+        constexpr std::string_view marks = "-._~/?=&+,;!$'()*";
+        return u < 0x80 && marks.find(char(u)) != std::string_view::npos;
+    });
+}
+
+// A plain web address, read as its origin (scheme and host) with its path and query set on it.
+// Most of a parse goes to the scheme and host, and a reply's addresses share a few hosts, so
+// each thread keeps the last origin it parsed. Setting a path and a query recodes them exactly
+// as the parse of the whole text does, so the URL is the same.
+QUrl parsePlainWebAddress(const QString &text)
+{
+    struct Origin
+    {
+        QString text;
+        QUrl url;
+    };
+    thread_local Origin last;
+
+    const qsizetype hostStart = text.indexOf(u"://") + 3;
+    qsizetype originEnd = hostStart;
+    while (originEnd < text.size() && text[originEnd] != u'/' && text[originEnd] != u'?')
+        ++originEnd;
+    const QStringView origin = QStringView(text).first(originEnd);
+    if (last.text != origin) {
+        last.text = origin.toString();
+        last.url = QUrl(last.text, QUrl::TolerantMode);
+    }
+    if (!last.url.isValid())
+        return QUrl(text, QUrl::StrictMode);
+
+    QUrl url = last.url;
+    const qsizetype question = text.indexOf(u'?', originEnd);
+    const qsizetype pathEnd = question < 0 ? text.size() : question;
+    if (pathEnd > originEnd)
+        url.setPath(text.sliced(originEnd, pathEnd - originEnd), QUrl::TolerantMode);
+    if (question >= 0)
+        url.setQuery(text.sliced(question + 1), QUrl::TolerantMode);
+    return url;
+}
+
 } // namespace
 
 bool JsonCodec<bool>::decode(JsonValueRef v, const JsonPath &path)
@@ -165,7 +223,7 @@ QUrl JsonCodec<QUrl>::decode(JsonValueRef v, const JsonPath &path)
     if (!v.isString())
         mismatch("String", v, path);
     const QString text = v.toString();
-    const QUrl url(text, QUrl::StrictMode);
+    const QUrl url = isPlainWebAddress(text) ? parsePlainWebAddress(text) : QUrl(text, QUrl::StrictMode);
     if (text.isEmpty() || !url.isValid())
         throw DecodingError::dataCorrupted(path.codingPath(), QStringLiteral("Invalid URL string."));
     return url;

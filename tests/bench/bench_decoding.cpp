@@ -82,6 +82,17 @@ void BM_EpisodePageParseOnly(benchmark::State &state)
 }
 BENCHMARK(BM_EpisodePageParseOnly)->Arg(24)->Unit(benchmark::kMicrosecond);
 
+// The rest of the episode page: reading the records out of a document parsed once.
+void BM_EpisodePageDecodeOnly(benchmark::State &state)
+{
+    const QJsonArray document = parseJsonBodyAsList(episodePage(int(state.range(0))));
+    for (auto _ : state) {
+        auto reply = decodeJsonValue<PaginatedResponse<Video>>(*document.constBegin(), JsonPath());
+        benchmark::DoNotOptimize(reply);
+    }
+}
+BENCHMARK(BM_EpisodePageDecodeOnly)->Arg(24)->Unit(benchmark::kMicrosecond);
+
 void BM_BandList(benchmark::State &state)
 {
     decodeReply<PaginatedResponse<Band>>(state, bandList);

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void dates_data();
     void dates();
     void datesIgnoreLocalZone();
+    void urls_data();
+    void urls();
 };
 
 void TestJsonReader::decodesRecord()
@@ -208,6 +210,82 @@ void TestJsonReader::datesIgnoreLocalZone()
     QVERIFY(parsed);
     QCOMPARE(parsed->toSecsSinceEpoch(),
              QDateTime(QDate(2024, 5, 1), QTime(18, 30, 5), Qt::UTC).toSecsSinceEpoch());
+}
+
+void TestJsonReader::urls_data()
+{
+    QTest::addColumn<QString>("text");
+    // Plain web addresses take a quicker parse; every text must decode exactly as the strict
+    // parser reads it, and fail where it fails.
+    for (const char *text : {
+             "https://img.example/thumbs/1/maxresdefault.jpg",
+             "http://example.com",
+             "https://example.com/search?q=metal&page=2",
+             "https://example.com/p?x=1?y",
+             "https://example.com?x=1",
+             "https://example.com/p?",
+             "https://example.com/",
+             "https://example.com//twice",
+             "https://example.com/a/b/c.jpg?size=2&v=(3)",
+             "https://other.example/x",
+             "https://Other.Example/x",
+             "https://example.com/x",
+             "https://example.com/(x)*;$!'+,~_-.",
+             "https://example.com/./a/../b",
+             "https://EXAMPLE.com/Path",
+             "https://10.1.2.3/x",
+             "http://1.2.3/x",
+             "https://xn--bcher-kva.example/",
+             "https://a..b/",
+             "https://-bad-.com/",
+             "https:///path",
+             "https://",
+             "https://a.com/a b",
+             "https://a.com/100%",
+             "https://a.com/%41",
+             "https://a.com/%zz",
+             "https://a.com/x^y",
+             "https://a.com/{x}|y",
+             "https://a.com/\"q\"",
+             "https://a.com/<b>",
+             "https://a.com/x\\y",
+             "https://a.com/tab\t",
+             "https://user:pw@a.com/",
+             "https://a.com:8080/",
+             "https://a.com:99999/",
+             "https://a.com:/",
+             "https://[::1]/",
+             "https://[::1/",
+             "https://a.com/#frag",
+             "https://a.com/#a#b",
+             "https://b\u00fccher.example/",
+             "https://a.com/\u00fc",
+             "HTTPS://a.com/",
+             "ftp://a.com/x",
+             "/relative/path",
+             "not a url",
+             ":",
+             "",
+         })
+        QTest::newRow(text) << QString::fromUtf8(text);
+}
+
+void TestJsonReader::urls()
+{
+    QFETCH(QString, text);
+    const QUrl strict(text, QUrl::StrictMode);
+    const QJsonArray document{text};
+    try {
+        const QUrl url = decodeJsonValue<QUrl>(*document.constBegin(), JsonPath());
+        QVERIFY2(!text.isEmpty() && strict.isValid(), "decoded a text the strict parser rejects");
+        QCOMPARE(url, strict);
+        QCOMPARE(url.toString(QUrl::FullyEncoded), strict.toString(QUrl::FullyEncoded));
+        QCOMPARE(url.hasQuery(), strict.hasQuery());
+        QCOMPARE(url.host(), strict.host());
+    } catch (const DecodingError &e) {
+        QVERIFY2(text.isEmpty() || !strict.isValid(), "failed on a text the strict parser reads");
+        QCOMPARE(e.description(), QStringLiteral("Invalid URL string."));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestJsonReader)
