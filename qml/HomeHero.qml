@@ -68,15 +68,21 @@ Pressable {
                             height: 32
                         }
                     }
+                    // Decoded no larger than the card and no larger than the file: a
+                    // thumbnail smaller than the card is enlarged as it is drawn, not held in
+                    // memory at the card's size (a fitting fill mode would decode it enlarged).
+                    // Stretch decodes it in its own proportions, which are fitted here.
                     Image {
                         id: image
                         objectName: "heroImage"
-                        anchors.fill: parent
+                        anchors.centerIn: parent
+                        width: implicitHeight > 0 ? Math.min(parent.width, parent.height * implicitWidth / implicitHeight) : 0
+                        height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
                         source: hero.thumbnail
                         asynchronous: true
-                        fillMode: Image.PreserveAspectFit
-                        sourceSize.width: width
-                        sourceSize.height: height
+                        fillMode: Image.Stretch
+                        sourceSize.width: parent.width
+                        sourceSize.height: parent.height
                     }
                     // The shade the text stands on: clear down to 35 % of the height, then
                     // darkening to the card's surface at the bottom.

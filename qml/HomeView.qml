@@ -46,6 +46,21 @@ Item {
             card.forceActiveFocus(Qt.TabFocusReason)
     }
 
+    // How far down the dashboard has been in view, and half a screen more. Pictures below it
+    // are neither fetched nor decoded until the member scrolls towards them; once fetched they
+    // stay, so scrolling back never shows an empty frame.
+    readonly property real reach: dashboard.contentY + 1.5 * dashboard.height
+    property real seenTo: reach
+    onReachChanged: seenTo = Math.max(seenTo, reach)
+    // Whether `item`, a section of the dashboard or a tile inside one, `y` below the section's
+    // top, is within that reach. An item its column has not placed yet (still at 0, as it is
+    // when it has just been made or shown) is not, nor is anything while the dashboard is
+    // hidden. A section whose feed answers before those above it is in reach until they come.
+    function seen(section, item, y) {
+        return dashboard.visible && section.Positioner.index >= 0 && item.Positioner.index >= 0
+                && stack.y + section.y + y < seenTo
+    }
+
     // Keeps the control the keyboard reaches in view.
     function reveal(item) {
         const top = item.mapToItem(dashboard.contentItem, 0, 0).y - VmSpacing.md
@@ -183,6 +198,7 @@ Item {
             }
 
             Column {
+                id: continueSection
                 objectName: "continueWatchingSection"
                 visible: view.model.showsContinueWatching
                 width: stack.width
@@ -234,7 +250,7 @@ Item {
                                     clip: true
                                     Image {
                                         anchors.fill: parent
-                                        source: tile.thumbnail
+                                        source: view.seen(continueSection, continueSection, 0) ? tile.thumbnail : ""
                                         asynchronous: true
                                         fillMode: Image.PreserveAspectCrop
                                         sourceSize.width: width
@@ -270,6 +286,7 @@ Item {
             }
 
             Column {
+                id: recentSection
                 objectName: "recentEpisodesSection"
                 visible: view.model.showsRecentEpisodes
                 width: stack.width
@@ -334,7 +351,7 @@ Item {
                                     }
                                 }
                                 title: cell.title
-                                thumbnail: cell.thumbnail
+                                thumbnail: view.seen(recentSection, cell, recentGrid.y + cell.y) ? cell.thumbnail : ""
                                 progress: cell.progress
                                 bandName: cell.bandName
                                 guestText: cell.guestText
@@ -370,6 +387,7 @@ Item {
             }
 
             Column {
+                id: trendingSection
                 objectName: "trendingSection"
                 visible: view.model.showsTrending
                 width: stack.width
@@ -399,7 +417,7 @@ Item {
                             clip: true
                             Image {
                                 anchors.fill: parent
-                                source: trendingItem.thumbnail
+                                source: view.seen(trendingSection, trendingSection, 0) ? trendingItem.thumbnail : ""
                                 asynchronous: true
                                 fillMode: Image.PreserveAspectCrop
                                 sourceSize.width: width
@@ -615,6 +633,7 @@ Item {
             }
 
             Column {
+                id: photosSection
                 objectName: "photosSection"
                 visible: view.model.showsPhotos
                 width: stack.width
@@ -640,7 +659,7 @@ Item {
                         clip: true
                         Image {
                             anchors.fill: parent
-                            source: photo.thumbnail
+                            source: view.seen(photosSection, photosSection, 0) ? photo.thumbnail : ""
                             asynchronous: true
                             fillMode: Image.PreserveAspectCrop
                             sourceSize.width: width

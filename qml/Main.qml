@@ -82,12 +82,20 @@ ApplicationWindow {
         }
     }
 
+    // Loaded by address, so the start-up does not compile the sheet.
     Loader {
-        active: window.app.showSettings
-        sourceComponent: SettingsSheet {
-            app: window.app
-            visible: true
-            onClosed: window.app.showSettings = false
+        id: settingsSheet
+        readonly property bool shown: window.app.showSettings
+        onShownChanged: {
+            if (shown)
+                setSource("SettingsSheet.qml", { app: window.app, visible: true })
+            else
+                source = ""
+        }
+        Connections {
+            target: settingsSheet.item
+            ignoreUnknownSignals: true
+            function onClosed() { window.app.showSettings = false }
         }
     }
 

@@ -9,7 +9,9 @@ import Velmora
 // name and handle, one save per field (Return, or "Save" under the bio), the counts and badges.
 Sheet {
     id: sheet
-    property ProfileViewModel model
+    // The sidebar's model makes the sheet's own model unless one is given.
+    property SidebarModel sidebar
+    property ProfileViewModel model: sidebar ? sidebar.makeProfileViewModel(sheet) : null
 
     objectName: "profileSheet"
     width: 440

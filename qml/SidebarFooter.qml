@@ -333,14 +333,22 @@ Column {
         }
     }
 
+    // qmllint enable unqualified
+
+    // Loaded by address, so the start-up does not compile the sheet.
     Loader {
-        active: sidebarFooter.model.showProfile
-        sourceComponent: ProfileView {
-            id: profileSheet
-            model: sidebarFooter.model.makeProfileViewModel(profileSheet)
-            visible: true
-            onClosed: sidebarFooter.model.showProfile = false
+        id: profileSheet
+        readonly property bool shown: sidebarFooter.model.showProfile
+        onShownChanged: {
+            if (shown)
+                setSource("ProfileView.qml", { sidebar: sidebarFooter.model, visible: true })
+            else
+                source = ""
+        }
+        Connections {
+            target: profileSheet.item
+            ignoreUnknownSignals: true
+            function onClosed() { sidebarFooter.model.showProfile = false }
         }
     }
-    // qmllint enable unqualified
 }

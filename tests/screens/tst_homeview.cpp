@@ -107,6 +107,7 @@ private Q_SLOTS:
     void opensOnTheDashboard();
     void heroOpensTheLatestEpisode();
     void heroStandInStopsWhenThePictureFails();
+    void picturesLoadAsTheyComeIntoReach();
     void continueWatchingOpensAndClears();
     void recentCardCopiesItsLink();
     void viewAllSwitchesTabs_data();
@@ -202,6 +203,61 @@ void TestHomeView::heroStandInStopsWhenThePictureFails()
     QQuickItem *spinner = w.find("heroSpinner");
     QVERIFY(spinner && spinner->isVisible());
     QVERIFY(!spinner->property("turning").toBool());
+}
+
+// Pictures are fetched as the dashboard scrolls towards them, and kept once fetched; the
+// hero's small thumbnail is drawn at the hero's width but decoded at its own size.
+void TestHomeView::picturesLoadAsTheyComeIntoReach()
+{
+    Window w;
+    // The fan photos answer last, so their section takes its place below the first screenful
+    // at once. (One that answers first sits in reach until the sections above it arrive.)
+    QFile photos(QStringLiteral(VELMORA_SAMPLE_DIR "/api/photos.php.json"));
+    QVERIFY(photos.open(QIODevice::ReadOnly));
+    w.site.queueReply("GET", "/api/photos.php", FakeReply::json(photos.readAll()).held());
+    w.app->watchHistory()->clear();
+    QVERIFY(w.open());
+    w.auth.report(std::nullopt);
+    w.window()->resize(1400, 900);
+    QTRY_VERIFY(w.find("trendingSection") && w.find("topicsSection"));
+    QTRY_COMPARE(w.site.heldCount(), 1);
+    w.site.releaseHeld();
+    QTRY_VERIFY(!w.model()->isLoading());
+    QTRY_VERIFY(w.find("photoThumbnail"));
+    QTest::qWait(50); // a frame, which places the section
+
+    const auto fanPhotoRequests = [&w] {
+        qsizetype n = 0;
+        for (const RecordedRequest &r : w.site.requests())
+            n += r.path.startsWith(QLatin1String("/uploads/fan-photos/"));
+        return n;
+    };
+    const auto photoSources = [&w] {
+        QStringList sources;
+        for (QQuickItem *photo : w.findAll("photoThumbnail"))
+            sources << photo->childItems().value(0)->property("source").toUrl().toString();
+        return sources;
+    };
+    QVERIFY(!photoSources().isEmpty());
+    QCOMPARE(photoSources().filter(QRegularExpression(".+")), QStringList());
+    QCOMPARE(fanPhotoRequests(), 0);
+
+    QQuickItem *hero = w.find("heroImage");
+    QTRY_COMPARE(hero->property("status").toInt(), 1); // Image.Ready
+    QCOMPARE(hero->implicitWidth(), 320.0);            // the sample site's picture
+    // Fitted: a 16:9 picture fills the hero's box, to the pixel.
+    QVERIFY2(qAbs(hero->width() - hero->parentItem()->width()) < 1,
+             qPrintable(QString::number(hero->width())));
+    QVERIFY(hero->height() <= hero->parentItem()->height());
+
+    QQuickItem *dashboard = w.find("homeDashboard");
+    QVERIFY(dashboard);
+    dashboard->setProperty("contentY", dashboard->property("contentHeight").toReal() - dashboard->height());
+    QTRY_VERIFY(fanPhotoRequests() > 0);
+    QVERIFY(!photoSources().contains(QString()));
+    dashboard->setProperty("contentY", 0);
+    QTest::qWait(50);
+    QVERIFY(!photoSources().contains(QString()));
 }
 
 void TestHomeView::continueWatchingOpensAndClears()
