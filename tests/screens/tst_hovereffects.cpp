@@ -55,6 +55,7 @@ private Q_SLOTS:
     void liftAndRowFollowThePointer();
     void shadowImageFadesFromTheShapeOutward_data();
     void shadowImageFadesFromTheShapeOutward();
+    void shadowIsDrawnRoundTheShape();
 };
 
 void TestHoverEffects::liftAndRowFollowThePointer_data()
@@ -145,6 +146,47 @@ void TestHoverEffects::shadowImageFadesFromTheShapeOutward()
         }
     } else {
         QCOMPARE(alphaAt(0, 0), colour.alpha());
+    }
+}
+
+// Drawn in a window: a ring round the shape, its sides even all along (the software renderer
+// draws them in bands), nothing inside the shape or past the blur.
+void TestHoverEffects::shadowIsDrawnRoundTheShape()
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import Velmora
+Rectangle {
+    width: 200; height: 400
+    color: "white"
+    SoftShadow { x: 50; y: 40; width: 60; height: 300; blur: 8; cornerRadius: 10; color: "#80000000" }
+}
+)",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    QQuickWindow window;
+    window.resize(200, 400);
+    qobject_cast<QQuickItem *>(root.get())->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QImage image = window.grabWindow();
+    QVERIFY(!image.isNull());
+    const auto grey = [&image](int x, int y) { return qGray(image.pixel(x, y)); };
+
+    QCOMPARE(grey(80, 190), 255); // inside: the middle is not drawn
+    QCOMPARE(grey(30, 190), 255); // past the blur
+    QCOMPARE(grey(80, 20), 255);
+    for (const QPoint p : {QPoint(48, 190), QPoint(111, 190), QPoint(80, 38), QPoint(80, 341)})
+        QVERIFY2(grey(p.x(), p.y()) < 250,
+                 qPrintable(QStringLiteral("%1,%2: %3").arg(p.x()).arg(p.y()).arg(grey(p.x(), p.y()))));
+    // Past the corner parts (10 + 2 * 8 pixels from each end) a side is the same all along.
+    for (const int x : {44, 48, 111, 115}) {
+        for (int y = 40 + 26; y < 340 - 26; ++y)
+            QVERIFY2(grey(x, y) == grey(x, 190), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     }
 }
 
