@@ -46,10 +46,11 @@ Item {
             card.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    // How far down the dashboard has been in view, and half a screen more. Pictures below it
-    // are neither fetched nor decoded until the member scrolls towards them; once fetched they
-    // stay, so scrolling back never shows an empty frame.
-    readonly property real reach: dashboard.contentY + 1.5 * dashboard.height
+    // How far down the dashboard has been in view and, once the member has scrolled, half a
+    // screen more. Pictures below it are neither fetched nor decoded until the member scrolls
+    // towards them, so at first the pictures in view have the connection to themselves; once
+    // fetched they stay, so scrolling back never shows an empty frame.
+    readonly property real reach: dashboard.contentY + (dashboard.contentY > 0 ? 1.5 : 1) * dashboard.height
     property real seenTo: reach
     onReachChanged: seenTo = Math.max(seenTo, reach)
     // Whether `item`, a section of the dashboard or a tile inside one, `y` below the section's
