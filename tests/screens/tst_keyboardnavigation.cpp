@@ -487,9 +487,12 @@ void TestKeyboardNavigation::pressActionsAct()
         QTRY_COMPARE(content->route(), ContentViewModel::Player);
     else if (target == u"continueWatching")
         QTRY_COMPARE(content->selectedVideoId(), QStringLiteral("vid002"));
-    else if (target == u"memberRow")
+    else if (target == u"memberRow") {
         QTRY_VERIFY(m_f->find("profileSheet"));
-    else if (target == u"signOutButton")
+        // The sheet makes its own model (the item found is its popup's; the popup owns it).
+        QObject *sheet = m_f->find("profileSheet")->parent();
+        QVERIFY(sheet && sheet->property("model").value<QObject *>());
+    } else if (target == u"signOutButton")
         QCOMPARE(m_f->auth.signOutCalls, 1);
     else if (target == u"Top Rated")
         QTRY_VERIFY(m_f->find("sortFilterChip"));
