@@ -1,10 +1,10 @@
 #include "APIClient.h"
 #include "AppError.h"
 #include "Clock.h"
-#include "EmbeddedSession.h"
 #include "FakeSite.h"
 #include "HomeFeedResponses.h"
 #include "HomeViewModel.h"
+#include "SessionFixture.h"
 #include "SidebarTab.h"
 #include "WatchHistoryStore.h"
 
@@ -158,17 +158,12 @@ private:
     void loadAndWait(HomeViewModel &model);
     void setFeed(const QString &path, FakeReply reply)
     {
-        m_site->setReply("GET", "/api/" + path, std::move(reply));
+        m_f->site.setReply("GET", "/api/" + path, std::move(reply));
     }
     void holdFeeds(const QStringList &paths);
 
     QTemporaryDir m_config;
-    std::unique_ptr<FakeSite> m_site;
-    std::unique_ptr<QNetworkAccessManager> m_nam;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<EmbeddedSession> m_session;
-    std::unique_ptr<AuthStore> m_store;
-    std::unique_ptr<APIClient> m_client;
+    std::unique_ptr<SessionFixture> m_f;
     std::unique_ptr<WatchHistoryStore> m_history;
 };
 
@@ -183,42 +178,33 @@ void TestHomeViewModel::initTestCase()
 void TestHomeViewModel::init()
 {
     QSettings().remove(kHistoryKey);
-    m_site = std::make_unique<FakeSite>();
-    QVERIFY(m_site->start());
+    m_f = std::make_unique<SessionFixture>(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
+    QVERIFY(m_f->started);
     setFeed("videos.php", FakeReply::json(episodesBody(25)));
     setFeed("trending.php", FakeReply::json(trendingBody()));
     setFeed("vazavar/topics.php", FakeReply::json(topicsBody(0)));
     setFeed("photos.php", FakeReply::json(photosBody()));
-    m_site->setHandler("GET", "/api/feed.php", [](const RecordedRequest &r) {
+    m_f->site.setHandler("GET", "/api/feed.php", [](const RecordedRequest &r) {
         return r.hasHeader("Authorization")
                    ? FakeReply::json(feedBody())
                    : FakeReply::json(R"({"ok":false,"error":"Sign in required"})", 401);
     });
-    m_site->setReply("GET", "/api/vazavar/user-profile.php",
-                     FakeReply::json(R"({"profile":{"uid":"x","follower_count":0,"following_count":0,
+    m_f->site.setReply("GET", "/api/vazavar/user-profile.php",
+                       FakeReply::json(R"({"profile":{"uid":"x","follower_count":0,"following_count":0,
                          "badges":[]}})"));
-    m_nam = std::make_unique<QNetworkAccessManager>();
-    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
-    m_session = std::make_unique<EmbeddedSession>(*m_site, *m_nam, *m_clock);
-    m_store = m_session->makeStore();
-    m_client = std::make_unique<APIClient>(m_site->apiBaseUrl(), "key", m_nam.get(), m_store->tokenProvider(),
-                                           m_clock.get());
-    m_history = std::make_unique<WatchHistoryStore>(kHistoryKey, m_clock.get());
+    m_history = std::make_unique<WatchHistoryStore>(kHistoryKey, &m_f->clock);
 }
 
 void TestHomeViewModel::cleanup()
 {
     m_history.reset();
-    m_client.reset();
-    m_store.reset();
-    m_session.reset();
-    m_site.reset();
+    m_f.reset();
 }
 
 std::unique_ptr<HomeViewModel> TestHomeViewModel::makeModel()
 {
-    auto model = std::make_unique<HomeViewModel>(
-        HomeViewModel::Dependencies{m_client.get(), m_store.get(), m_history.get(), nullptr, kSiteBase});
+    auto model = std::make_unique<HomeViewModel>(HomeViewModel::Dependencies{
+        m_f->client.get(), m_f->store.get(), m_history.get(), nullptr, kSiteBase});
     for (QAbstractItemModel *section : std::initializer_list<QAbstractItemModel *>{
              model->continueWatching(), model->recentEpisodes(), model->trending(), model->topics(),
              model->activity(), model->photos()})
@@ -229,9 +215,9 @@ std::unique_ptr<HomeViewModel> TestHomeViewModel::makeModel()
 
 void TestHomeViewModel::signIn()
 {
-    const std::exception_ptr error = m_session->signIn(*m_store, QStringLiteral("google"));
+    const std::exception_ptr error = m_f->session.signIn(*m_f->store, QStringLiteral("google"));
     QVERIFY2(!error, qPrintable(error ? errorDescription(error) : QString()));
-    QTRY_VERIFY(m_store->isSignedIn());
+    QTRY_VERIFY(m_f->store->isSignedIn());
 }
 
 void TestHomeViewModel::loadAndWait(HomeViewModel &model)
@@ -249,7 +235,7 @@ void TestHomeViewModel::holdFeeds(const QStringList &paths)
                                             {"photos.php", photosBody()},
                                             {"feed.php", feedBody()}};
     for (const QString &path : paths)
-        m_site->queueReply("GET", "/api/" + path, FakeReply::json(bodies.value(path)).held());
+        m_f->site.queueReply("GET", "/api/" + path, FakeReply::json(bodies.value(path)).held());
 }
 
 void TestHomeViewModel::requests_data()
@@ -267,7 +253,7 @@ void TestHomeViewModel::requests()
         if (QTest::currentTestFailed())
             return;
     }
-    m_site->clearRequests();
+    m_f->site.clearRequests();
     auto model = makeModel();
     loadAndWait(*model);
 
@@ -279,7 +265,7 @@ void TestHomeViewModel::requests()
         {"/api/feed.php", {{"limit", "5"}}},
     };
     for (const auto &[path, query] : expected) {
-        const QList<RecordedRequest> sent = m_site->requests("GET", path);
+        const QList<RecordedRequest> sent = m_f->site.requests("GET", path);
         const bool wanted = signedIn || path != "/api/feed.php";
         QCOMPARE(sent.size(), wanted ? 1 : 0);
         if (!wanted)
@@ -308,8 +294,8 @@ void TestHomeViewModel::dashboardAsSoonAsEpisodesArrive()
     QCOMPARE(model->presentation(), HomeViewModel::NewReleases);
     model->setShowConcertGuide(true);
     QCOMPARE(model->presentation(), HomeViewModel::ConcertGuide);
-    QTRY_COMPARE(m_site->heldCount(), 3);
-    m_site->releaseHeld();
+    QTRY_COMPARE(m_f->site.heldCount(), 3);
+    m_f->site.releaseHeld();
     QTRY_VERIFY(!model->isLoading());
     QCOMPARE(model->presentation(), HomeViewModel::ConcertGuide);
     model->setShowConcertGuide(false);
@@ -317,7 +303,7 @@ void TestHomeViewModel::dashboardAsSoonAsEpisodesArrive()
     model->setShowNewReleases(false);
     QCOMPARE(model->presentation(), HomeViewModel::Dashboard);
     QVERIFY(model->showsTrending() && model->showsTopics() && model->showsPhotos());
-    QCOMPARE(m_site->requestCount("GET", "/api/videos.php"), 1);
+    QCOMPARE(m_f->site.requestCount("GET", "/api/videos.php"), 1);
     QCOMPARE(model->title(), "Velmora");
 }
 
@@ -352,8 +338,8 @@ void TestHomeViewModel::errorViewAfterEveryFeedEnded()
     QTRY_COMPARE(model->errorMessage(), message);
     // Still loading the photos: no error view yet.
     QCOMPARE(model->presentation(), HomeViewModel::Loading);
-    QTRY_COMPARE(m_site->heldCount(), 1);
-    m_site->releaseHeld();
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
+    m_f->site.releaseHeld();
     QTRY_COMPARE(model->presentation(), HomeViewModel::Error);
     QVERIFY(model->showsTrending()); // the other feeds still landed
 
@@ -362,8 +348,8 @@ void TestHomeViewModel::errorViewAfterEveryFeedEnded()
     model->retry();
     QCOMPARE(model->presentation(), HomeViewModel::Loading);
     QVERIFY(!model->errorMessage());
-    QTRY_COMPARE(m_site->heldCount(), 1);
-    m_site->releaseHeld();
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
+    m_f->site.releaseHeld();
     QTRY_VERIFY(!model->isLoading());
     QCOMPARE(model->presentation(), HomeViewModel::Dashboard);
     QCOMPARE(model->latestEpisodes().size(), 25);
@@ -438,7 +424,7 @@ void TestHomeViewModel::columnsAndRecentRange()
     QCOMPARE(model->columns(), 1);
     QCOMPARE(columnsChanged.size(), columns == 1 ? 0 : 1);
     QCOMPARE(recentIds(*model), recent.mid(0, 2));
-    QCOMPARE(m_site->requestCount("GET", "/api/videos.php"), 1);
+    QCOMPARE(m_f->site.requestCount("GET", "/api/videos.php"), 1);
 }
 
 void TestHomeViewModel::statistics_data()
@@ -573,26 +559,26 @@ void TestHomeViewModel::followingFollowsTheMember()
     QVERIFY(model->showsFollowing());
 
     // Signing out hides the section at once and forgets that member's activity.
-    m_store->signOut();
-    QTRY_VERIFY(!m_store->isSignedIn());
+    m_f->store->signOut();
+    QTRY_VERIFY(!m_f->store->isSignedIn());
     QVERIFY(!model->showsFollowing());
     QVERIFY(model->activityFeed().isEmpty());
     QCOMPARE(model->activity()->count(), 0);
 
     // Signing in starts no load; the next load asks for the feed again.
-    m_site->clearRequests();
+    m_f->site.clearRequests();
     signIn();
     QVERIFY(!model->showsFollowing());
-    QCOMPARE(m_site->requestCount("GET", "/api/feed.php"), 0);
+    QCOMPARE(m_f->site.requestCount("GET", "/api/feed.php"), 0);
     loadAndWait(*model);
-    QCOMPARE(m_site->requestCount("GET", "/api/feed.php"), 1);
+    QCOMPARE(m_f->site.requestCount("GET", "/api/feed.php"), 1);
     QVERIFY(model->showsFollowing());
 
     // Signed out, the next load sends nothing for the feed.
-    m_store->signOut();
-    QTRY_VERIFY(!m_store->isSignedIn());
+    m_f->store->signOut();
+    QTRY_VERIFY(!m_f->store->isSignedIn());
     loadAndWait(*model);
-    QCOMPARE(m_site->requestCount("GET", "/api/feed.php"), 1);
+    QCOMPARE(m_f->site.requestCount("GET", "/api/feed.php"), 1);
 }
 
 void TestHomeViewModel::continueWatchingAndClear()
@@ -614,7 +600,7 @@ void TestHomeViewModel::continueWatchingAndClear()
     }
     m_history.reset();
     QSettings().setValue(kHistoryKey, QJsonDocument(stored).toJson(QJsonDocument::Compact));
-    m_history = std::make_unique<WatchHistoryStore>(kHistoryKey, m_clock.get());
+    m_history = std::make_unique<WatchHistoryStore>(kHistoryKey, &m_f->clock);
     QCOMPARE(m_history->entries().size(), 12);
 
     setFeed("videos.php",
@@ -650,7 +636,7 @@ void TestHomeViewModel::continueWatchingAndClear()
     QVERIFY(!model->showsContinueWatching());
     QVERIFY(changed.size() >= 1);
     m_history->waitForSaves();
-    QVERIFY(WatchHistoryStore(kHistoryKey, m_clock.get()).entries().isEmpty());
+    QVERIFY(WatchHistoryStore(kHistoryKey, &m_f->clock).entries().isEmpty());
 }
 
 void TestHomeViewModel::selections()
@@ -695,14 +681,14 @@ void TestHomeViewModel::repliesAfterTheScreenHasGone()
     auto owned = makeModel();
     QPointer<HomeViewModel> model = owned.release();
     model->loadDashboard();
-    QTRY_COMPARE(m_site->heldCount(), 5);
+    QTRY_COMPARE(m_f->site.heldCount(), 5);
     QSignalSpy episodes(model.data(), &HomeViewModel::episodesChanged);
     QSignalSpy sections(model.data(), &HomeViewModel::sectionsChanged);
     QSignalSpy presentation(model.data(), &HomeViewModel::presentationChanged);
     model->retire();
     QTRY_VERIFY(!model);
-    m_site->releaseHeld();
-    QTRY_COMPARE(m_site->heldCount(), 0);
+    m_f->site.releaseHeld();
+    QTRY_COMPARE(m_f->site.heldCount(), 0);
     QCOMPARE(episodes.size() + sections.size() + presentation.size(), 0);
 
     // The next visit loads afresh.

@@ -1,9 +1,9 @@
 #include "APIClient.h"
 #include "AppError.h"
 #include "Clock.h"
-#include "EmbeddedSession.h"
 #include "FakeSite.h"
 #include "NotificationSettingsModel.h"
+#include "SessionFixture.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,42 +43,28 @@ private Q_SLOTS:
 private:
     std::unique_ptr<NotificationSettingsModel> loadedModel();
 
-    std::unique_ptr<FakeSite> m_site;
-    std::unique_ptr<QNetworkAccessManager> m_nam;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<EmbeddedSession> m_session;
-    std::unique_ptr<AuthStore> m_store;
-    std::unique_ptr<APIClient> m_client;
+    std::unique_ptr<SessionFixture> m_f;
 };
 
 void TestNotificationSettingsModel::init()
 {
-    m_site = std::make_unique<FakeSite>();
-    QVERIFY(m_site->start());
-    m_site->setReply("GET", kSettings, FakeReply::json(kStored));
-    m_site->setReply("POST", kSettings, FakeReply::json(R"({"ok":true})"));
-    m_nam = std::make_unique<QNetworkAccessManager>();
-    m_clock = std::make_unique<ManualClock>();
-    m_session = std::make_unique<EmbeddedSession>(*m_site, *m_nam, *m_clock);
-    m_store = m_session->makeStore();
-    m_client = std::make_unique<APIClient>(m_site->apiBaseUrl(), "key", m_nam.get(), m_store->tokenProvider(),
-                                           m_clock.get());
-    const std::exception_ptr error = m_session->signIn(*m_store, QStringLiteral("google"));
+    m_f = std::make_unique<SessionFixture>();
+    QVERIFY(m_f->started);
+    m_f->site.setReply("GET", kSettings, FakeReply::json(kStored));
+    m_f->site.setReply("POST", kSettings, FakeReply::json(R"({"ok":true})"));
+    const std::exception_ptr error = m_f->session.signIn(*m_f->store, QStringLiteral("google"));
     QVERIFY2(!error, qPrintable(error ? errorDescription(error) : QString()));
-    QTRY_VERIFY(m_store->isSignedIn());
+    QTRY_VERIFY(m_f->store->isSignedIn());
 }
 
 void TestNotificationSettingsModel::cleanup()
 {
-    m_client.reset();
-    m_store.reset();
-    m_session.reset();
-    m_site.reset();
+    m_f.reset();
 }
 
 std::unique_ptr<NotificationSettingsModel> TestNotificationSettingsModel::loadedModel()
 {
-    auto model = std::make_unique<NotificationSettingsModel>(m_client.get());
+    auto model = std::make_unique<NotificationSettingsModel>(m_f->client.get());
     model->load();
     if (!QTest::qWaitFor([&] { return !model->isLoading(); }, 5000))
         qFatal("The settings did not load");
@@ -87,14 +73,14 @@ std::unique_ptr<NotificationSettingsModel> TestNotificationSettingsModel::loaded
 
 void TestNotificationSettingsModel::loadShowsTheStoredSwitches()
 {
-    m_site->setReply("GET", kSettings, FakeReply::json(kStored).held());
-    NotificationSettingsModel model(m_client.get());
+    m_f->site.setReply("GET", kSettings, FakeReply::json(kStored).held());
+    NotificationSettingsModel model(m_f->client.get());
     QVERIFY(model.isLoading()); // the spinner from the first frame
     model.load();
-    QTRY_COMPARE(m_site->heldCount(), 1);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
     QVERIFY(model.isLoading());
     QVERIFY(!model.isEditable());
-    m_site->releaseHeld();
+    m_f->site.releaseHeld();
     QTRY_VERIFY(!model.isLoading());
     QVERIFY(model.isEditable());
     QCOMPARE(model.notifyReplies(), true);
@@ -102,7 +88,7 @@ void TestNotificationSettingsModel::loadShowsTheStoredSwitches()
     QCOMPARE(model.notifyMentions(), true);
     QCOMPARE(model.notifyFollows(), true);
     QCOMPARE(model.notifyAdmin(), false);
-    const RecordedRequest load = m_site->requests("GET", kSettings).constFirst();
+    const RecordedRequest load = m_f->site.requests("GET", kSettings).constFirst();
     QVERIFY(load.header("Authorization").startsWith("Bearer "));
     QVERIFY(load.query.isEmpty());
 }
@@ -122,7 +108,7 @@ void TestNotificationSettingsModel::failedLoadLocksTheSwitches()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
-    m_site->setReply("GET", kSettings, FakeReply::json(body, status));
+    m_f->site.setReply("GET", kSettings, FakeReply::json(body, status));
     auto model = loadedModel();
     QVERIFY(model->hasSettings());
     QVERIFY(model->notifyReplies() && model->notifyLikes() && model->notifyMentions() &&
@@ -132,18 +118,18 @@ void TestNotificationSettingsModel::failedLoadLocksTheSwitches()
     model->setNotifyLikes(false);
     QVERIFY(model->notifyLikes());
     QTest::qWait(50);
-    QCOMPARE(m_site->requestCount("POST", kSettings), 0);
+    QCOMPARE(m_f->site.requestCount("POST", kSettings), 0);
 }
 
 void TestNotificationSettingsModel::nullReplyShowsNothing()
 {
-    m_site->setReply("GET", kSettings, FakeReply::json("null"));
+    m_f->site.setReply("GET", kSettings, FakeReply::json("null"));
     auto model = loadedModel();
     QVERIFY(!model->hasSettings());
     QVERIFY(!model->isEditable());
     model->setNotifyReplies(false);
     QTest::qWait(50);
-    QCOMPARE(m_site->requestCount("POST", kSettings), 0);
+    QCOMPARE(m_f->site.requestCount("POST", kSettings), 0);
 }
 
 void TestNotificationSettingsModel::eachChangeSavesTheWholeRecord_data()
@@ -172,8 +158,8 @@ void TestNotificationSettingsModel::eachChangeSavesTheWholeRecord()
     expected.insert(key, flipped);
     QVERIFY(model->setProperty(property.toLatin1(), flipped));
     QCOMPARE(model->property(property.toLatin1()).toBool(), flipped);
-    QTRY_COMPARE(m_site->requestCount("POST", kSettings), 1);
-    const RecordedRequest save = m_site->requests("POST", kSettings).constFirst();
+    QTRY_COMPARE(m_f->site.requestCount("POST", kSettings), 1);
+    const RecordedRequest save = m_f->site.requests("POST", kSettings).constFirst();
     QCOMPARE(bodyOf(save), expected);
     QVERIFY(save.header("Authorization").startsWith("Bearer "));
 }
@@ -181,17 +167,17 @@ void TestNotificationSettingsModel::eachChangeSavesTheWholeRecord()
 void TestNotificationSettingsModel::quickChangesSendInOrderLatestWins()
 {
     auto model = loadedModel();
-    m_site->queueReply("POST", kSettings, FakeReply::json(R"({"ok":true})").held());
+    m_f->site.queueReply("POST", kSettings, FakeReply::json(R"({"ok":true})").held());
     model->setNotifyReplies(false);
-    QTRY_COMPARE(m_site->heldCount(), 1);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
     model->setNotifyMentions(false);
     model->setNotifyFollows(false);
     QTest::qWait(50);
-    QCOMPARE(m_site->requestCount("POST", kSettings), 1);
-    m_site->releaseHeld();
-    QTRY_COMPARE(m_site->requestCount("POST", kSettings), 2);
+    QCOMPARE(m_f->site.requestCount("POST", kSettings), 1);
+    m_f->site.releaseHeld();
+    QTRY_COMPARE(m_f->site.requestCount("POST", kSettings), 2);
     QTest::qWait(50);
-    const auto saves = m_site->requests("POST", kSettings);
+    const auto saves = m_f->site.requests("POST", kSettings);
     QCOMPARE(saves.size(), 2);
     QCOMPARE(bodyOf(saves.at(0)).value("notify_replies"), false);
     QCOMPARE(bodyOf(saves.at(0)).value("notify_mentions"), true);
@@ -206,22 +192,22 @@ void TestNotificationSettingsModel::quickChangesSendInOrderLatestWins()
 void TestNotificationSettingsModel::savesOutliveTheSheet()
 {
     auto model = loadedModel();
-    m_site->queueReply("POST", kSettings, FakeReply::json(R"({"ok":true})").held());
+    m_f->site.queueReply("POST", kSettings, FakeReply::json(R"({"ok":true})").held());
     model->setNotifyReplies(false);
-    QTRY_COMPARE(m_site->heldCount(), 1);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
     model->setNotifyAdmin(true);
     model.reset(); // "Done": the sheet goes at once
-    m_site->releaseHeld();
-    QTRY_COMPARE(m_site->requestCount("POST", kSettings), 2);
-    QCOMPARE(bodyOf(m_site->requests("POST", kSettings).at(1)).value("notify_admin"), true);
+    m_f->site.releaseHeld();
+    QTRY_COMPARE(m_f->site.requestCount("POST", kSettings), 2);
+    QCOMPARE(bodyOf(m_f->site.requests("POST", kSettings).at(1)).value("notify_admin"), true);
 }
 
 void TestNotificationSettingsModel::failedSaveKeepsTheChoice()
 {
     auto model = loadedModel();
-    m_site->setReply("POST", kSettings, FakeReply::json(R"({"ok":false,"error":"nope"})", 500));
+    m_f->site.setReply("POST", kSettings, FakeReply::json(R"({"ok":false,"error":"nope"})", 500));
     model->setNotifyLikes(true);
-    QTRY_COMPARE(m_site->requestCount("POST", kSettings), 1);
+    QTRY_COMPARE(m_f->site.requestCount("POST", kSettings), 1);
     QTest::qWait(50);
     QVERIFY(model->notifyLikes());
     QVERIFY(model->isEditable());

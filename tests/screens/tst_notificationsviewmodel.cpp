@@ -1,9 +1,9 @@
 #include "APIClient.h"
 #include "AppError.h"
 #include "Clock.h"
-#include "EmbeddedSession.h"
 #include "FakeSite.h"
 #include "NotificationsViewModel.h"
+#include "SessionFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -87,39 +87,25 @@ private:
     void signIn(const QString &provider = QStringLiteral("google"));
     std::unique_ptr<NotificationsViewModel> loadedModel(const QByteArray &firstPage);
 
-    std::unique_ptr<FakeSite> m_site;
-    std::unique_ptr<QNetworkAccessManager> m_nam;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<EmbeddedSession> m_session;
-    std::unique_ptr<AuthStore> m_store;
-    std::unique_ptr<APIClient> m_client;
+    std::unique_ptr<SessionFixture> m_f;
 };
 
 void TestNotificationsViewModel::init()
 {
-    m_site = std::make_unique<FakeSite>();
-    QVERIFY(m_site->start());
-    m_site->setReply("POST", kMarkRead, FakeReply::json(R"({"ok":true})"));
-    m_nam = std::make_unique<QNetworkAccessManager>();
-    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
-    m_session = std::make_unique<EmbeddedSession>(*m_site, *m_nam, *m_clock);
-    m_store = m_session->makeStore();
-    m_client = std::make_unique<APIClient>(m_site->apiBaseUrl(), "key", m_nam.get(), m_store->tokenProvider(),
-                                           m_clock.get());
+    m_f = std::make_unique<SessionFixture>(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
+    QVERIFY(m_f->started);
+    m_f->site.setReply("POST", kMarkRead, FakeReply::json(R"({"ok":true})"));
 }
 
 void TestNotificationsViewModel::cleanup()
 {
-    m_client.reset();
-    m_store.reset();
-    m_session.reset();
-    m_site.reset();
+    m_f.reset();
 }
 
 std::unique_ptr<NotificationsViewModel> TestNotificationsViewModel::makeModel()
 {
-    auto model = std::make_unique<NotificationsViewModel>(m_client.get(), m_clock.get(),
-                                                          QUrl("https://velmora.example"), m_store.get());
+    auto model = std::make_unique<NotificationsViewModel>(m_f->client.get(), &m_f->clock,
+                                                          QUrl("https://velmora.example"), m_f->store.get());
     new QAbstractItemModelTester(model->notifications(),
                                  QAbstractItemModelTester::FailureReportingMode::QtTest, model.get());
     return model;
@@ -127,15 +113,15 @@ std::unique_ptr<NotificationsViewModel> TestNotificationsViewModel::makeModel()
 
 void TestNotificationsViewModel::signIn(const QString &provider)
 {
-    const std::exception_ptr error = m_session->signIn(*m_store, provider);
+    const std::exception_ptr error = m_f->session.signIn(*m_f->store, provider);
     QVERIFY2(!error, qPrintable(error ? errorDescription(error) : QString()));
-    QTRY_VERIFY(m_store->isSignedIn());
+    QTRY_VERIFY(m_f->store->isSignedIn());
 }
 
 std::unique_ptr<NotificationsViewModel> TestNotificationsViewModel::loadedModel(const QByteArray &firstPage)
 {
     signIn();
-    m_site->queueReply("GET", kList, FakeReply::json(firstPage));
+    m_f->site.queueReply("GET", kList, FakeReply::json(firstPage));
     auto model = makeModel();
     model->appear();
     if (!QTest::qWaitFor([&] { return !model->isLoading(); }, 5000))
@@ -326,7 +312,7 @@ void TestNotificationsViewModel::signedOutRequestsNothing()
     QCOMPARE(model->displayState(), NotificationsViewModel::Empty);
     QVERIFY(model->allRead());
     QTest::qWait(50);
-    QCOMPARE(m_site->requestCount("GET", kList), 0);
+    QCOMPARE(m_f->site.requestCount("GET", kList), 0);
 }
 
 void TestNotificationsViewModel::firstPageFailures_data()
@@ -352,7 +338,7 @@ void TestNotificationsViewModel::firstPageFailures()
     QFETCH(QByteArray, body);
     QFETCH(QString, logLine);
     signIn();
-    m_site->queueReply("GET", kList, FakeReply::json(body, status));
+    m_f->site.queueReply("GET", kList, FakeReply::json(body, status));
     auto model = makeModel();
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(logLine));
     model->appear();
@@ -361,13 +347,13 @@ void TestNotificationsViewModel::firstPageFailures()
     QTEST(model->errorMessage().value_or(QString()), "message");
 
     // "Retry" clears the message and loads again; the log line is the first page's alone.
-    m_site->setReply("GET", kList, FakeReply::json(page(900, 2, false)));
+    m_f->site.setReply("GET", kList, FakeReply::json(page(900, 2, false)));
     model->retry();
     QVERIFY(!model->errorMessage());
     QCOMPARE(model->displayState(), NotificationsViewModel::Loading);
     QTRY_COMPARE(model->displayState(), NotificationsViewModel::List);
-    QCOMPARE(m_site->requestCount("GET", kList), 2);
-    const RecordedRequest first = m_site->requests("GET", kList).constFirst();
+    QCOMPARE(m_f->site.requestCount("GET", kList), 2);
+    const RecordedRequest first = m_f->site.requests("GET", kList).constFirst();
     QCOMPARE(first.query, (QMap<QString, QString>{{"limit", "30"}}));
     QVERIFY(first.header("Authorization").startsWith("Bearer "));
 }
@@ -378,16 +364,16 @@ void TestNotificationsViewModel::pagesLoadOnlyOnLoadMore()
     QCOMPARE(model->notifications()->rowCount(), 30);
     QCOMPARE(model->unreadCount(), 5);
     QVERIFY(model->hasMore());
-    QCOMPARE(m_site->requestCount("GET", kList), 1);
+    QCOMPARE(m_f->site.requestCount("GET", kList), 1);
 
-    m_site->queueReply("GET", kList, FakeReply::json(page(870, 3, false)).held());
+    m_f->site.queueReply("GET", kList, FakeReply::json(page(870, 3, false)).held());
     model->loadMore();
-    QTRY_COMPARE(m_site->heldCount(), 1);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
     QVERIFY(model->isLoadingMore());
     QVERIFY(model->hasMore()); // the button stays, disabled
-    const RecordedRequest next = m_site->requests("GET", kList).constLast();
+    const RecordedRequest next = m_f->site.requests("GET", kList).constLast();
     QCOMPARE(next.query, (QMap<QString, QString>{{"before_id", "871"}, {"limit", "30"}}));
-    m_site->releaseHeld();
+    m_f->site.releaseHeld();
     QTRY_VERIFY(!model->isLoadingMore());
     QCOMPARE(model->notifications()->rowCount(), 33);
     QVERIFY(!model->hasMore());
@@ -397,13 +383,13 @@ void TestNotificationsViewModel::pagesLoadOnlyOnLoadMore()
 void TestNotificationsViewModel::failedNextPageChangesNothing()
 {
     auto model = loadedModel(page(900, 30, true));
-    m_site->queueReply("GET", kList, FakeReply::json("{}", 503));
+    m_f->site.queueReply("GET", kList, FakeReply::json("{}", 503));
     model->loadMore();
     QTRY_VERIFY(!model->isLoadingMore());
     QCOMPARE(model->notifications()->rowCount(), 30);
     QVERIFY(model->hasMore());
     QVERIFY(!model->errorMessage());
-    m_site->queueReply("GET", kList, FakeReply::json(page(870, 1, false)));
+    m_f->site.queueReply("GET", kList, FakeReply::json(page(870, 1, false)));
     model->loadMore();
     QTRY_COMPARE(model->notifications()->rowCount(), 31);
 }
@@ -418,15 +404,15 @@ void TestNotificationsViewModel::openingMarksReadOnceAndNavigates()
     QCOMPARE(
         model->notifications()->data(model->notifications()->index(1), NotificationListModel::IsReadRole),
         true);
-    QTRY_COMPARE(m_site->requestCount("POST", kMarkRead), 1);
-    QCOMPARE(bodyOf(m_site->requests("POST", kMarkRead).constFirst()), (QJsonObject{{"id", 899}}));
+    QTRY_COMPARE(m_f->site.requestCount("POST", kMarkRead), 1);
+    QCOMPARE(bodyOf(m_f->site.requests("POST", kMarkRead).constFirst()), (QJsonObject{{"id", 899}}));
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.constFirst().constFirst().toLongLong(), 1899);
 
     model->openRow(1); // already read: navigates again, sends nothing
     QCOMPARE(opened.size(), 2);
     QTest::qWait(50);
-    QCOMPARE(m_site->requestCount("POST", kMarkRead), 1);
+    QCOMPARE(m_f->site.requestCount("POST", kMarkRead), 1);
 
     // A read entry without a topic neither sends nor navigates.
     AppNotification plain;
@@ -452,31 +438,31 @@ void TestNotificationsViewModel::openingAfterTheListChanged()
     drawn.id = 12345;
     model->openNotification(drawn, 1);
     QCOMPARE(model->unreadCount(), 2);
-    QTRY_COMPARE(m_site->requestCount("POST", kMarkRead), 2);
+    QTRY_COMPARE(m_f->site.requestCount("POST", kMarkRead), 2);
 }
 
 void TestNotificationsViewModel::markAllReadStaysOnFailure()
 {
     auto model = loadedModel(page(900, 4, false, 4));
     QVERIFY(!model->allRead());
-    m_site->setReply("POST", kMarkRead, FakeReply::json(R"({"ok":false,"error":"nope"})", 500));
+    m_f->site.setReply("POST", kMarkRead, FakeReply::json(R"({"ok":false,"error":"nope"})", 500));
     model->markAllRead();
     QVERIFY(model->allRead());
     QCOMPARE(model->unreadCount(), 0);
-    QTRY_COMPARE(m_site->requestCount("POST", kMarkRead), 1);
-    QCOMPARE(bodyOf(m_site->requests("POST", kMarkRead).constFirst()), (QJsonObject{{"all", true}}));
+    QTRY_COMPARE(m_f->site.requestCount("POST", kMarkRead), 1);
+    QCOMPARE(bodyOf(m_f->site.requests("POST", kMarkRead).constFirst()), (QJsonObject{{"all", true}}));
     QTest::qWait(50);
     QVERIFY(model->allRead());
-    QCOMPARE(m_site->requestCount("GET", kList), 1); // no reload
+    QCOMPARE(m_f->site.requestCount("GET", kList), 1); // no reload
 }
 
 void TestNotificationsViewModel::loadMoreCancelsPendingMarkAll()
 {
     auto model = loadedModel(page(900, 30, true, 30));
-    m_site->setReply("POST", kMarkRead, FakeReply::json(R"({"ok":true})").held());
+    m_f->site.setReply("POST", kMarkRead, FakeReply::json(R"({"ok":true})").held());
     model->markAllRead();
-    QTRY_COMPARE(m_site->heldCount(), 1);
-    m_site->queueReply("GET", kList, FakeReply::json(page(870, 2, false)));
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
+    m_f->site.queueReply("GET", kList, FakeReply::json(page(870, 2, false)));
     model->loadMore();
     QTRY_COMPARE(model->notifications()->rowCount(), 32);
     // The loaded entries stay read; the new page shows what the site says.
@@ -486,13 +472,13 @@ void TestNotificationsViewModel::loadMoreCancelsPendingMarkAll()
 void TestNotificationsViewModel::markAllCancelsPageLoad()
 {
     auto model = loadedModel(page(900, 30, true, 1));
-    m_site->queueReply("GET", kList, FakeReply::json(page(870, 5, false)).held());
+    m_f->site.queueReply("GET", kList, FakeReply::json(page(870, 5, false)).held());
     model->loadMore();
-    QTRY_COMPARE(m_site->heldCount(), 1);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
     model->markAllRead();
     QVERIFY(!model->isLoadingMore());
-    m_site->releaseHeld();
-    QTRY_COMPARE(m_site->requestCount("POST", kMarkRead), 1);
+    m_f->site.releaseHeld();
+    QTRY_COMPARE(m_f->site.requestCount("POST", kMarkRead), 1);
     QTest::qWait(50);
     // The cancelled page's late reply is not applied; "Load More" can be pressed again.
     QCOMPARE(model->notifications()->rowCount(), 30);
@@ -502,26 +488,26 @@ void TestNotificationsViewModel::markAllCancelsPageLoad()
 void TestNotificationsViewModel::anotherMemberClearsTheList()
 {
     auto model = loadedModel(page(900, 3, false, 3));
-    m_store->signOut();
+    m_f->store->signOut();
     QTRY_COMPARE(model->displayState(), NotificationsViewModel::SignedOut);
     QCOMPARE(model->notifications()->rowCount(), 0);
     signIn(QStringLiteral("facebook"));
     QCOMPARE(model->displayState(), NotificationsViewModel::Empty);
-    QCOMPARE(m_site->requestCount("GET", kList), 1);
+    QCOMPARE(m_f->site.requestCount("GET", kList), 1);
 }
 
 void TestNotificationsViewModel::goneScreenStillSendsItsMarks()
 {
     auto model = loadedModel(page(900, 2, false, 2));
-    m_site->setReply("POST", kMarkRead, FakeReply::json(R"({"ok":true})").held());
+    m_f->site.setReply("POST", kMarkRead, FakeReply::json(R"({"ok":true})").held());
     model->openRow(0);
-    QTRY_COMPARE(m_site->heldCount(), 1);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
     QPointer<NotificationsViewModel> gone = model.release();
     gone->retire();
     QTRY_VERIFY(!gone);
-    m_site->releaseHeld();
+    m_f->site.releaseHeld();
     QTest::qWait(50);
-    QCOMPARE(m_site->requestCount("POST", kMarkRead), 1);
+    QCOMPARE(m_f->site.requestCount("POST", kMarkRead), 1);
 }
 
 QTEST_GUILESS_MAIN(TestNotificationsViewModel)

@@ -4,9 +4,9 @@
 #include "APIClient.h"
 #include "AppError.h"
 #include "Clock.h"
-#include "EmbeddedSession.h"
 #include "FakeSite.h"
 #include "PageCommentsViewModel.h"
+#include "SessionFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -94,41 +94,27 @@ private:
     std::unique_ptr<PageCommentsViewModel> loadedModel(const QJsonArray &comments, qint64 total);
     QString signIn();
 
-    std::unique_ptr<FakeSite> m_site;
-    std::unique_ptr<QNetworkAccessManager> m_nam;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<EmbeddedSession> m_session;
-    std::unique_ptr<AuthStore> m_store;
-    std::unique_ptr<APIClient> m_client;
+    std::unique_ptr<SessionFixture> m_f;
 };
 
 void TestPageCommentsViewModel::init()
 {
-    m_site = std::make_unique<FakeSite>();
-    QVERIFY(m_site->start());
-    m_site->setReply("GET", kPath, listReply({}, 0));
-    m_site->setReply("POST", kPath, FakeReply::json(R"({"ok":true})"));
-    m_site->setReply("DELETE", kPath, FakeReply::json(R"({"ok":true})"));
-    m_nam = std::make_unique<QNetworkAccessManager>();
-    m_clock = std::make_unique<ManualClock>();
-    m_session = std::make_unique<EmbeddedSession>(*m_site, *m_nam, *m_clock);
-    m_store = m_session->makeStore();
-    m_client = std::make_unique<APIClient>(m_site->apiBaseUrl(), "key", m_nam.get(), m_store->tokenProvider(),
-                                           m_clock.get());
+    m_f = std::make_unique<SessionFixture>();
+    QVERIFY(m_f->started);
+    m_f->site.setReply("GET", kPath, listReply({}, 0));
+    m_f->site.setReply("POST", kPath, FakeReply::json(R"({"ok":true})"));
+    m_f->site.setReply("DELETE", kPath, FakeReply::json(R"({"ok":true})"));
 }
 
 void TestPageCommentsViewModel::cleanup()
 {
-    m_client.reset();
-    m_store.reset();
-    m_session.reset();
-    m_site.reset();
+    m_f.reset();
 }
 
 std::unique_ptr<PageCommentsViewModel> TestPageCommentsViewModel::makeModel(qint64 pageId)
 {
     auto model =
-        std::make_unique<PageCommentsViewModel>(m_client.get(), m_store.get(), QStringLiteral("band"));
+        std::make_unique<PageCommentsViewModel>(m_f->client.get(), m_f->store.get(), QStringLiteral("band"));
     model->setPageId(pageId);
     return model;
 }
@@ -136,7 +122,7 @@ std::unique_ptr<PageCommentsViewModel> TestPageCommentsViewModel::makeModel(qint
 std::unique_ptr<PageCommentsViewModel> TestPageCommentsViewModel::loadedModel(const QJsonArray &comments,
                                                                               qint64 total)
 {
-    m_site->setReply("GET", kPath, listReply(comments, total));
+    m_f->site.setReply("GET", kPath, listReply(comments, total));
     auto model = makeModel();
     model->appear();
     if (!QTest::qWaitFor([&] { return !model->isLoading(); }, 5000))
@@ -146,12 +132,12 @@ std::unique_ptr<PageCommentsViewModel> TestPageCommentsViewModel::loadedModel(co
 
 QString TestPageCommentsViewModel::signIn()
 {
-    const std::exception_ptr error = m_session->signIn(*m_store, QStringLiteral("google"));
+    const std::exception_ptr error = m_f->session.signIn(*m_f->store, QStringLiteral("google"));
     if (error)
         qWarning() << errorDescription(error);
-    if (!QTest::qWaitFor([&] { return m_store->isSignedIn(); }, 5000))
+    if (!QTest::qWaitFor([&] { return m_f->store->isSignedIn(); }, 5000))
         return {};
-    return m_store->user()->uid;
+    return m_f->store->user()->uid;
 }
 
 void TestPageCommentsViewModel::arrangement_data()
@@ -174,7 +160,7 @@ void TestPageCommentsViewModel::arrangement()
 {
     QFETCH(QJsonArray, comments);
     QFETCH(QStringList, shown);
-    m_site->setReply("GET", kPath, listReply(comments, comments.size()));
+    m_f->site.setReply("GET", kPath, listReply(comments, comments.size()));
     auto model = makeModel();
     QAbstractItemModelTester tester(model->rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     model->appear();
@@ -186,7 +172,7 @@ void TestPageCommentsViewModel::arrangement()
     QSignalSpy reset(model->rows(), &QAbstractItemModel::modelReset);
     QSignalSpy removed(model->rows(), &QAbstractItemModel::rowsRemoved);
     model->loadComments();
-    QTRY_COMPARE(m_site->requestCount("GET", kPath), 2);
+    QTRY_COMPARE(m_f->site.requestCount("GET", kPath), 2);
     QTRY_VERIFY(!model->isLoading());
     QCOMPARE(reset.size() + removed.size(), 0);
 }
@@ -235,7 +221,7 @@ void TestPageCommentsViewModel::loadRequestAndCount()
     auto model = loadedModel({comment(1)}, total);
     QVERIFY(model);
     QCOMPARE(model->totalText(), totalText);
-    const RecordedRequest r = m_site->requests("GET", kPath).constLast();
+    const RecordedRequest r = m_f->site.requests("GET", kPath).constLast();
     const QMap<QString, QString> query{{"page_type", "band"}, {"page_id", "102"}, {"limit", "100"}};
     QCOMPARE(r.query, query);
     // The list is read without the member's token.
@@ -254,7 +240,7 @@ void TestPageCommentsViewModel::failedLoadKeepsTheList()
 {
     QFETCH(FakeReply, failure);
     // A first load that fails: nothing to show, no count.
-    m_site->queueReply("GET", kPath, failure);
+    m_f->site.queueReply("GET", kPath, failure);
     auto model = makeModel();
     model->appear();
     QVERIFY(model->isLoading());
@@ -264,11 +250,11 @@ void TestPageCommentsViewModel::failedLoadKeepsTheList()
     QCOMPARE(model->totalText(), "");
 
     // A reload that fails keeps what the last one brought.
-    m_site->setReply("GET", kPath, listReply({comment(1), comment(2, 1)}, 2));
+    m_f->site.setReply("GET", kPath, listReply({comment(1), comment(2, 1)}, 2));
     model->loadComments();
     QTRY_VERIFY(!model->isLoading());
     QCOMPARE(shownRows(*model), QStringList({"1", ">2"}));
-    m_site->queueReply("GET", kPath, failure);
+    m_f->site.queueReply("GET", kPath, failure);
     model->loadComments();
     QVERIFY(model->isLoading());
     QVERIFY(model->hasComments()); // the list stays while a reload runs
@@ -304,13 +290,13 @@ void TestPageCommentsViewModel::trimRule()
     model->send();
     if (!canSend) {
         QTest::qWait(50);
-        QCOMPARE(m_site->requestCount("POST", kPath), 0);
+        QCOMPARE(m_f->site.requestCount("POST", kPath), 0);
         QCOMPARE(model->newCommentText(), typed);
         return;
     }
-    QTRY_COMPARE(m_site->requestCount("POST", kPath), 1);
+    QTRY_COMPARE(m_f->site.requestCount("POST", kPath), 1);
     const QJsonObject body =
-        QJsonDocument::fromJson(m_site->requests("POST", kPath).constFirst().body).object();
+        QJsonDocument::fromJson(m_f->site.requests("POST", kPath).constFirst().body).object();
     QCOMPARE(body.value("body").toString(), sent);
 }
 
@@ -337,11 +323,11 @@ void TestPageCommentsViewModel::post()
     QVERIFY(!signIn().isEmpty());
     auto model = loadedModel({comment(1), comment(2)}, 2);
     QVERIFY(model);
-    m_site->setReply("POST", kPath, answer);
+    m_f->site.setReply("POST", kPath, answer);
     // The reply composer is open under comment 2 whichever composer sends.
     model->toggleReply(2);
     model->setNewCommentText("  Loud! ");
-    const int loads = m_site->requestCount("GET", kPath);
+    const int loads = m_f->site.requestCount("GET", kPath);
     if (asReply)
         model->sendReply(2);
     else
@@ -350,7 +336,7 @@ void TestPageCommentsViewModel::post()
     QVERIFY(!model->canSend());
     QTRY_VERIFY(!model->isPosting());
 
-    const RecordedRequest r = m_site->requests("POST", kPath).constFirst();
+    const RecordedRequest r = m_f->site.requests("POST", kPath).constFirst();
     QVERIFY(r.header("Authorization").startsWith("Bearer "));
     QJsonObject expected{{"page_type", "band"}, {"page_id", 102}, {"body", "Loud!"}};
     if (asReply)
@@ -360,7 +346,7 @@ void TestPageCommentsViewModel::post()
     QCOMPARE(model->newCommentText(), succeeds ? QString() : QStringLiteral("  Loud! "));
     QCOMPARE(model->replyingTo(), succeeds ? std::nullopt : std::optional<qint64>(2));
     // A post that went through reloads the list before it ends; a failed one loads nothing.
-    QCOMPARE(m_site->requestCount("GET", kPath), loads + (succeeds ? 1 : 0));
+    QCOMPARE(m_f->site.requestCount("GET", kPath), loads + (succeeds ? 1 : 0));
     QCOMPARE(model->canSend(), !succeeds);
 }
 
@@ -369,12 +355,12 @@ void TestPageCommentsViewModel::textTypedDuringAPostStays()
     QVERIFY(!signIn().isEmpty());
     auto model = loadedModel({comment(1)}, 1);
     QVERIFY(model);
-    m_site->setReply("POST", kPath, FakeReply::json(R"({"ok":true})").held());
+    m_f->site.setReply("POST", kPath, FakeReply::json(R"({"ok":true})").held());
     model->setNewCommentText("first");
     model->send();
-    QTRY_COMPARE(m_site->heldCount(), 1);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
     model->setNewCommentText("first, and more");
-    m_site->releaseHeld();
+    m_f->site.releaseHeld();
     QTRY_VERIFY(!model->isPosting());
     QCOMPARE(model->newCommentText(), "first, and more");
 }
@@ -418,21 +404,21 @@ void TestPageCommentsViewModel::deleteComment()
     QVERIFY(!uid.isEmpty());
     auto model = loadedModel({comment(1, 0, uid), comment(2, 1, uid), comment(3, 0, uid)}, total);
     QVERIFY(model);
-    m_site->setReply("DELETE", kPath, answer);
+    m_f->site.setReply("DELETE", kPath, answer);
     if (reloadFails)
-        m_site->queueReply("GET", kPath, FakeReply::json("{}", 500));
-    const int loads = m_site->requestCount("GET", kPath);
+        m_f->site.queueReply("GET", kPath, FakeReply::json("{}", 500));
+    const int loads = m_f->site.requestCount("GET", kPath);
 
     model->remove(double(target));
     // Gone at once, before the site answers.
     QVERIFY(!shownRows(*model).contains(QString::number(target)));
     QVERIFY(!shownRows(*model).contains(">" + QString::number(target)));
-    QTRY_COMPARE(m_site->requestCount("DELETE", kPath), 1);
-    const RecordedRequest r = m_site->requests("DELETE", kPath).constFirst();
+    QTRY_COMPARE(m_f->site.requestCount("DELETE", kPath), 1);
+    const RecordedRequest r = m_f->site.requests("DELETE", kPath).constFirst();
     QCOMPARE(QJsonDocument::fromJson(r.body).object(), QJsonObject({{"id", target}}));
     QVERIFY(r.header("Authorization").startsWith("Bearer "));
     const bool reloads = answer.status != 200 || answer.body.contains("false");
-    QTRY_COMPARE(m_site->requestCount("GET", kPath), loads + (reloads ? 1 : 0));
+    QTRY_COMPARE(m_f->site.requestCount("GET", kPath), loads + (reloads ? 1 : 0));
     QTRY_VERIFY(!model->isLoading());
     QCOMPARE(shownRows(*model), shownAfter);
     QCOMPARE(model->total(), totalAfter);
@@ -457,13 +443,13 @@ void TestPageCommentsViewModel::ownCommentsAndReplyButtons()
     // Someone else's comment cannot be deleted from here.
     model->remove(3);
     QTest::qWait(50);
-    QCOMPARE(m_site->requestCount("DELETE", kPath), 0);
+    QCOMPARE(m_f->site.requestCount("DELETE", kPath), 0);
 
     // Signing out takes the actions away at once and closes the reply composer.
     model->toggleReply(1);
     QCOMPARE(roleOf(*model, 1, R::IsReplyTargetRole), QVariant(true));
     QSignalSpy redrawn(model->rows(), &QAbstractItemModel::dataChanged);
-    m_store->signOut();
+    m_f->store->signOut();
     QTRY_VERIFY(!model->isSignedIn());
     QVERIFY(!redrawn.isEmpty());
     QCOMPARE(model->replyingTo(), std::nullopt);
@@ -493,7 +479,7 @@ void TestPageCommentsViewModel::pageChangeDropsLateReplies()
 {
     QVERIFY(!signIn().isEmpty());
     // Page 103 is slow; the others answer at once, each with a comment of its own.
-    m_site->setHandler("GET", kPath, [](const RecordedRequest &r) {
+    m_f->site.setHandler("GET", kPath, [](const RecordedRequest &r) {
         const qint64 page = r.query.value("page_id").toLongLong();
         FakeReply reply = listReply({comment(page * 10)}, 1);
         return page == 103 ? reply.held() : reply;
@@ -508,7 +494,7 @@ void TestPageCommentsViewModel::pageChangeDropsLateReplies()
     model->setPageId(103);
     QCOMPARE(model->replyingTo(), std::nullopt);
     QCOMPARE(model->newCommentText(), "kept");
-    QTRY_COMPARE(m_site->heldCount(), 1);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
     QVERIFY(model->isLoading());
     QCOMPARE(shownRows(*model), QStringList{"1020"});
 
@@ -517,7 +503,7 @@ void TestPageCommentsViewModel::pageChangeDropsLateReplies()
     QTRY_COMPARE(shownRows(*model), QStringList{"1040"});
     QVERIFY(!model->isLoading());
     QSignalSpy loading(model.get(), &PageCommentsViewModel::loadingChanged);
-    m_site->releaseHeld();
+    m_f->site.releaseHeld();
     QTest::qWait(200);
     QCOMPARE(shownRows(*model), QStringList{"1040"});
     QCOMPARE(loading.size(), 0);
@@ -528,32 +514,32 @@ void TestPageCommentsViewModel::lateSuccessOfAnotherPageDoesNotReload()
     QVERIFY(!signIn().isEmpty());
     auto model = loadedModel({comment(1)}, 1);
     QVERIFY(model);
-    m_site->setReply("POST", kPath, FakeReply::json(R"({"ok":true})").held());
+    m_f->site.setReply("POST", kPath, FakeReply::json(R"({"ok":true})").held());
     model->setNewCommentText("for page 102");
     model->send();
-    QTRY_COMPARE(m_site->heldCount(), 1);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
     model->setPageId(103);
     QTRY_VERIFY(!model->isLoading());
-    const int loads = m_site->requestCount("GET", kPath);
-    m_site->releaseHeld();
+    const int loads = m_f->site.requestCount("GET", kPath);
+    m_f->site.releaseHeld();
     QTRY_VERIFY(!model->isPosting());
     QTest::qWait(100);
     // The text that was sent is gone; page 103 is not reloaded for page 102's comment.
     QCOMPARE(model->newCommentText(), "");
-    QCOMPARE(m_site->requestCount("GET", kPath), loads);
+    QCOMPARE(m_f->site.requestCount("GET", kPath), loads);
 }
 
 void TestPageCommentsViewModel::failedLoadOfANewPageDropsTheOldOnes()
 {
     auto model = loadedModel({comment(1)}, 5);
     QVERIFY(model);
-    m_site->setReply("GET", kPath, FakeReply::json("{}", 500));
+    m_f->site.setReply("GET", kPath, FakeReply::json("{}", 500));
     model->setPageId(103);
     QTRY_VERIFY(!model->isLoading());
     // Page 102's comments are not page 103's: none, and no count.
     QVERIFY(!model->hasComments());
     QCOMPARE(model->totalText(), "");
-    QCOMPARE(m_site->requests("GET", kPath).constLast().query.value("page_id"), "103");
+    QCOMPARE(m_f->site.requests("GET", kPath).constLast().query.value("page_id"), "103");
 }
 
 QTEST_GUILESS_MAIN(TestPageCommentsViewModel)

@@ -1,8 +1,8 @@
 #include "APIClient.h"
 #include "AppError.h"
 #include "Clock.h"
-#include "EmbeddedSession.h"
 #include "FakeSite.h"
+#include "SessionFixture.h"
 #include "UserProfileViewModel.h"
 
 #include <QJsonDocument>
@@ -55,55 +55,41 @@ private:
     std::unique_ptr<UserProfileViewModel> makeModel(const QString &uid = QStringLiteral("m1"));
     void signIn();
 
-    std::unique_ptr<FakeSite> m_site;
-    std::unique_ptr<QNetworkAccessManager> m_nam;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<EmbeddedSession> m_session;
-    std::unique_ptr<AuthStore> m_store;
-    std::unique_ptr<APIClient> m_client;
+    std::unique_ptr<SessionFixture> m_f;
 };
 
 void TestUserProfileViewModel::init()
 {
-    m_site = std::make_unique<FakeSite>();
-    QVERIFY(m_site->start());
-    m_site->setReply("GET", kProfile, FakeReply::json(kFullProfile));
-    m_site->setReply("GET", kFollowStatus, FakeReply::json(R"({"following":true})"));
-    m_site->setReply("GET", kTopics, FakeReply::json(kTopicsPage));
-    m_site->setHandler("GET", kFollowList, [](const RecordedRequest &r) {
+    m_f = std::make_unique<SessionFixture>();
+    QVERIFY(m_f->started);
+    m_f->site.setReply("GET", kProfile, FakeReply::json(kFullProfile));
+    m_f->site.setReply("GET", kFollowStatus, FakeReply::json(R"({"following":true})"));
+    m_f->site.setReply("GET", kTopics, FakeReply::json(kTopicsPage));
+    m_f->site.setHandler("GET", kFollowList, [](const RecordedRequest &r) {
         return FakeReply::json(r.query.value("type") == u"followers"
                                    ? R"({"users":[{"uid":"a","handle":"ann"},{"uid":"b","handle":"bo",
                                        "display_name":"Bo"}]})"
                                    : R"({"users":[{"uid":"c","handle":"cy"}]})");
     });
-    m_site->setReply("POST", kFollow, FakeReply::json(R"({"ok":true})"));
-    m_nam = std::make_unique<QNetworkAccessManager>();
-    m_clock = std::make_unique<ManualClock>();
-    m_session = std::make_unique<EmbeddedSession>(*m_site, *m_nam, *m_clock);
-    m_store = m_session->makeStore();
-    m_client = std::make_unique<APIClient>(m_site->apiBaseUrl(), "key", m_nam.get(), m_store->tokenProvider(),
-                                           m_clock.get());
+    m_f->site.setReply("POST", kFollow, FakeReply::json(R"({"ok":true})"));
 }
 
 void TestUserProfileViewModel::cleanup()
 {
-    m_client.reset();
-    m_store.reset();
-    m_session.reset();
-    m_site.reset();
+    m_f.reset();
 }
 
 std::unique_ptr<UserProfileViewModel> TestUserProfileViewModel::makeModel(const QString &uid)
 {
-    return std::make_unique<UserProfileViewModel>(m_client.get(), QUrl("https://velmora.example"),
-                                                  m_store.get(), uid);
+    return std::make_unique<UserProfileViewModel>(m_f->client.get(), QUrl("https://velmora.example"),
+                                                  m_f->store.get(), uid);
 }
 
 void TestUserProfileViewModel::signIn()
 {
-    const std::exception_ptr error = m_session->signIn(*m_store, QStringLiteral("google"));
+    const std::exception_ptr error = m_f->session.signIn(*m_f->store, QStringLiteral("google"));
     QVERIFY2(!error, qPrintable(error ? errorDescription(error) : QString()));
-    QTRY_VERIFY(m_store->isSignedIn());
+    QTRY_VERIFY(m_f->store->isSignedIn());
 }
 
 void TestUserProfileViewModel::appearanceLoads_data()
@@ -122,25 +108,25 @@ void TestUserProfileViewModel::appearanceLoads()
     QFETCH(QString, who);
     if (who != u"out")
         signIn();
-    const QString uid = who == u"own" ? m_store->user()->uid : QStringLiteral("m1");
+    const QString uid = who == u"own" ? m_f->store->user()->uid : QStringLiteral("m1");
     auto model = makeModel(uid);
     QVERIFY(model->isLoading());
     model->appear();
     QTRY_VERIFY(!model->isLoading());
     QTRY_COMPARE(model->recentTopics().size(), 2);
     QTest::qWait(50);
-    QTEST(m_site->requestCount("GET", kFollowStatus), "statusRequests");
+    QTEST(m_f->site.requestCount("GET", kFollowStatus), "statusRequests");
     QTEST(model->showsActions(), "showsActions");
     QTEST(model->isFollowing(), "isFollowing");
 
-    const RecordedRequest profile = m_site->requests("GET", kProfile).constFirst();
+    const RecordedRequest profile = m_f->site.requests("GET", kProfile).constFirst();
     QCOMPARE(profile.query, (QMap<QString, QString>{{"uid", uid}}));
     QVERIFY(!profile.hasHeader("Authorization"));
-    const RecordedRequest topics = m_site->requests("GET", kTopics).constFirst();
+    const RecordedRequest topics = m_f->site.requests("GET", kTopics).constFirst();
     QCOMPARE(topics.query, (QMap<QString, QString>{{"limit", "5"}, {"page", "1"}, {"uid", uid}}));
     QVERIFY(!topics.hasHeader("Authorization"));
     if (who == u"other") {
-        const RecordedRequest status = m_site->requests("GET", kFollowStatus).constFirst();
+        const RecordedRequest status = m_f->site.requests("GET", kFollowStatus).constFirst();
         QCOMPARE(status.query, (QMap<QString, QString>{{"uid", uid}}));
         QVERIFY(status.header("Authorization").startsWith("Bearer "));
     }
@@ -169,9 +155,9 @@ void TestUserProfileViewModel::headerTexts_data()
 void TestUserProfileViewModel::headerTexts()
 {
     QFETCH(QByteArray, fields);
-    m_site->setReply("GET", kProfile,
-                     FakeReply::json(R"({"profile":{)" + fields +
-                                     R"("uid":"m1","follower_count":1,"following_count":2,"badges":[]}})"));
+    m_f->site.setReply("GET", kProfile,
+                       FakeReply::json(R"({"profile":{)" + fields +
+                                       R"("uid":"m1","follower_count":1,"following_count":2,"badges":[]}})"));
     auto model = makeModel();
     model->appear();
     QTRY_VERIFY(model->hasProfile());
@@ -219,7 +205,7 @@ void TestUserProfileViewModel::profileFailureAndRetry()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     QFETCH(QString, message);
-    m_site->queueReply("GET", kProfile, FakeReply::json(body, status));
+    m_f->site.queueReply("GET", kProfile, FakeReply::json(body, status));
     auto model = makeModel();
     model->appear();
     QTRY_VERIFY(!model->isLoading());
@@ -229,26 +215,26 @@ void TestUserProfileViewModel::profileFailureAndRetry()
         QCOMPARE(*model->errorMessage(), message);
     else
         QVERIFY(!model->errorMessage()->isEmpty()); // the decoder's own text
-    QTRY_COMPARE(m_site->requestCount("GET", kTopics), 1);
+    QTRY_COMPARE(m_f->site.requestCount("GET", kTopics), 1);
 
     model->retry();
     QVERIFY(model->isLoading());
     QVERIFY(!model->errorMessage());
     QTRY_VERIFY(model->hasProfile());
     QVERIFY(!model->isLoading());
-    QCOMPARE(m_site->requestCount("GET", kProfile), 2);
-    QCOMPARE(m_site->requestCount("GET", kTopics), 1);
-    QCOMPARE(m_site->requestCount("GET", kFollowStatus), 0);
+    QCOMPARE(m_f->site.requestCount("GET", kProfile), 2);
+    QCOMPARE(m_f->site.requestCount("GET", kTopics), 1);
+    QCOMPARE(m_f->site.requestCount("GET", kFollowStatus), 0);
 }
 
 void TestUserProfileViewModel::topicsWithoutPagingDoNotShow()
 {
-    m_site->setReply("GET", kTopics, FakeReply::json(R"({"topics":[{"id":7,"uid":"m1","title":"One",
+    m_f->site.setReply("GET", kTopics, FakeReply::json(R"({"topics":[{"id":7,"uid":"m1","title":"One",
         "created_at":"2026-01-01T10:00:00Z"}],"page":1,"total":1})"));
     auto model = makeModel();
     model->appear();
     QTRY_VERIFY(model->hasProfile());
-    QTRY_COMPARE(m_site->requestCount("GET", kTopics), 1);
+    QTRY_COMPARE(m_f->site.requestCount("GET", kTopics), 1);
     QTest::qWait(50);
     QVERIFY(model->recentTopics().isEmpty());
 }
@@ -269,24 +255,24 @@ void TestUserProfileViewModel::toggleFollow()
     QFETCH(int, status);
     QFETCH(QByteArray, body);
     signIn();
-    m_site->setReply("GET", kFollowStatus, FakeReply::json(R"({"following":false})"));
+    m_f->site.setReply("GET", kFollowStatus, FakeReply::json(R"({"following":false})"));
     auto model = makeModel();
     model->appear();
     QTRY_VERIFY(model->hasProfile());
-    QTRY_COMPARE(m_site->requestCount("GET", kFollowStatus), 1);
+    QTRY_COMPARE(m_f->site.requestCount("GET", kFollowStatus), 1);
     QTest::qWait(20);
 
-    m_site->setReply("POST", kFollow, FakeReply::json(body, status).held());
+    m_f->site.setReply("POST", kFollow, FakeReply::json(body, status).held());
     model->toggleFollow();
     QVERIFY(model->isFollowing()); // at once
     QVERIFY(model->isToggling());
-    QTRY_COMPARE(m_site->heldCount(), 1);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
     model->toggleFollow(); // the button is disabled until the reply
-    m_site->releaseHeld();
+    m_f->site.releaseHeld();
     QTRY_VERIFY(!model->isToggling());
     QTEST(model->isFollowing(), "following");
-    QCOMPARE(m_site->requestCount("POST", kFollow), 1);
-    const RecordedRequest sent = m_site->requests("POST", kFollow).constFirst();
+    QCOMPARE(m_f->site.requestCount("POST", kFollow), 1);
+    const RecordedRequest sent = m_f->site.requests("POST", kFollow).constFirst();
     QCOMPARE(QJsonDocument::fromJson(sent.body).object(), (QJsonObject{{"uid", "m1"}}));
     QVERIFY(sent.header("Authorization").startsWith("Bearer "));
     QCOMPARE(model->followerCount(), 128);
@@ -305,15 +291,15 @@ void TestUserProfileViewModel::followListsLoadOnEachOpening()
     QCOMPARE(first.value("handle"), "@ann");
     model->loadFollowing();
     QTRY_COMPARE(model->followingUsers().size(), 1);
-    const auto lists = m_site->requests("GET", kFollowList);
+    const auto lists = m_f->site.requests("GET", kFollowList);
     QCOMPARE(lists.at(0).query, (QMap<QString, QString>{{"type", "followers"}, {"uid", "m1"}}));
     QCOMPARE(lists.at(1).query, (QMap<QString, QString>{{"type", "following"}, {"uid", "m1"}}));
     QVERIFY(!lists.at(0).hasHeader("Authorization"));
 
     // A failed reload keeps the list; the counts stay the profile's.
-    m_site->setReply("GET", kFollowList, FakeReply::json("{}", 500));
+    m_f->site.setReply("GET", kFollowList, FakeReply::json("{}", 500));
     model->loadFollowers();
-    QTRY_COMPARE(m_site->requestCount("GET", kFollowList), 3);
+    QTRY_COMPARE(m_f->site.requestCount("GET", kFollowList), 3);
     QTest::qWait(50);
     QCOMPARE(model->followerUsers().size(), 2);
     QCOMPARE(model->followerCount(), 128);

@@ -1,9 +1,9 @@
 #include "APIClient.h"
 #include "AppError.h"
 #include "Clock.h"
-#include "EmbeddedSession.h"
 #include "FakeSite.h"
 #include "SampleSite.h"
+#include "SessionFixture.h"
 #include "VazaVarViewModel.h"
 
 #include <QAbstractItemModelTester>
@@ -66,48 +66,34 @@ private Q_SLOTS:
 private:
     std::unique_ptr<VazaVarViewModel> makeModel();
     void signIn();
-    QList<RecordedRequest> topicRequests() const { return m_site->requests("GET", kTopics); }
+    QList<RecordedRequest> topicRequests() const { return m_f->site.requests("GET", kTopics); }
 
-    std::unique_ptr<FakeSite> m_site;
-    std::unique_ptr<QNetworkAccessManager> m_nam;
-    std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<EmbeddedSession> m_session;
-    std::unique_ptr<AuthStore> m_store;
-    std::unique_ptr<APIClient> m_client;
+    std::unique_ptr<SessionFixture> m_f;
     int m_total = 45;
 };
 
 void TestVazaVarViewModel::init()
 {
     m_total = 45;
-    m_site = std::make_unique<FakeSite>();
-    QVERIFY(m_site->start());
-    m_site->setHandler("GET", kTopics, [this](const RecordedRequest &r) {
+    m_f = std::make_unique<SessionFixture>(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
+    QVERIFY(m_f->started);
+    m_f->site.setHandler("GET", kTopics, [this](const RecordedRequest &r) {
         return FakeReply::json(pageBody(r.query.value("page").toInt(), m_total));
     });
-    m_site->setReply("GET", kProfile,
-                     FakeReply::json(R"({"profile":{"uid":"x","follower_count":0,"following_count":0,
+    m_f->site.setReply("GET", kProfile,
+                       FakeReply::json(R"({"profile":{"uid":"x","follower_count":0,"following_count":0,
                          "badges":[]}})"));
-    m_nam = std::make_unique<QNetworkAccessManager>();
-    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC));
-    m_session = std::make_unique<EmbeddedSession>(*m_site, *m_nam, *m_clock);
-    m_store = m_session->makeStore();
-    m_client = std::make_unique<APIClient>(m_site->apiBaseUrl(), "key", m_nam.get(), m_store->tokenProvider(),
-                                           m_clock.get());
 }
 
 void TestVazaVarViewModel::cleanup()
 {
-    m_client.reset();
-    m_store.reset();
-    m_session.reset();
-    m_site.reset();
+    m_f.reset();
 }
 
 std::unique_ptr<VazaVarViewModel> TestVazaVarViewModel::makeModel()
 {
-    auto model = std::make_unique<VazaVarViewModel>(m_client.get(), m_clock.get(),
-                                                    QUrl("https://velmora.example"), m_store.get());
+    auto model = std::make_unique<VazaVarViewModel>(m_f->client.get(), &m_f->clock,
+                                                    QUrl("https://velmora.example"), m_f->store.get());
     new QAbstractItemModelTester(model->topics(), QAbstractItemModelTester::FailureReportingMode::QtTest,
                                  model.get());
     return model;
@@ -115,9 +101,9 @@ std::unique_ptr<VazaVarViewModel> TestVazaVarViewModel::makeModel()
 
 void TestVazaVarViewModel::signIn()
 {
-    const std::exception_ptr error = m_session->signIn(*m_store, QStringLiteral("google"));
+    const std::exception_ptr error = m_f->session.signIn(*m_f->store, QStringLiteral("google"));
     QVERIFY2(!error, qPrintable(error ? errorDescription(error) : QString()));
-    QTRY_VERIFY(m_store->isSignedIn());
+    QTRY_VERIFY(m_f->store->isSignedIn());
 }
 
 void TestVazaVarViewModel::topicsQuery_data()
@@ -163,7 +149,7 @@ void TestVazaVarViewModel::topicsQuery()
     model->setHideBots(hideBots);
     model->setShowSavedOnly(saved);
     model->setSearchText(search);
-    m_clock->advance(350);
+    m_f->clock.advance(350);
     QCOMPARE(model->topicsQuery(1), expected);
 
     // The same on the wire, first and next page alike; the token only for saved topics.
@@ -215,7 +201,7 @@ void TestVazaVarViewModel::failedNextPageKeepsTheRows()
     auto model = makeModel();
     model->appear();
     QTRY_COMPARE(model->topics()->rowCount(), 20);
-    m_site->queueReply("GET", kTopics, FakeReply::json("{}", 500));
+    m_f->site.queueReply("GET", kTopics, FakeReply::json("{}", 500));
     model->loadMore();
     QTRY_VERIFY(!model->isLoadingMore());
     QCOMPARE(model->topics()->rowCount(), 20);
@@ -230,7 +216,7 @@ void TestVazaVarViewModel::failedNextPageKeepsTheRows()
 void TestVazaVarViewModel::undecodableFirstPageShowsRetry()
 {
     auto model = makeModel();
-    m_site->queueReply("GET", kTopics, FakeReply::json(R"({"topics":[],"page":1,"pages":1})"));
+    m_f->site.queueReply("GET", kTopics, FakeReply::json(R"({"topics":[],"page":1,"pages":1})"));
     model->appear();
     QTRY_VERIFY(!model->isLoading());
     QCOMPARE(model->displayState(), VazaVarViewModel::Failed);
@@ -250,27 +236,27 @@ void TestVazaVarViewModel::searchWaitsForAPause()
 
     // Typing within the pause sends nothing; the pause then sends the text as typed.
     model->setSearchText("r");
-    m_clock->advance(300);
+    m_f->clock.advance(300);
     model->setSearchText(" riff ");
-    m_clock->advance(349);
+    m_f->clock.advance(349);
     QTest::qWait(20);
     QCOMPARE(topicRequests().size(), before);
-    m_clock->advance(1);
+    m_f->clock.advance(1);
     QTRY_COMPARE(topicRequests().size(), before + 1);
     QCOMPARE(topicRequests().last().query.value("search"), " riff ");
     QTRY_VERIFY(!model->isLoading());
 
     // Away and back to the text in use within the pause: nothing loads.
     model->setSearchText(" riffs ");
-    m_clock->advance(100);
+    m_f->clock.advance(100);
     model->setSearchText(" riff ");
-    m_clock->advance(1000);
+    m_f->clock.advance(1000);
     QTest::qWait(20);
     QCOMPARE(topicRequests().size(), before + 1);
 
     // Emptying the field drops "search" and reloads.
     model->setSearchText("");
-    m_clock->advance(350);
+    m_f->clock.advance(350);
     QTRY_COMPARE(topicRequests().size(), before + 2);
     QVERIFY(!topicRequests().last().query.contains("search"));
 }
@@ -278,19 +264,19 @@ void TestVazaVarViewModel::searchWaitsForAPause()
 void TestVazaVarViewModel::onlyTheLatestLoadApplies()
 {
     auto model = makeModel();
-    m_site->queueReply("GET", kTopics, FakeReply::json(pageBody(1, 45, "old ")).held());
+    m_f->site.queueReply("GET", kTopics, FakeReply::json(pageBody(1, 45, "old ")).held());
     model->appear();
-    QTRY_COMPARE(m_site->heldCount(), 1);
-    m_site->queueReply("GET", kTopics, FakeReply::json(pageBody(1, 45, "new ")).held());
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
+    m_f->site.queueReply("GET", kTopics, FakeReply::json(pageBody(1, 45, "new ")).held());
     model->setSelectedSort(TopicSort::hot);
-    QTRY_COMPARE(m_site->heldCount(), 2);
+    QTRY_COMPARE(m_f->site.heldCount(), 2);
 
     // Both arrive; only the newer one counts and the loading state holds until it does.
     QList<VazaVarViewModel::DisplayState> states;
     connect(model.get(), &VazaVarViewModel::stateChanged, this,
             [&] { states.append(model->displayState()); });
     QSignalSpy resets(model->topics(), &QAbstractItemModel::modelReset);
-    m_site->releaseHeld();
+    m_f->site.releaseHeld();
     QTRY_VERIFY(!model->isLoading());
     QTest::qWait(20);
     QVERIFY(model->topicList().first().title.startsWith("new "));
@@ -298,14 +284,14 @@ void TestVazaVarViewModel::onlyTheLatestLoadApplies()
     QCOMPARE(states.count(VazaVarViewModel::List), 1);
 
     // A next page overtaken by a reload never lands on the new list.
-    m_site->queueReply("GET", kTopics, FakeReply::json(pageBody(2, 45, "stale ")).held());
+    m_f->site.queueReply("GET", kTopics, FakeReply::json(pageBody(2, 45, "stale ")).held());
     model->loadMore();
-    QTRY_COMPARE(m_site->heldCount(), 1);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
     model->setHideBots(true);
     QVERIFY(!model->isLoadingMore());
     QTRY_VERIFY(!model->isLoading());
-    m_site->releaseHeld();
-    QTRY_COMPARE(m_site->heldCount(), 0);
+    m_f->site.releaseHeld();
+    QTRY_COMPARE(m_f->site.heldCount(), 0);
     QTest::qWait(50);
     QCOMPARE(model->topicList().size(), 20);
     for (const VazaVarTopic &t : model->topicList())
@@ -332,19 +318,19 @@ void TestVazaVarViewModel::choosingTheSelectedChipLoadsNothing()
 void TestVazaVarViewModel::handleLookupAndCreateTopic()
 {
     signIn();
-    m_site->setReply("GET", kProfile,
-                     FakeReply::json(R"({"profile":{"uid":"x","handle":"riffwarden","follower_count":0,
+    m_f->site.setReply("GET", kProfile,
+                       FakeReply::json(R"({"profile":{"uid":"x","handle":"riffwarden","follower_count":0,
                          "following_count":0,"badges":[]}})"));
     auto model = makeModel();
     model->appear();
     QTRY_COMPARE(model->userHandle(), "riffwarden");
-    const auto lookups = m_site->requests("GET", kProfile);
+    const auto lookups = m_f->site.requests("GET", kProfile);
     QCOMPARE(lookups.size(), 1);
-    QCOMPARE(lookups.first().query, (QueryItems{{"uid", m_store->user()->uid}}));
+    QCOMPARE(lookups.first().query, (QueryItems{{"uid", m_f->store->user()->uid}}));
     QVERIFY(!lookups.first().hasHeader("Authorization"));
     // Looked up after the first page.
     QStringList order;
-    for (const RecordedRequest &r : m_site->requests())
+    for (const RecordedRequest &r : m_f->site.requests())
         if (r.path.startsWith("/api/vazavar/"))
             order.append(r.path);
     QCOMPARE(order, (QStringList{kTopics, kProfile}));
@@ -353,12 +339,12 @@ void TestVazaVarViewModel::handleLookupAndCreateTopic()
     QVERIFY(!model->showHandleClaim());
 
     // A member without a handle claims one first; the composer follows the claim.
-    m_site->setReply("GET", kProfile,
-                     FakeReply::json(R"({"profile":{"uid":"x","follower_count":0,"following_count":0,
+    m_f->site.setReply("GET", kProfile,
+                       FakeReply::json(R"({"profile":{"uid":"x","follower_count":0,"following_count":0,
                          "badges":[]}})"));
     auto fresh = makeModel();
     fresh->appear();
-    QTRY_COMPARE(m_site->requests("GET", kProfile).size(), 2);
+    QTRY_COMPARE(m_f->site.requests("GET", kProfile).size(), 2);
     QTRY_VERIFY(!fresh->isLoading());
     fresh->selectTopic(3);
     fresh->createTopicTapped();
@@ -391,7 +377,7 @@ void TestVazaVarViewModel::signedOutLooksUpNoHandle()
     signIn();
     QVERIFY(model->isSignedIn());
     QTest::qWait(20);
-    QCOMPARE(m_site->requests("GET", kProfile).size(), 0);
+    QCOMPARE(m_f->site.requests("GET", kProfile).size(), 0);
     model->createTopicTapped();
     QVERIFY(model->showHandleClaim());
 }
@@ -441,13 +427,13 @@ void TestVazaVarViewModel::sampleSiteFilters()
     FakeSite sample;
     QVERIFY(sample.start());
     SampleSite::install(sample, QStringLiteral(VELMORA_SAMPLE_DIR));
-    APIClient client(sample.apiBaseUrl(), "key", m_nam.get(), {}, m_clock.get());
-    VazaVarViewModel model(&client, m_clock.get(), QUrl("https://velmora.example"), nullptr);
+    APIClient client(sample.apiBaseUrl(), "key", &m_f->network, {}, &m_f->clock);
+    VazaVarViewModel model(&client, &m_f->clock, QUrl("https://velmora.example"), nullptr);
     model.setSelectedCategory(TopicCategory(category));
     model.setSelectedSort(TopicSort(sort));
     model.setHideBots(hideBots);
     model.setSearchText(search);
-    m_clock->advance(350);
+    m_f->clock.advance(350);
     model.reloadTopics();
     QTRY_VERIFY(!model.isLoading());
     QList<qint64> got;
