@@ -224,6 +224,7 @@ Item {
                         required property url thumbnail
                         required property real progress
                         required property string accessibleName
+                        readonly property Reach reach: Reach { section: continueSection; item: continueSection }
                         width: 180
                         height: tileColumn.implicitHeight
                         ringRadius: VmRadius.sm
@@ -251,7 +252,7 @@ Item {
                                     clip: true
                                     Image {
                                         anchors.fill: parent
-                                        source: view.seen(continueSection, continueSection, 0) ? tile.thumbnail : ""
+                                        source: tile.reach.reached ? tile.thumbnail : ""
                                         asynchronous: true
                                         fillMode: Image.PreserveAspectCrop
                                         sourceSize.width: width
@@ -319,6 +320,7 @@ Item {
                             required property string viewCountText
                             required property string likeCountText
                             required property string accessibleText
+                            readonly property Reach reach: Reach { section: recentSection; item: cell; offset: recentGrid.y + cell.y }
                             width: recentGrid.cardWidth
                             height: card.implicitHeight
 
@@ -352,7 +354,7 @@ Item {
                                     }
                                 }
                                 title: cell.title
-                                thumbnail: view.seen(recentSection, cell, recentGrid.y + cell.y) ? cell.thumbnail : ""
+                                thumbnail: cell.reach.reached ? cell.thumbnail : ""
                                 progress: cell.progress
                                 bandName: cell.bandName
                                 guestText: cell.guestText
@@ -406,6 +408,7 @@ Item {
                         required property string title
                         required property url thumbnail
                         required property string firesText
+                        readonly property Reach reach: Reach { section: trendingSection; item: trendingSection }
                         width: 160
                         spacing: VmSpacing.xs
                         Rectangle {
@@ -418,7 +421,7 @@ Item {
                             clip: true
                             Image {
                                 anchors.fill: parent
-                                source: view.seen(trendingSection, trendingSection, 0) ? trendingItem.thumbnail : ""
+                                source: trendingItem.reach.reached ? trendingItem.thumbnail : ""
                                 asynchronous: true
                                 fillMode: Image.PreserveAspectCrop
                                 sourceSize.width: width
@@ -653,6 +656,7 @@ Item {
                         id: photo
                         objectName: "photoThumbnail"
                         required property url thumbnail
+                        readonly property Reach reach: Reach { section: photosSection; item: photosSection }
                         width: 120
                         height: 120
                         radius: VmRadius.sm
@@ -660,7 +664,7 @@ Item {
                         clip: true
                         Image {
                             anchors.fill: parent
-                            source: view.seen(photosSection, photosSection, 0) ? photo.thumbnail : ""
+                            source: photo.reach.reached ? photo.thumbnail : ""
                             asynchronous: true
                             fillMode: Image.PreserveAspectCrop
                             sourceSize.width: width
@@ -752,6 +756,21 @@ Item {
             }
         }
     }
+
+    // Whether a picture has come within reach (`item`, `offset` below the top of `section`);
+    // once it has, it stays so. A picture is fetched once and never cancelled half-way because
+    // a section above it appeared or the dashboard reloaded.
+    // qmllint disable unqualified
+    component Reach: QtObject {
+        property Item section
+        property Item item
+        property real offset
+        readonly property bool inReach: section !== null && item !== null && view.seen(section, item, offset)
+        property bool reached: false
+        onInReachChanged: if (inReach) reached = true
+        Component.onCompleted: if (inReach) reached = true
+    }
+    // qmllint enable unqualified
 
     component Figure: Row {
         id: figure

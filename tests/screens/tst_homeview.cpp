@@ -241,6 +241,10 @@ void TestHomeView::picturesLoadAsTheyComeIntoReach()
     QVERIFY(!photoSources().isEmpty());
     QCOMPARE(photoSources().filter(QRegularExpression(".+")), QStringList());
     QCOMPARE(fanPhotoRequests(), 0);
+    // The first row of recent episodes is in view: its pictures are there.
+    QQuickItem *firstCard = w.find("recentEpisodeCard");
+    QVERIFY(firstCard->mapToScene(QPointF(0, firstCard->height())).y() < w.window()->height());
+    QVERIFY2(!firstCard->property("thumbnail").toUrl().isEmpty(), "a picture in view is not fetched");
 
     QQuickItem *hero = w.find("heroImage");
     QTRY_COMPARE(hero->property("status").toInt(), 1); // Image.Ready
