@@ -169,6 +169,15 @@ int main(int argc, char *argv[])
     settle(500);
     save("settings-load-failed");
 
+    // The member's own profile sheet, which loads when it first opens and makes its own model.
+    velmora.setShowSettings(false);
+    velmora.sidebar()->setShowProfile(true);
+    if (!settleUntil([&] { return f.find(QStringLiteral("profileSheet")) != nullptr; }))
+        fail("the profile sheet did not open");
+    else if (!f.find(QStringLiteral("profileSheet"))->parent()->property("model").value<QObject *>())
+        fail("the profile sheet has no model");
+    save("profile-sheet");
+
     if (qmlWarningCount() > 0) {
         std::fprintf(stderr, "%d QML warning(s)\n", qmlWarningCount());
         ++failures;
