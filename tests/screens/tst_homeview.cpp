@@ -34,13 +34,29 @@ QString nameOf(QQuickItem *item)
 
 struct Window : MainWindowFixture
 {
-    // Opens the window, nobody signed in, and waits for the whole dashboard.
-    bool show()
+    // Opens the window, nobody signed in.
+    bool openSignedOut()
     {
         app->watchHistory()->clear(); // kept in the settings, which every test shares
         if (!open())
             return false;
         auth.report(std::nullopt);
+        return true;
+    }
+    // The same, with the sample answer of the feed at `path` (below /api/) held until released.
+    bool openHolding(const QString &path)
+    {
+        QFile sample(QStringLiteral(VELMORA_SAMPLE_DIR "/api/") + path + QStringLiteral(".json"));
+        if (!sample.open(QIODevice::ReadOnly))
+            return false;
+        site.queueReply("GET", QStringLiteral("/api/") + path, FakeReply::json(sample.readAll()).held());
+        return openSignedOut();
+    }
+    // Opens the window, nobody signed in, and waits for the whole dashboard.
+    bool show()
+    {
+        if (!openSignedOut())
+            return false;
         window()->resize(1400, 900);
         return QTest::qWaitFor([&] { return model() && !model()->isLoading() && find("homeHero"); });
     }
@@ -212,12 +228,7 @@ void TestHomeView::picturesLoadAsTheyComeIntoReach()
     Window w;
     // The fan photos answer last, so their section takes its place below the first screenful
     // at once. (One that answers first sits in reach until the sections above it arrive.)
-    QFile photos(QStringLiteral(VELMORA_SAMPLE_DIR "/api/photos.php.json"));
-    QVERIFY(photos.open(QIODevice::ReadOnly));
-    w.site.queueReply("GET", "/api/photos.php", FakeReply::json(photos.readAll()).held());
-    w.app->watchHistory()->clear();
-    QVERIFY(w.open());
-    w.auth.report(std::nullopt);
+    QVERIFY(w.openHolding("photos.php"));
     w.window()->resize(1400, 900);
     QTRY_VERIFY(w.find("trendingSection") && w.find("topicsSection"));
     QTRY_COMPARE(w.site.heldCount(), 1);
@@ -341,12 +352,7 @@ void TestHomeView::featurePageKeepsTheLoadGoing()
 {
     Window w;
     // The topics feed answers only once the concert guide is open.
-    QFile topics(QStringLiteral(VELMORA_SAMPLE_DIR "/api/vazavar/topics.php.json"));
-    QVERIFY(topics.open(QIODevice::ReadOnly));
-    w.site.queueReply("GET", "/api/vazavar/topics.php", FakeReply::json(topics.readAll()).held());
-    w.app->watchHistory()->clear();
-    QVERIFY(w.open());
-    w.auth.report(std::nullopt);
+    QVERIFY(w.openHolding("vazavar/topics.php"));
     QTRY_VERIFY(w.find("homeHero"));
     QVERIFY(w.model()->isLoading());
     QVERIFY(!w.find("topicsSection"));
