@@ -31,6 +31,30 @@ Item {
 }
 )";
 
+// A QML scene shown in a window of its root item's size.
+struct Scene
+{
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QObject> root;
+
+    // Empty when the scene shows; otherwise why it does not.
+    QString show(const QByteArray &qml)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl());
+        root.reset(component.create());
+        auto *item = qobject_cast<QQuickItem *>(root.get());
+        if (!item)
+            return component.errorString();
+        window.resize(int(item->width()), int(item->height()));
+        item->setParentItem(window.contentItem());
+        window.show();
+        return QTest::qWaitForWindowExposed(&window) ? QString() : QStringLiteral("not exposed");
+    }
+};
+
 QObject *child(QObject *root, const char *name)
 {
     return root->findChild<QObject *>(QString::fromLatin1(name));
@@ -68,19 +92,13 @@ void TestHoverEffects::liftAndRowFollowThePointer_data()
 void TestHoverEffects::liftAndRowFollowThePointer()
 {
     QFETCH(bool, reduceMotion);
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(QByteArray(scene).replace("%1", reduceMotion ? "true" : "false"), QUrl());
-    std::unique_ptr<QObject> root(component.create());
-    QVERIFY2(root, qPrintable(component.errorString()));
-    QQuickWindow window;
-    window.resize(400, 200);
-    qobject_cast<QQuickItem *>(root.get())->setParentItem(window.contentItem());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Scene shown;
+    const QString problem = shown.show(QByteArray(scene).replace("%1", reduceMotion ? "true" : "false"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QQuickWindow &window = shown.window;
+    QObject *root = shown.root.get();
 
-    auto *card = qobject_cast<QQuickItem *>(child(root.get(), "card"));
+    auto *card = qobject_cast<QQuickItem *>(child(root, "card"));
     QObject *glow = child(card, "glow");
     QObject *shadow = child(card, "shadow");
     QCOMPARE(card->property("isHovered").toBool(), false);
@@ -105,8 +123,8 @@ void TestHoverEffects::liftAndRowFollowThePointer()
     hoverAt(window, QPointF(250, 35));
     QVERIFY(!card->property("isHovered").toBool());
     QTRY_COMPARE(card->scale(), 1.0);
-    QObject *highlight = child(root.get(), "highlight");
-    QVERIFY(child(root.get(), "row")->property("isHovered").toBool());
+    QObject *highlight = child(root, "highlight");
+    QVERIFY(child(root, "row")->property("isHovered").toBool());
     QTRY_COMPARE(highlight->property("color").value<QColor>(), QColor::fromRgbF(0.2f, 0.2f, 0.2f));
 
     hoverAt(window, QPointF(380, 150));
@@ -153,10 +171,8 @@ void TestHoverEffects::shadowImageFadesFromTheShapeOutward()
 // draws them in bands), nothing inside the shape or past the blur.
 void TestHoverEffects::shadowIsDrawnRoundTheShape()
 {
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    Scene shown;
+    const QString problem = shown.show(R"(
 import QtQuick
 import Velmora
 Rectangle {
@@ -164,16 +180,9 @@ Rectangle {
     color: "white"
     SoftShadow { x: 50; y: 40; width: 60; height: 300; blur: 8; cornerRadius: 10; color: "#80000000" }
 }
-)",
-                      QUrl());
-    std::unique_ptr<QObject> root(component.create());
-    QVERIFY2(root, qPrintable(component.errorString()));
-    QQuickWindow window;
-    window.resize(200, 400);
-    qobject_cast<QQuickItem *>(root.get())->setParentItem(window.contentItem());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QImage image = window.grabWindow();
+)");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QImage image = shown.window.grabWindow();
     QVERIFY(!image.isNull());
     const auto grey = [&image](int x, int y) { return qGray(image.pixel(x, y)); };
 
