@@ -253,8 +253,9 @@ Sheet {
 
     PhotoFileDialog {
         id: fileDialog
-        picker: sheet.model.photos
         title: "Choose photos for your topic"
+        multiple: true
+        onPicked: files => sheet.model.photos.addFiles(files)
     }
 
     // A caption over its field.

@@ -1,15 +1,57 @@
 import QtQuick
-import QtQuick.Dialogs
+import QtQuick.Templates as T
 import Velmora
 
-// The file dialog for adding photos: JPEG, PNG and HEIC files, several at once. The chosen
-// files go to `picker`, which keeps the first that fit and reads them off the main thread.
-FileDialog {
+// The file dialog for photos: JPEG, PNG and HEIC files, one or (with `multiple`) several, handed
+// over by `picked` in the order the member picked them. The panel is made when first opened and
+// loaded by address, so a QML module it needs that cannot load fails only that load, never the
+// screen that holds it: the member is told instead, and what they entered stays as it was.
+Item {
     id: dialog
-    required property PhotoPicker picker
 
-    title: "Choose photos"
-    fileMode: FileDialog.OpenFiles
-    nameFilters: ["Photos (*.jpg *.jpeg *.png *.heic *.JPG *.JPEG *.PNG *.HEIC)"]
-    onAccepted: dialog.picker.addFiles(dialog.selectedFiles)
+    // What the files are for; the panel's heading.
+    property string title
+    property bool multiple: false
+
+    signal picked(var files)
+
+    function open() {
+        if (panelLoader.status === Loader.Null)
+            panelLoader.setSource("PhotoFilePanel.qml", { title: dialog.title, multiple: dialog.multiple })
+        if (panelLoader.status === Loader.Ready && panelLoader.item)
+            (panelLoader.item as T.Popup).open()
+        else
+            failedAlert.active = true
+    }
+
+    Loader {
+        id: panelLoader
+    }
+    Binding {
+        target: panelLoader.item
+        when: panelLoader.status === Loader.Ready
+        property: "title"
+        value: dialog.title
+    }
+    Connections {
+        target: panelLoader.item
+        ignoreUnknownSignals: true
+        function onChosen(files) { dialog.picked(files) }
+    }
+
+    // The alert is made when it first shows, not with the screen.
+    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+    // qmllint disable unqualified
+    Loader {
+        id: failedAlert
+        active: false
+        sourceComponent: AlertDialog {
+            objectName: "photoDialogFailedAlert"
+            title: "Photos Unavailable"
+            message: "Velmora could not open its file chooser, so no photo can be chosen right now."
+            visible: true
+            onClosed: failedAlert.active = false
+        }
+    }
+    // qmllint enable unqualified
 }

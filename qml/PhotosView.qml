@@ -412,9 +412,9 @@ Item {
         MotionSafeAnimation on opacity { NumberAnimation { duration: VmAnimation.standardDuration } }
     }
 
-    ImageFilePicker {
+    PhotoFileDialog {
         id: picker
-        message: "Choose a photo to upload"
-        onPicked: file => view.model.uploadFile(file)
+        title: "Choose a photo to upload"
+        onPicked: files => view.model.uploadFile(files[0])
     }
 }

@@ -254,10 +254,10 @@ Sheet {
         }
     }
 
-    ImageFilePicker {
+    PhotoFileDialog {
         id: picker
-        message: "Choose a profile photo"
-        onPicked: file => sheet.model.uploadAvatar(file)
+        title: "Choose a profile photo"
+        onPicked: files => sheet.model.uploadAvatar(files[0])
     }
 
     component ProfileField: ColumnLayout {

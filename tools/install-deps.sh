@@ -7,7 +7,8 @@ packages=(
   qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev qcoro-qt6-dev
   qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
-  qml6-module-qtqml-models qml6-module-qtquick-dialogs qml6-module-qtwebengine qml6-module-qttest
+  qml6-module-qtqml-models qml6-module-qt-labs-folderlistmodel qml6-module-qtcore qml6-module-qtwebengine
+  qml6-module-qttest
   libqt6sql6-sqlite libicu-dev qtkeychain-qt6-dev libsecret-1-0 libssl-dev libbenchmark-dev
   breeze-icon-theme fonts-dejavu-core fonts-noto-color-emoji xvfb xauth xdotool imagemagick unzip zip
 )

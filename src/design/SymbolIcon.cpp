@@ -39,6 +39,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("xmark.circle.fill"), QStringLiteral("window-close-symbolic")},
         {QStringLiteral("play.slash"), QStringLiteral("kdenlive-hide-video")},
         {QStringLiteral("photo"), QStringLiteral("photo")},
+        {QStringLiteral("folder"), QStringLiteral("folder")},
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("velmora-checkmark-circle-filled")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("velmora-checkmark-circle")},
         {QStringLiteral("xmark.circle"), QStringLiteral("dialog-cancel")},
