@@ -5,6 +5,7 @@
 #include "RenderSupport.h"
 #include "SidebarModel.h"
 
+#include <QAccessible>
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
@@ -16,6 +17,9 @@
 #include <QQuickWindow>
 #include <QtTest>
 #include <cmath>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
@@ -123,6 +127,10 @@ private:
 
 void TestDialogs::initTestCase()
 {
+    // As when a screen reader runs: the controls then name themselves after their text.
+    QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility();
+    QVERIFY(platform);
+    platform->setActive(true);
     RenderSupport::useAppLook();
     qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
     // The dialog starts in the member's home folder.
@@ -351,6 +359,15 @@ void TestDialogs::photoDialogOpensReadable()
     const QStringList unreadable = unreadableTexts(panel);
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u'\n')));
     window()->grabWindow().save(QCoreApplication::applicationDirPath() + "/dialog-" + caller + ".png");
+    // Tab goes round the panel's named controls and stays inside it.
+    QStringList stops;
+    for (int i = 0; i < 5; ++i) {
+        key(Qt::Key_Tab);
+        QVERIFY(panel->isAncestorOf(focused()));
+        QAccessibleInterface *named = QAccessible::queryAccessibleInterface(focused());
+        stops << (named ? named->text(QAccessible::Name) : QString());
+    }
+    QCOMPARE(stops, (QStringList{"Cancel", "Enclosing Folder", "Folder", "Concerts, folder", "Cancel"}));
 
     key(Qt::Key_Escape);
     QTRY_VERIFY(!openDialog());
@@ -466,6 +483,7 @@ void TestDialogs::dialogThatCannotLoadShowsAnAlert()
 
     QTRY_VERIFY(m_f->find(QStringLiteral("photoDialogFailedAlert")));
     QVERIFY(!openDialog());
+    window()->grabWindow().save(QCoreApplication::applicationDirPath() + "/dialog-failed.png");
     QCOMPARE(focused()->objectName(), QStringLiteral("acceptButton"));
     key(Qt::Key_Return);
     QTRY_VERIFY(!m_f->find(QStringLiteral("photoDialogFailedAlert")));
