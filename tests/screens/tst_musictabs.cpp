@@ -10,10 +10,8 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
-#include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -26,20 +24,6 @@
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 namespace {
-
-// Takes what a page's script hands back.
-class ScriptResult : public QObject
-{
-    Q_OBJECT
-public:
-    QVariant value;
-    bool received = false;
-    Q_INVOKABLE void take(const QVariant &v)
-    {
-        value = v;
-        received = true;
-    }
-};
 
 struct Window : MainWindowFixture
 {
@@ -98,20 +82,7 @@ struct Window : MainWindowFixture
         return {};
     }
     // What `script` gives back in the shown site page.
-    QVariant evaluate(QQuickItem *web, const QString &script)
-    {
-        ScriptResult result;
-        QJSEngine *js = qmlEngine(web);
-        QJSValue sink = js->newQObject(&result);
-        QQmlEngine::setObjectOwnership(&result, QQmlEngine::CppOwnership);
-        QJSValue callback =
-            js->evaluate(QStringLiteral("(function (sink) { return function (r) { sink.take(r) } })"))
-                .call({sink});
-        QMetaObject::invokeMethod(web, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, callback));
-        if (!QTest::qWaitFor([&] { return result.received; }, 5000))
-            return QStringLiteral("no answer");
-        return result.value;
-    }
+    QVariant evaluate(QQuickItem *web, const QString &script) { return WebViewTests::evaluate(web, script); }
 };
 
 // The cleanup's effects, as the page reports them.
