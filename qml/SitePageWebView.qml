@@ -1,10 +1,12 @@
 import QtQuick
 import QtWebEngine
+import Velmora
 
 // The web view of a site page. Loaded by address once WebViews.prepare() has succeeded. It
-// loads its page once; every navigation that finishes, inside the site or elsewhere, gets the
-// clean-up script. Nothing passes between the page and the app: no bridge, no new windows, no
-// permissions, no downloads, no certificate exceptions.
+// loads its page once and follows links to web pages, on the site or elsewhere; every
+// navigation that finishes gets the clean-up script. A link of any other scheme does nothing:
+// nothing is handed to the desktop. Nothing passes between the page and the app: no bridge, no
+// new windows, no permissions, no downloads, no certificate exceptions.
 Item {
     id: root
     required property url url
@@ -27,6 +29,12 @@ Item {
         settings.localContentCanAccessFileUrls: false
         settings.localContentCanAccessRemoteUrls: false
         settings.pluginsEnabled: false
+        settings.unknownUrlSchemePolicy: WebEngineSettings.DisallowUnknownUrlSchemes
+
+        onNavigationRequested: request => {
+            if (!WebViews.mayFollow(request.url, request.isMainFrame))
+                request.reject()
+        }
 
         onLoadingChanged: info => {
             if (info.status === WebEngineView.LoadSucceededStatus)

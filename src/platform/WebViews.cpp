@@ -32,3 +32,13 @@ bool WebViews::prepare()
     }
     return true;
 }
+
+bool WebViews::mayFollow(const QUrl &url, bool mainFrame)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return !url.host().isEmpty();
+    return !mainFrame && (scheme == u"about" || scheme == u"data" || scheme == u"blob");
+}

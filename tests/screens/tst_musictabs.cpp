@@ -94,6 +94,22 @@ const QString cleanupState =
                    " background: document.body.style.background, paddingTop: document.body.style.paddingTop,"
                    " title: document.querySelector('h2').textContent})");
 
+// A site page whose links lead out of the web (a scheme of some other program, mail, a network
+// share) and one that leads to the page's second half on the site.
+FakeReply pageLeadingOut(const RecordedRequest &r)
+{
+    const bool second = r.query.contains("more");
+    const QString page =
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Concerts</title>"
+                       "<style>a{display:block;margin:8px;padding:8px}</style></head><body><h2>%1</h2>"
+                       "<a id=\"custom\" href=\"mycustom://x\">Tickets in the app</a>"
+                       "<a id=\"mail\" href=\"mailto:tickets@example.com\">Mail the venue</a>"
+                       "<a id=\"share\" href=\"smb://files.example/posters\">Posters</a>"
+                       "<a id=\"more\" href=\"/concerts?more=1\">More</a></body></html>");
+    return FakeReply{200, page.arg(second ? "More concerts" : "Concerts").toUtf8()}.withHeader(
+        "Content-Type", "text/html; charset=utf-8");
+}
+
 // The visible items of that name under `root`, in tree order.
 QList<QQuickItem *> findAll(QQuickItem *root, const QString &objectName)
 {
@@ -137,6 +153,7 @@ private Q_SLOTS:
     void bandsWithTheKeyboard();
     void guestsFilteredToAGuest();
     void concertGuideIsCleanedAndLeadsHome();
+    void sitePageFollowsOnlyWebLinks();
     void bandPageFollowEpisodeAndRelatedBand();
     void guestPageCoGuestEpisodeAndProfile();
     void bandPageCommentReplyAndDelete();
@@ -275,6 +292,31 @@ void TestMusicTabs::concertGuideIsCleanedAndLeadsHome()
     QCOMPARE(QAccessible::queryAccessibleInterface(back)->text(QAccessible::Name), "Back to Home");
     w.click(back);
     QTRY_COMPARE(w.content()->selectedTab(), int(SidebarTab::home));
+}
+
+void TestMusicTabs::sitePageFollowsOnlyWebLinks()
+{
+    WebViewTests::DesktopLaunches launches({"mycustom", "mailto", "smb", "http", "https"});
+    Window w;
+    w.site.setHandler("GET", "/concerts", pageLeadingOut);
+    QVERIFY(w.show());
+    w.content()->setSelectedTab(SidebarTab::concerts);
+    QTRY_VERIFY(w.find("sitePageWebView"));
+    QQuickItem *web = w.find("sitePageWebView");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !web->property("loading").toBool() && w.site.requestCount("GET", "/concerts") == 1, 30000);
+    const QUrl page = web->property("url").toUrl();
+
+    // Clicks on links of other schemes hand nothing to the desktop and leave the page.
+    for (const char *link : {"custom", "mail", "share"}) {
+        QVERIFY2(WebViewTests::clickElement(web, link), link);
+        QCOMPARE(web->property("url").toUrl(), page);
+    }
+    // A link of the site still loads in the view, after every click before it was decided.
+    QVERIFY(WebViewTests::clickElement(web, "more"));
+    QTRY_COMPARE_WITH_TIMEOUT(web->property("url").toUrl().query(), "more=1", 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!web->property("loading").toBool(), 30000);
+    QCOMPARE(launches.urls(), QStringList());
 }
 
 void TestMusicTabs::bandPageFollowEpisodeAndRelatedBand()
