@@ -17,3 +17,8 @@ bool LinkOpener::open(const QString &url) const
 {
     return canOpenLink(url) && QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode));
 }
+
+bool LinkOpener::openAddress(const QUrl &url) const
+{
+    return canOpen(url) && QDesktopServices::openUrl(url);
+}

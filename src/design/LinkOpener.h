@@ -17,4 +17,6 @@ public:
     // The same for a link as text, read strictly as open() reads it.
     Q_INVOKABLE static bool canOpenLink(const QString &url);
     Q_INVOKABLE bool open(const QString &url) const;
+    // The same for an address a web view hands over as it is.
+    Q_INVOKABLE bool openAddress(const QUrl &url) const;
 };

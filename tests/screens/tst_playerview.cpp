@@ -119,6 +119,24 @@ struct Shown : MainWindowFixture
     }
 };
 
+// An embed page that tries to take over: a script that sends the whole view elsewhere as it
+// loads and again whenever it is called, links of other schemes, a link to another page in its
+// frame and one that would replace the player with a web page.
+FakeReply embedTakingOver(const RecordedRequest &r)
+{
+    const QString site = QStringLiteral("http://") + QString::fromLatin1(r.header("Host"));
+    const QString page = QStringLiteral(
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Player</title>"
+        "<style>body{margin:0;background:#1c1c1c}a{display:block;margin:6px;padding:6px;color:#c90}</style>"
+        "</head><body><script>function leave() { top.location = \"%1/elsewhere\" } leave()</script>"
+        "<a id=\"custom\" href=\"mycustom://x\">Open in the app</a>"
+        "<a id=\"mail\" href=\"mailto:fan@example.com\">Mail us</a>"
+        "<a id=\"share\" href=\"smb://files.example/videos\">Videos</a>"
+        "<a id=\"inside\" href=\"%1/inside\">More videos</a>"
+        "<a id=\"web\" href=\"%1/outside\" target=\"_top\">Watch on the platform</a></body></html>");
+    return FakeReply{200, page.arg(site).toUtf8()}.withHeader("Content-Type", "text/html; charset=utf-8");
+}
+
 } // namespace
 
 class TestPlayerView : public QObject
@@ -132,6 +150,7 @@ private Q_SLOTS:
     void searchOpensEachKindOfResult();
     void commentsWithTheKeyboard();
     void signInAfterThePlayer();
+    void playerKeepsToItsEmbedPage();
 };
 
 void TestPlayerView::initTestCase()
@@ -357,6 +376,45 @@ void TestPlayerView::signInAfterThePlayer()
     const std::exception_ptr error = taskOutcome(store.signInWithGoogle());
     QVERIFY2(!error, qPrintable(error ? errorDescription(error) : QString()));
     QTRY_VERIFY(store.isSignedIn());
+}
+
+void TestPlayerView::playerKeepsToItsEmbedPage()
+{
+    WebViewTests::DesktopLaunches launches({"mycustom", "mailto", "smb", "http", "https"});
+    Shown s;
+    s.site.setHandler("GET", "/embed/vid001", embedTakingOver);
+    QVERIFY(s.show());
+    s.content()->setSelectedTab(SidebarTab::episodes);
+    QTRY_VERIFY(s.content()->currentEpisodeCount() > 0);
+    s.content()->selectVideo(s.content()->currentEpisodes().first());
+    QTRY_VERIFY(s.item("playerWebView"));
+    QQuickItem *web = s.item("playerWebView");
+    QTRY_COMPARE_WITH_TIMEOUT(s.embedLoads("vid001"), 1, 30000);
+    const auto embedShown = [&] {
+        return WebViewTests::evaluate(web, "document.querySelector('iframe').contentDocument"
+                                           ".getElementById('web') !== null")
+            .toBool();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(embedShown(), 30000);
+    const QUrl page = web->property("url").toUrl();
+
+    // Once loaded, the page tries again on its own, with no click: nothing opens.
+    QCOMPARE(WebViewTests::evaluate(web, "document.querySelector('iframe').contentWindow.leave(); true"),
+             QVariant(true));
+    // Clicked, links of other schemes open nothing; web links open in the browser, not in the
+    // player, whether they lead its frame or the whole view away.
+    for (const char *link : {"custom", "mail", "share", "inside", "web"})
+        QVERIFY2(WebViewTests::clickElement(web, link), link);
+    const QString site = s.site.baseUrl().toString();
+    QTRY_COMPARE_WITH_TIMEOUT(launches.urls(), QStringList({site + "/inside", site + "/outside"}), 30000);
+
+    // The player still shows its embed page, loaded once.
+    QCOMPARE(web->property("url").toUrl(), page);
+    QVERIFY(embedShown());
+    QCOMPARE(s.site.requestCount("GET", "/elsewhere"), 0);
+    QCOMPARE(s.site.requestCount("GET", "/outside"), 0);
+    QCOMPARE(s.site.requestCount("GET", "/inside"), 0);
+    QCOMPARE(s.embedLoads("vid001"), 1);
 }
 
 int main(int argc, char *argv[])
