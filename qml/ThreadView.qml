@@ -88,22 +88,60 @@ Item {
                 Accessible.role: Accessible.List
                 Accessible.name: "Messages"
 
-                // Only the newest message's place is kept: on show and whenever the count changes.
-                // Rows settle their heights after they are made, so the list keeps to its end
-                // until the member scrolls.
-                property bool keepsToEnd: false
+                // The list keeps to its newest message while the member is at its end: it opens there,
+                // and rows that settle or messages that arrive keep it there. Scrolling away (wheel,
+                // drag, scroll bar or keys) ends that, and the member's place then stands, through
+                // reloads too, until they come back to the end. The member's own sent message and an
+                // earlier page bring the newest message into view.
+                property bool keepsToEnd: true
+                property bool positioning: false
                 function showNewest() {
                     if (count === 0 || !visible)
                         return
                     keepsToEnd = true
                     currentIndex = count - 1
-                    positionViewAtEnd()
+                    keepToEnd()
                 }
-                onCountChanged: showNewest()
+                function keepToEnd() {
+                    if (!keepsToEnd || count === 0 || !visible)
+                        return
+                    // Placing the list builds rows, which may change its height again: that change
+                    // is answered once this placing is done.
+                    if (positioning) {
+                        Qt.callLater(keepToEnd) // qmllint disable type
+                        return
+                    }
+                    positioning = true
+                    positionViewAtEnd()
+                    positioning = false
+                }
+                function atEnd() {
+                    return contentY + height >= originY + contentHeight - 1
+                }
                 onVisibleChanged: showNewest()
-                onContentHeightChanged: if (keepsToEnd) positionViewAtEnd()
-                onHeightChanged: if (keepsToEnd) positionViewAtEnd()
-                onMovementStarted: keepsToEnd = false
+                onContentHeightChanged: keepToEnd()
+                onHeightChanged: keepToEnd()
+                onContentYChanged: if (!positioning) keepsToEnd = atEnd()
+                // Acted on once the list has taken the new rows in.
+                property bool showsNewestNext: false
+                function rowsTakenIn() {
+                    if (showsNewestNext) {
+                        showsNewestNext = false
+                        showNewest()
+                    } else if (keepsToEnd) {
+                        currentIndex = count - 1
+                    }
+                }
+                Connections {
+                    target: messageList.model
+                    function onRowsInserted(parent, first, last) {
+                        // Rows before the first are the first load's or an earlier page's; rows added
+                        // while a send runs include the sent message.
+                        if (first === 0 || view.model.isSending)
+                            messageList.showsNewestNext = true
+                        Qt.callLater(messageList.rowsTakenIn) // qmllint disable type
+                    }
+                }
                 // The earlier page's button takes no focus of its own (in the list's focus scope it
                 // would stand in for the list); from the keyboard, Up past the oldest row asks for it.
                 Keys.onUpPressed: event => {
@@ -160,10 +198,15 @@ Item {
                     width: messageList.width - messageList.leftMargin - messageList.rightMargin
                     height: editing ? editor.implicitHeight : bubble.implicitHeight
 
-                    // Whether "Edit Message" is offered is decided each time the menu opens.
+                    // Whether "Edit Message" is offered is decided each time the menu opens. The menu
+                    // is built the first time it opens, not with the row: a long thread builds and
+                    // drops many rows as it scrolls.
                     property bool menuOffersEdit: false
+                    property Menu menu: null
                     function openMenu(fromKeyboard) {
                         menuOffersEdit = cell.isMine && view.model.canEditMessageAt(cell.index)
+                        if (!menu)
+                            menu = menuComponent.createObject(cell)
                         if (fromKeyboard) {
                             menu.popup(bubble, VmSpacing.xl, VmSpacing.md)
                             menu.currentIndex = 0
@@ -208,45 +251,53 @@ Item {
                         }
                     }
 
-                    MessageEditor {
+                    // Built only for the row being edited.
+                    Loader {
                         id: editor
+                        active: cell.editing
                         visible: cell.editing
                         focus: cell.editing
                         width: parent.width
-                        model: view.model
+                        sourceComponent: MessageEditor {
+                            model: view.model
+                            focus: true
+                        }
                     }
 
-                    Menu {
-                        id: menu
-                        objectName: "messageMenu"
-                        MenuItem {
-                            text: "Copy Text"
-                            onTriggered: view.model.copyMessageText(cell.index)
-                        }
-                        // Items that do not apply are left out, not hidden, so the keyboard never lands on them.
-                        Instantiator {
-                            model: cell.menuOffersEdit ? 1 : 0
-                            delegate: MenuItem {
-                                objectName: "editMessageItem"
-                                text: "Edit Message"
-                                onTriggered: view.model.startEditingAt(cell.index)
+                    Component {
+                        id: menuComponent
+                        Menu {
+                            id: menu
+                            objectName: "messageMenu"
+                            MenuItem {
+                                text: "Copy Text"
+                                onTriggered: view.model.copyMessageText(cell.index)
                             }
-                            onObjectAdded: (index, object) => menu.insertItem(1, object)
-                            onObjectRemoved: (index, object) => menu.removeItem(object)
-                        }
-                        MenuSeparator {
-                            visible: !cell.isMine
-                            height: visible ? implicitHeight : 0
-                        }
-                        Instantiator {
-                            model: cell.isMine ? [] : view.model.reactionChoices()
-                            delegate: MenuItem {
-                                required property var modelData
-                                text: modelData.label
-                                onTriggered: view.model.react(cell.index, modelData.key)
+                            // Items that do not apply are left out, not hidden, so the keyboard never lands on them.
+                            Instantiator {
+                                model: cell.menuOffersEdit ? 1 : 0
+                                delegate: MenuItem {
+                                    objectName: "editMessageItem"
+                                    text: "Edit Message"
+                                    onTriggered: view.model.startEditingAt(cell.index)
+                                }
+                                onObjectAdded: (index, object) => menu.insertItem(1, object)
+                                onObjectRemoved: (index, object) => menu.removeItem(object)
                             }
-                            onObjectAdded: (index, object) => menu.insertItem(menu.count, object)
-                            onObjectRemoved: (index, object) => menu.removeItem(object)
+                            MenuSeparator {
+                                visible: !cell.isMine
+                                height: visible ? implicitHeight : 0
+                            }
+                            Instantiator {
+                                model: cell.isMine ? [] : view.model.reactionChoices()
+                                delegate: MenuItem {
+                                    required property var modelData
+                                    text: modelData.label
+                                    onTriggered: view.model.react(cell.index, modelData.key)
+                                }
+                                onObjectAdded: (index, object) => menu.insertItem(menu.count, object)
+                                onObjectRemoved: (index, object) => menu.removeItem(object)
+                            }
                         }
                     }
                 }
@@ -336,79 +387,82 @@ Item {
     component MessageEditor: FocusScope {
         id: editorRoot
         required property ThreadViewModel model
-        implicitHeight: editorColumn.implicitHeight
+        // Laid out by bindings, as the bubbles are, so the row has its height as soon as it is made.
+        implicitHeight: editorButtons.y + editorButtons.height
         // The member goes on writing where the message ends, once its text has arrived.
-        onVisibleChanged: if (visible) cursorToEnd.restart()
+        Component.onCompleted: cursorToEnd.restart()
         Timer {
             id: cursorToEnd
             interval: 0
             onTriggered: editField.cursorPosition = editField.length
         }
 
-        ColumnLayout {
-            id: editorColumn
+        TextArea {
+            id: editField
+            objectName: "editField"
             anchors.right: parent.right
             width: Math.max(200, parent.width - 60)
-            spacing: VmSpacing.xs
-            TextArea {
-                id: editField
-                objectName: "editField"
-                Layout.fillWidth: true
-                Layout.maximumHeight: 5 * fontMetrics.lineSpacing + topPadding + bottomPadding
-                focus: true
-                Accessible.name: "Edit message"
-                placeholderText: "Edit message..."
-                placeholderTextColor: VmColor.textTertiary
-                wrapMode: TextEdit.Wrap
-                textFormat: TextEdit.PlainText
-                font: VmFont.body
-                color: VmColor.textPrimary
-                leftPadding: VmSpacing.md
-                rightPadding: VmSpacing.md
-                topPadding: VmSpacing.sm
-                bottomPadding: VmSpacing.sm
-                clip: true
-                background: Rectangle {
-                    color: Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.3)
-                    radius: 16
-                    FocusRing {
-                        shown: editField.activeFocus
-                        ownerRadius: 16
-                    }
-                }
-                text: editorRoot.model.editText
-                onTextChanged: if (text !== editorRoot.model.editText) editorRoot.model.editText = text
-                Keys.onEscapePressed: editorRoot.model.cancelEdit()
-                // Tab leaves the field for "Cancel" and "Save" rather than typing a tab.
-                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-                FontMetrics {
-                    id: fontMetrics
-                    font: VmFont.body
+            height: Math.min(implicitHeight, 5 * fontMetrics.lineSpacing + topPadding + bottomPadding)
+            focus: true
+            Accessible.name: "Edit message"
+            placeholderText: "Edit message..."
+            placeholderTextColor: VmColor.textTertiary
+            wrapMode: TextEdit.Wrap
+            textFormat: TextEdit.PlainText
+            font: VmFont.body
+            color: VmColor.textPrimary
+            leftPadding: VmSpacing.md
+            rightPadding: VmSpacing.md
+            topPadding: VmSpacing.sm
+            bottomPadding: VmSpacing.sm
+            clip: true
+            background: Rectangle {
+                color: Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.3)
+                radius: 16
+                FocusRing {
+                    shown: editField.activeFocus
+                    ownerRadius: 16
                 }
             }
-            RowLayout {
-                Layout.alignment: Qt.AlignRight
-                spacing: VmSpacing.sm
-                PlainButton {
-                    objectName: "cancelEditButton"
-                    text: "Cancel"
-                    contentItem: Label { text: "Cancel"; font: VmFont.caption; color: VmColor.textTertiary }
-                    onClicked: editorRoot.model.cancelEdit()
-                }
-                PlainButton {
-                    objectName: "saveEditButton"
-                    text: "Save"
-                    enabled: editorRoot.model.canSaveEdit
-                    contentItem: Label { text: "Save"; font: VmFont.caption; color: VmColor.accent }
-                    onClicked: editorRoot.model.save()
-                }
-                Spinner {
-                    visible: editorRoot.model.isSavingEdit
-                    running: visible
-                    implicitWidth: 12
-                    implicitHeight: 12
-                }
+            text: editorRoot.model.editText
+            onTextChanged: if (text !== editorRoot.model.editText) editorRoot.model.editText = text
+            Keys.onEscapePressed: editorRoot.model.cancelEdit()
+            // Tab leaves the field for "Cancel" and "Save" rather than typing a tab.
+            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+            FontMetrics {
+                id: fontMetrics
+                font: VmFont.body
+            }
+        }
+        Row {
+            id: editorButtons
+            anchors.right: parent.right
+            y: editField.height + VmSpacing.xs
+            height: saveButton.implicitHeight
+            spacing: VmSpacing.sm
+            PlainButton {
+                objectName: "cancelEditButton"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Cancel"
+                contentItem: Label { text: "Cancel"; font: VmFont.caption; color: VmColor.textTertiary }
+                onClicked: editorRoot.model.cancelEdit()
+            }
+            PlainButton {
+                id: saveButton
+                objectName: "saveEditButton"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Save"
+                enabled: editorRoot.model.canSaveEdit
+                contentItem: Label { text: "Save"; font: VmFont.caption; color: VmColor.accent }
+                onClicked: editorRoot.model.save()
+            }
+            Spinner {
+                visible: editorRoot.model.isSavingEdit
+                running: visible
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 12
+                implicitHeight: 12
             }
         }
     }
