@@ -15,25 +15,9 @@ namespace {
 const QString kThread = QStringLiteral("/api/messages/thread.php");
 constexpr int kLong = 2000;
 
-// A thread reply of `count` messages, newest first from id `newest`, with all a bubble can show:
-// bodies of every length up to many lines, so rows differ in height as they do on the site,
-// delivery marks, edited marks and reactions.
 FakeReply longThread(int count, qint64 newest)
 {
-    QJsonArray messages;
-    for (int i = 0; i < count; ++i) {
-        const qint64 id = newest - i;
-        const QString line =
-            QStringLiteral("Message %1 about the last show, the encore and the long drive home. ").arg(id);
-        QJsonObject extra{{"body", line.repeated(1 + int(id % 7) * 2)},
-                          {"status", id % 2 ? "read" : "delivered"},
-                          {"was_edited", id % 5 == 0}};
-        if (id % 4 == 0)
-            extra.insert("reactions", QJsonArray{QJsonObject{{"uid", "a"}, {"reaction", "fire"}},
-                                                 QJsonObject{{"uid", "b"}, {"reaction", "rock"}}});
-        messages.append(MessagesFixture::message(id, id % 3 == 0, true, extra));
-    }
-    return FakeReply::json(MessagesFixture::thread(messages));
+    return FakeReply::json(MessagesFixture::longThread(count, newest));
 }
 
 } // namespace

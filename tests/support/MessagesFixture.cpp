@@ -61,6 +61,24 @@ QByteArray MessagesFixture::thread(const QJsonArray &messages, bool hasMore, boo
         .toJson(QJsonDocument::Compact);
 }
 
+QByteArray MessagesFixture::longThread(int count, qint64 newest)
+{
+    QJsonArray messages;
+    for (int i = 0; i < count; ++i) {
+        const qint64 id = newest - i;
+        const QString line =
+            QStringLiteral("Message %1 about the last show, the encore and the long drive home. ").arg(id);
+        QJsonObject extra{{"body", line.repeated(1 + int(id % 7) * 2)},
+                          {"status", id % 2 ? "read" : "delivered"},
+                          {"was_edited", id % 5 == 0}};
+        if (id % 4 == 0)
+            extra.insert("reactions", QJsonArray{QJsonObject{{"uid", "a"}, {"reaction", "fire"}},
+                                                 QJsonObject{{"uid", "b"}, {"reaction", "rock"}}});
+        messages.append(message(id, id % 3 == 0, true, extra));
+    }
+    return thread(messages);
+}
+
 QList<RecordedRequest> MessagesFixture::threadRequests() const
 {
     return site.requests("GET", "/api/messages/thread.php");

@@ -27,6 +27,10 @@ struct MessagesFixture
     // A thread reply: `messages` newest first.
     static QByteArray thread(const QJsonArray &messages, bool hasMore = false, bool amBlocked = false,
                              QJsonObject partner = {});
+    // A thread reply of `count` messages, newest first from id `newest`, with all a bubble can
+    // show: bodies of every length up to many lines (rows differ in height as on the site),
+    // delivery marks, edited marks and reactions.
+    static QByteArray longThread(int count, qint64 newest);
     QList<RecordedRequest> threadRequests() const;
     QJsonObject lastBody(const QByteArray &method, const QString &path) const;
 

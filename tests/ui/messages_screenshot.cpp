@@ -2,13 +2,16 @@
 //   velmora-messages-screenshot OUTDIR
 // Signed out, the list with a thread (both sides, reactions, "(edited)", delivery marks), an
 // earlier page, the composer with text and with its failure line, the blocked notice, the inline
-// editor, and the new-message sheet with results and with "No users found". Any QML warning
-// fails the run, and so does a text each scene expects and does not show.
+// editor, the new-message sheet with results and with "No users found", and a thread of 2,000
+// long messages at its newest, with a message's menu, and scrolled up by the wheel. Any QML warning fails the
+// run, and so does a text each scene expects and does not show.
 #include "MainWindowFixture.h"
+#include "MessagesFixture.h"
 #include "MessagesViewModel.h"
 #include "RenderSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -128,6 +131,36 @@ int main(int argc, char *argv[])
     f.clock.advance(MessagesViewModel::kSearchDebounce);
     settleUntil([&] { return messages->newMessageResults().isEmpty(); });
     save("sheet-no-users", {"No users found"});
+    messages->setShowNewMessage(false);
+
+    // A conversation of 2,000 long messages: at its newest, a message's menu from the keyboard,
+    // then after 150 wheel notches up.
+    f.site.setReply("GET", QStringLiteral("/api/messages/thread.php"),
+                    FakeReply::json(MessagesFixture::longThread(2000, 10000)));
+    messages->setSelectedPartner(QStringLiteral("sample-member-2"));
+    if (!settleUntil([&] { return thread->messages().size() == 2000; })) {
+        std::fprintf(stderr, "the long thread did not load\n");
+        return 1;
+    }
+    save("long-thread", {"2026-06-01 11:00:00", "(edited)"});
+    auto *list = f.find(QStringLiteral("messageList"));
+    list->forceActiveFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Menu})
+        QTest::keyClick(window, key);
+    save("long-thread-menu", {"Copy Text", "🤘 Rock"});
+    QTest::keyClick(window, Qt::Key_Escape);
+    const QPointF over = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 150; ++i) {
+        QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheel.setTimestamp(ulong(clock.elapsed()));
+        QGuiApplication::sendEvent(window, &wheel);
+        settle(16);
+    }
+    settleUntil([&] { return !list->property("moving").toBool(); });
+    save("long-thread-scrolled", {"2026-06-01 11:00:00"});
 
     if (qmlWarningCount() > 0) {
         std::fprintf(stderr, "%d QML warning(s)\n", qmlWarningCount());
