@@ -207,9 +207,17 @@ Item {
                             function open() {
                                 view.model.selectedPartner = cell.partnerUID
                             }
-                            function openMenuFromKeyboard() {
-                                menu.popup(row, VmSpacing.xl, VmSpacing.xl)
-                                menu.currentIndex = 0
+                            // The menu is built the first time it opens, not with the row.
+                            property Menu menu: null
+                            function openMenu(fromKeyboard) {
+                                if (!menu)
+                                    menu = menuComponent.createObject(cell)
+                                if (fromKeyboard) {
+                                    menu.popup(row, VmSpacing.xl, VmSpacing.xl)
+                                    menu.currentIndex = 0
+                                } else {
+                                    menu.popup()
+                                }
                             }
 
                             HoverRow {
@@ -238,10 +246,10 @@ Item {
                                 Keys.onSpacePressed: cell.open()
                                 Keys.onReturnPressed: cell.open()
                                 Keys.onEnterPressed: cell.open()
-                                Keys.onMenuPressed: cell.openMenuFromKeyboard()
+                                Keys.onMenuPressed: cell.openMenu(true)
                                 Keys.onPressed: event => {
                                     if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-                                        cell.openMenuFromKeyboard()
+                                        cell.openMenu(true)
                                         event.accepted = true
                                     }
                                 }
@@ -263,27 +271,30 @@ Item {
                                 onClicked: mouse => {
                                     conversationList.currentIndex = cell.index
                                     if (mouse.button === Qt.RightButton)
-                                        menu.popup()
+                                        cell.openMenu(false)
                                     else
                                         cell.open()
                                 }
                             }
-                            Menu {
-                                id: menu
-                                objectName: "conversationMenu"
-                                MenuItem {
-                                    text: "Archive"
-                                    onTriggered: view.model.archiveAt(cell.index)
-                                }
-                                MenuItem {
-                                    text: "Block User"
-                                    onTriggered: view.model.blockAt(cell.index)
-                                }
-                                MenuSeparator {}
-                                MenuItem {
-                                    text: "Delete Conversation"
-                                    palette.windowText: VmColor.danger
-                                    onTriggered: view.model.deleteAt(cell.index)
+                            Component {
+                                id: menuComponent
+                                Menu {
+                                    id: menu
+                                    objectName: "conversationMenu"
+                                    MenuItem {
+                                        text: "Archive"
+                                        onTriggered: view.model.archiveAt(cell.index)
+                                    }
+                                    MenuItem {
+                                        text: "Block User"
+                                        onTriggered: view.model.blockAt(cell.index)
+                                    }
+                                    MenuSeparator {}
+                                    MenuItem {
+                                        text: "Delete Conversation"
+                                        palette.windowText: VmColor.danger
+                                        onTriggered: view.model.deleteAt(cell.index)
+                                    }
                                 }
                             }
                         }

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void cleanup();
     void conversationOpensWithPresenceAndPaging();
     void startSendReactAndEdit();
+    void conversationMenuIsBuiltWhenItOpens();
 
 private:
     QQuickWindow *window() const { return m_f->window(); }
@@ -51,6 +52,7 @@ private:
     bool openMessages();
     MessagesViewModel *model() const;
     QJsonObject lastBody(const QString &path) const;
+    int menusBuilt(const QString &name) const;
 
     QTemporaryDir m_config;
     std::unique_ptr<MainWindowFixture> m_f;
@@ -115,6 +117,19 @@ QJsonObject TestMessagesView::lastBody(const QString &path) const
 {
     const auto requests = m_f->site.requests("POST", path);
     return requests.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(requests.last().body).object();
+}
+
+// The menus the rows hold, open or not: under the items of the window, not in the popup layer.
+int TestMessagesView::menusBuilt(const QString &name) const
+{
+    int count = 0;
+    QList<QQuickItem *> queue{window()->contentItem()};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        count += int(item->findChildren<QObject *>(name, Qt::FindDirectChildrenOnly).size());
+        queue.append(item->childItems());
+    }
+    return count;
 }
 
 void TestMessagesView::conversationOpensWithPresenceAndPaging()
@@ -233,6 +248,20 @@ void TestMessagesView::startSendReactAndEdit()
              QJsonObject({{"message_id", sentId}, {"body", "Hail again"}}));
     QTRY_VERIFY(!thread->isSavingEdit());
     QVERIFY(!thread->editingMessageId());
+}
+
+// The conversation rows come without their menu; the menu key builds the focused row's.
+void TestMessagesView::conversationMenuIsBuiltWhenItOpens()
+{
+    QVERIFY(openMessages());
+    QCOMPARE(menusBuilt(QStringLiteral("conversationMenu")), 0);
+    QVERIFY(tabTo(QStringLiteral("Theo Marsh"), true));
+    key(Qt::Key_Menu);
+    QTRY_VERIFY(m_f->find("conversationMenu"));
+    QCOMPARE(menusBuilt(QStringLiteral("conversationMenu")), 1);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Archive"));
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!m_f->find("conversationMenu"));
 }
 
 QTEST_MAIN(TestMessagesView)
