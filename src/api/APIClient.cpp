@@ -3,6 +3,7 @@
 #include "ApiLogging.h"
 #include "NetworkAwait.h"
 #include "OneShotBody.h"
+#include "ReplyBody.h"
 
 #include <QCryptographicHash>
 #include <QNetworkReply>
@@ -237,6 +238,7 @@ QCoro::Task<QByteArray> APIClient::perform(Prepared prepared, CancelToken cancel
             body->setParent(reply);
         }
         ReplyHolder holder(reply);
+        ReplyBody received(reply, m_maxReplyBytes);
         const int cancelId = cancel.onCancel([guard = holder.reply] {
             if (guard)
                 guard->abort();
@@ -248,8 +250,11 @@ QCoro::Task<QByteArray> APIClient::perform(Prepared prepared, CancelToken cancel
             throw CancelledError();
         if (!holder.reply) // the session went away under us
             throw TransportError(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
+        received.take();
+        if (received.tooLarge())
+            throw APIError::replyTooLarge();
 
-        // Nothing here aborted the reply, so Qt's transfer timer did.
+        // Nothing else here aborted the reply, so Qt's transfer timer did.
         if (reply->error() == QNetworkReply::OperationCanceledError)
             throw TransportError(QNetworkReply::TimeoutError, QStringLiteral("The request timed out."));
         const QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -277,6 +282,6 @@ QCoro::Task<QByteArray> APIClient::perform(Prepared prepared, CancelToken cancel
             continue;
         }
         APIError::validate(status, retryAfter, m_clock->now());
-        co_return reply->readAll();
+        co_return std::move(received).bytes();
     }
 }

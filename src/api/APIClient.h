@@ -37,6 +37,8 @@ concept JsonBody = requires(const T &b)
 // GETs of the same URL with the same credentials share one request while it is in flight;
 // that request belongs to no caller, so cancelling a caller does not end its wait.
 // A 429 is retried once after Retry-After (60 s when absent, at most 120 s).
+// A reply body is taken as it arrives and may be at most maxReplyBytes long: a longer one
+// ends its transfer there and fails with APIError::replyTooLarge.
 class APIClient : public QObject
 {
     Q_OBJECT
@@ -48,12 +50,17 @@ public:
     QUrl baseURL() const { return m_baseURL; }
     bool hasTokenProvider() const { return bool(m_tokenProvider); }
 
-    // The longest a request may wait for data before it fails: 10 s, uploads 30 s.
+    // The longest a request may wait for data before it fails: 10 s, uploads 30 s. A reply
+    // that keeps sending is not timed out; the reply limit ends it.
     void setTimeouts(std::chrono::milliseconds request, std::chrono::milliseconds upload)
     {
         m_requestTimeout = request;
         m_uploadTimeout = upload;
     }
+
+    static constexpr qint64 kDefaultMaxReplyBytes = qint64(16) << 20;
+    qint64 maxReplyBytes() const { return m_maxReplyBytes; }
+    void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
 
     template <typename T> QCoro::Task<T> get(QString path, QueryItems query = {}, bool authenticated = false)
     {
@@ -163,4 +170,5 @@ private:
     std::unordered_map<QString, std::shared_ptr<SharedJob>> m_inflight;
     std::chrono::milliseconds m_requestTimeout = std::chrono::seconds(10);
     std::chrono::milliseconds m_uploadTimeout = std::chrono::seconds(30);
+    qint64 m_maxReplyBytes = kDefaultMaxReplyBytes;
 };

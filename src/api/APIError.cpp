@@ -36,6 +36,8 @@ QString APIError::description() const
         return QStringLiteral("Sign in required");
     case Kind::Forbidden:
         return QStringLiteral("Access denied");
+    case Kind::ReplyTooLarge:
+        return QStringLiteral("The site's reply is too large.");
     }
     return {};
 }

@@ -17,7 +17,8 @@ public:
         InvalidResponse,
         InvalidToken,
         Unauthorized,
-        Forbidden
+        Forbidden,
+        ReplyTooLarge
     };
 
     static APIError invalidURL(QString path) { return APIError(Kind::InvalidURL, std::move(path)); }
@@ -27,6 +28,8 @@ public:
     static APIError invalidToken() { return APIError(Kind::InvalidToken); }
     static APIError unauthorized() { return APIError(Kind::Unauthorized); }
     static APIError forbidden() { return APIError(Kind::Forbidden); }
+    // A reply body over the client's limit; the transfer was ended there.
+    static APIError replyTooLarge() { return APIError(Kind::ReplyTooLarge); }
 
     Kind kind() const { return m_kind; }
     QString path() const { return m_path; }

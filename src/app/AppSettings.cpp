@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <utility>
 
 AppSettings::AppSettings(const QVariantMap &values, QObject *parent) : QObject(parent), m_values(values) {}
 
@@ -209,14 +210,24 @@ QString AppSettings::updatePublicKey() const
     return value(QStringLiteral("updatePublicKey"));
 }
 
-qint64 AppSettings::updateMaxDownloadBytes() const
+qint64 AppSettings::byteCount(const QString &key, qint64 fallback) const
 {
-    const QString text = value(QStringLiteral("updateMaxDownloadBytes"));
+    const QString text = value(key);
     if (text.isEmpty())
-        return qint64(1) << 30;
+        return fallback;
     bool ok = false;
     const qint64 bytes = text.toLongLong(&ok);
     return ok && bytes > 0 ? bytes : 0;
+}
+
+qint64 AppSettings::updateMaxDownloadBytes() const
+{
+    return byteCount(QStringLiteral("updateMaxDownloadBytes"), qint64(1) << 30);
+}
+
+qint64 AppSettings::apiMaxReplyBytes() const
+{
+    return byteCount(QStringLiteral("apiMaxReplyBytes"), qint64(16) << 20);
 }
 
 QStringList AppSettings::problems() const
@@ -234,9 +245,13 @@ QStringList AppSettings::problems() const
     if (!isWeb(updateFeedURL()))
         out << QStringLiteral("updateFeedURL must be an absolute http(s) URL, got \"%1\"")
                    .arg(value(QStringLiteral("updateFeedURL")));
-    if (updateMaxDownloadBytes() <= 0)
-        out << QStringLiteral("updateMaxDownloadBytes must be a positive whole number of bytes, got \"%1\"")
-                   .arg(value(QStringLiteral("updateMaxDownloadBytes")));
+    for (const auto &[key, bytes] :
+         {std::pair{QStringLiteral("updateMaxDownloadBytes"), updateMaxDownloadBytes()},
+          std::pair{QStringLiteral("apiMaxReplyBytes"), apiMaxReplyBytes()}}) {
+        if (bytes <= 0)
+            out << QStringLiteral("%1 must be a positive whole number of bytes, got \"%2\"")
+                       .arg(key, value(key));
+    }
     // Unset, it follows the site base URL, which is checked above.
     if (!value(QStringLiteral("videoEmbedBaseURL")).isEmpty() && !isWebOrigin(videoEmbedBaseURL()))
         out << QStringLiteral("videoEmbedBaseURL must be an http(s) origin (scheme, host and port only), "

@@ -63,6 +63,8 @@ public:
     QString updatePublicKey() const; // empty until a release key is configured: nothing verifies
     // The largest update archive that is downloaded, in bytes (1 GiB unless set).
     qint64 updateMaxDownloadBytes() const;
+    // The largest reply body the API client takes, in bytes (16 MiB unless set).
+    qint64 apiMaxReplyBytes() const;
 
     QString value(const QString &key) const;
 
@@ -73,6 +75,9 @@ public:
     QStringList problems() const;
 
 private:
+    // A positive whole number of bytes: `fallback` when unset, 0 when it is not one.
+    qint64 byteCount(const QString &key, qint64 fallback) const;
+
     QVariantMap m_values;
     QString m_fileProblem; // the settings file did not parse
 };

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void signInStartsAndStopsSavedItems();
     void rememberedMemberStartsListening();
     void apiClientSendsTheMembersToken();
+    void apiClientKeepsToTheReplyLimitSet();
     void facebookMemberKeepsSavedItems();
     void replyThreadsUseTheAppsClientAndSite();
     void gridLoadsOutliveTheView_data();
@@ -140,6 +141,17 @@ void TestVelmoraApp::apiClientSendsTheMembersToken()
     const auto r = m_site->requests("GET", "/api/me.php").constFirst();
     QCOMPARE(r.header("Authorization"), QByteArray("Bearer id-token-of-member-3"));
     QCOMPARE(r.header("X-Api-Key"), QByteArray("k"));
+}
+
+void TestVelmoraApp::apiClientKeepsToTheReplyLimitSet()
+{
+    m_settings = std::make_unique<AppSettings>(QVariantMap{
+        {"siteBaseURL", m_site->baseUrl().toString()}, {"apiKey", "k"}, {"apiMaxReplyBytes", "1024"}});
+    m_site->setReply("GET", "/api/big.php", FakeReply::json(R"({"ok":true})" + QByteArray(1024, ' ')));
+    auto app = makeApp();
+    auto outcome = startTask(app->apiClient()->get<Ok>("big.php"));
+    QTRY_VERIFY(outcome->done);
+    QCOMPARE(outcome->errorText(), QStringLiteral("The site's reply is too large."));
 }
 
 void TestVelmoraApp::facebookMemberKeepsSavedItems()

@@ -1,5 +1,6 @@
 #include "APIClient.h"
 #include "FakeSite.h"
+#include "StreamingServer.h"
 #include "TaskRunner.h"
 
 #include <QtTest>
@@ -65,6 +66,12 @@ private Q_SLOTS:
     void unsafeRequestsAreNeverSentTwice_data();
     void unsafeRequestsAreNeverSentTwice();
     void redirectToOtherOriginIsNotFollowed();
+    void replyOverTheLimitFails_data();
+    void replyOverTheLimitFails();
+    void replyIsTakenAsItArrives_data();
+    void replyIsTakenAsItArrives();
+    void timeoutIsForAStalledReply_data();
+    void timeoutIsForAStalledReply();
 
 private:
     std::unique_ptr<APIClient> makeClient(TokenProvider provider = {});
@@ -553,6 +560,100 @@ void TestAPIClient::redirectToOtherOriginIsNotFollowed()
     QVERIFY(outcome->error);
     QTest::qWait(50);
     QCOMPARE(other.requests().size(), 0);
+}
+
+namespace {
+const QByteArray kOk = R"({"ok":true})";
+const QString kTooLarge = QStringLiteral("The site's reply is too large.");
+} // namespace
+
+void TestAPIClient::replyOverTheLimitFails_data()
+{
+    QTest::addColumn<QByteArray>("operation");
+    QTest::addColumn<qint64>("bytes"); // the body's size; -1: it never ends
+    QTest::addColumn<bool>("accepted");
+    const qint64 limit = 64 * 1024;
+    for (const char *op : {"GET", "POST", "UPLOAD"}) {
+        QTest::addRow("%s at the limit", op) << QByteArray(op) << limit << true;
+        QTest::addRow("%s one byte over", op) << QByteArray(op) << limit + 1 << false;
+        QTest::addRow("%s without end", op) << QByteArray(op) << qint64(-1) << false;
+    }
+}
+
+void TestAPIClient::replyOverTheLimitFails()
+{
+    QFETCH(QByteArray, operation);
+    QFETCH(qint64, bytes);
+    QFETCH(bool, accepted);
+    // A valid reply padded with white space, which JSON allows after the value.
+    StreamingServer site({.head = kOk, .fillerBytes = bytes < 0 ? -1 : bytes - kOk.size()});
+    QVERIFY(site.start());
+    APIClient client(site.apiBaseUrl(), kKey, m_nam.get(), {}, m_clock.get());
+    client.setMaxReplyBytes(64 * 1024);
+    auto outcome = startTask(send(client, operation, "videos.php"));
+    QTRY_VERIFY(outcome->done);
+    if (accepted) {
+        QVERIFY2(outcome->value && outcome->value->ok, qPrintable(outcome->errorText()));
+        return;
+    }
+    QVERIFY(outcome->failedWith<APIError>());
+    QCOMPARE(outcome->errorText(), kTooLarge);
+    QTRY_VERIFY(!site.hasOpenConnection()); // the transfer was ended, not left to run
+    QCOMPARE(site.requestCount(), 1);
+}
+
+void TestAPIClient::replyIsTakenAsItArrives_data()
+{
+    QTest::addColumn<QByteArray>("operation");
+    for (const char *op : {"GET", "POST", "UPLOAD"})
+        QTest::newRow(op) << QByteArray(op);
+}
+
+void TestAPIClient::replyIsTakenAsItArrives()
+{
+    QFETCH(QByteArray, operation);
+    StreamingServer site({.head = kOk, .fillerBytes = -1});
+    QVERIFY(site.start());
+    APIClient client(site.apiBaseUrl(), kKey, m_nam.get(), {}, m_clock.get());
+    client.setMaxReplyBytes(8 << 20);
+    auto outcome = startTask(send(client, operation, "videos.php"));
+    QTRY_VERIFY(site.bytesSent() > 0);
+    // While this thread is busy, the client takes no more off the connection than it holds for
+    // it: the site soon cannot send, and what Qt holds stays small.
+    const qint64 before = site.bytesSent();
+    QVERIFY2(
+        !site.waitForBytesSent(before + (32 << 20), 500),
+        qPrintable(QStringLiteral("%1 bytes taken while nothing read them").arg(site.bytesSent() - before)));
+    QTRY_VERIFY(outcome->done);
+    QCOMPARE(outcome->errorText(), kTooLarge);
+}
+
+void TestAPIClient::timeoutIsForAStalledReply_data()
+{
+    QTest::addColumn<int>("intervalMs"); // between chunks
+    QTest::addColumn<qint64>("stallAfter");
+    QTest::addColumn<QString>("error");
+    // Twenty chunks 30 ms apart outlast a 300 ms time-out twice over.
+    QTest::newRow("steady") << 30 << qint64(-1) << QString();
+    QTest::newRow("stalled midway") << 0 << qint64(kOk.size() + 1000) << "The request timed out.";
+}
+
+void TestAPIClient::timeoutIsForAStalledReply()
+{
+    QFETCH(int, intervalMs);
+    QFETCH(qint64, stallAfter);
+    QFETCH(QString, error);
+    StreamingServer site({.head = kOk,
+                          .fillerBytes = 20 * 1000 - kOk.size(),
+                          .stallAfter = stallAfter,
+                          .intervalMs = intervalMs,
+                          .chunkBytes = 1000});
+    QVERIFY(site.start());
+    APIClient client(site.apiBaseUrl(), kKey, m_nam.get(), {}, m_clock.get());
+    client.setTimeouts(std::chrono::milliseconds(300), std::chrono::milliseconds(300));
+    auto outcome = startTask(client.get<Ok>("slow.php"));
+    QTRY_VERIFY(outcome->done);
+    QCOMPARE(outcome->errorText(), error);
 }
 
 QTEST_GUILESS_MAIN(TestAPIClient)

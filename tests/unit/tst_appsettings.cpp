@@ -31,6 +31,7 @@ void TestAppSettings::defaults()
     QCOMPARE(s.apiBaseURL(), QUrl("https://velmora.example/api/"));
     QCOMPARE(s.updateFeedURL(), QUrl("https://velmora.example/api/mac-updates.php"));
     QCOMPARE(s.updateMaxDownloadBytes(), qint64(1) << 30);
+    QCOMPARE(s.apiMaxReplyBytes(), qint64(16) << 20);
     QCOMPARE(s.videoEmbedBaseURL(), QUrl("https://velmora.example"));
     QVERIFY(s.apiKey().isEmpty()); // no built-in secret
     QVERIFY(s.problems().isEmpty());
@@ -77,6 +78,12 @@ void TestAppSettings::problems_data()
                                          << "0" << false;
     QTest::newRow("download limit not a number") << "updateMaxDownloadBytes"
                                                  << "1 GiB" << false;
+    QTest::newRow("reply limit") << "apiMaxReplyBytes"
+                                 << "65536" << true;
+    QTest::newRow("reply limit negative") << "apiMaxReplyBytes"
+                                          << "-1" << false;
+    QTest::newRow("reply limit not a number") << "apiMaxReplyBytes"
+                                              << "16M" << false;
     QTest::newRow("embed origin") << "videoEmbedBaseURL"
                                   << "https://www.video.example" << true;
     QTest::newRow("embed origin, port and slash") << "videoEmbedBaseURL"
