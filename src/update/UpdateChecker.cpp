@@ -9,6 +9,7 @@
 #include "NetworkAwait.h"
 #include "PlatformError.h"
 #include "RegularFile.h"
+#include "ReplyBody.h"
 #include "UpdateError.h"
 #include "UpdateLogging.h"
 #include "UpdateManifest.h"
@@ -34,6 +35,7 @@ namespace {
 
 constexpr int kFeedTimeoutMs = 10'000;
 constexpr int kDownloadTimeoutMs = 60'000;
+constexpr qint64 kDownloadReadBufferBytes = 1 << 20;
 constexpr qint64 kExitDelayMs = 500;
 constexpr qint64 kMaxStatusBytes = 4096;
 
@@ -347,6 +349,7 @@ QCoro::Task<void> UpdateChecker::checkForUpdates(bool force)
         co_return;
     }
     QPointer<QNetworkReply> reply = m_session->get(makeRequest(m_endpoint, kFeedTimeoutMs));
+    ReplyBody received(reply.data(), m_services.limits.maxFeedBytes);
     ReplyFinished finished{reply.data()};
     co_await finished;
     if (!self) {
@@ -356,7 +359,8 @@ QCoro::Task<void> UpdateChecker::checkForUpdates(bool force)
     }
 
     std::optional<QByteArray> body;
-    if (!reply || isTransportFailure(reply->error())) {
+    received.take();
+    if (!reply || (!received.tooLarge() && isTransportFailure(reply->error()))) {
         setCheckError(UpdateCheckError::network());
     } else if (const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
                !status.isValid()) {
@@ -366,7 +370,10 @@ QCoro::Task<void> UpdateChecker::checkForUpdates(bool force)
     } else {
         // Stored before the body is read: an unusable 200 reply still starts the daily wait.
         localSettings().setValue(lastCheckKey(), nowSeconds());
-        body = reply->readAll();
+        if (received.tooLarge())
+            setCheckError(UpdateCheckError::invalid());
+        else
+            body = std::move(received).bytes();
     }
     if (reply)
         reply->deleteLater();
@@ -496,6 +503,9 @@ QCoro::Task<QString> UpdateChecker::defaultDownloadAndStage(QUrl location)
             QStringLiteral("Cannot create %1: %2").arg(archive.fileTemplate(), archive.errorString()));
 
     QPointer<QNetworkReply> reply = m_session->get(makeRequest(location, kDownloadTimeoutMs));
+    // Qt holds at most this much of what has arrived and is not yet written; the rest waits in
+    // the connection, so memory stays small however large the download.
+    reply->setReadBufferSize(kDownloadReadBufferBytes);
     bool writeFailed = false;
     bool tooLarge = false;
     qint64 received = 0;

@@ -14,6 +14,7 @@ struct UpdateLimits
     qint64 maxDownloadBytes = qint64(1) << 30;
     qint64 maxUnpackedBytes = qint64(4) << 30; // the files' contents, as unpacked
     qint64 maxEntries = 100'000;               // files, folders and links in the archive
+    qint64 maxFeedBytes = qint64(1) << 20;     // the update feed's reply
 };
 
 // What the updater uses of the machine, fixed at construction; tests replace any of it.

@@ -2,6 +2,7 @@
 #include "CodeSignature.h"
 #include "FakeSite.h"
 #include "PlatformError.h"
+#include "StreamingServer.h"
 #include "UpdateChecker.h"
 #include "UpdateError.h"
 #include "UpdateFixtures.h"
@@ -734,6 +735,60 @@ private Q_SLOTS:
                  qPrintable(checker.installError().value_or(QString())));
         QVERIFY(env.installedWith.isEmpty());
         QCOMPARE(env.leftovers(), QStringList());
+    }
+
+    void downloadIsWrittenAsItArrives()
+    {
+        Env env(m_key);
+        StreamingServer site({.contentType = "application/zip",
+                              .fillerBytes = 48 << 20,
+                              .filler = '\0',
+                              .stallAfter = 40 << 20});
+        QVERIFY(site.start());
+        UpdateChecker &checker = env.make();
+        QCoro::Task<void> install =
+            checker.installUpdate(QUrl(site.apiBaseUrl().toString() + QStringLiteral("mac-download.php")));
+        // While this thread is busy, the download takes no more off the connection than it holds
+        // for it: the site soon cannot send.
+        QVERIFY2(!site.waitForBytesSent(32 << 20, 500),
+                 qPrintable(QStringLiteral("%1 bytes taken while nothing wrote them").arg(site.bytesSent())));
+        // Every byte that came is in the file while the transfer goes on. The file has no name
+        // yet: it is found among this process's open files.
+        const auto written = [&env] {
+            for (const QFileInfo &fd :
+                 QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System))
+                if (fd.symLinkTarget().startsWith(env.tempDir + QLatin1Char('/')))
+                    return fd.size();
+            return qint64(-1);
+        };
+        QTRY_COMPARE(written(), qint64(40 << 20));
+        QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::downloading);
+        site.resume();
+        QTRY_VERIFY(install.isReady());
+        QCOMPARE(checker.installError(), kNoApp); // all of it, zeros, arrived
+        QCOMPARE(env.leftovers(), QStringList());
+    }
+
+    void oversizedFeedIsInvalid_data()
+    {
+        QTest::addColumn<qint64>("padding"); // after the offer; -1: without end
+        QTest::newRow("padded past the limit") << qint64(2 << 20);
+        QTest::newRow("without end") << qint64(-1);
+    }
+
+    void oversizedFeedIsInvalid()
+    {
+        QFETCH(qint64, padding);
+        Env env(m_key);
+        StreamingServer site(
+            {.head = feedBody("1.3", "https://updates.test/api/mac-download.php"), .fillerBytes = padding});
+        QVERIFY(site.start());
+        UpdateChecker checker(QStringLiteral("k"), QUrl(site.apiBaseUrl().toString() + "mac-updates.php"),
+                              env.bundle, {}, {}, {}, env.services());
+        QCoro::waitFor(checker.checkForUpdates(true));
+        QCOMPARE(checker.checkError(), UpdateCheckError::invalid());
+        QVERIFY(!checker.updateAvailable());
+        QTRY_VERIFY(!site.hasOpenConnection());
     }
 
     void stagedAppMustBeTheOfferedVersion_data()
