@@ -20,8 +20,6 @@
 #include <QNetworkDiskCache>
 #include <QQmlEngine>
 #include <QStandardPaths>
-#include <algorithm>
-#include <limits>
 
 namespace {
 constexpr qint64 kDiskCacheBytes = 200LL * 1024 * 1024;
@@ -90,8 +88,6 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
     if (services.installStatusPath.isEmpty())
         services.installStatusPath = dataDir + QStringLiteral("/update-status");
     services.limits.maxDownloadBytes = m_settings->updateMaxDownloadBytes();
-    services.limits.maxUnpackedBytes =
-        4 * std::min(services.limits.maxDownloadBytes, std::numeric_limits<qint64>::max() / 4);
     const UpdateIdentity identity{m_settings->updateBundleIdentifier(), m_settings->updateTeamIdentifier(),
                                   m_settings->updatePublicKey()};
     m_updateChecker =

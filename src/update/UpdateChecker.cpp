@@ -117,11 +117,14 @@ void startUnzip(QProcess &process, const QString &unzip, const QStringList &argu
 }
 
 // Refuses an archive with more entries or more unpacked bytes than allowed, before anything of
-// it is written. The totals of the archive's directory may understate the sizes (and unzip
-// writes what the data inflates to), so the contents are also inflated once, to nowhere, and
-// counted, stopping at the limit.
+// it is written. Sizes its directory declares over the limit are refused from the listing
+// alone. The directory may also understate them (and unzip writes what the data inflates to),
+// so the contents are then inflated once, to nowhere, and counted, stopping as soon as the
+// count passes the limit. The limit follows the archive's real size, so a small archive is
+// never inflated far.
 void checkArchiveSize(const QString &archivePath, const QString &unzip, const UpdateLimits &limits)
 {
+    const qint64 maxUnpacked = limits.maxUnpackedBytes(QFileInfo(archivePath).size());
     QProcess list;
     startUnzip(list, unzip, {QStringLiteral("-Zt"), archivePath});
     list.waitForFinished(-1);
@@ -137,11 +140,11 @@ void checkArchiveSize(const QString &archivePath, const QString &unzip, const Up
     if (!entriesOk || entries > limits.maxEntries)
         throw PlatformError(
             QStringLiteral("The update archive holds more than %1 entries.").arg(limits.maxEntries));
-    const auto tooLarge = [&limits] {
-        return PlatformError(QStringLiteral("The update archive unpacks to more than %1.")
-                                 .arg(dataSize(limits.maxUnpackedBytes)));
+    const auto tooLarge = [maxUnpacked] {
+        return PlatformError(
+            QStringLiteral("The update archive unpacks to more than %1.").arg(dataSize(maxUnpacked)));
     };
-    if (!bytesOk || declared > limits.maxUnpackedBytes)
+    if (!bytesOk || declared > maxUnpacked)
         throw tooLarge();
 
     QProcess inflate;
@@ -150,7 +153,7 @@ void checkArchiveSize(const QString &archivePath, const QString &unzip, const Up
     for (;;) {
         const bool more = inflate.waitForReadyRead(-1);
         total += inflate.readAllStandardOutput().size();
-        if (total > limits.maxUnpackedBytes) {
+        if (total > maxUnpacked) {
             inflate.kill();
             inflate.waitForFinished(-1);
             throw tooLarge();
@@ -159,7 +162,7 @@ void checkArchiveSize(const QString &archivePath, const QString &unzip, const Up
             break;
     }
     inflate.waitForFinished(-1);
-    if (total + inflate.readAllStandardOutput().size() > limits.maxUnpackedBytes)
+    if (total + inflate.readAllStandardOutput().size() > maxUnpacked)
         throw tooLarge();
 }
 

@@ -107,7 +107,7 @@ void writeFailingStub(const QString &path, const QString &realTool, const QList<
                           .arg(counter, calls.join(QLatin1Char(' ')), InstallerScript::shellQuote(realTool)));
 }
 
-QByteArray understateSize(QByteArray zip, const QString &entry, quint32 size)
+QByteArray declareSize(QByteArray zip, const QString &entry, quint32 size)
 {
     const QByteArray name = entry.toUtf8();
     for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4)) {

@@ -21,7 +21,7 @@ void zipFolder(const QString &parentDir, const QString &folder, const QString &z
 
 // `zip` whose directory and local header give `entry` the unpacked size `size`, whatever its
 // data inflates to.
-QByteArray understateSize(QByteArray zip, const QString &entry, quint32 size);
+QByteArray declareSize(QByteArray zip, const QString &entry, quint32 size);
 
 // Every entry below `root`: relative path to type, mode and content (or link target).
 QMap<QString, QString> snapshot(const QString &root);

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -709,9 +710,8 @@ private Q_SLOTS:
             CodeSignature::sign(app, QString::fromLatin1(kIdentifier), QString::fromLatin1(kTeam),
                                 m_key.privateKeyPem);
         });
-        env.serveDownload(archive == u"lying bomb"
-                              ? understateSize(zip, QStringLiteral("Velmora.app/lib/big"), 1000)
-                              : zip);
+        env.serveDownload(
+            archive == u"lying bomb" ? declareSize(zip, QStringLiteral("Velmora.app/lib/big"), 1000) : zip);
         UpdateServices s = env.services();
         if (limit == u"download at size")
             s.limits.maxDownloadBytes = zip.size();
@@ -720,7 +720,7 @@ private Q_SLOTS:
         else if (limit == u"entries")
             s.limits.maxEntries = 5; // the release has 12
         else if (limit == u"unpacked")
-            s.limits.maxUnpackedBytes = 1 << 20;
+            s.limits.minUnpackedBytes = 1 << 20;
 
         UpdateChecker &checker = env.make({}, true, s);
         env.offer();
@@ -735,6 +735,76 @@ private Q_SLOTS:
                  qPrintable(checker.installError().value_or(QString())));
         QVERIFY(env.installedWith.isEmpty());
         QCOMPARE(env.leftovers(), QStringList());
+    }
+
+    void unpackedLimitFollowsTheArchive_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<qint64>("floor");     // the least an archive may unpack to; 0: the default
+        QTest::addColumn<qint64>("limit");     // named when the archive is refused
+        QTest::addColumn<QStringList>("runs"); // of unzip, by their first argument
+        const qint64 defaultFloor = UpdateLimits().minUnpackedBytes;
+        const QStringList all{"-Zt", "-p", "-o"};
+        QTest::newRow("a release") << "release" << qint64(0) << qint64(0) << all;
+        QTest::newRow("declaring 2.1 GB")
+            << "declares 2.1 GB" << qint64(0) << defaultFloor << QStringList{"-Zt"};
+        QTest::newRow("unpacking to less than four times its size")
+            << "incompressible" << qint64(64 << 10) << qint64(0) << all;
+        QTest::newRow("declaring more than four times its size")
+            << "zeros" << qint64(64 << 10) << qint64(64 << 10) << QStringList{"-Zt"};
+        QTest::newRow("inflating to more than four times its size")
+            << "understated zeros" << qint64(64 << 10) << qint64(64 << 10) << QStringList{"-Zt", "-p"};
+    }
+
+    void unpackedLimitFollowsTheArchive()
+    {
+        QFETCH(QString, archive);
+        QFETCH(qint64, floor);
+        QFETCH(qint64, limit);
+        QFETCH(QStringList, runs);
+        Env env(m_key);
+        QByteArray zip = env.archive(QStringLiteral("Velmora.app"), [&](const QString &parent) {
+            const QString app = makeApp(parent, QStringLiteral("new"), env.marker);
+            QFile big(app + QStringLiteral("/lib/big"));
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            if (archive == u"incompressible") {
+                QByteArray noise(256 << 10, Qt::Uninitialized);
+                QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+                big.write(noise);
+            } else if (archive.endsWith(u"zeros")) {
+                big.write(QByteArray(4 << 20, '\0'));
+            } else {
+                big.write("small");
+            }
+        });
+        if (archive == u"declares 2.1 GB")
+            zip = declareSize(zip, QStringLiteral("Velmora.app/lib/big"), 2'100'000'000);
+        else if (archive == u"understated zeros")
+            zip = declareSize(zip, QStringLiteral("Velmora.app/lib/big"), 1000);
+        const QString zipPath = env.dir.filePath(QStringLiteral("update.zip"));
+        QFile out(zipPath);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(zip) == zip.size());
+        out.close();
+        const QString unzip = env.dir.filePath(QStringLiteral("unzip"));
+        const QString log = env.dir.filePath(QStringLiteral("unzip.log"));
+        writeScript(unzip, QStringLiteral("echo \"$1\" >> '%1'\nexec /usr/bin/unzip \"$@\"").arg(log));
+        UpdateLimits limits;
+        if (floor > 0)
+            limits.minUnpackedBytes = floor;
+
+        QString error;
+        try {
+            const QString staged = UpdateChecker::extractUpdateArchive(zipPath, env.tempDir, unzip, limits);
+            QVERIFY(QFileInfo(staged + QStringLiteral("/lib/big")).isFile());
+        } catch (const AppError &e) {
+            error = e.description();
+        }
+        QCOMPARE(error, limit ? QStringLiteral("The update archive unpacks to more than %1.")
+                                    .arg(QLocale::system().formattedDataSize(limit))
+                              : QString());
+        QCOMPARE(readLines(log), runs);
+        if (limit)
+            QCOMPARE(env.leftovers(), QStringList());
     }
 
     void downloadIsWrittenAsItArrives()
