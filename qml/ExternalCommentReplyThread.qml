@@ -325,7 +325,8 @@ Column {
         color: VmColor.danger
     }
 
-    Menu {
+    // Editing and deleting only on the member's own reply.
+    ActionMenu {
         id: rowMenu
         objectName: "rowMenu"
         property var replyId: null
@@ -345,35 +346,15 @@ Column {
             }
         }
 
-        MenuItem {
-            objectName: "copyTextItem"
-            text: "Copy Text"
-            onTriggered: Clipboard.copyText(rowMenu.body)
-        }
-        MenuSeparator {
-            visible: rowMenu.own
-            height: visible ? implicitHeight : 0
-        }
-        MenuItem {
-            objectName: "editReplyItem"
-            text: "Edit Reply"
-            visible: rowMenu.own
-            height: visible ? implicitHeight : 0
-            onTriggered: root.thread.beginEditing(rowMenu.replyId)
-        }
-        MenuItem {
-            id: deleteItem
-            objectName: "deleteReplyItem"
-            text: "Delete Reply"
-            visible: rowMenu.own
-            height: visible ? implicitHeight : 0
-            onTriggered: root.thread.remove(rowMenu.replyId)
-            contentItem: Label {
-                text: deleteItem.text
-                font: deleteItem.font
-                color: VmColor.danger
-                verticalAlignment: Text.AlignVCenter
+        actions: {
+            const list = [{ name: "copyTextItem", text: "Copy Text", run: () => Clipboard.copyText(rowMenu.body) }]
+            if (rowMenu.own) {
+                list.push({ name: "editReplyItem", text: "Edit Reply", separated: true,
+                            run: () => root.thread.beginEditing(rowMenu.replyId) })
+                list.push({ name: "deleteReplyItem", text: "Delete Reply", color: VmColor.danger,
+                            run: () => root.thread.remove(rowMenu.replyId) })
             }
+            return list
         }
     }
 

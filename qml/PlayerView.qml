@@ -632,16 +632,16 @@ FocusScope {
 
     // The menu of a comment row: its text for everyone; for a member, the reactions of the
     // site's own comments.
-    Menu {
+    ActionMenu {
         id: commentMenu
         objectName: "commentMenu"
         property int row: -1
-        property bool reactions: false
+        property bool siteRow: false
 
         // At the pointer, or, from the keyboard, over `at` with its first entry chosen.
         function openFor(cell, at) {
             row = cell.index
-            reactions = cell.kind === "site" && view.model.isSignedIn
+            siteRow = cell.kind === "site"
             if (at) {
                 popup(at, VmSpacing.xl, at.height / 2)
                 currentIndex = 0
@@ -650,42 +650,18 @@ FocusScope {
             }
         }
 
-        MenuItem {
-            objectName: "copyCommentItem"
-            text: "Copy Text"
-            onTriggered: view.model.copyCommentText(commentMenu.row)
+        actions: {
+            const list = [{ name: "copyCommentItem", text: "Copy Text",
+                            run: () => view.model.copyCommentText(commentMenu.row) }]
+            if (commentMenu.siteRow && view.model.isSignedIn) {
+                const reactions = [["🔥 Fire", "fire"], ["🤘 Rock", "rock"], ["🤯 Mind Blown", "mind_blown"],
+                                   ["😂 Laugh", "laugh"]]
+                for (const [text, key] of reactions)
+                    list.push({ name: "reactionItem", text: text, separated: key === "fire",
+                                run: () => view.model.reactToComment(commentMenu.row, key) })
+            }
+            return list
         }
-        MenuSeparator {
-            visible: commentMenu.reactions
-            height: visible ? implicitHeight : 0
-        }
-        ReactionItem {
-            text: "🔥 Fire"
-            visible: commentMenu.reactions
-            onTriggered: view.model.reactToComment(commentMenu.row, "fire")
-        }
-        ReactionItem {
-            text: "🤘 Rock"
-            visible: commentMenu.reactions
-            onTriggered: view.model.reactToComment(commentMenu.row, "rock")
-        }
-        ReactionItem {
-            text: "🤯 Mind Blown"
-            visible: commentMenu.reactions
-            onTriggered: view.model.reactToComment(commentMenu.row, "mind_blown")
-        }
-        ReactionItem {
-            text: "😂 Laugh"
-            visible: commentMenu.reactions
-            onTriggered: view.model.reactToComment(commentMenu.row, "laugh")
-        }
-    }
-
-    // Takes no room and no keyboard stop while hidden.
-    component ReactionItem: MenuItem {
-        objectName: "reactionItem"
-        enabled: visible
-        height: visible ? implicitHeight : 0
     }
 
     // A plain-style button of a symbol and a text in one tint; the text is its name.

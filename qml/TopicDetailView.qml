@@ -419,32 +419,19 @@ FocusScope {
                     }
                 }
 
-                Menu {
+                // Deleting is the author's, reporting another member's: never both.
+                ActionMenu {
                     id: topicMenu
                     objectName: "topicMenu"
-                    MenuItem {
-                        objectName: "copyLinkItem"
-                        text: "Copy Link"
-                        onTriggered: view.model.copyTopicLink()
-                    }
-                    MenuSeparator {
-                        visible: view.model.isSignedIn
-                        height: visible ? implicitHeight : 0
-                    }
-                    MenuItem {
-                        objectName: "deleteTopicItem"
-                        text: "Delete Topic"
-                        visible: view.model.isOwnTopic
-                        height: visible ? implicitHeight : 0
-                        palette.windowText: VmColor.systemRed
-                        onTriggered: view.model.deleteTopicAction()
-                    }
-                    MenuItem {
-                        objectName: "reportTopicItem"
-                        text: "Report Topic"
-                        visible: view.model.isSignedIn && !view.model.isOwnTopic
-                        height: visible ? implicitHeight : 0
-                        onTriggered: view.model.reportTopic()
+                    actions: {
+                        const list = [{ name: "copyLinkItem", text: "Copy Link", run: () => view.model.copyTopicLink() }]
+                        if (view.model.isOwnTopic)
+                            list.push({ name: "deleteTopicItem", text: "Delete Topic", separated: true,
+                                        color: VmColor.systemRed, run: () => view.model.deleteTopicAction() })
+                        else if (view.model.isSignedIn)
+                            list.push({ name: "reportTopicItem", text: "Report Topic", separated: true,
+                                        run: () => view.model.reportTopic() })
+                        return list
                     }
                 }
             }
@@ -968,35 +955,20 @@ FocusScope {
         }
 
         // qmllint disable unqualified
-        Menu {
+        // Editing and deleting are the author's, reporting another member's.
+        ActionMenu {
             id: commentMenu
             objectName: "commentMenu"
-            MenuItem {
-                text: "Copy Text"
-                onTriggered: view.model.copyCommentText(row.index)
-            }
-            MenuSeparator {
-                visible: row.isSignedIn
-                height: visible ? implicitHeight : 0
-            }
-            MenuItem {
-                text: "Edit"
-                visible: row.isOwn
-                height: visible ? implicitHeight : 0
-                onTriggered: view.model.startEditing(row.index)
-            }
-            MenuItem {
-                text: "Delete Comment"
-                visible: row.isOwn
-                height: visible ? implicitHeight : 0
-                palette.windowText: VmColor.systemRed
-                onTriggered: view.model.deleteCommentAction(row.index)
-            }
-            MenuItem {
-                text: "Report"
-                visible: row.isSignedIn && !row.isOwn
-                height: visible ? implicitHeight : 0
-                onTriggered: view.model.reportCommentAction(row.index)
+            actions: {
+                const list = [{ text: "Copy Text", run: () => view.model.copyCommentText(row.index) }]
+                if (row.isOwn) {
+                    list.push({ text: "Edit", separated: true, run: () => view.model.startEditing(row.index) })
+                    list.push({ text: "Delete Comment", color: VmColor.systemRed,
+                                run: () => view.model.deleteCommentAction(row.index) })
+                } else if (row.isSignedIn) {
+                    list.push({ text: "Report", separated: true, run: () => view.model.reportCommentAction(row.index) })
+                }
+                return list
             }
         }
         // qmllint enable unqualified

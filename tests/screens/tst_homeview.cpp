@@ -5,6 +5,8 @@
 #include "FakeSite.h"
 #include "HomeViewModel.h"
 #include "MainWindowFixture.h"
+#include "MenuWalk.h"
+#include "OpenedLinks.h"
 #include "SidebarTab.h"
 #include "VelmoraApp.h"
 #include "WatchHistoryStore.h"
@@ -319,6 +321,23 @@ void TestHomeView::recentCardCopiesItsLink()
     QVERIFY(!w.find("openInBrowserItem")); // the card's menu holds "Copy Link" alone
     w.click(w.find("copyLinkItem"));
     QTRY_COMPARE(QGuiApplication::clipboard()->text(), w.site.baseUrl().toString() + "/p/vid002");
+
+    // From the keyboard too: Down reaches "Copy Link" alone, and Return on the entry the menu
+    // opens on copies; nothing goes to the browser.
+    OpenedLinks browser;
+    QGuiApplication::clipboard()->setText("something else");
+    QTRY_VERIFY(!w.find("recentEpisodeMenu"));
+    QVERIFY(nameOf(w.focused()).startsWith("Episode 29: Velvet Static"));
+    w.key(Qt::Key_Menu);
+    QTRY_VERIFY(w.find("recentEpisodeMenu"));
+    QCOMPARE(MenuWalk::reachable(w.window()).join(", "), "Copy Link");
+    w.key(Qt::Key_Escape);
+    QTRY_VERIFY(!w.find("recentEpisodeMenu"));
+    w.key(Qt::Key_Menu);
+    QTRY_VERIFY(w.find("recentEpisodeMenu"));
+    MenuWalk::choose(w.window(), 0);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), w.site.baseUrl().toString() + "/p/vid002");
+    QVERIFY(browser.links.isEmpty());
 
     // A click opens the card's own episode.
     QTRY_VERIFY(!w.find("recentEpisodeMenu"));

@@ -5,6 +5,7 @@
 #include "AuthStore.h"
 #include "FakeSite.h"
 #include "MainWindowFixture.h"
+#include "MenuWalk.h"
 #include "TaskOutcome.h"
 #include "VelmoraApp.h"
 #include "WebViewTests.h"
@@ -333,6 +334,12 @@ void TestPlayerView::commentsWithTheKeyboard()
     QCOMPARE(passed.last(), "Mara Stone: Loud and \nproud");
     QTest::keyClick(s.window(), Qt::Key_Menu);
     QTRY_COMPARE(s.items("reactionItem").size(), 4);
+    QCOMPARE(MenuWalk::reachable(s.window()).join(", "),
+             "Copy Text, 🔥 Fire, 🤘 Rock, 🤯 Mind Blown, 😂 Laugh");
+    QTest::keyClick(s.window(), Qt::Key_Escape);
+    QTRY_VERIFY(s.items("reactionItem").isEmpty());
+    QTest::keyClick(s.window(), Qt::Key_Menu);
+    QTRY_COMPARE(s.items("reactionItem").size(), 4);
     QTest::keyClick(s.window(), Qt::Key_Down);
     QTest::keyClick(s.window(), Qt::Key_Return);
     QTRY_COMPARE(s.site.requestCount("POST", "/api/video-comment-react.php"), 1);
@@ -346,6 +353,12 @@ void TestPlayerView::commentsWithTheKeyboard()
     QVERIFY2(!passed.isEmpty(), "no like button reached with Tab");
     QVERIFY2(!passed.contains(QString()), qPrintable(passed.join(", ")));
     QCOMPARE(passed.last(), "Liked, 33");
+    // A mirrored comment's menu holds its text alone.
+    QTest::keyClick(s.window(), Qt::Key_Menu);
+    QTRY_VERIFY(s.item("copyCommentItem"));
+    QCOMPARE(MenuWalk::reachable(s.window()).join(", "), "Copy Text");
+    QTest::keyClick(s.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!s.item("copyCommentItem"));
     QTest::keyClick(s.window(), Qt::Key_Space);
     QTRY_COMPARE(s.site.requestCount("POST", "/api/like-external-comment.php"), 1);
     // Its reply count opens the thread.

@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "ExternalCommentReplyThreadModel.h"
 #include "FakeSite.h"
+#include "MenuWalk.h"
 
 #include <QAccessible>
 #include <QNetworkAccessManager>
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void openingShowsTheRows();
     void menuOffersEditOnlyOnOwnReplies_data();
     void menuOffersEditOnlyOnOwnReplies();
+    void keyboardWalkReachesOnlyOfferedEntries_data();
+    void keyboardWalkReachesOnlyOfferedEntries();
     void keyboardReachesRowsAndTheirMenu();
     void cleanup();
 
@@ -50,6 +53,7 @@ private:
     bool show(std::optional<QString> uid);
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton);
     QQuickItem *item(const char *name) const;
+    bool shown(const char *name) const { return item(name) && item(name)->isVisible(); }
     QList<QQuickItem *> rows() const; // the shown ones, top to bottom
 
     FakeSite m_site;
@@ -65,8 +69,10 @@ void TestReplyThreadView::initTestCase()
 {
     QVERIFY(m_site.start());
     m_site.setReply("GET", "/api/episode-comment-replies.php", FakeReply::json(kReplies));
-    m_client = std::make_unique<APIClient>(m_site.apiBaseUrl(), "key", &m_network, TokenProvider(),
-                                           SystemClock::instance());
+    // A member's token, so a deletion the view lets through reaches the site.
+    m_client = std::make_unique<APIClient>(
+        m_site.apiBaseUrl(), "key", &m_network,
+        []() -> QCoro::Task<QString> { co_return QStringLiteral("token"); }, SystemClock::instance());
 }
 
 void TestReplyThreadView::cleanup()
@@ -168,8 +174,8 @@ void TestReplyThreadView::menuOffersEditOnlyOnOwnReplies()
     auto *menu = m_root->findChild<QObject *>(QStringLiteral("rowMenu"));
     QTRY_VERIFY(menu->property("opened").toBool());
     QVERIFY(item("copyTextItem")->isVisible());
-    QCOMPARE(item("editReplyItem")->isVisible(), offersEdit);
-    QCOMPARE(item("deleteReplyItem")->isVisible(), offersEdit);
+    QCOMPARE(shown("editReplyItem"), offersEdit);
+    QCOMPARE(shown("deleteReplyItem"), offersEdit);
 
     if (offersEdit) {
         // Kept beside the test, to be looked at.
@@ -179,6 +185,55 @@ void TestReplyThreadView::menuOffersEditOnlyOnOwnReplies()
         QCOMPARE(m_thread->editText(), QString("mine"));
         QCOMPARE(rows().size(), 2); // the editor took the row's place
     }
+}
+
+void TestReplyThreadView::keyboardWalkReachesOnlyOfferedEntries_data()
+{
+    menuOffersEditOnlyOnOwnReplies_data();
+}
+
+// Down from "Copy Text" lands only on entries the menu shows, and Return on each sends a
+// deletion only from the member's own reply.
+void TestReplyThreadView::keyboardWalkReachesOnlyOfferedEntries()
+{
+    QFETCH(bool, signedIn);
+    QFETCH(int, row);
+    QFETCH(bool, offersEdit);
+    QVERIFY(show(signedIn ? std::optional<QString>("me") : std::nullopt));
+    m_window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_thread->toggleExpanded();
+    QTRY_COMPARE(rows().size(), 3);
+    auto *menu = m_root->findChild<QObject *>(QStringLiteral("rowMenu"));
+    const auto open = [&] {
+        rows().at(row)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Menu);
+        return QTest::qWaitFor([&] { return menu->property("opened").toBool(); });
+    };
+
+    const QStringList offered =
+        offersEdit ? QStringList{"Copy Text", "Edit Reply", "Delete Reply"} : QStringList{"Copy Text"};
+    QVERIFY(open());
+    QCOMPARE(MenuWalk::reachable(m_window.get()).join(", "), offered.join(", "));
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTRY_VERIFY(!menu->property("opened").toBool());
+
+    // "Delete Reply" last: it takes the row away.
+    m_site.setReply("DELETE", "/api/external-comment-reply.php", FakeReply::json(R"({"ok":true})"));
+    m_site.clearRequests();
+    for (int i = 0; i < offered.size(); ++i) {
+        QVERIFY(open());
+        MenuWalk::choose(m_window.get(), i);
+        QTRY_VERIFY(!menu->property("opened").toBool());
+        if (offered.at(i) == "Edit Reply") {
+            QTRY_VERIFY(shown("replyEditor"));
+            QTest::keyClick(m_window.get(), Qt::Key_Escape);
+            QTRY_COMPARE(rows().size(), 3);
+        }
+    }
+    QTRY_COMPARE(m_site.requestCount("DELETE", "/api/external-comment-reply.php"), offersEdit ? 1 : 0);
+    QTest::qWait(100);
+    QCOMPARE(m_site.requestCount("DELETE", "/api/external-comment-reply.php"), offersEdit ? 1 : 0);
 }
 
 // Tab reaches the count line, each reply and the composer; the menu key or Shift+F10 opens a
@@ -206,7 +261,7 @@ void TestReplyThreadView::keyboardReachesRowsAndTheirMenu()
     QCOMPARE(name(focused()), QStringLiteral("YouTube User: mirrored"));
     QTest::keyClick(m_window.get(), Qt::Key_F10, Qt::ShiftModifier);
     QTRY_VERIFY(menu->property("opened").toBool());
-    QVERIFY(!item("editReplyItem")->isVisible());
+    QVERIFY(!shown("editReplyItem"));
     QTest::keyClick(m_window.get(), Qt::Key_Escape);
     QTRY_VERIFY(!menu->property("opened").toBool());
     QCOMPARE(focused(), rows().at(0));

@@ -1,9 +1,12 @@
 // The topic page in the window, on the app object against the sample site: opened from the
-// topic list and from the episode page's discussion card, and used with the keyboard alone by
-// its author (subscribe, bookmark, vote, react, comment with a mention).
+// topic list and from the episode page's discussion card, used with the keyboard alone by its
+// author (subscribe, bookmark, vote, react, comment with a mention), and its menus walked with
+// the arrow keys by the author, another member and a visitor.
 #include "AuthStore.h"
 #include "FakeSite.h"
 #include "MainWindowFixture.h"
+#include "MenuWalk.h"
+#include "OpenedLinks.h"
 #include "VelmoraApp.h"
 
 #include <QAccessible>
@@ -83,6 +86,36 @@ struct Shown : MainWindowFixture
         const auto sent = site.requests("POST", path);
         return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.last().body).object();
     }
+    // What the page asked the site to change, one line a request: method, path, query, body.
+    QStringList writes() const
+    {
+        QStringList lines;
+        for (const RecordedRequest &r : site.requests()) {
+            if (r.method == "GET")
+                continue;
+            QStringList line{QString::fromLatin1(r.method), r.path.mid(QStringLiteral("/api/").size())};
+            for (auto it = r.query.cbegin(); it != r.query.cend(); ++it)
+                line << it.key() + "=" + it.value();
+            if (!r.body.isEmpty())
+                line << QString::fromUtf8(QJsonDocument::fromJson(r.body).toJson(QJsonDocument::Compact));
+            lines << line.join(' ');
+        }
+        return lines;
+    }
+    // Tab from the topic card into the row of that comment (its editor, while it is edited);
+    // false when Tab never gets there.
+    bool focusComment(qint64 commentId)
+    {
+        item("topicCard")->forceActiveFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(window(), Qt::Key_Tab);
+            for (QQuickItem *at = window()->activeFocusItem(); at; at = at->parentItem())
+                if (at->objectName() == "commentRow" &&
+                    qint64(at->property("commentId").toDouble()) == commentId)
+                    return true;
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -95,6 +128,8 @@ private Q_SLOTS:
     void initTestCase();
     void openedFromTheListAndTheEpisodePage();
     void authorWithTheKeyboardAlone();
+    void menusOfferOnlyWhatApplies_data();
+    void menusOfferOnlyWhatApplies();
 };
 
 void TestTopicDetailView::initTestCase()
@@ -248,6 +283,104 @@ void TestTopicDetailView::authorWithTheKeyboardAlone()
     QTRY_COMPARE(s.site.requestCount("POST", "/api/vazavar/edit-comment.php"), 1);
     QVERIFY(s.lastBody("/api/vazavar/edit-comment.php").value("body").toString().endsWith(" Edited."));
     QTRY_VERIFY(!s.item("commentEditField"));
+}
+
+void TestTopicDetailView::menusOfferOnlyWhatApplies_data()
+{
+    QTest::addColumn<QString>("member"); // empty: signed out
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<qint64>("commentId"); // the comment menu's comment
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("sent");
+
+    // Topic 101 is sample-member-1's; its comment 7001 is sample-member-2's, 7002 the author's.
+    const QString author = "sample-member-1";
+    const QString other = "sample-member-2";
+    const QString report = R"(POST report.php {"reason":"inappropriate","target_id":%1,"target_type":"%2"})";
+    QTest::newRow("own topic") << author << "topicMenu" << qint64(0)
+                               << QStringList{"Copy Link", "Delete Topic"}
+                               << QStringList{"DELETE vazavar/delete-topic.php topic_id=101"};
+    QTest::newRow("another member's topic")
+        << other << "topicMenu" << qint64(0) << QStringList{"Copy Link", "Report Topic"}
+        << QStringList{report.arg(101).arg("vazavar_topic")};
+    QTest::newRow("topic, signed out")
+        << QString() << "topicMenu" << qint64(0) << QStringList{"Copy Link"} << QStringList{};
+    QTest::newRow("own comment") << author << "commentMenu" << qint64(7002)
+                                 << QStringList{"Copy Text", "Edit", "Delete Comment"}
+                                 << QStringList{"DELETE vazavar/delete-comment.php comment_id=7002"};
+    QTest::newRow("another member's comment")
+        << author << "commentMenu" << qint64(7001) << QStringList{"Copy Text", "Report"}
+        << QStringList{report.arg(7001).arg("vazavar_comment")};
+    QTest::newRow("comment, signed out")
+        << QString() << "commentMenu" << qint64(7001) << QStringList{"Copy Text"} << QStringList{};
+    QTest::newRow("share") << other << "shareMenu" << qint64(0) << QStringList{"Open in Browser", "Copy Link"}
+                           << QStringList{"open /vazavar/101"};
+}
+
+// Down from the first entry reaches exactly the entries that apply, each highlighted as it is
+// reached, and Return on each sends only what those entries send.
+void TestTopicDetailView::menusOfferOnlyWhatApplies()
+{
+    QFETCH(QString, member);
+    QFETCH(QString, menu);
+    QFETCH(qint64, commentId);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, sent);
+
+    Shown s;
+    QVERIFY(s.open());
+    s.window()->resize(1400, 900);
+    // Deletions fail, so the page keeps the topic and the comment for the rest of the walk.
+    s.site.setReply("DELETE", "/api/vazavar/delete-topic.php", FakeReply::json(R"({"ok":false})", 500));
+    s.site.setReply("DELETE", "/api/vazavar/delete-comment.php", FakeReply::json(R"({"ok":false})", 500));
+    OpenedLinks browser;
+    if (!member.isEmpty()) {
+        s.auth.report(HostedAuthUser{member, "Member", {}, {}});
+        QTRY_VERIFY(s.app->authStore()->isSignedIn());
+    }
+    s.content()->selectTopic(101);
+    QTRY_COMPARE(s.text("topicTitle"), "Which episode had the heaviest riff?");
+    QTRY_VERIFY(s.item("topicPage") && s.item("topicPage")->property("count").toInt() > 0);
+    s.window()->requestActivate();
+    QTRY_VERIFY(s.window()->isActive());
+
+    const auto openMenu = [&] {
+        if (menu == "shareMenu") {
+            s.item("shareButton")->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(s.window(), Qt::Key_Space);
+        } else {
+            if (menu == "topicMenu")
+                s.item("topicCard")->forceActiveFocus(Qt::TabFocusReason);
+            else if (!s.focusComment(commentId))
+                return false;
+            QTest::keyClick(s.window(), Qt::Key_Menu);
+        }
+        return QTest::qWaitFor([&] { return s.find(menu) != nullptr; });
+    };
+    QVERIFY(openMenu());
+    // Kept beside the test, to be looked at.
+    QTest::qWait(100);
+    s.window()->grabWindow().save(QCoreApplication::applicationDirPath() + "/topic-" +
+                                  QString(QTest::currentDataTag()).replace(' ', '-').remove('\'') + ".png");
+    QCOMPARE(MenuWalk::reachable(s.window()).join(", "), entries.join(", "));
+    QTest::keyClick(s.window(), Qt::Key_Escape);
+    QTRY_VERIFY(!s.find(menu));
+
+    const QStringList before = s.writes();
+    for (int i = 0; i < entries.size(); ++i) {
+        QVERIFY2(openMenu(), qPrintable(entries.at(i)));
+        MenuWalk::choose(s.window(), i);
+        QTRY_VERIFY(!s.find(menu));
+    }
+    const auto done = [&] {
+        QStringList lines = s.writes().mid(before.size());
+        for (const QUrl &link : browser.links)
+            lines << "open " + link.path();
+        return lines;
+    };
+    QTRY_COMPARE(done().size(), sent.size());
+    QTest::qWait(100); // nothing further on its way
+    QCOMPARE(done().join("\n"), sent.join("\n"));
 }
 
 QTEST_MAIN(TestTopicDetailView)

@@ -4,6 +4,8 @@
 // the end.
 // "thread" is a member's view of the comments: a reaction given, the inline editor open, a
 // failed post's message and a draft in the composer.
+// --menu topic|comment|share opens, as from the keyboard, the topic card's menu, the first
+// comment's menu or the share menu.
 // Fails on any QML warning.
 #include "PlayerFixture.h"
 #include "RenderSupport.h"
@@ -136,6 +138,33 @@ int main(int argc, char *argv[])
                         frames.at(frames.size() / 2) / 1e6, frames.at(frames.size() * 95 / 100) / 1e6,
                         frames.last() / 1e6);
         }
+    }
+    if (const qsizetype at = args.indexOf(QStringLiteral("--menu")); at > 0 && at + 1 < args.size()) {
+        const QString menu = args.at(at + 1);
+        QQuickItem *root = view.rootObject();
+        if (menu == u"share") {
+            QMetaObject::invokeMethod(root->findChild<QQuickItem *>(QStringLiteral("shareButton")),
+                                      "clicked");
+        } else if (menu == u"topic") {
+            QMetaObject::invokeMethod(root->findChild<QQuickItem *>(QStringLiteral("topicCard")), "openMenu",
+                                      Q_ARG(QVariant, 24), Q_ARG(QVariant, 24));
+        } else {
+            auto *page = root->findChild<QQuickItem *>(QStringLiteral("topicPage"));
+            page->setProperty("keepsTop", false);
+            page->setProperty("contentY", page->property("originY").toReal() +
+                                              page->property("headerItem").value<QQuickItem *>()->height() -
+                                              300);
+            settle(500);
+            // The rows live under the list's content, not among the root's objects.
+            QQuickItem *row = nullptr;
+            for (auto *item : page->property("contentItem").value<QQuickItem *>()->childItems())
+                if (item->objectName() == u"commentRow" && item->property("index").toInt() == 0)
+                    row = item;
+            if (!row)
+                return 1;
+            QMetaObject::invokeMethod(row, "openMenu", Q_ARG(QVariant, 60), Q_ARG(QVariant, 12));
+        }
+        settle(800);
     }
     const QImage image = view.grabWindow();
     if (image.isNull() || !image.save(args[2]))
