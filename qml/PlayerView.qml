@@ -602,6 +602,8 @@ FocusScope {
             width: page.width - 2 * VmSpacing.xl
             screen: view.model
             onMenuRequested: at => commentMenu.openFor(this, at)
+            // Tab reaches the rows in the list's order, also a row a reload inserted.
+            Component.onCompleted: ListFocusOrder.place(this, page, index)
         }
 
         footer: Item {

@@ -784,6 +784,8 @@ FocusScope {
         delegate: CommentRow {
             objectName: "commentRow"
             width: page.width - 12
+            // Tab reaches the rows in the thread's order, also a row a reload inserted.
+            Component.onCompleted: ListFocusOrder.place(this, page, index)
         }
 
         footer: Item {
@@ -847,6 +849,19 @@ FocusScope {
         function openMenu(x, y) {
             commentMenu.popup(row, x, y)
             commentMenu.currentIndex = 0
+        }
+        // A closed editor hands the keyboard focus back to its comment once the bindings have
+        // settled, with the comment laid out without the editor, so keeping the comment in
+        // sight does not scroll for an editor that is gone. The timer goes with the row.
+        Timer {
+            id: focusReturn
+            interval: 0
+            onTriggered: {
+                if (!editorSlot.activeFocus || editorSlot.active)
+                    return
+                block.forceLayout()
+                editorSlot.focus = false
+            }
         }
         Keys.onMenuPressed: openMenu(contentX, VmSpacing.md)
         Keys.onPressed: event => {
@@ -928,10 +943,12 @@ FocusScope {
                 }
             }
             Loader {
+                id: editorSlot
                 active: row.isEditing
                 visible: active
                 width: parent.width
                 sourceComponent: CommentEditor {}
+                onActiveChanged: if (!active) focusReturn.restart()
             }
             Row {
                 objectName: "commentReactions"

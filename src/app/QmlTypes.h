@@ -26,6 +26,7 @@
 #include "HomeViewModel.h"
 #include "HostedAuthUser.h"
 #include "LinkOpener.h"
+#include "ListFocusOrder.h"
 #include "LiveNow.h"
 #include "MarkupDocument.h"
 #include "MemberCard.h"
@@ -160,6 +161,14 @@ struct LinkOpenerQml
     Q_GADGET
     QML_FOREIGN(LinkOpener)
     QML_NAMED_ELEMENT(LinkOpener)
+    QML_SINGLETON
+};
+
+struct ListFocusOrderQml
+{
+    Q_GADGET
+    QML_FOREIGN(ListFocusOrder)
+    QML_NAMED_ELEMENT(ListFocusOrder)
     QML_SINGLETON
 };
 

@@ -13,86 +13,112 @@ const QString kSite = QStringLiteral("site");
 const QString kYouTube = QStringLiteral("youtube");
 const QString kFacebook = QStringLiteral("facebook");
 
+const QString &kindOf(const EpisodeCommentRow &row)
+{
+    switch (row.comment.index()) {
+    case 0:
+        return kSite;
+    case 1:
+        return kYouTube;
+    default:
+        return kFacebook;
+    }
+}
+
+QString idOf(const EpisodeCommentRow &row)
+{
+    if (const auto *site = std::get_if<VideoComment>(&row.comment))
+        return QString::number(site->id);
+    if (const auto *youtube = std::get_if<YouTubeComment>(&row.comment))
+        return youtube->id();
+    return std::get<FacebookComment>(row.comment).id();
+}
+
 } // namespace
 
+QString rowKey(const EpisodeCommentRow &row)
+{
+    return kindOf(row) + u':' + idOf(row);
+}
+
 EpisodeCommentListModel::EpisodeCommentListModel(PlayerViewModel *page, QObject *parent)
-    : QAbstractListModel(parent), m_page(page)
+    : KeyedListModel(parent), m_page(page)
 {}
 
-void EpisodeCommentListModel::setComments(QList<VideoComment> site, QList<YouTubeComment> youtube,
-                                          QList<FacebookComment> facebook)
+void EpisodeCommentListModel::setComments(const QList<VideoComment> &site,
+                                          const QList<YouTubeComment> &youtube,
+                                          const QList<FacebookComment> &facebook)
 {
-    beginResetModel();
-    m_site = std::move(site);
-    m_youtube = std::move(youtube);
-    m_facebook = std::move(facebook);
-    endResetModel();
+    QList<EpisodeCommentRow> next;
+    next.reserve(site.size() + youtube.size() + facebook.size());
+    for (const VideoComment &c : site)
+        next.append({c});
+    for (const YouTubeComment &c : youtube)
+        next.append({c});
+    for (const FacebookComment &c : facebook)
+        next.append({c});
+    replaceRows(next);
 }
 
 QString EpisodeCommentListModel::kindAt(int row) const
 {
-    if (row < 0 || row >= total())
-        return {};
-    if (row < m_site.size())
-        return kSite;
-    return row < m_site.size() + m_youtube.size() ? kYouTube : kFacebook;
+    return row >= 0 && row < total() ? kindOf(rows().at(row)) : QString();
+}
+
+const VideoComment *EpisodeCommentListModel::siteCommentAt(int row) const
+{
+    return row >= 0 && row < total() ? std::get_if<VideoComment>(&rows().at(row).comment) : nullptr;
 }
 
 QString EpisodeCommentListModel::commentIdAt(int row) const
 {
-    const QString kind = kindAt(row);
-    if (kind == kSite)
-        return QString::number(m_site.at(row).id);
-    if (kind == kYouTube)
-        return m_youtube.at(row - m_site.size()).id();
-    if (kind == kFacebook)
-        return m_facebook.at(row - m_site.size() - m_youtube.size()).id();
-    return {};
+    return row >= 0 && row < total() ? idOf(rows().at(row)) : QString();
 }
 
 QString EpisodeCommentListModel::bodyAt(int row) const
 {
-    const QString kind = kindAt(row);
-    if (kind == kSite)
-        return m_site.at(row).body;
-    if (kind == kYouTube)
-        return m_youtube.at(row - m_site.size()).body;
-    if (kind == kFacebook)
-        return m_facebook.at(row - m_site.size() - m_youtube.size()).body;
-    return {};
+    if (row < 0 || row >= total())
+        return {};
+    return std::visit([](const auto &c) { return c.body; }, rows().at(row).comment);
 }
 
 qint64 EpisodeCommentListModel::recordLikeCountAt(int row) const
 {
-    const QString kind = kindAt(row);
-    if (kind == kYouTube)
-        return m_youtube.at(row - m_site.size()).totalLikeCount();
-    if (kind == kFacebook)
-        return m_facebook.at(row - m_site.size() - m_youtube.size()).totalLikeCount();
+    if (row < 0 || row >= total())
+        return 0;
+    if (const auto *youtube = std::get_if<YouTubeComment>(&rows().at(row).comment))
+        return youtube->totalLikeCount();
+    if (const auto *facebook = std::get_if<FacebookComment>(&rows().at(row).comment))
+        return facebook->totalLikeCount();
     return 0;
 }
 
 qint64 EpisodeCommentListModel::replyTotalAt(int row) const
 {
-    const QString kind = kindAt(row);
-    if (kind == kYouTube)
-        return m_youtube.at(row - m_site.size()).totalReplyCount();
-    if (kind == kFacebook)
-        return m_facebook.at(row - m_site.size() - m_youtube.size()).totalReplyCount();
+    if (row < 0 || row >= total())
+        return 0;
+    if (const auto *youtube = std::get_if<YouTubeComment>(&rows().at(row).comment))
+        return youtube->totalReplyCount();
+    if (const auto *facebook = std::get_if<FacebookComment>(&rows().at(row).comment))
+        return facebook->totalReplyCount();
     return 0;
 }
 
 void EpisodeCommentListModel::refreshLikes(const QString &commentId)
 {
-    for (int row = int(m_site.size()); row < total(); ++row)
-        if (commentIdAt(row) == commentId)
+    for (int row = 0; row < total(); ++row)
+        if (kindAt(row) != kSite && commentIdAt(row) == commentId)
             Q_EMIT dataChanged(index(row), index(row), {LikeCountRole, IsLikedRole, IsLikingRole});
 }
 
 void EpisodeCommentListModel::refreshThreads()
 {
-    if (total() > m_site.size())
-        Q_EMIT dataChanged(index(int(m_site.size())), index(total() - 1), {ReplyThreadRole});
+    // The mirrored rows follow the site's own.
+    int first = 0;
+    while (first < total() && kindAt(first) == kSite)
+        ++first;
+    if (first < total())
+        Q_EMIT dataChanged(index(first), index(total() - 1), {ReplyThreadRole});
 }
 
 void EpisodeCommentListModel::refreshTimes()
@@ -101,22 +127,17 @@ void EpisodeCommentListModel::refreshTimes()
         Q_EMIT dataChanged(index(0), index(total() - 1), {TimeTextRole});
 }
 
-int EpisodeCommentListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : total();
-}
-
 QVariant EpisodeCommentListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const EpisodeCommentRow *entry = rowAt(index);
+    if (!entry)
         return {};
     const int row = index.row();
-    const QString kind = kindAt(row);
+    const QString &kind = kindOf(*entry);
     const bool mirrored = kind != kSite;
-    const VideoComment *site = kind == kSite ? &m_site.at(row) : nullptr;
-    const YouTubeComment *youtube = kind == kYouTube ? &m_youtube.at(row - m_site.size()) : nullptr;
-    const FacebookComment *facebook =
-        kind == kFacebook ? &m_facebook.at(row - m_site.size() - m_youtube.size()) : nullptr;
+    const auto *site = std::get_if<VideoComment>(&entry->comment);
+    const auto *youtube = std::get_if<YouTubeComment>(&entry->comment);
+    const auto *facebook = std::get_if<FacebookComment>(&entry->comment);
     switch (role) {
     case KindRole:
         return kind;

@@ -1,19 +1,32 @@
 #pragma once
 
 #include "FacebookComment.h"
+#include "KeyedListModel.h"
 #include "VideoComment.h"
 #include "YouTubeComment.h"
 
-#include <QAbstractListModel>
-#include <QList>
+#include <variant>
+
+// One row of an episode's comments: one of the site's own, or one mirrored from the video
+// platform or the social network.
+struct EpisodeCommentRow
+{
+    std::variant<VideoComment, YouTubeComment, FacebookComment> comment;
+
+    bool operator==(const EpisodeCommentRow &) const = default;
+};
+
+// A row is its kind and its id within that kind.
+QString rowKey(const EpisodeCommentRow &row);
 
 class PlayerViewModel;
 
 // The comments of an episode page for its list: the site's own comments first, then those
 // mirrored from the video platform, then those from the social network, each in the order the
-// site sent it. The page decides the likes, counts and reply threads of the mirrored rows;
+// site sent it. A reload changes only the rows that changed, so the rows that stay keep their
+// place on screen. The page decides the likes, counts and reply threads of the mirrored rows;
 // rows ask it when drawn, so a relative time is as fresh as the row.
-class EpisodeCommentListModel : public QAbstractListModel
+class EpisodeCommentListModel : public KeyedListModel<EpisodeCommentRow>
 {
     Q_OBJECT
 public:
@@ -33,15 +46,14 @@ public:
 
     EpisodeCommentListModel(PlayerViewModel *page, QObject *parent = nullptr);
 
-    void setComments(QList<VideoComment> site, QList<YouTubeComment> youtube,
-                     QList<FacebookComment> facebook);
-    const QList<VideoComment> &siteComments() const { return m_site; }
-    const QList<YouTubeComment> &youtubeComments() const { return m_youtube; }
-    const QList<FacebookComment> &facebookComments() const { return m_facebook; }
-    int total() const { return int(m_site.size() + m_youtube.size() + m_facebook.size()); }
+    void setComments(const QList<VideoComment> &site, const QList<YouTubeComment> &youtube,
+                     const QList<FacebookComment> &facebook);
+    int total() const { return int(rows().size()); }
 
     // What a row is, for the page's actions on it.
     QString kindAt(int row) const;
+    // The site's comment on that row; null for a mirrored row or no row.
+    const VideoComment *siteCommentAt(int row) const;
     QString commentIdAt(int row) const;
     QString bodyAt(int row) const;
     // A mirrored row's record counts: likes and replies (a missing count counts as 0).
@@ -55,13 +67,9 @@ public:
     // Times are relative: rows read them again when the app's minute ticks.
     void refreshTimes();
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 private:
     PlayerViewModel *m_page;
-    QList<VideoComment> m_site;
-    QList<YouTubeComment> m_youtube;
-    QList<FacebookComment> m_facebook;
 };

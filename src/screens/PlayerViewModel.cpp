@@ -447,12 +447,13 @@ void PlayerViewModel::copyCommentText(int row)
 
 void PlayerViewModel::reactToComment(int row, const QString &reaction)
 {
-    if (!isSignedIn() || m_comments->kindAt(row) != u"site")
+    const VideoComment *comment = m_comments->siteCommentAt(row);
+    if (!isSignedIn() || !comment)
         return;
     const auto &kinds = ReactionKind::all();
     if (std::none_of(kinds.begin(), kinds.end(), [&](const ReactionKind &k) { return k.key == reaction; }))
         return;
-    sendSiteCommentReaction(m_comments->siteComments().at(row).id, reaction);
+    sendSiteCommentReaction(comment->id, reaction);
 }
 
 void PlayerViewModel::likeCommentAt(int row)

@@ -8,37 +8,27 @@
 #include <algorithm>
 
 TopicCommentListModel::TopicCommentListModel(QUrl siteBaseURL, QObject *parent)
-    : QAbstractListModel(parent), m_siteBaseURL(std::move(siteBaseURL))
+    : KeyedListModel(parent), m_siteBaseURL(std::move(siteBaseURL))
 {}
 
 void TopicCommentListModel::setComments(const QList<VazaVarComment> &comments)
 {
-    beginResetModel();
-    m_comments = comments;
-    endResetModel();
+    replaceRows(comments);
 }
 
 void TopicCommentListModel::append(const QList<VazaVarComment> &comments)
 {
-    if (comments.isEmpty())
-        return;
-    const int first = int(m_comments.size());
-    beginInsertRows({}, first, first + int(comments.size()) - 1);
-    m_comments.append(comments);
-    endInsertRows();
+    if (!comments.isEmpty())
+        replaceRows(rows() + comments);
 }
 
 int TopicCommentListModel::removeComment(qint64 commentId)
 {
-    int removed = 0;
-    for (int row = int(m_comments.size()) - 1; row >= 0; --row) {
-        if (m_comments.at(row).id != commentId)
-            continue;
-        beginRemoveRows({}, row, row);
-        m_comments.removeAt(row);
-        endRemoveRows();
-        ++removed;
-    }
+    QList<VazaVarComment> kept = rows();
+    const int removed =
+        int(kept.removeIf([commentId](const VazaVarComment &c) { return c.id == commentId; }));
+    if (removed > 0)
+        replaceRows(kept);
     return removed;
 }
 
@@ -47,8 +37,8 @@ void TopicCommentListModel::setMemberUid(const QString &uid)
     if (uid == m_memberUid)
         return;
     m_memberUid = uid;
-    if (!m_comments.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_comments.size()) - 1), {IsOwnRole});
+    if (!rows().isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(rows().size()) - 1), {IsOwnRole});
 }
 
 void TopicCommentListModel::setCommentReaction(qint64 commentId, const ReactionCounts &counts,
@@ -59,8 +49,8 @@ void TopicCommentListModel::setCommentReaction(qint64 commentId, const ReactionC
         m_myCommentReactions.insert(commentId, *mine);
     else
         m_myCommentReactions.remove(commentId);
-    for (int row = 0; row < m_comments.size(); ++row)
-        if (m_comments.at(row).id == commentId)
+    for (int row = 0; row < rows().size(); ++row)
+        if (rows().at(row).id == commentId)
             Q_EMIT dataChanged(index(row), index(row), {ReactionsRole});
 }
 
@@ -77,11 +67,6 @@ QVariantList TopicCommentListModel::reactionChips(const std::optional<ReactionCo
                                  {QStringLiteral("own"), mine == kind.key}});
     }
     return chips;
-}
-
-int TopicCommentListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_comments.size());
 }
 
 int TopicCommentListModel::indentFor(qint64 depth)
@@ -101,9 +86,10 @@ QString TopicCommentListModel::authorName(const std::optional<QString> &displayN
 
 QVariant TopicCommentListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const VazaVarComment *row = rowAt(index);
+    if (!row)
         return {};
-    const VazaVarComment &c = m_comments.at(index.row());
+    const VazaVarComment &c = *row;
     switch (role) {
     case CommentIdRole:
         return double(c.id);

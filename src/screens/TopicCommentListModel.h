@@ -1,14 +1,20 @@
 #pragma once
 
+#include "KeyedListModel.h"
 #include "ReactionResponse.h"
 #include "VazaVarComment.h"
 
-#include <QAbstractListModel>
 #include <QUrl>
 
-// A topic's loaded comments in the site's order, drawn as a thread by depth alone. Rows are
-// keyed by position: a later page may repeat a comment, and both rows stay.
-class TopicCommentListModel : public QAbstractListModel
+inline qint64 rowKey(const VazaVarComment &c)
+{
+    return c.id;
+}
+
+// A topic's loaded comments in the site's order, drawn as a thread by depth alone. A later page
+// may repeat a comment, and both rows stay. A reload changes only the rows that changed, so the
+// rows that stay keep their place on screen.
+class TopicCommentListModel : public KeyedListModel<VazaVarComment>
 {
     Q_OBJECT
 public:
@@ -33,7 +39,7 @@ public:
     // Relative avatar paths are resolved against `siteBaseURL`.
     explicit TopicCommentListModel(QUrl siteBaseURL, QObject *parent = nullptr);
 
-    const QList<VazaVarComment> &comments() const { return m_comments; }
+    const QList<VazaVarComment> &comments() const { return rows(); }
     void setComments(const QList<VazaVarComment> &comments);
     void append(const QList<VazaVarComment> &comments);
     // Removes every row of that comment; returns how many went.
@@ -53,7 +59,6 @@ public:
     static QVariantList reactionChips(const std::optional<ReactionCounts> &counts,
                                       const std::optional<QString> &mine);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
@@ -65,7 +70,6 @@ public:
 
 private:
     QUrl m_siteBaseURL;
-    QList<VazaVarComment> m_comments;
     QString m_memberUid;
     QHash<qint64, ReactionCounts> m_commentReactions;
     QHash<qint64, QString> m_myCommentReactions;

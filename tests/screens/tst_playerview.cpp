@@ -150,6 +150,7 @@ private Q_SLOTS:
     void keyboardAlone();
     void searchOpensEachKindOfResult();
     void commentsWithTheKeyboard();
+    void postKeepsThePlace();
     void signInAfterThePlayer();
     void playerKeepsToItsEmbedPage();
 };
@@ -367,6 +368,37 @@ void TestPlayerView::commentsWithTheKeyboard()
     QTest::keyClick(s.window(), Qt::Key_Space);
     QTRY_COMPARE(s.site.requestCount("GET", "/api/episode-comment-replies.php"), 1);
     QVERIFY(page->property("contentY").toReal() > page->property("originY").toReal());
+}
+
+// A post and the reload that brings the new comment leave the page where the member had it:
+// the composer where it was, the new comment under it.
+void TestPlayerView::postKeepsThePlace()
+{
+    Shown s;
+    QVERIFY(s.showSecondEpisodeSignedIn({1000, 600}));
+    QTRY_VERIFY(!s.items("commentRow").isEmpty());
+    QQuickItem *page = s.item("playerPage");
+    s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(!s.tabTo("commentField").isEmpty());
+    s.type("Loud");
+    QTest::keyClick(s.window(), Qt::Key_Tab);
+    QQuickItem *send = s.window()->activeFocusItem();
+    QCOMPARE(send->objectName(), "sendCommentButton");
+    QTest::qWait(50);
+    const qreal postedAt = page->property("contentY").toReal();
+    const qreal sendAt = send->mapToScene({0, 0}).y();
+    QVERIFY(postedAt > page->property("originY").toReal());
+    const int loads = s.site.requestCount("GET", "/api/get-site-comments.php");
+
+    QTest::keyClick(s.window(), Qt::Key_Space);
+    QTRY_COMPARE(s.site.requestCount("GET", "/api/get-site-comments.php"), loads + 1);
+    QTRY_COMPARE(s.item("commentsHeading")->property("text").toString(), "Comments (6)");
+    QTest::qWait(50);
+    QCOMPARE(page->property("contentY").toReal(), postedAt);
+    QCOMPARE(send->mapToScene({0, 0}).y(), sendAt);
+    const QStringList passed = s.tabTo("commentRow");
+    QVERIFY(!passed.isEmpty());
+    QCOMPARE(passed.last(), "Mara Stone: Loud");
 }
 
 void TestPlayerView::signInAfterThePlayer()

@@ -1,7 +1,8 @@
 // The topic page in the window, on the app object against the sample site: opened from the
 // topic list and from the episode page's discussion card, used with the keyboard alone by its
 // author (subscribe, bookmark, vote, react, comment with a mention), and its menus walked with
-// the arrow keys by the author, another member and a visitor.
+// the arrow keys by the author, another member and a visitor; a post and a saved edit leave
+// the page where the member had it.
 #include "AuthStore.h"
 #include "FakeSite.h"
 #include "MainWindowFixture.h"
@@ -10,6 +11,7 @@
 #include "VelmoraApp.h"
 
 #include <QAccessible>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlExtensionPlugin>
@@ -130,6 +132,7 @@ private Q_SLOTS:
     void authorWithTheKeyboardAlone();
     void menusOfferOnlyWhatApplies_data();
     void menusOfferOnlyWhatApplies();
+    void postAndEditKeepThePlace();
 };
 
 void TestTopicDetailView::initTestCase()
@@ -381,6 +384,116 @@ void TestTopicDetailView::menusOfferOnlyWhatApplies()
     QTRY_COMPARE(done().size(), sent.size());
     QTest::qWait(100); // nothing further on its way
     QCOMPARE(done().join("\n"), sent.join("\n"));
+}
+
+// The reload after a post or a saved edit brings the thread back with the new comment and the
+// edited text, and the page stays where it was: the composer and the edited comment where the
+// member had them.
+void TestTopicDetailView::postAndEditKeepThePlace()
+{
+    Shown s;
+    QVERIFY(s.open());
+    s.window()->resize(1000, 700);
+    // A thread the test holds: a post puts the comment on top, an edit rewrites its body.
+    auto thread = std::make_shared<QJsonArray>();
+    for (int i = 1; i <= 8; ++i)
+        thread->append(QJsonObject{{"id", 9000 + i},
+                                   {"depth", 0},
+                                   {"uid", i == 6 ? "sample-member-1" : "sample-member-2"},
+                                   {"display_name", i == 6 ? "Mara Stone" : "Theo Marsh"},
+                                   {"body", QString("Comment %1, long enough to wrap onto a second line "
+                                                    "in a narrow window, and then some more.")
+                                                .arg(i)},
+                                   {"vote_score", 0},
+                                   {"created_at", "2024-05-01T10:00:00Z"}});
+    s.site.setHandler("GET", "/api/vazavar/comments.php", [thread](const RecordedRequest &) {
+        return FakeReply::json(
+            QJsonDocument(
+                QJsonObject{{"comments", *thread}, {"total", thread->size()}, {"page", 1}, {"pages", 1}})
+                .toJson(QJsonDocument::Compact));
+    });
+    s.site.setHandler("POST", "/api/vazavar/comment.php", [thread](const RecordedRequest &r) {
+        const QJsonObject sent = QJsonDocument::fromJson(r.body).object();
+        thread->prepend(QJsonObject{{"id", 9100},
+                                    {"depth", 0},
+                                    {"uid", "sample-member-1"},
+                                    {"body", sent.value("body")},
+                                    {"vote_score", 0},
+                                    {"created_at", "2024-05-02T10:00:00Z"}});
+        return FakeReply::json(R"({"ok":true})");
+    });
+    s.site.setHandler("POST", "/api/vazavar/edit-comment.php", [thread](const RecordedRequest &r) {
+        const QJsonObject sent = QJsonDocument::fromJson(r.body).object();
+        for (auto &&c : *thread) {
+            QJsonObject comment = c.toObject();
+            if (comment.value("id") == sent.value("comment_id")) {
+                comment.insert("body", sent.value("body"));
+                c = comment;
+            }
+        }
+        return FakeReply::json(R"({"ok":true})");
+    });
+    s.auth.report(HostedAuthUser{"sample-member-1", "Mara Stone", {}, {}});
+    QTRY_VERIFY(s.app->authStore()->isSignedIn());
+    s.content()->selectTopic(101);
+    QQuickItem *page = nullptr;
+    QTRY_VERIFY((page = s.item("topicPage")) && page->property("count").toInt() == 8);
+    s.window()->requestActivate();
+    QTRY_VERIFY(s.window()->isActive());
+    const auto contentY = [&] { return page->property("contentY").toReal(); };
+    const auto sceneY = [](QQuickItem *item) { return item->mapToScene({0, 0}).y(); };
+    const auto commentsLoads = [&] { return s.site.requestCount("GET", "/api/vazavar/comments.php"); };
+
+    // A post, sent from the keyboard with the composer scrolled into view.
+    s.item("composerField")->forceActiveFocus(Qt::TabFocusReason);
+    type(s.window(), "Seconded");
+    QTest::keyClick(s.window(), Qt::Key_Tab);
+    QQuickItem *send = s.window()->activeFocusItem();
+    QCOMPARE(send->objectName(), "sendButton");
+    QTest::qWait(50);
+    const qreal postedAt = contentY();
+    const qreal sendAt = sceneY(send);
+    QVERIFY(postedAt > page->property("originY").toReal());
+    int loads = commentsLoads();
+    QTest::keyClick(s.window(), Qt::Key_Space);
+    QTRY_COMPARE(commentsLoads(), loads + 1);
+    QTRY_COMPARE(page->property("count").toInt(), 9);
+    QTest::qWait(50);
+    QCOMPARE(contentY(), postedAt);
+    QCOMPARE(sceneY(send), sendAt);
+
+    // An edit of the member's own comment further down, saved from the keyboard.
+    QVERIFY(s.focusComment(9006));
+    QQuickItem *own = s.window()->activeFocusItem();
+    QTest::keyClick(s.window(), Qt::Key_Menu);
+    QTRY_VERIFY(s.find("commentMenu"));
+    MenuWalk::choose(s.window(), 1); // "Edit"
+    QTRY_VERIFY(s.item("commentEditField") && s.item("commentEditField")->hasActiveFocus());
+    QTest::keyClick(s.window(), Qt::Key_End);
+    type(s.window(), " Edited.");
+    QTest::keyClick(s.window(), Qt::Key_Tab); // "Save"
+    QCOMPARE(s.window()->activeFocusItem()->objectName(), "saveEditButton");
+    // The wheel brings the comment's last line up from the window's edge.
+    const QPoint middle(page->width() / 2, page->mapToScene({0, page->height() / 2}).y());
+    QWheelEvent wheel(middle, s.window()->mapToGlobal(middle), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    const qreal savedAt = contentY();
+    QCoreApplication::sendEvent(s.window(), &wheel);
+    QTRY_VERIFY(contentY() > savedAt && !page->property("moving").toBool());
+    QTest::qWait(50);
+    const qreal editedAt = contentY();
+    const qreal ownAt = sceneY(own);
+    QVERIFY(editedAt > postedAt);
+    loads = commentsLoads();
+    QTest::keyClick(s.window(), Qt::Key_Space);
+    QTRY_COMPARE(commentsLoads(), loads + 1);
+    QTRY_VERIFY(!s.item("commentEditField"));
+    QTRY_VERIFY(own->property("body").toString().endsWith(" Edited."));
+    QTest::qWait(50);
+    QCOMPARE(contentY(), editedAt);
+    QCOMPARE(sceneY(own), ownAt);
+    // The keyboard is back on the comment.
+    QCOMPARE(s.window()->activeFocusItem(), own);
 }
 
 QTEST_MAIN(TestTopicDetailView)

@@ -24,6 +24,8 @@ struct FacebookComment
     qint64 totalLikeCount() const { return mirroredTotal(likeCount, localLikeCount); }
     qint64 totalReplyCount() const { return mirroredTotal(replyCount, siteReplyCount); }
 
+    bool operator==(const FacebookComment &) const = default;
+
     static constexpr JsonFields jsonFields{
         JsonField::required(u"fb_comment_id", &FacebookComment::fbCommentId),
         JsonField::optional(u"fb_user_name", &FacebookComment::fbUserName),

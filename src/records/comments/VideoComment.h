@@ -16,6 +16,8 @@ struct VideoComment
     std::optional<QDateTime> postedAt;
     std::optional<qint64> likeCount;
 
+    bool operator==(const VideoComment &) const = default;
+
     static constexpr JsonFields jsonFields{
         JsonField::required(u"id", &VideoComment::id),
         JsonField::required(u"body", &VideoComment::body),

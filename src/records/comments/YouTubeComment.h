@@ -24,6 +24,8 @@ struct YouTubeComment
     qint64 totalLikeCount() const { return mirroredTotal(likeCount, localLikeCount); }
     qint64 totalReplyCount() const { return mirroredTotal(replyCount, siteReplyCount); }
 
+    bool operator==(const YouTubeComment &) const = default;
+
     static constexpr JsonFields jsonFields{
         JsonField::required(u"yt_comment_id", &YouTubeComment::ytCommentId),
         JsonField::optional(u"yt_user_name", &YouTubeComment::ytUserName),

@@ -24,6 +24,8 @@ struct VazaVarComment
     std::optional<qint64> shareCount;
     std::optional<bool> topContributor;
 
+    bool operator==(const VazaVarComment &) const = default;
+
     static constexpr JsonFields jsonFields{
         JsonField::required(u"id", &VazaVarComment::id),
         JsonField::optional(u"parent_id", &VazaVarComment::parentId),
