@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "MessagesViewModel.h"
+#include "SampleSite.h"
 
 #include <QAccessible>
 #include <QJsonDocument>
@@ -96,10 +97,8 @@ bool TestMessagesView::openMessages()
 {
     if (!m_f->open())
         return false;
-    m_f->auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                    QStringLiteral("Mara Stone"),
-                                    QStringLiteral("mara@example.com"),
-                                    {}});
+    m_f->auth.report(HostedAuthUser{
+        SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     // Shown signed out, the screen would load nothing until it is shown again.
     if (!QTest::qWaitFor([&] { return m_f->app->authStore()->isSignedIn(); }))
         return false;

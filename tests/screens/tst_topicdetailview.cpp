@@ -4,6 +4,7 @@
 #include "AuthStore.h"
 #include "FakeSite.h"
 #include "MainWindowFixture.h"
+#include "SampleSite.h"
 #include "VelmoraApp.h"
 
 #include <QAccessible>
@@ -152,7 +153,7 @@ void TestTopicDetailView::authorWithTheKeyboardAlone()
     Shown s;
     QVERIFY(s.open());
     s.window()->resize(1400, 900);
-    s.auth.report(HostedAuthUser{"sample-member-1", "Mara Stone", {}, {}});
+    s.auth.report(HostedAuthUser{SampleSite::memberUid(), "Mara Stone", {}, {}});
     QTRY_VERIFY(s.app->authStore()->isSignedIn());
     s.content()->selectTopic(101);
     QTRY_COMPARE(s.text("topicTitle"), "Which episode had the heaviest riff?");

@@ -9,6 +9,7 @@
 #include "MessagesFixture.h"
 #include "MessagesViewModel.h"
 #include "RenderSupport.h"
+#include "SampleSite.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -69,10 +70,8 @@ int main(int argc, char *argv[])
 
     save("signed-out", {"Sign in to view messages"});
 
-    f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                 QStringLiteral("Mara Stone"),
-                                 QStringLiteral("mara@example.com"),
-                                 {}});
+    f.auth.report(HostedAuthUser{
+        SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     settle(300);
     // Shown again after the sign-in, so the list loads.
     velmora.content()->setSelectedTab(SidebarTab::home);

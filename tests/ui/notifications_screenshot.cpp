@@ -6,6 +6,7 @@
 #include "ContentViewModel.h"
 #include "MainWindowFixture.h"
 #include "RenderSupport.h"
+#include "SampleSite.h"
 #include "SidebarTab.h"
 
 #include <QDir>
@@ -90,10 +91,8 @@ int main(int argc, char *argv[])
         fail("signed out: no signed-out state");
     save("notifications-signedout");
 
-    f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                 QStringLiteral("Mara Stone"),
-                                 QStringLiteral("mara@example.com"),
-                                 {}});
+    f.auth.report(HostedAuthUser{
+        SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     settle(500);
     showNotifications();
     if (!f.find(QStringLiteral("notificationList")))
@@ -147,7 +146,7 @@ int main(int argc, char *argv[])
         content.selectedThreadPartnerText() != u"uid-dana-reyes")
         fail("\"Message\" did not open the member's conversation");
 
-    content.selectUser(QStringLiteral("sample-member-1"));
+    content.selectUser(SampleSite::memberUid());
     if (!settleUntil([&] { return f.find(QStringLiteral("profileName")) != nullptr; }))
         fail("no own profile shown");
     settle(500);

@@ -6,6 +6,7 @@
 #include "AuthStore.h"
 #include "MainWindowFixture.h"
 #include "RenderSupport.h"
+#include "SampleSite.h"
 #include "UpdateChecker.h"
 
 #include <QDir>
@@ -100,10 +101,8 @@ int main(int argc, char *argv[])
         fail("signed out: the sheet shows the member's sections");
     save("settings-signedout");
 
-    f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                 QStringLiteral("Mara Stone"),
-                                 QStringLiteral("mara@example.com"),
-                                 {}});
+    f.auth.report(HostedAuthUser{
+        SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     settle(500);
     reopen();
     if (!settleUntil(
@@ -160,10 +159,8 @@ int main(int argc, char *argv[])
     save("settings-after-deletion");
 
     f.site.setReply("GET", QStringLiteral("/api/notifications/settings.php"), FakeReply::json("{}", 500));
-    f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                 QStringLiteral("Mara Stone"),
-                                 QStringLiteral("mara@example.com"),
-                                 {}});
+    f.auth.report(HostedAuthUser{
+        SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     settle(300);
     reopen();
     settle(500);
