@@ -335,6 +335,9 @@ void TestPlayerComments::post_data()
     QTest::newRow("refused with ok false")
         << "Great show" << FakeReply::json(R"({"ok":false,"error":"Slow down"})") << "Great show"
         << "Slow down";
+    QTest::newRow("refused without a reason")
+        << "Great show" << FakeReply::json(R"({"ok":false})") << "Great show"
+        << "Could not post comment";
     QTest::newRow("only blanks") << " \n\t \n"
                                  << FakeReply::json(R"({"ok":true})") << ""
                                  << "";

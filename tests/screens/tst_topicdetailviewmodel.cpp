@@ -786,6 +786,8 @@ void TestTopicDetailViewModel::postComment_data()
     QTest::newRow("ok false") << " loud" << FakeReply::json(R"({"ok":false,"error":"Topic is locked"})")
                               << "loud"
                               << "Topic is locked";
+    QTest::newRow("ok false without a reason") << " loud" << FakeReply::json(R"({"ok":false})") << "loud"
+                                               << "Could not post comment";
 }
 
 void TestTopicDetailViewModel::postComment()
