@@ -166,6 +166,22 @@ int main(int argc, char *argv[])
     settle(500);
     save("settings-load-failed");
 
+    // An offered update: its button reads its whole name, the ampersand too.
+    f.site.setReply(
+        "GET", QStringLiteral("/api/mac-updates.php"),
+        FakeReply::json(R"({"version":"9.9.0","download_url":"https://127.0.0.1/api/mac-download.php"})"));
+    velmora.updateChecker()->startCheckForUpdates(true);
+    settleUntil([&] { return velmora.updateChecker()->updateAvailable(); });
+    scrollToEnd();
+    if (!f.find(QStringLiteral("installUpdateButton")))
+        fail("no install button for an offered update");
+    for (const QString &problem : RenderSupport::sceneProblems(
+             window->contentItem(), {"Version 9.9.0 available", "Install & Restart"}))
+        if (problem.startsWith(u"missing text"))
+            fail(qPrintable(problem));
+    save("settings-update-offered");
+    velmora.updateChecker()->dismissUpdate();
+
     // The member's own profile sheet, which loads when it first opens and makes its own model.
     velmora.setShowSettings(false);
     velmora.sidebar()->setShowProfile(true);
