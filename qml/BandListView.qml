@@ -88,7 +88,7 @@ Item {
                 spacing: VmSpacing.sm
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: view.model.totalCount + " bands"
+                    text: view.model.totalCountText
                     font: VmFont.caption
                     color: VmColor.textTertiary
                 }
