@@ -10,6 +10,7 @@ HoverLift {
 
     property string name
     property string genre
+    property bool hasGenre: genre !== ""
     property string episodeCount: "0"
     property url imageURL
     property string accessibleText
@@ -107,7 +108,7 @@ HoverLift {
                         id: genreCapsule
                         objectName: "genreCapsule"
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: card.genre !== ""
+                        visible: card.hasGenre
                         text: card.genre
                         textFormat: Text.PlainText
                         font.family: VmFont.systemFamily

@@ -88,7 +88,7 @@ Item {
                 spacing: VmSpacing.sm
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: view.model.totalCount + " bands"
+                    text: view.model.totalCountText
                     font: VmFont.caption
                     color: VmColor.textTertiary
                 }
@@ -210,6 +210,7 @@ Item {
                     required property int index
                     required property string name
                     required property string genre
+                    required property bool hasGenre
                     required property string episodeCount
                     required property url imageURL
                     required property string accessibleText
@@ -243,6 +244,7 @@ Item {
                         }
                         name: cell.name
                         genre: cell.genre
+                        hasGenre: cell.hasGenre
                         episodeCount: cell.episodeCount
                         imageURL: cell.imageURL
                         accessibleText: cell.accessibleText

@@ -16,7 +16,7 @@ Rectangle {
     property string lastMessageAt
     property string deliveryMark
     property bool isReadMark
-    property int unreadCount
+    property real unreadCount
     property string unreadText
     property bool isSelected
 

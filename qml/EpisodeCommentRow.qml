@@ -18,7 +18,8 @@ Column {
     required property string timeText
     required property bool hasAvatar
     required property url avatarUrl
-    required property int likeCount
+    required property real likeCount
+    required property string likeCountText
     required property bool isLiked
     required property bool isLiking
     required property ExternalCommentReplyThreadModel replyThread
@@ -127,7 +128,7 @@ Column {
                 objectName: "commentLikeButton"
                 visible: cell.mirrored
                 enabled: cell.screen.isSignedIn && !cell.isLiking
-                text: (cell.isLiked ? "Liked" : "Like") + (cell.likeCount >= 1 ? ", " + cell.likeCount : "")
+                text: (cell.isLiked ? "Liked" : "Like") + (cell.likeCount >= 1 ? ", " + cell.likeCountText : "")
                 onClicked: cell.screen.likeCommentAt(cell.index)
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
@@ -143,7 +144,7 @@ Column {
                     Label {
                         visible: cell.likeCount >= 1
                         anchors.verticalCenter: parent.verticalCenter
-                        text: cell.likeCount
+                        text: cell.likeCountText
                         font: VmFont.caption
                         color: cell.likeTint
                     }

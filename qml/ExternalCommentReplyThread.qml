@@ -129,7 +129,8 @@ Column {
                         required property string badgeText
                         required property url avatarUrl
                         required property string timeText
-                        required property int likeCount
+                        required property real likeCount
+                        required property string likeCountText
                         required property bool wasEdited
                         required property bool isPending
                         required property bool isOwn
@@ -238,7 +239,7 @@ Column {
                                         }
                                         Label {
                                             anchors.verticalCenter: parent.verticalCenter
-                                            text: cell.likeCount
+                                            text: cell.likeCountText
                                             font: VmFont.caption
                                             color: VmColor.textTertiary
                                         }

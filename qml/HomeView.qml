@@ -481,8 +481,9 @@ Item {
                             required property string title
                             required property string category
                             required property string authorName
-                            required property real commentCount
+                            required property string commentCountText
                             required property real voteScore
+                            required property string voteScoreText
                             required property bool hasDivider
                             required property string accessibleName
                             width: topicList.width
@@ -532,13 +533,13 @@ Item {
                                                 }
                                                 Figure {
                                                     symbol: "bubble.right"
-                                                    text: topic.commentCount.toFixed(0)
+                                                    text: topic.commentCountText
                                                     tint: VmColor.textTertiary
                                                 }
                                                 Figure {
                                                     objectName: "voteScore"
                                                     symbol: "arrow.up"
-                                                    text: topic.voteScore.toFixed(0)
+                                                    text: topic.voteScoreText
                                                     tint: topic.voteScore > 0 ? VmColor.accent : VmColor.textTertiary
                                                 }
                                             }

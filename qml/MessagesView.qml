@@ -197,7 +197,7 @@ Item {
                             required property string lastMessageAt
                             required property string deliveryMark
                             required property bool isReadMark
-                            required property int unreadCount
+                            required property real unreadCount
                             required property string unreadText
                             required property string accessibleText
                             readonly property bool selected: view.model.selectedPartner === partnerUID

@@ -50,21 +50,31 @@ Item {
             }
         }
 
-        ColumnLayout {
+        // A column of texts whose heights follow their wrapping: positioned, not laid out, as a
+        // layout keeps the height a wrapping text had before its width was set.
+        Column {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
             spacing: VmSpacing.xs
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: VmSpacing.sm
+            // The headline: the symbol on the middle of the sentence.
+            Item {
+                width: parent.width
+                height: Math.max(headlineSymbol.height, sentence.implicitHeight)
                 SymbolImage {
+                    id: headlineSymbol
+                    objectName: "headlineSymbol"
+                    anchors.verticalCenter: sentence.verticalCenter
                     symbol: row.iconName
                     size: 12
                     color: row.isRead ? VmColor.textTertiary : VmColor.accent
                 }
                 Label {
+                    id: sentence
                     objectName: "sentence"
-                    Layout.fillWidth: true
+                    anchors.left: headlineSymbol.right
+                    anchors.leftMargin: VmSpacing.sm
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
                     text: row.sentence
                     textFormat: Text.PlainText
                     font.family: VmFont.bodyMedium.family
@@ -78,7 +88,7 @@ Item {
             }
             Label {
                 visible: row.contextTitle !== ""
-                Layout.fillWidth: true
+                width: parent.width
                 text: row.contextTitle
                 textFormat: Text.PlainText
                 font: VmFont.caption
@@ -88,7 +98,7 @@ Item {
             }
             Label {
                 visible: row.preview !== ""
-                Layout.fillWidth: true
+                width: parent.width
                 text: row.preview
                 textFormat: Text.PlainText
                 font: VmFont.caption

@@ -403,12 +403,12 @@ FocusScope {
                                 spacing: VmSpacing.md
                                 Counter {
                                     symbol: "bubble.right"
-                                    value: view.model.discussionTopic.commentCount
+                                    value: view.model.discussionTopic.commentCountText
                                 }
                                 Counter {
                                     objectName: "discussionScore"
                                     symbol: "arrow.up"
-                                    value: view.model.discussionTopic.voteScore
+                                    value: view.model.discussionTopic.voteScoreText
                                 }
                             }
                         }
@@ -696,7 +696,7 @@ FocusScope {
     component Counter: Row {
         id: counter
         property string symbol
-        property real value
+        property string value
         spacing: VmSpacing.xs
         SymbolImage {
             anchors.verticalCenter: parent.verticalCenter
@@ -705,7 +705,7 @@ FocusScope {
             color: VmColor.textTertiary
         }
         Label {
-            text: String(counter.value)
+            text: counter.value
             font: VmFont.caption
             color: VmColor.textTertiary
         }

@@ -220,6 +220,7 @@ Sheet {
                             tint: VmColor.accent
                         }
                         PushButton {
+                            id: installButton
                             objectName: "installUpdateButton"
                             visible: sheet.model.updateStatus === SettingsViewModel.UpdateOffered
                             enabled: !(sheet.updater && sheet.updater.isChecking)
@@ -227,6 +228,15 @@ Sheet {
                             font: VmFont.caption
                             palette.button: VmColor.accent
                             palette.buttonText: VmColor.background
+                            // Plain text: the style's label would take the "&" for a mnemonic.
+                            contentItem: Label {
+                                text: installButton.text
+                                textFormat: Text.PlainText
+                                font: installButton.font
+                                color: VmColor.background
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                            }
                             onClicked: sheet.model.installUpdate()
                         }
                         StatusLabel {

@@ -103,12 +103,12 @@ Column {
         color: VmColor.surface
 
         component Figure: Column {
-            property real value
+            property string value
             property string label
             spacing: 1
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: parent.value.toFixed(0)
+                text: parent.value
                 font: VmFont.bodyMedium
                 color: VmColor.textPrimary
             }
@@ -127,8 +127,8 @@ Column {
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: VmSpacing.lg
-                Figure { value: sidebarFooter.card ? sidebarFooter.card.followerCount : 0; label: "Followers" }
-                Figure { value: sidebarFooter.card ? sidebarFooter.card.followingCount : 0; label: "Following" }
+                Figure { value: sidebarFooter.card ? sidebarFooter.card.followerCountText : ""; label: "Followers" }
+                Figure { value: sidebarFooter.card ? sidebarFooter.card.followingCountText : ""; label: "Following" }
             }
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter

@@ -9,7 +9,7 @@ Pressable {
     id: row
     property int tab
     property bool selected: false
-    property real badge: 0
+    property string badge // the count as text; empty: no badge
     property bool dot: false
     readonly property string text: SidebarTabInfo.title(tab)
     property string accessibleName: text
@@ -59,7 +59,7 @@ Pressable {
         anchors.right: parent.right
         anchors.rightMargin: VmSpacing.sm
         anchors.verticalCenter: parent.verticalCenter
-        visible: row.badge > 0
+        visible: row.badge !== ""
         height: 18
         width: Math.max(height, count.implicitWidth + 2 * VmSpacing.sm)
         radius: height / 2
@@ -67,7 +67,7 @@ Pressable {
         Text {
             id: count
             anchors.centerIn: parent
-            text: row.badge.toFixed(0)
+            text: row.badge
             font: VmFont.caption
             color: VmColor.textSecondary
         }

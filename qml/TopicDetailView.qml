@@ -377,7 +377,7 @@ FocusScope {
                             Label {
                                 objectName: "scoreLabel"
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: String(view.model.displayScore)
+                                text: view.model.displayScoreText
                                 font: VmFont.caption
                                 color: VmColor.textSecondary
                                 Accessible.name: "Score " + text
@@ -835,7 +835,9 @@ FocusScope {
         required property int indent
         required property real depth
         required property real voteScore
+        required property string voteScoreText
         required property real replyCount
+        required property string replyCountText
         required property bool isOwn
         required property var reactions
         required property string accessibleText
@@ -931,13 +933,13 @@ FocusScope {
                     spacing: VmSpacing.lg
                     Counter {
                         symbol: "arrow.up.arrow.down"
-                        value: String(row.voteScore)
+                        value: row.voteScoreText
                         Accessible.name: "Score " + value
                     }
                     Counter {
                         visible: row.replyCount >= 1
                         symbol: "bubble.right"
-                        value: String(row.replyCount)
+                        value: row.replyCountText
                         Accessible.name: value + (row.replyCount === 1 ? " reply" : " replies")
                     }
                 }
@@ -1048,6 +1050,7 @@ FocusScope {
         readonly property string emoji: modelData.emoji
         readonly property string label: modelData.label
         readonly property real count: modelData.count
+        readonly property string countText: modelData.countText
         readonly property bool own: modelData.own
         property bool small: false
         text: label
@@ -1074,7 +1077,7 @@ FocusScope {
             Label {
                 visible: chip.count >= 1
                 anchors.verticalCenter: parent.verticalCenter
-                text: String(chip.count)
+                text: chip.countText
                 font: chip.small ? Qt.font({ family: VmFont.systemFamily, pixelSize: 10 }) : VmFont.caption
                 color: chip.own ? VmColor.accent : chip.small ? VmColor.textTertiary : VmColor.textSecondary
             }

@@ -20,9 +20,11 @@ Item {
     property bool isPinned
     property bool isTopContributor
     property bool isBot
-    property real commentCount
+    // The counts as text, every digit; the score's sign also picks its colour.
+    property string commentCount: "0"
     property real voteScore
-    property real viewCount
+    property string voteScoreText: "0"
+    property string viewCount: "0"
     property bool isSelected
     readonly property bool isHovered: hover.hovered
     readonly property color scoreColor: voteScore > 0 ? VmColor.accent
@@ -213,7 +215,7 @@ Item {
                 }
                 Label {
                     objectName: "voteScoreText"
-                    text: String(row.voteScore)
+                    text: row.voteScoreText
                     font.family: VmFont.systemFamily
                     font.pixelSize: 12
                     font.bold: true
@@ -240,7 +242,7 @@ Item {
 
     component CountLabel: RowLayout {
         property string symbol
-        property real count
+        property string count
         spacing: VmSpacing.xs
         IconImage {
             name: SymbolIcon.themeName(parent.symbol)
@@ -249,7 +251,7 @@ Item {
             sourceSize.height: 12
         }
         Label {
-            text: String(parent.count)
+            text: parent.count
             font: VmFont.caption
             color: VmColor.textTertiary
         }

@@ -164,7 +164,7 @@ Rectangle {
                                 CountButton {
                                     id: followersButton
                                     objectName: "followersButton"
-                                    count: view.model.followerCount
+                                    count: view.model.followerCountText
                                     text: "Followers"
                                     onClicked: {
                                         view.model.loadFollowers()
@@ -179,7 +179,7 @@ Rectangle {
                                 }
                                 CountButton {
                                     objectName: "followingButton"
-                                    count: view.model.followingCount
+                                    count: view.model.followingCountText
                                     text: "Following"
                                     onClicked: {
                                         view.model.loadFollowing()
@@ -376,7 +376,7 @@ Rectangle {
     // A count above its label; opens its follow list.
     component CountButton: PlainButton {
         id: countButton
-        property real count
+        property string count
         Accessible.name: count + " " + text
         contentItem: Column {
             Label {
@@ -540,10 +540,10 @@ Rectangle {
                 }
                 Row {
                     spacing: VmSpacing.sm
-                    CountLabel { symbol: "bubble.right"; value: topicLine.topic.commentCount; tint: VmColor.textTertiary }
+                    CountLabel { symbol: "bubble.right"; value: topicLine.topic.commentCountText; tint: VmColor.textTertiary }
                     CountLabel {
                         symbol: "arrow.up"
-                        value: topicLine.topic.voteScore
+                        value: topicLine.topic.voteScoreText
                         tint: topicLine.topic.voteScore >= 1 ? VmColor.accent : VmColor.textTertiary
                     }
                 }
@@ -567,7 +567,7 @@ Rectangle {
     component CountLabel: Row {
         id: countLabel
         property string symbol
-        property real value
+        property string value
         property color tint
         spacing: 3
         SymbolImage {

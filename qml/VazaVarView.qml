@@ -336,9 +336,10 @@ Item {
                             required property bool isPinned
                             required property bool isTopContributor
                             required property bool isBot
-                            required property real commentCount
+                            required property string commentCountText
                             required property real voteScore
-                            required property real viewCount
+                            required property string voteScoreText
+                            required property string viewCountText
                             required property bool isSelected
                             required property string accessibleText
                             width: topicList.width - topicList.leftMargin - topicList.rightMargin
@@ -384,9 +385,10 @@ Item {
                                 isPinned: cell.isPinned
                                 isTopContributor: cell.isTopContributor
                                 isBot: cell.isBot
-                                commentCount: cell.commentCount
+                                commentCount: cell.commentCountText
                                 voteScore: cell.voteScore
-                                viewCount: cell.viewCount
+                                voteScoreText: cell.voteScoreText
+                                viewCount: cell.viewCountText
                                 isSelected: cell.isSelected
                                 FocusRing {
                                     shown: topicRow.activeFocus && topicList.activeFocus

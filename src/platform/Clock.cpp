@@ -76,7 +76,8 @@ quint64 SystemClock::schedule(qint64 ms, std::function<void()> wake)
     const quint64 id = m_nextId++;
     auto *timer = new QTimer;
     timer->setSingleShot(true);
-    timer->setTimerType(ms > 2000 ? Qt::CoarseTimer : Qt::PreciseTimer);
+    // A coarse timer may end a long wait 5% early (a 15 s reload after 14.25 s).
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, wake = std::move(wake)]() mutable {
         m_timers.erase(id);
         timer->deleteLater();
@@ -86,6 +87,14 @@ quint64 SystemClock::schedule(qint64 ms, std::function<void()> wake)
     m_timers.emplace(id, timer);
     timer->start(int(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
     return id;
+}
+
+std::optional<Qt::TimerType> SystemClock::timerType(quint64 id) const
+{
+    const auto it = m_timers.find(id);
+    if (it == m_timers.end() || !it->second)
+        return std::nullopt;
+    return it->second->timerType();
 }
 
 void SystemClock::cancel(quint64 id)

@@ -11,6 +11,7 @@
 #include <coroutine>
 #include <functional>
 #include <map>
+#include <optional>
 #include <qcorotask.h>
 
 // Every wait of the app (debounces, polling, heartbeats, Retry-After) goes through a Clock,
@@ -42,6 +43,8 @@ public:
     qint64 elapsedMs() const override;
     quint64 schedule(qint64 ms, std::function<void()> wake) override;
     void cancel(quint64 id) override;
+    // How the pending wait `id` is timed; absent once it has run or been cancelled.
+    std::optional<Qt::TimerType> timerType(quint64 id) const;
 
     static SystemClock *instance();
 

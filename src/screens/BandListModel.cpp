@@ -39,6 +39,8 @@ QVariant BandListModel::data(const QModelIndex &index, int role) const
         return band.name;
     case GenreRole:
         return band.genre.value_or(QString());
+    case HasGenreRole:
+        return band.genre.has_value();
     case EpisodeCountRole:
         return QString::number(band.episodeCount);
     case ImageURLRole:
@@ -56,7 +58,11 @@ QVariant BandListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> BandListModel::roleNames() const
 {
-    return {{BandIdRole, "bandId"},     {NameRole, "name"},
-            {GenreRole, "genre"},       {EpisodeCountRole, "episodeCount"},
-            {ImageURLRole, "imageURL"}, {AccessibleTextRole, "accessibleText"}};
+    return {{BandIdRole, "bandId"},
+            {NameRole, "name"},
+            {GenreRole, "genre"},
+            {HasGenreRole, "hasGenre"},
+            {EpisodeCountRole, "episodeCount"},
+            {ImageURLRole, "imageURL"},
+            {AccessibleTextRole, "accessibleText"}};
 }

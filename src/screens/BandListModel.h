@@ -14,6 +14,7 @@ public:
         BandIdRole = Qt::UserRole + 1,
         NameRole,
         GenreRole,        // empty without a genre
+        HasGenreRole,     // a genre was sent, an empty one too
         EpisodeCountRole, // the bare number
         ImageURLRole,     // empty without a picture address
         AccessibleTextRole,

@@ -249,7 +249,7 @@ QCoro::Task<void> BandListViewModel::loadBands(quint64 generation)
             co_return;
         m_currentPage = pageNumber(page.page, 1);
         m_totalPages = pageNumber(page.pages, 1);
-        m_totalCount = pageNumber(page.total, 0);
+        m_totalCount = std::max<qint64>(0, page.total.value_or(0));
         m_bands->setBands(page.items);
     } catch (const CancelledError &) {
     } catch (...) {

@@ -36,7 +36,7 @@ class BandListViewModel : public QObject
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY stateChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY stateChanged)
     Q_PROPERTY(int totalPages READ totalPages NOTIFY stateChanged)
-    Q_PROPERTY(int totalCount READ totalCount NOTIFY stateChanged)
+    Q_PROPERTY(QString totalCountText READ totalCountText NOTIFY stateChanged) // "N bands"
     Q_PROPERTY(bool hasMorePages READ hasMorePages NOTIFY stateChanged)
     Q_PROPERTY(bool showsSummary READ showsSummary NOTIFY stateChanged)
     Q_PROPERTY(DisplayState displayState READ displayState NOTIFY stateChanged)
@@ -68,7 +68,8 @@ public:
     std::optional<QString> errorMessage() const { return m_errorMessage; }
     int currentPage() const { return m_currentPage; }
     int totalPages() const { return m_totalPages; }
-    int totalCount() const { return m_totalCount; }
+    qint64 totalCount() const { return m_totalCount; }
+    QString totalCountText() const { return QString::number(m_totalCount) + QStringLiteral(" bands"); }
     bool hasMorePages() const { return m_currentPage < m_totalPages; }
     bool showsSummary() const { return hasActiveFilters() && m_totalCount >= 1; }
     DisplayState displayState() const;
@@ -133,7 +134,7 @@ private:
     std::optional<QString> m_errorMessage;
     int m_currentPage = 1;
     int m_totalPages = 1;
-    int m_totalCount = 0;
+    qint64 m_totalCount = 0; // the site's figure, every digit of it
 
     // A load applies its reply only while its generation is the latest of its kind.
     quint64 m_firstPageGeneration = 0;

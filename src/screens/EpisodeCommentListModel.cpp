@@ -108,7 +108,8 @@ void EpisodeCommentListModel::refreshLikes(const QString &commentId)
 {
     for (int row = 0; row < total(); ++row)
         if (kindAt(row) != kSite && commentIdAt(row) == commentId)
-            Q_EMIT dataChanged(index(row), index(row), {LikeCountRole, IsLikedRole, IsLikingRole});
+            Q_EMIT dataChanged(index(row), index(row),
+                               {LikeCountRole, LikeCountTextRole, IsLikedRole, IsLikingRole});
 }
 
 void EpisodeCommentListModel::refreshThreads()
@@ -168,6 +169,9 @@ QVariant EpisodeCommentListModel::data(const QModelIndex &index, int role) const
     }
     case LikeCountRole:
         return mirrored ? m_page->displayedLikeCount(commentIdAt(row), recordLikeCountAt(row)) : 0;
+    case LikeCountTextRole:
+        return QString::number(mirrored ? m_page->displayedLikeCount(commentIdAt(row), recordLikeCountAt(row))
+                                        : 0);
     case IsLikedRole:
         return mirrored && m_page->likedExternalCommentIds().contains(commentIdAt(row));
     case IsLikingRole:
@@ -186,6 +190,6 @@ QHash<int, QByteArray> EpisodeCommentListModel::roleNames() const
         {KindRole, "kind"},           {CommentIdRole, "commentId"},     {AuthorNameRole, "authorName"},
         {BodyRole, "body"},           {TimeTextRole, "timeText"},       {HasAvatarRole, "hasAvatar"},
         {AvatarUrlRole, "avatarUrl"}, {LikeCountRole, "likeCount"},     {IsLikedRole, "isLiked"},
-        {IsLikingRole, "isLiking"},   {ReplyThreadRole, "replyThread"},
+        {IsLikingRole, "isLiking"},   {ReplyThreadRole, "replyThread"}, {LikeCountTextRole, "likeCountText"},
     };
 }

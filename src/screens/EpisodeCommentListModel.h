@@ -42,6 +42,7 @@ public:
         IsLikedRole,
         IsLikingRole, // the row's like is on its way
         ReplyThreadRole,
+        LikeCountTextRole, // the count as the row writes it, every digit
     };
 
     EpisodeCommentListModel(PlayerViewModel *page, QObject *parent = nullptr);

@@ -82,6 +82,8 @@ QVariant ExternalCommentReplyListModel::data(const QModelIndex &index, int role)
     }
     case LikeCountRole:
         return reply.likeCount.value_or(0);
+    case LikeCountTextRole:
+        return QString::number(reply.likeCount.value_or(0));
     case WasEditedRole:
         return reply.wasEdited.value_or(false);
     case IsPendingRole:
@@ -98,10 +100,12 @@ QVariant ExternalCommentReplyListModel::data(const QModelIndex &index, int role)
 QHash<int, QByteArray> ExternalCommentReplyListModel::roleNames() const
 {
     return {
-        {StableIdRole, "stableId"},     {ReplyIdRole, "replyId"},     {BodyRole, "body"},
-        {AuthorNameRole, "authorName"}, {OriginRole, "origin"},       {BadgeTextRole, "badgeText"},
-        {AvatarUrlRole, "avatarUrl"},   {TimeTextRole, "timeText"},   {LikeCountRole, "likeCount"},
-        {WasEditedRole, "wasEdited"},   {IsPendingRole, "isPending"}, {IsOwnRole, "isOwn"},
-        {IsEditingRole, "isEditing"},
+        {StableIdRole, "stableId"},   {ReplyIdRole, "replyId"},
+        {BodyRole, "body"},           {AuthorNameRole, "authorName"},
+        {OriginRole, "origin"},       {BadgeTextRole, "badgeText"},
+        {AvatarUrlRole, "avatarUrl"}, {TimeTextRole, "timeText"},
+        {LikeCountRole, "likeCount"}, {WasEditedRole, "wasEdited"},
+        {IsPendingRole, "isPending"}, {IsOwnRole, "isOwn"},
+        {IsEditingRole, "isEditing"}, {LikeCountTextRole, "likeCountText"},
     };
 }

@@ -28,6 +28,7 @@ public:
         IsPendingRole,
         IsOwnRole,
         IsEditingRole,
+        LikeCountTextRole, // the count as the row writes it, every digit
     };
 
     ExternalCommentReplyListModel(const ExternalCommentReplyThreadModel *thread, QUrl siteBaseURL,

@@ -68,6 +68,9 @@ QCoro::Task<void> GuestListViewModel::loadGuests(quint64 generation)
         PaginatedResponse<Guest> page = co_await request;
         if (superseded())
             co_return;
+        // The directory is the first page: a site that sends more than asked shows no more.
+        if (page.items.size() > kLimit)
+            page.items.resize(kLimit);
         std::stable_sort(page.items.begin(), page.items.end(),
                          [](const Guest &a, const Guest &b) { return a.episodeCount > b.episodeCount; });
         m_guests->setGuests(page.items);

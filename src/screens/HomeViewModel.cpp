@@ -49,8 +49,8 @@ HomeViewModel::HomeViewModel(const Dependencies &dependencies, QObject *parent)
       m_recentEpisodes(new EpisodeListModel(dependencies.watchHistory, dependencies.contentMap,
                                             dependencies.siteBaseURL, this)),
       m_trending(new HomeSectionModel({"episodeId", "title", "thumbnail", "firesText"}, this)),
-      m_topics(new HomeSectionModel({"topicId", "title", "category", "authorName", "commentCount",
-                                     "voteScore", "hasDivider", "accessibleName"},
+      m_topics(new HomeSectionModel({"topicId", "title", "category", "authorName", "commentCountText",
+                                     "voteScore", "voteScoreText", "hasDivider", "accessibleName"},
                                     this)),
       m_activity(new HomeSectionModel(
           {"itemId", "type", "symbol", "summary", "actorName", "timeAgo", "hasDivider"}, this)),
@@ -390,8 +390,9 @@ void HomeViewModel::refreshTopics()
                      {"title", topic.title},
                      {"category", topic.category.value_or(QString())},
                      {"authorName", author},
-                     {"commentCount", topic.commentCount},
+                     {"commentCountText", QString::number(topic.commentCount)},
                      {"voteScore", topic.voteScore},
+                     {"voteScoreText", QString::number(topic.voteScore)},
                      {"hasDivider", topic.id != lastId},
                      {"accessibleName", topic.title + QStringLiteral(", by ") + author}});
     }

@@ -543,7 +543,7 @@ QCoro::Task<void> PlayerViewModel::postComment()
                                                        VideoCommentRequest{m_video.id, body}, true);
         const GenericOKResponse reply = co_await request;
         if (reply.failed())
-            throw RefusedError(reply.error);
+            throw RefusedError(reply.error, QStringLiteral("Could not post comment"));
     } catch (...) {
         error = errorDescription(std::current_exception());
     }

@@ -241,8 +241,9 @@ QVariantList SearchViewModel::topicRows() const
         rows.append(
             QVariantMap{{QStringLiteral("title"), topic.title},
                         {QStringLiteral("author"), topic.displayName.value_or(QStringLiteral("Anonymous"))},
-                        {QStringLiteral("commentCount"), topic.commentCount},
-                        {QStringLiteral("voteScore"), topic.voteScore}});
+                        // As text: a double would round a 64-bit count.
+                        {QStringLiteral("commentCount"), QString::number(topic.commentCount)},
+                        {QStringLiteral("voteScore"), QString::number(topic.voteScore)}});
     return rows;
 }
 

@@ -7,7 +7,7 @@
 struct SidebarRowState
 {
     Q_GADGET
-    Q_PROPERTY(double badge READ badgeNumber CONSTANT) // QML has no 64-bit integer type
+    Q_PROPERTY(QString badge READ badgeText CONSTANT)
     Q_PROPERTY(bool dot MEMBER dot CONSTANT)
     Q_PROPERTY(QString accessibleName MEMBER accessibleName CONSTANT)
 public:
@@ -15,7 +15,8 @@ public:
     bool dot = false; // the new-content dot
     QString accessibleName;
 
-    double badgeNumber() const { return double(badge); }
+    // The count whole, every digit (a double would round a 64-bit count); empty for no badge.
+    QString badgeText() const { return badge == 0 ? QString() : QString::number(badge); }
 
     bool operator==(const SidebarRowState &) const = default;
 };

@@ -4,6 +4,7 @@
 #include "Clipboard.h"
 #include "Clock.h"
 #include "DateRules.h"
+#include "DecodingError.h"
 #include "EditMessageRequest.h"
 #include "GenericOKResponse.h"
 #include "HeartbeatRequest.h"
@@ -33,13 +34,16 @@ QList<Message> displayOrder(QList<Message> page)
     return page;
 }
 
-// A reply that says "ok": false fails the action with the site's reason, before its record is read.
-template <typename T> T acceptedReply(const QJsonValue &reply)
+const QString kSendFailed = QStringLiteral("Could not send message");
+
+// A reply that says "ok": false fails the action with the site's reason (else `fallback`),
+// before its record is read.
+template <typename T> T acceptedReply(const QJsonValue &reply, const QString &fallback)
 {
     const QByteArray bytes = APIClient::toJsonBytes(reply);
     const auto acknowledgement = decodeJson<GenericOKResponse>(bytes);
     if (acknowledgement.failed())
-        throw RefusedError(acknowledgement.error);
+        throw RefusedError(acknowledgement.error, fallback);
     return decodeJson<T>(bytes);
 }
 
@@ -366,7 +370,7 @@ QCoro::Task<void> ThreadViewModel::sendMessage()
         const QJsonValue reply = co_await request;
         if (!self)
             co_return;
-        const SentMessage sent = acceptedReply<SendMessageResponse>(reply).message;
+        const SentMessage sent = acceptedReply<SendMessageResponse>(reply, kSendFailed).message;
         if (partner == m_partnerUID) {
             // A reload may have listed the message already; its copy stays.
             const bool listed = std::any_of(messages().begin(), messages().end(),
@@ -386,6 +390,14 @@ QCoro::Task<void> ThreadViewModel::sendMessage()
             }
             replaceMessageText(QString());
         }
+    } catch (const DecodingError &error) {
+        // A reply the app cannot read says nothing the member could act on.
+        qCDebug(lcScreens, "Thread: the reply to a send did not decode: %s",
+                qUtf8Printable(error.description()));
+        if (!self)
+            co_return;
+        if (partner == m_partnerUID)
+            m_sendError = kSendFailed;
     } catch (...) {
         if (!self)
             co_return;

@@ -64,6 +64,7 @@ QVariantList TopicCommentListModel::reactionChips(const std::optional<ReactionCo
                                  {QStringLiteral("emoji"), kind.emoji},
                                  {QStringLiteral("label"), kind.menuLabel},
                                  {QStringLiteral("count"), double(count)},
+                                 {QStringLiteral("countText"), QString::number(count)},
                                  {QStringLiteral("own"), mine == kind.key}});
     }
     return chips;
@@ -111,6 +112,10 @@ QVariant TopicCommentListModel::data(const QModelIndex &index, int role) const
         return double(c.voteScore);
     case ReplyCountRole:
         return double(std::max<qint64>(0, c.replyCount.value_or(0)));
+    case VoteScoreTextRole:
+        return QString::number(c.voteScore);
+    case ReplyCountTextRole:
+        return QString::number(std::max<qint64>(0, c.replyCount.value_or(0)));
     case IsOwnRole:
         return !m_memberUid.isEmpty() && c.uid == m_memberUid;
     case ReactionsRole: {
@@ -140,5 +145,7 @@ QHash<int, QByteArray> TopicCommentListModel::roleNames() const
             {ReplyCountRole, "replyCount"},
             {IsOwnRole, "isOwn"},
             {ReactionsRole, "reactions"},
-            {AccessibleTextRole, "accessibleText"}};
+            {AccessibleTextRole, "accessibleText"},
+            {VoteScoreTextRole, "voteScoreText"},
+            {ReplyCountTextRole, "replyCountText"}};
 }

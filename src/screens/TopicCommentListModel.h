@@ -31,6 +31,8 @@ public:
         IsOwnRole,
         ReactionsRole,
         AccessibleTextRole,
+        VoteScoreTextRole, // the counts as the row writes them, every digit
+        ReplyCountTextRole,
     };
 
     static constexpr int kIndentStep = 16;

@@ -773,7 +773,7 @@ QCoro::Task<void> TopicDetailViewModel::postComment()
                                                        TopicCommentRequest{m_topicId, body}, true);
         const GenericOKResponse reply = co_await request;
         if (reply.failed())
-            error = rejectionText(reply);
+            error = reply.error.value_or(QStringLiteral("Could not post comment"));
     } catch (...) {
         error = errorDescription(std::current_exception());
     }

@@ -68,6 +68,7 @@ class TopicDetailViewModel : public QObject
 
     Q_PROPERTY(double myVote READ myVoteValue NOTIFY voteChanged)
     Q_PROPERTY(double displayScore READ displayScoreValue NOTIFY voteChanged)
+    Q_PROPERTY(QString displayScoreText READ displayScoreText NOTIFY voteChanged) // every digit
     Q_PROPERTY(bool isVoting READ isVoting NOTIFY voteChanged)
     Q_PROPERTY(bool canVote READ canVote NOTIFY voteChanged)
     Q_PROPERTY(QVariantList reactionChips READ reactionChips NOTIFY reactionsChanged)
@@ -287,6 +288,7 @@ private:
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
     double myVoteValue() const { return double(m_myVote); }
     double displayScoreValue() const { return double(m_displayScore); }
+    QString displayScoreText() const { return QString::number(m_displayScore); }
     QString postErrorText() const { return m_postError.value_or(QString()); }
     double editingCommentIdValue() const { return m_editingCommentId ? double(*m_editingCommentId) : -1; }
     QUrl webImage(const std::optional<QUrl> &url) const;

@@ -109,6 +109,12 @@ QVariant TopicListModel::data(const QModelIndex &index, int role) const
             .arg(t.title, authorName(t))
             .arg(t.commentCount)
             .arg(t.voteScore);
+    case CommentCountTextRole:
+        return QString::number(t.commentCount);
+    case VoteScoreTextRole:
+        return QString::number(t.voteScore);
+    case ViewCountTextRole:
+        return QString::number(t.viewCount);
     default:
         return {};
     }
@@ -132,5 +138,8 @@ QHash<int, QByteArray> TopicListModel::roleNames() const
             {VoteScoreRole, "voteScore"},
             {ViewCountRole, "viewCount"},
             {IsSelectedRole, "isSelected"},
-            {AccessibleTextRole, "accessibleText"}};
+            {AccessibleTextRole, "accessibleText"},
+            {CommentCountTextRole, "commentCountText"},
+            {VoteScoreTextRole, "voteScoreText"},
+            {ViewCountTextRole, "viewCountText"}};
 }

@@ -31,6 +31,9 @@ public:
         ViewCountRole,
         IsSelectedRole,
         AccessibleTextRole,
+        CommentCountTextRole, // the counts as the row writes them, every digit
+        VoteScoreTextRole,
+        ViewCountTextRole,
     };
 
     TopicListModel(Clock *clock, QUrl siteBaseURL, QObject *parent = nullptr);

@@ -64,7 +64,9 @@ QVariantList UserProfileViewModel::recentTopicsValue() const
                                 {"title", topic.title},
                                 {"category", topic.category.value_or(QString())},
                                 {"commentCount", double(topic.commentCount)},
-                                {"voteScore", double(topic.voteScore)}});
+                                {"commentCountText", QString::number(topic.commentCount)},
+                                {"voteScore", double(topic.voteScore)},
+                                {"voteScoreText", QString::number(topic.voteScore)}});
     return rows;
 }
 

@@ -31,6 +31,9 @@ class UserProfileViewModel : public QObject
     Q_PROPERTY(QUrl avatarURL READ avatarURL NOTIFY stateChanged)
     Q_PROPERTY(double followerCount READ followerCount NOTIFY stateChanged)
     Q_PROPERTY(double followingCount READ followingCount NOTIFY stateChanged)
+    // The counts as the header writes them, every digit.
+    Q_PROPERTY(QString followerCountText READ followerCountText NOTIFY stateChanged)
+    Q_PROPERTY(QString followingCountText READ followingCountText NOTIFY stateChanged)
     Q_PROPERTY(QString bio READ bio NOTIFY stateChanged)
     Q_PROPERTY(QString favoriteBand READ favoriteBand NOTIFY stateChanged)
     Q_PROPERTY(QString favoriteGenre READ favoriteGenre NOTIFY stateChanged)
@@ -58,6 +61,8 @@ public:
     QUrl avatarURL() const;
     double followerCount() const { return m_profile ? double(m_profile->followerCount) : 0; }
     double followingCount() const { return m_profile ? double(m_profile->followingCount) : 0; }
+    QString followerCountText() const { return QString::number(m_profile ? m_profile->followerCount : 0); }
+    QString followingCountText() const { return QString::number(m_profile ? m_profile->followingCount : 0); }
     QString bio() const { return m_profile ? m_profile->bio.value_or(QString()) : QString(); }
     QString favoriteBand() const
     {

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void failures();
     void resultRowAndClearFilters();
     void tileLinks();
+    void figuresAndGenres();
 
 private:
     std::unique_ptr<BandListViewModel> makeModel();
@@ -355,6 +356,7 @@ void TestBandListViewModel::resultRowAndClearFilters()
     settle(*model);
     QVERIFY(model->showsSummary());
     QCOMPARE(model->totalCount(), 1);
+    QCOMPARE(model->totalCountText(), "1 bands");
 
     m_total = 0;
     model->setSelectedGenre(QString("Grunge"));
@@ -404,6 +406,29 @@ void TestBandListViewModel::tileLinks()
     QCOMPARE(list->data(list->index(0), BandListModel::ImageURLRole).toUrl(), QUrl());
     QCOMPARE(list->data(list->index(0), BandListModel::GenreRole).toString(), QString());
     QCOMPARE(list->data(list->index(0), BandListModel::EpisodeCountRole).toString(), "0");
+}
+
+// The site's figures at the ends of the 64-bit range keep every digit on the way to the view;
+// a genre that is sent, even empty, gets its capsule.
+void TestBandListViewModel::figuresAndGenres()
+{
+    auto model = makeModel();
+    m_site->setReply(
+        "GET", "/api/bands.php",
+        FakeReply::json(R"({"bands":[{"id":1,"name":"A","slug":"a","genre":"",)"
+                        R"("episode_count":9223372036854775807},)"
+                        R"({"id":2,"name":"B","slug":"b","genre":"Doom"},{"id":3,"name":"C","slug":"c"}],)"
+                        R"("page":1,"pages":1,"total":9223372036854775807})"));
+    model->setSelectedGenre(QString("Doom"));
+    settle(*model);
+    QVERIFY(model->showsSummary());
+    QCOMPARE(model->totalCountText(), "9223372036854775807 bands");
+    BandListModel *list = model->bandList();
+    const auto at = [&](int row, int role) { return list->data(list->index(row), role); };
+    QCOMPARE(at(0, BandListModel::EpisodeCountRole).toString(), "9223372036854775807");
+    QCOMPARE(at(0, BandListModel::HasGenreRole).toBool(), true);
+    QCOMPARE(at(1, BandListModel::HasGenreRole).toBool(), true);
+    QCOMPARE(at(2, BandListModel::HasGenreRole).toBool(), false);
 }
 
 QTEST_MAIN(TestBandListViewModel)

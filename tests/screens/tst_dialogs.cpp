@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 #include "PhotoPicker.h"
 #include "RenderSupport.h"
+#include "SampleSite.h"
 #include "SidebarModel.h"
 
 #include <QAccessible>
@@ -175,10 +176,8 @@ bool TestDialogs::signIn()
         m_f = std::make_unique<MainWindowFixture>();
     if (!m_f->open())
         return false;
-    m_f->auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                    QStringLiteral("Mara Stone"),
-                                    QStringLiteral("mara@example.com"),
-                                    {}});
+    m_f->auth.report(HostedAuthUser{
+        SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     return QTest::qWaitFor([&] { return m_f->app->authStore()->isSignedIn(); });
 }
 

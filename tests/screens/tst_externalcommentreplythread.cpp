@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -286,6 +287,11 @@ void TestExternalCommentReplyThread::rowFields_data()
         << "facebook" << true
         << QByteArray(R"({"kind":"facebook","body":"b","yt_user_photo":"http://cdn.example/f.jpg"})")
         << "Facebook" << QUrl("http://cdn.example/f.jpg") << false << false << qint64(0);
+    // The row writes the count with every digit, which a double would round.
+    QTest::newRow("the largest count")
+        << "youtube" << true
+        << QByteArray(R"({"kind":"youtube","body":"b","like_count":9223372036854775807})") << "YouTube"
+        << QUrl() << false << false << std::numeric_limits<qint64>::max();
 }
 
 void TestExternalCommentReplyThread::rowFields()
@@ -312,6 +318,7 @@ void TestExternalCommentReplyThread::rowFields()
     QCOMPARE(field(ExternalCommentReplyListModel::IsOwnRole).toBool(), own);
     QCOMPARE(field(ExternalCommentReplyListModel::IsPendingRole).toBool(), pending);
     QCOMPARE(field(ExternalCommentReplyListModel::LikeCountRole).toLongLong(), likes);
+    QCOMPARE(field(ExternalCommentReplyListModel::LikeCountTextRole).toString(), QString::number(likes));
 }
 
 void TestExternalCommentReplyThread::editorMovesBetweenOwnRows()

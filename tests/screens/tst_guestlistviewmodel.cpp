@@ -47,6 +47,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void loadsOnePageRanked();
+    void keepsTheFirstHundredOfTheReply();
     void filter_data();
     void filter();
     void failuresAndRetry();
@@ -123,6 +124,25 @@ void TestGuestListViewModel::loadsOnePageRanked()
     GuestListModel *list = model->guestList();
     QCOMPARE(list->data(list->index(5), GuestListModel::EpisodesTextRole).toString(), "1 episodes");
     QCOMPARE(list->data(list->index(6), GuestListModel::HonoraryRole).toBool(), true);
+}
+
+// A site that answers with more than the page asked for: the first hundred it sent, ranked
+// among themselves, and none of the rest, however many episodes they have.
+void TestGuestListViewModel::keepsTheFirstHundredOfTheReply()
+{
+    QJsonArray many;
+    for (int id = 1; id <= 150; ++id)
+        many.append(guest(id, QStringLiteral("Guest %1").arg(id), id));
+    m_site->setReply("GET", "/api/guests.php", FakeReply::json(directory(many)));
+    auto model = makeModel();
+    model->appear();
+    QTRY_VERIFY(!model->isLoading());
+    const QStringList shown = names(*model);
+    QCOMPARE(shown.size(), 100);
+    QCOMPARE(shown.first(), "1 Guest 100");
+    QCOMPARE(shown.last(), "100 Guest 1");
+    model->setSearchText("Guest 15");
+    QCOMPARE(names(*model), QStringList{"1 Guest 15"});
 }
 
 void TestGuestListViewModel::filter_data()

@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 
 Q_DECLARE_METATYPE(QueryItems)
 
@@ -73,6 +74,14 @@ QByteArray topicsBody(int total)
             t.insert("handle", names[i].second);
         if (i == 0)
             t.insert("category", "episodes");
+        // The first two carry counts at the ends of the 64-bit range.
+        if (i == 0) {
+            t.insert("comment_count", std::numeric_limits<qint64>::max());
+            t.insert("vote_score", std::numeric_limits<qint64>::min());
+        } else if (i == 1) {
+            t.insert("comment_count", 3);
+            t.insert("vote_score", std::numeric_limits<qint64>::max());
+        }
         topics.append(t);
     }
     return bytes({{"topics", topics}, {"page", 1}, {"pages", 9}, {"total", total}});
@@ -481,6 +490,11 @@ void TestHomeViewModel::sectionRows()
     QCOMPARE(column(model->topics(), "authorName"), (QVariantList{"Mara", "theo", "Anonymous", "", "Ivy"}));
     QCOMPARE(column(model->topics(), "category"), (QVariantList{"episodes", "", "", "", ""}));
     QCOMPARE(column(model->topics(), "hasDivider"), (QVariantList{true, true, true, true, false}));
+    // Counts as text with every digit, which a double would round.
+    QCOMPARE(column(model->topics(), "commentCountText"),
+             (QVariantList{"9223372036854775807", "3", "0", "0", "0"}));
+    QCOMPARE(column(model->topics(), "voteScoreText"),
+             (QVariantList{"-9223372036854775808", "9223372036854775807", "0", "0", "0"}));
 
     // Seven items: five rows, four dividers; the symbol by the exact type.
     QCOMPARE(column(model->activity(), "itemId"), (QVariantList{900, 901, 902, 903, 904}));

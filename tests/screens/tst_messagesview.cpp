@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "MessagesViewModel.h"
+#include "SampleSite.h"
 
 #include <QAccessible>
 #include <QJsonDocument>
@@ -96,10 +97,8 @@ bool TestMessagesView::openMessages()
 {
     if (!m_f->open())
         return false;
-    m_f->auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                    QStringLiteral("Mara Stone"),
-                                    QStringLiteral("mara@example.com"),
-                                    {}});
+    m_f->auth.report(HostedAuthUser{
+        SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     // Shown signed out, the screen would load nothing until it is shown again.
     if (!QTest::qWaitFor([&] { return m_f->app->authStore()->isSignedIn(); }))
         return false;
@@ -196,10 +195,23 @@ void TestMessagesView::startSendReactAndEdit()
     QTRY_VERIFY(!m_f->find("newMessageSheet"));
     QTRY_VERIFY(model()->thread() && !model()->thread()->isLoading());
 
-    // Sending: Return in the composer.
+    // Sending: Return in the composer. While the send runs the button takes no press, and stays
+    // as gold as it was.
     QVERIFY(tabTo(QStringLiteral("Message")));
     type(QStringLiteral("Hail"));
+    QQuickItem *send = m_f->find(QStringLiteral("sendButton"));
+    QVERIFY(send && send->isEnabled());
+    const QColor ready = send->property("color").value<QColor>();
+    m_f->site.queueReply("POST", "/api/messages/send.php",
+                         FakeReply::json(R"({"ok":true,"message":{"id":3301,"body":"Hail",)"
+                                         R"("created_at":"2024-05-05 10:00:00"}})")
+                             .held());
     key(Qt::Key_Return);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
+    QVERIFY(!send->isEnabled());
+    QCOMPARE(send->property("color").value<QColor>(), ready);
+    QCOMPARE(send->opacity(), 1.0);
+    m_f->site.releaseHeld();
     QTRY_COMPARE(model()->thread()->messages().size(), 1);
     QCOMPARE(lastBody("/api/messages/send.php"),
              QJsonObject({{"receiver", "sample-member-8"}, {"body", "Hail"}}));

@@ -4,6 +4,7 @@
 #include "AuthStore.h"
 #include "FakeSite.h"
 #include "MainWindowFixture.h"
+#include "SampleSite.h"
 #include "SitePageModel.h"
 #include "VelmoraApp.h"
 #include "WebViewTests.h"
@@ -323,7 +324,7 @@ void TestMusicTabs::bandPageFollowEpisodeAndRelatedBand()
 {
     Window w;
     QVERIFY(w.show());
-    w.auth.report(HostedAuthUser{"sample-member-1", "Mara Stone", "mara@example.com", {}});
+    w.auth.report(HostedAuthUser{SampleSite::memberUid(), "Mara Stone", "mara@example.com", {}});
     QTRY_VERIFY(w.app->authStore()->isSignedIn());
     w.content()->setSelectedTab(SidebarTab::bands);
     QTRY_VERIFY(w.find("bandCard"));
@@ -418,7 +419,7 @@ void TestMusicTabs::bandPageCommentReplyAndDelete()
 {
     Window w;
     QVERIFY(w.show());
-    w.auth.report(HostedAuthUser{"sample-member-1", "Mara Stone", "mara@example.com", {}});
+    w.auth.report(HostedAuthUser{SampleSite::memberUid(), "Mara Stone", "mara@example.com", {}});
     QTRY_VERIFY(w.app->authStore()->isSignedIn());
     w.content()->selectBand("velvet-static");
     QTRY_COMPARE(w.read("bandName", "text"), QVariant("Velvet Static"));

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <climits>
 
 Q_DECLARE_METATYPE(FakeReply)
 
@@ -247,6 +248,11 @@ void TestPlayerComments::rowContents_data()
                                                    {"site_reply_count", 1}}
                                     << "Facebook User"
                                     << "" << 2LL << 2LL << false << QUrl();
+    // The row writes the count with every digit, which a double would round.
+    QTest::newRow("video platform, the largest count")
+        << "youtube" << QJsonObject{{"yt_comment_id", "a"}, {"body", "b"}, {"like_count", LLONG_MAX}}
+        << "YouTube User"
+        << "" << LLONG_MAX << 0LL << false << QUrl();
 }
 
 void TestPlayerComments::rowContents()
@@ -273,6 +279,7 @@ void TestPlayerComments::rowContents()
     QCOMPARE(role(*model, 0, Role::BodyRole).toString(), "b");
     QCOMPARE(role(*model, 0, Role::TimeTextRole).toString(), time);
     QCOMPARE(role(*model, 0, Role::LikeCountRole).toLongLong(), likes);
+    QCOMPARE(role(*model, 0, Role::LikeCountTextRole).toString(), QString::number(likes));
     QCOMPARE(role(*model, 0, Role::HasAvatarRole).toBool(), hasAvatar);
     QCOMPARE(role(*model, 0, Role::AvatarUrlRole).toUrl(), avatar);
     auto *thread = qobject_cast<ExternalCommentReplyThreadModel *>(
@@ -335,6 +342,9 @@ void TestPlayerComments::post_data()
     QTest::newRow("refused with ok false")
         << "Great show" << FakeReply::json(R"({"ok":false,"error":"Slow down"})") << "Great show"
         << "Slow down";
+    QTest::newRow("refused without a reason")
+        << "Great show" << FakeReply::json(R"({"ok":false})") << "Great show"
+        << "Could not post comment";
     QTest::newRow("only blanks") << " \n\t \n"
                                  << FakeReply::json(R"({"ok":true})") << ""
                                  << "";

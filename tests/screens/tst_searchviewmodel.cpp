@@ -12,7 +12,8 @@ namespace {
 
 const QByteArray kEpisodeAndTopic =
     R"({"episodes":{"results":[{"id":"vid001","title":"Iron Fog live"}],"total":31},
-        "vazavar_topics":{"results":[{"id":7,"title":"Fog?","uid":"u","vote_score":2,"comment_count":1}],"total":1},
+        "vazavar_topics":{"results":[{"id":7,"title":"Fog?","uid":"u","vote_score":-9223372036854775808,
+            "comment_count":9223372036854775807}],"total":1},
         "featured_band":{"id":1,"name":"Iron Fog","slug":"iron-fog","episode_count":1,"hero_image":"/b.jpg"}})";
 const QByteArray kBandOnly =
     R"({"episodes":{"results":[],"total":0},"vazavar_topics":{"results":[],"total":0},
@@ -190,6 +191,10 @@ void TestSearchViewModel::states()
     QCOMPARE(model->episodeCount(), 1); // the entries held, not the reply's total of 31
     QVERIFY(model->showsEpisodes() && model->showsTopics());
     QCOMPARE(model->topics().first().id, 7);
+    // The row's counts as text, with every digit a double would round.
+    const QVariantMap topic = model->property("topics").toList().constFirst().toMap();
+    QCOMPARE(topic.value("commentCount").toString(), "9223372036854775807");
+    QCOMPARE(topic.value("voteScore").toString(), "-9223372036854775808");
     // The tab filters what is held; with a blank query nothing is sent.
     model->setQuery("");
     const int sent = searches().size();

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void newContentDots();
     void selectingTabs();
     void rowRules();
+    void countsKeepEveryDigit();
     void continueWatching();
 
 private:
@@ -411,6 +413,36 @@ void TestSidebarModel::rowRules()
 
     QVERIFY(f.report(std::nullopt));
     QCOMPARE(f.model->accessibilityLabel(SidebarTab::notifications), "Notifications");
+}
+
+// Counts at the ends of the 64-bit range reach the view as text with every digit, which a
+// double would round; any count but 0 has its badge.
+void TestSidebarModel::countsKeepEveryDigit()
+{
+    SidebarFixture f;
+    f.site.setReply("GET", "/api/notifications/unread-count.php",
+                    FakeReply::json(R"({"unread":9223372036854775807})"));
+    f.site.setReply("GET", "/api/messages/unread-count.php",
+                    FakeReply::json(R"({"unread":-9223372036854775808})"));
+    f.site.setReply("GET", "/api/vazavar/user-profile.php",
+                    FakeReply::json(R"({"profile":{"uid":"uid-7","follower_count":9223372036854775807,)"
+                                    R"("following_count":-9223372036854775808,"badges":[]}})"));
+    f.model->appeared();
+    QVERIFY(f.report(SidebarFixture::member()));
+    QTRY_VERIFY(f.model->userProfile().has_value());
+    QTRY_COMPARE(f.model->unreadMessages(), std::numeric_limits<qint64>::min());
+    QTRY_COMPARE(f.model->unreadCount(), std::numeric_limits<qint64>::max());
+    QCOMPARE(f.model->rows().at(SidebarTab::notifications).badgeText(), "9223372036854775807");
+    QCOMPARE(f.model->rows().at(SidebarTab::messages).badgeText(), "-9223372036854775808");
+    QCOMPARE(f.model->rows().at(SidebarTab::episodes).badgeText(), QString());
+    // As the view reads the member card: through its properties.
+    const QVariant card = f.model->property("memberCard");
+    const QMetaObject &meta = MemberCard::staticMetaObject;
+    const auto read = [&](const char *name) {
+        return meta.property(meta.indexOfProperty(name)).readOnGadget(card.constData()).toString();
+    };
+    QCOMPARE(read("followerCountText"), "9223372036854775807");
+    QCOMPARE(read("followingCountText"), "-9223372036854775808");
 }
 
 void TestSidebarModel::continueWatching()

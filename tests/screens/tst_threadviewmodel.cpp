@@ -412,7 +412,11 @@ void TestThreadViewModel::failedSendKeepsTheText_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("server error") << FakeReply::json(R"({"error":"down"})", 500) << "Server error (500)";
     QTest::newRow("refused") << FakeReply::json(R"({"ok":false,"error":"Slow down"})") << "Slow down";
-    QTest::newRow("undecodable") << FakeReply::json(R"({"ok":true})") << "";
+    QTest::newRow("refused without a reason")
+        << FakeReply::json(R"({"ok":false})") << "Could not send message";
+    // What the decoder says goes to the log, not to the member.
+    QTest::newRow("undecodable") << FakeReply::json(R"({"ok":true})") << "Could not send message";
+    QTest::newRow("not JSON") << FakeReply::json("<html>busy</html>") << "Could not send message";
 }
 
 void TestThreadViewModel::failedSendKeepsTheText()
@@ -430,10 +434,7 @@ void TestThreadViewModel::failedSendKeepsTheText()
     QVERIFY(!model->isSending());
     QCOMPARE(model->messageText(), QStringLiteral(" keep me "));
     QCOMPARE(ids(*model), QList<qint64>{5});
-    if (error.isEmpty())
-        QVERIFY2(model->sendError()->contains(u"message"), qPrintable(*model->sendError()));
-    else
-        QCOMPARE(*model->sendError(), error);
+    QCOMPARE(*model->sendError(), error);
     QVERIFY(model->canSend());
     // The next send clears the line.
     f->site.setReply("POST", kSend, sentReply(6, QStringLiteral("keep me")).held());

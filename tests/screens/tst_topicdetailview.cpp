@@ -8,6 +8,7 @@
 #include "MainWindowFixture.h"
 #include "MenuWalk.h"
 #include "OpenedLinks.h"
+#include "SampleSite.h"
 #include "VelmoraApp.h"
 
 #include <QAccessible>
@@ -190,7 +191,7 @@ void TestTopicDetailView::authorWithTheKeyboardAlone()
     Shown s;
     QVERIFY(s.open());
     s.window()->resize(1400, 900);
-    s.auth.report(HostedAuthUser{"sample-member-1", "Mara Stone", {}, {}});
+    s.auth.report(HostedAuthUser{SampleSite::memberUid(), "Mara Stone", {}, {}});
     QTRY_VERIFY(s.app->authStore()->isSignedIn());
     s.content()->selectTopic(101);
     QTRY_COMPARE(s.text("topicTitle"), "Which episode had the heaviest riff?");

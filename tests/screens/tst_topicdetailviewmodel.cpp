@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 
 Q_DECLARE_METATYPE(FakeReply)
 
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void deleteComment_data();
     void deleteComment();
     void commentRows();
+    void countsKeepEveryDigit();
 
 private:
     std::unique_ptr<TopicDetailViewModel> makeModel(TopicDetailViewModel::Host host = {true, true, true});
@@ -786,6 +788,8 @@ void TestTopicDetailViewModel::postComment_data()
     QTest::newRow("ok false") << " loud" << FakeReply::json(R"({"ok":false,"error":"Topic is locked"})")
                               << "loud"
                               << "Topic is locked";
+    QTest::newRow("ok false without a reason") << " loud" << FakeReply::json(R"({"ok":false})") << "loud"
+                                               << "Could not post comment";
 }
 
 void TestTopicDetailViewModel::postComment()
@@ -954,6 +958,39 @@ void TestTopicDetailViewModel::commentRows()
     QGuiApplication::clipboard()->clear();
     model->copyCommentText(0);
     QCOMPARE(QGuiApplication::clipboard()->text(), "B");
+}
+
+// Scores and counts at the ends of the 64-bit range reach the view as text with every digit,
+// which a double would round.
+void TestTopicDetailViewModel::countsKeepEveryDigit()
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    QJsonObject record = topicRecord();
+    record.insert("vote_score", least);
+    f->site.setReply("GET", kTopic, FakeReply::json(topicReply(record)));
+    QJsonObject counted = comment(1);
+    counted.insert("vote_score", most);
+    counted.insert("reply_count", most);
+    QJsonObject negative = comment(2);
+    negative.insert("vote_score", least);
+    f->site.setReply(
+        "GET", kComments,
+        FakeReply::json(
+            json({{"comments", QJsonArray{counted, negative}}, {"total", 2}, {"page", 1}, {"pages", 1}})));
+    QVERIFY(f->signIn());
+    auto model = loadedModel();
+    QCOMPARE(model->property("displayScoreText").toString(), "-9223372036854775808");
+    TopicCommentListModel *rows = model->comments();
+    const auto at = [&](int row, int role) { return rows->data(rows->index(row), role).toString(); };
+    QCOMPARE(at(0, TopicCommentListModel::VoteScoreTextRole), "9223372036854775807");
+    QCOMPARE(at(0, TopicCommentListModel::ReplyCountTextRole), "9223372036854775807");
+    QCOMPARE(at(1, TopicCommentListModel::VoteScoreTextRole), "-9223372036854775808");
+
+    f->site.setReply("POST", kReact, FakeReply::json(R"({"counts":{"rock":9223372036854775807}})"));
+    model->reactToTopicAction("rock");
+    QTRY_VERIFY(!model->isReacting());
+    QCOMPARE(model->reactionChips().at(1).toMap().value("countText").toString(), "9223372036854775807");
 }
 
 QTEST_MAIN(TestTopicDetailViewModel)

@@ -36,6 +36,14 @@ private Q_SLOTS:
         row("site avatar", R"("photo_url": "/a.png",)", "avatar", QUrl("https://velmora.example/a.png"));
         row("no avatar", "", "avatar", QUrl());
         row("negative score", R"("vote_score": -3,)", "voteScore", -3);
+        // Counts reach the row as text with every digit, which a double would round.
+        row("largest score", R"("vote_score": 9223372036854775807,)", "voteScoreText", "9223372036854775807");
+        row("smallest score", R"("vote_score": -9223372036854775808,)", "voteScoreText",
+            "-9223372036854775808");
+        row("largest comment count", R"("comment_count": 9223372036854775807,)", "commentCountText",
+            "9223372036854775807");
+        row("largest view count", R"("view_count": 9223372036854775807,)", "viewCountText",
+            "9223372036854775807");
         row("empty preview", R"("body_preview": "",)", "preview", "");
     }
 

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void headerTexts_data();
     void headerTexts();
     void sectionsFromTheProfile();
+    void countsKeepEveryDigit();
     void profileFailureAndRetry_data();
     void profileFailureAndRetry();
     void topicsWithoutPagingDoNotShow();
@@ -189,6 +190,26 @@ void TestUserProfileViewModel::sectionsFromTheProfile()
     const QVariantMap second = model->property("recentTopics").toList().at(1).toMap();
     QCOMPARE(second.value("voteScore"), -3);
     QCOMPARE(second.value("category"), "");
+}
+
+// Counts at the ends of the 64-bit range reach the view as text with every digit.
+void TestUserProfileViewModel::countsKeepEveryDigit()
+{
+    m_f->site.setReply("GET", kProfile,
+                       FakeReply::json(R"({"profile":{"uid":"m1","follower_count":9223372036854775807,
+                           "following_count":-9223372036854775808,"badges":[]}})"));
+    m_f->site.setReply("GET", kTopics, FakeReply::json(R"({"topics":[{"id":7,"uid":"m1","title":"One",
+                           "vote_score":-9223372036854775808,"comment_count":9223372036854775807,
+                           "created_at":"2026-01-01T10:00:00Z"}],"page":1,"pages":1,"total":1})"));
+    auto model = makeModel();
+    model->appear();
+    QTRY_VERIFY(model->hasProfile());
+    QCOMPARE(model->property("followerCountText").toString(), "9223372036854775807");
+    QCOMPARE(model->property("followingCountText").toString(), "-9223372036854775808");
+    QTRY_COMPARE(model->property("recentTopics").toList().size(), 1);
+    const QVariantMap topic = model->property("recentTopics").toList().constFirst().toMap();
+    QCOMPARE(topic.value("commentCountText").toString(), "9223372036854775807");
+    QCOMPARE(topic.value("voteScoreText").toString(), "-9223372036854775808");
 }
 
 void TestUserProfileViewModel::profileFailureAndRetry_data()

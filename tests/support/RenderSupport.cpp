@@ -58,7 +58,17 @@ QString richToPlain(QQuickItem *item)
                                   Q_ARG(int, length));
         return text;
     }
-    const QString text = item->property("text").toString();
+    QString text = item->property("text").toString();
+    // A control's label reads its text as a mnemonic: "&&" shows as "&", a lone "&" not at all.
+    if (item->inherits("QQuickMnemonicLabel")) {
+        QString shown;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == u'&' && i + 1 < text.size())
+                ++i;
+            shown.append(text.at(i));
+        }
+        text = shown;
+    }
     const int format = item->property("textFormat").toInt();
     const bool rich = format == Qt::RichText || format == 4 /* Text.StyledText */ ||
                       (format == Qt::AutoText && Qt::mightBeRichText(text));

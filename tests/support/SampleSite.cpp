@@ -256,7 +256,7 @@ FakeReply createdTopic(const RecordedRequest &r)
         return FakeReply::json(R"({"ok":false,"error":"Title and body are required"})", 400);
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     QJsonObject topic{{"id", ++lastTopicId},
-                      {"uid", "sample-member-1"},
+                      {"uid", SampleSite::memberUid()},
                       {"category", QString::fromUtf8(fields.value("category"))},
                       {"handle", "riffwarden"},
                       {"display_name", "Mara Stone"},
@@ -302,19 +302,20 @@ void installForumMembers(FakeSite &site, const QJsonArray &members)
 void installPhotos(FakeSite &site, const QJsonArray &samples, const QJsonArray &comments)
 {
     QJsonArray photos = samples;
-    const char *const members[][2] = {
-        {"sample-member-1", "Mara Stone"}, {"sample-member-2", "Theo Marsh"}, {"sample-member-3", nullptr}};
+    const std::pair<QString, const char *> members[] = {{SampleSite::memberUid(), "Mara Stone"},
+                                                        {QStringLiteral("sample-member-2"), "Theo Marsh"},
+                                                        {QStringLiteral("sample-member-3"), nullptr}};
     const char *const captions[] = {"Encore", "", "Crowd surf", "Merch line", "Last song"};
     for (int id = 57; id > 2; --id) {
         const auto &member = members[id % 3];
         QJsonObject photo{{"id", id},
-                          {"uid", member[0]},
+                          {"uid", member.first},
                           {"thumbUrl", QString("/uploads/fan-photos/%1_thumb.jpg").arg(id)},
                           {"photoUrl", QString("/uploads/fan-photos/%1.jpg").arg(id)},
                           {"uploadedAt", QString("2024-03-%1 21:00:00").arg(1 + id % 28, 2, 10, QChar('0'))},
                           {"viewCount", id % 7}};
-        if (member[1])
-            photo.insert("displayName", member[1]);
+        if (member.second)
+            photo.insert("displayName", member.second);
         if (*captions[id % 5])
             photo.insert("caption", captions[id % 5]);
         photos.append(photo);
@@ -600,7 +601,7 @@ FakeReply createdReply(const RecordedRequest &request)
                             {"id", ++lastReplyId},
                             {"source", sent.value("source")},
                             {"parent_external_id", sent.value("parent_external_id")},
-                            {"uid", "sample-member-1"},
+                            {"uid", SampleSite::memberUid()},
                             {"display_name", "Mara Stone"},
                             {"photo_url", "/uploads/avatars/sample-member-1.jpg"},
                             {"status", "approved"},
@@ -681,7 +682,7 @@ void installPageComments(FakeSite &site, const QJsonArray &sample)
         QJsonObject comment{{"id", ++lastPageCommentId},
                             {"page_type", sent.value("page_type")},
                             {"page_id", sent.value("page_id")},
-                            {"uid", "sample-member-1"},
+                            {"uid", SampleSite::memberUid()},
                             {"display_name", "Mara Stone"},
                             {"photo_url", "https://img.velmora.example/avatars/sample-member-1.jpg"},
                             {"body", sent.value("body")},
@@ -847,7 +848,7 @@ QHash<QString, QJsonObject> messageThreads(const QString &dir)
     const QDateTime start(QDate(2024, 5, 3), QTime(18, 0), Qt::UTC);
     for (int i = 0; i < 40; ++i) {
         const bool mine = i % 3 == 0;
-        const QString sender = mine ? QStringLiteral("sample-member-1") : QStringLiteral("sample-member-2");
+        const QString sender = mine ? SampleSite::memberUid() : QStringLiteral("sample-member-2");
         messages.append(QJsonObject{
             {"id", 2999 - i},
             {"sender_uid", sender},
@@ -881,7 +882,7 @@ void installMessages(FakeSite &site, const QString &dir)
     site.setHandler("POST", QStringLiteral("/api/messages/send.php"), [sent](const RecordedRequest &r) {
         const FakeReply reply = sentMessage(r);
         QJsonObject message = QJsonDocument::fromJson(reply.body).object().value("message").toObject();
-        message.insert("sender_uid", "sample-member-1");
+        message.insert("sender_uid", SampleSite::memberUid());
         message.insert("is_mine", true);
         message.insert("is_read", false);
         message.insert("status", "sent");
@@ -893,7 +894,7 @@ void installMessages(FakeSite &site, const QString &dir)
     site.setHandler("POST", QStringLiteral("/api/messages/react.php"), [reactions](const RecordedRequest &r) {
         const QJsonObject sent = requestJson(r);
         (*reactions)[sent.value("message_id").toInteger()].append(
-            QJsonObject{{"uid", "sample-member-1"}, {"reaction", sent.value("reaction")}});
+            QJsonObject{{"uid", SampleSite::memberUid()}, {"reaction", sent.value("reaction")}});
         return FakeReply::json(R"({"ok":true})");
     });
     site.setHandler("GET", QStringLiteral("/api/messages/thread.php"),

@@ -8,6 +8,7 @@
 #include "MainWindowFixture.h"
 #include "PageCommentsViewModel.h"
 #include "RenderSupport.h"
+#include "SampleSite.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -48,10 +49,8 @@ int main(int argc, char *argv[])
     if (mode == u"signedout" || mode == u"commentssignedout")
         f.auth.report(std::nullopt);
     else
-        f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                     QStringLiteral("Mara Stone"),
-                                     QStringLiteral("mara@example.com"),
-                                     {}});
+        f.auth.report(HostedAuthUser{
+            SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     settle(300);
     f.app->content()->setSelectedTab(SidebarTab::bands);
     if (mode == u"guest" || mode == u"honorary")

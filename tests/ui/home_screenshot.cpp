@@ -13,6 +13,7 @@
 #include "HomeViewModel.h"
 #include "MainWindowFixture.h"
 #include "RenderSupport.h"
+#include "SampleSite.h"
 #include "WatchHistoryStore.h"
 
 #include <QDir>
@@ -96,10 +97,8 @@ const QStringList dashboardTexts{"Latest Episode",
 
 void signIn(MainWindowFixture &f)
 {
-    f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                 QStringLiteral("Mara Stone"),
-                                 QStringLiteral("mara@example.com"),
-                                 {}});
+    f.auth.report(HostedAuthUser{
+        SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     settleUntil([&] { return f.app->authStore()->isSignedIn(); });
 }
 
@@ -252,7 +251,7 @@ int main(int argc, char *argv[])
             scene.prepare(f);
         // Signed in before the dashboard loads: a sign-in later starts no load.
         if (scene.signedIn) {
-            f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
+            f.auth.report(HostedAuthUser{SampleSite::memberUid(),
                                          QStringLiteral("Mara Stone"),
                                          QStringLiteral("mara@example.com"),
                                          {}});

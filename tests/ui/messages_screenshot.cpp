@@ -9,6 +9,7 @@
 #include "MessagesFixture.h"
 #include "MessagesViewModel.h"
 #include "RenderSupport.h"
+#include "SampleSite.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -69,10 +70,8 @@ int main(int argc, char *argv[])
 
     save("signed-out", {"Sign in to view messages"});
 
-    f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                 QStringLiteral("Mara Stone"),
-                                 QStringLiteral("mara@example.com"),
-                                 {}});
+    f.auth.report(HostedAuthUser{
+        SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     settle(300);
     // Shown again after the sign-in, so the list loads.
     velmora.content()->setSelectedTab(SidebarTab::home);
@@ -161,6 +160,20 @@ int main(int argc, char *argv[])
     }
     settleUntil([&] { return !list->property("moving").toBool(); });
     save("long-thread-scrolled", {"2026-06-01 11:00:00"});
+
+    // An unread count beyond what a 32-bit number holds keeps its badge and every digit.
+    const FakeReply oneConversation =
+        FakeReply::json(R"({"conversations":[{"partner_uid":"sample-member-2","partner_name":"Theo Marsh",)"
+                        R"("is_online":true,"last_message":"See you at the show!",)"
+                        R"("last_message_at":"2024-05-04 21:10:00","last_message_is_mine":false,)"
+                        R"("unread_count":9223372036854775807}],"has_more":false})");
+    f.site.setHandler("GET", QStringLiteral("/api/messages/conversations.php"),
+                      [oneConversation](const RecordedRequest &) { return oneConversation; });
+    velmora.content()->setSelectedTab(SidebarTab::home);
+    settle(200);
+    velmora.content()->setSelectedTab(SidebarTab::messages);
+    settleUntil([&] { return model() && model()->conversations().size() == 1; });
+    save("unread-count-beyond-32-bits", {"9223372036854775807"});
 
     if (qmlWarningCount() > 0) {
         std::fprintf(stderr, "%d QML warning(s)\n", qmlWarningCount());

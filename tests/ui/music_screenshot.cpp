@@ -1,7 +1,9 @@
 // Renders the music tabs against the sample site and saves a PNG:
-//   velmora-music-screenshot bands|filtered|empty|error|guests|concerts|scroll OUT.png [--count N]
-// "filtered" shows the result row; "scroll" serves N bands, loads them page by page while
-// scrolling to the end and prints the frame times. Fails on any QML warning.
+//   velmora-music-screenshot bands|filtered|empty|error|genres|guests|concerts|scroll OUT.png [--count N]
+// "filtered" shows the result row; "genres" three bands, with a genre, with an empty one and
+// without, and fails unless the first two show their capsule and the third none; "scroll" serves
+// N bands, loads them page by page while scrolling to the end and prints the frame times. Fails
+// on any QML warning.
 #include "APIClient.h"
 #include "BandListViewModel.h"
 #include "Clock.h"
@@ -85,6 +87,13 @@ int main(int argc, char *argv[])
         site.setReply("GET", "/api/bands.php", FakeReply::json(R"({"ok":false,"error":"Unavailable"})", 503));
     if (mode == u"scroll")
         serveManyBands(site, count);
+    if (mode == u"genres")
+        site.setReply(
+            "GET", "/api/bands.php",
+            FakeReply::json(R"({"bands":[{"id":1,"name":"Doom Hall","slug":"doom-hall","genre":"Doom",)"
+                            R"("episode_count":3},{"id":2,"name":"Quiet Room","slug":"quiet-room",)"
+                            R"("genre":"","episode_count":1},{"id":3,"name":"No Label","slug":"no-label",)"
+                            R"("episode_count":0}],"page":1,"pages":1,"total":3})"));
     QNetworkAccessManager network;
     APIClient client(site.apiBaseUrl(), QStringLiteral("key"), &network, {}, SystemClock::instance());
     BandListViewModel bands(&client, SystemClock::instance(), site.baseUrl());
@@ -152,9 +161,27 @@ int main(int argc, char *argv[])
                         frames.last() / 1e6);
         }
     }
+    int faults = 0;
+    if (mode == u"genres") {
+        // A genre the site sends gets its capsule, an empty one too; a band without none.
+        QMap<QString, bool> capsules;
+        QList<QQuickItem *> queue{view.rootObject()};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (item->objectName() == u"bandCard")
+                for (QQuickItem *part : item->findChildren<QQuickItem *>(QStringLiteral("genreCapsule")))
+                    capsules.insert(item->property("name").toString(), part->isVisible());
+            queue.append(item->childItems());
+        }
+        const QMap<QString, bool> expected{{"Doom Hall", true}, {"Quiet Room", true}, {"No Label", false}};
+        if (capsules != expected) {
+            std::fprintf(stderr, "genre capsules: expected on the first two bands only\n");
+            ++faults;
+        }
+    }
     const QImage image = view.grabWindow();
     if (image.isNull() || !image.save(args[2]))
         return 1;
     std::printf("saved %s\n", qPrintable(args[2]));
-    return qmlWarningCount() == 0 ? 0 : 1;
+    return qmlWarningCount() == 0 && faults == 0 ? 0 : 1;
 }

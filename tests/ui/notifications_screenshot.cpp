@@ -6,6 +6,7 @@
 #include "ContentViewModel.h"
 #include "MainWindowFixture.h"
 #include "RenderSupport.h"
+#include "SampleSite.h"
 #include "SidebarTab.h"
 
 #include <QDir>
@@ -24,6 +25,22 @@ using namespace RenderSupport;
 QPoint centreOf(QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// The shown items of that name, walking the item tree (delegates live under their views).
+QList<QQuickItem *> shownItems(QQuickItem *root, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    QList<QQuickItem *> queue{root};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName() == objectName)
+            found.append(item);
+        queue.append(item->childItems());
+    }
+    return found;
 }
 
 } // namespace
@@ -90,15 +107,37 @@ int main(int argc, char *argv[])
         fail("signed out: no signed-out state");
     save("notifications-signedout");
 
-    f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                 QStringLiteral("Mara Stone"),
-                                 QStringLiteral("mara@example.com"),
-                                 {}});
+    f.auth.report(HostedAuthUser{
+        SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     settle(500);
     showNotifications();
     if (!f.find(QStringLiteral("notificationList")))
         fail("signed in: no notification list");
     save("notifications-list");
+    // Each headline's symbol stands on the middle of its sentence as shown (of its one line, or
+    // between its two), and the sentence starts at its row's top.
+    int headlines = 0;
+    for (QQuickItem *symbol : shownItems(window->contentItem(), QStringLiteral("headlineSymbol"))) {
+        const QList<QQuickItem *> sentences = shownItems(symbol->parentItem(), QStringLiteral("sentence"));
+        if (sentences.isEmpty())
+            continue;
+        QQuickItem *sentence = sentences.constFirst();
+        ++headlines;
+        const qreal textTop = sentence->property("topPadding").toReal();
+        const qreal textMiddle =
+            sentence->mapToScene(QPointF(0, textTop + sentence->property("contentHeight").toReal() / 2)).y();
+        const qreal symbolMiddle = symbol->mapToScene(QPointF(0, symbol->height() / 2)).y();
+        const qreal rowTop = symbol->parentItem()->mapToScene(QPointF(0, 0)).y();
+
+        if (std::abs(symbolMiddle - textMiddle) > 1 ||
+            std::abs(sentence->mapToScene(QPointF(0, textTop)).y() - rowTop) > 1) {
+            std::fprintf(stderr, "the headline \"%s\" is out of line: symbol %.1f px off the text\n",
+                         qPrintable(sentence->property("text").toString()), symbolMiddle - textMiddle);
+            ++failures;
+        }
+    }
+    if (headlines == 0)
+        fail("no notification headline to measure");
 
     click("notificationSettingsButton");
     if (!settleUntil([&] { return f.find(QStringLiteral("notificationSwitches")) != nullptr; }))
@@ -147,7 +186,7 @@ int main(int argc, char *argv[])
         content.selectedThreadPartnerText() != u"uid-dana-reyes")
         fail("\"Message\" did not open the member's conversation");
 
-    content.selectUser(QStringLiteral("sample-member-1"));
+    content.selectUser(SampleSite::memberUid());
     if (!settleUntil([&] { return f.find(QStringLiteral("profileName")) != nullptr; }))
         fail("no own profile shown");
     settle(500);

@@ -113,7 +113,9 @@ QJsonObject sampleVideo(const QString &id)
     return {};
 }
 
-void installSite(PlayerFixture &f, bool bare)
+// `extremeCounts`: the discussion's counts at the ends of the 64-bit range, which the card must
+// show with every digit.
+void installSite(PlayerFixture &f, bool bare, bool extremeCounts)
 {
     SampleSite::install(f.site, QStringLiteral(VELMORA_SAMPLE_DIR));
     if (bare) {
@@ -136,11 +138,14 @@ void installSite(PlayerFixture &f, bool bare)
     f.site.setReply(
         "GET", "/api/related.php",
         FakeReply::json(QJsonDocument(QJsonObject{{"videos", related}}).toJson(QJsonDocument::Compact)));
+    const QByteArray counts =
+        extremeCounts ? R"("vote_score":-9223372036854775808,"comment_count":9223372036854775807,)"
+                      : R"("vote_score":-2,"comment_count":14,)";
     f.site.setReply(
         "GET", "/api/vazavar/topics.php",
         FakeReply::json(R"({"topics":[{"id":101,"uid":"u","title":"Which episode had the heaviest riff? )"
-                        R"(The three-guitar jam at the end of this one settles it","vote_score":-2,)"
-                        R"("comment_count":14,"created_at":"2024-05-01T18:30:05Z"}]})"));
+                        R"(The three-guitar jam at the end of this one settles it",)" +
+                        counts + R"("created_at":"2024-05-01T18:30:05Z"}]})"));
 }
 
 } // namespace
@@ -168,7 +173,7 @@ int main(int argc, char *argv[])
         WebEngineBridge::setLibraryPath(QStringLiteral(VELMORA_WEBENGINE_LIBRARY));
 
     PlayerFixture f;
-    installSite(f, mode == u"bare");
+    installSite(f, mode == u"bare", mode == u"signedout");
     if (mode == u"scroll")
         installManyComments(f);
     if (mode == u"signedout" ? !f.signOut() : !f.signIn())
@@ -256,7 +261,9 @@ int main(int argc, char *argv[])
                  << "Episode Discussion";
     if (mode == u"signedout")
         expected << "Related Episodes"
-                 << "Episode Discussion";
+                 << "Episode Discussion"
+                 << "9223372036854775807"
+                 << "-9223372036854775808";
     if (mode == u"unavailable")
         expected << "Video unavailable";
     if (mode == u"bare")

@@ -6,6 +6,7 @@
 #include "AuthStore.h"
 #include "MainWindowFixture.h"
 #include "RenderSupport.h"
+#include "SampleSite.h"
 #include "UpdateChecker.h"
 
 #include <QDir>
@@ -100,10 +101,8 @@ int main(int argc, char *argv[])
         fail("signed out: the sheet shows the member's sections");
     save("settings-signedout");
 
-    f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                 QStringLiteral("Mara Stone"),
-                                 QStringLiteral("mara@example.com"),
-                                 {}});
+    f.auth.report(HostedAuthUser{
+        SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     settle(500);
     reopen();
     if (!settleUntil(
@@ -160,14 +159,28 @@ int main(int argc, char *argv[])
     save("settings-after-deletion");
 
     f.site.setReply("GET", QStringLiteral("/api/notifications/settings.php"), FakeReply::json("{}", 500));
-    f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                 QStringLiteral("Mara Stone"),
-                                 QStringLiteral("mara@example.com"),
-                                 {}});
+    f.auth.report(HostedAuthUser{
+        SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     settle(300);
     reopen();
     settle(500);
     save("settings-load-failed");
+
+    // An offered update: its button reads its whole name, the ampersand too.
+    f.site.setReply(
+        "GET", QStringLiteral("/api/mac-updates.php"),
+        FakeReply::json(R"({"version":"9.9.0","download_url":"https://127.0.0.1/api/mac-download.php"})"));
+    velmora.updateChecker()->startCheckForUpdates(true);
+    settleUntil([&] { return velmora.updateChecker()->updateAvailable(); });
+    scrollToEnd();
+    if (!f.find(QStringLiteral("installUpdateButton")))
+        fail("no install button for an offered update");
+    for (const QString &problem : RenderSupport::sceneProblems(
+             window->contentItem(), {"Version 9.9.0 available", "Install & Restart"}))
+        if (problem.startsWith(u"missing text"))
+            fail(qPrintable(problem));
+    save("settings-update-offered");
+    velmora.updateChecker()->dismissUpdate();
 
     // The member's own profile sheet, which loads when it first opens and makes its own model.
     velmora.setShowSettings(false);

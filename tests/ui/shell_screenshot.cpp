@@ -5,6 +5,7 @@
 // fails the run.
 #include "MainWindowFixture.h"
 #include "RenderSupport.h"
+#include "SampleSite.h"
 #include "SidebarTab.h"
 #include "UpdateChecker.h"
 #include "WatchHistoryStore.h"
@@ -118,10 +119,8 @@ int main(int argc, char *argv[])
         }
     }
 
-    f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
-                                 QStringLiteral("Mara Stone"),
-                                 QStringLiteral("mara@example.com"),
-                                 {}});
+    f.auth.report(HostedAuthUser{
+        SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     settle(1000);
     save("signed-in");
 

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void wakesInDueOrder();
     void cancelledSleepThrows();
     void systemClockSleeps();
+    void systemClockWaitsArePrecise_data();
+    void systemClockWaitsArePrecise();
 };
 
 void TestClock::wakesInDueOrder()
@@ -68,6 +70,27 @@ void TestClock::systemClockSleeps()
     auto running = startTask(sleepThenReturn(&clock, 1, 5, CancelToken()));
     QTRY_VERIFY(running->done);
     QCOMPARE(running->value.value_or(0), 5);
+}
+
+void TestClock::systemClockWaitsArePrecise_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::newRow("a debounce") << qint64(400);
+    QTest::newRow("the sidebar's first read") << qint64(2'000);
+    QTest::newRow("a 15 s reload") << qint64(15'000);
+    QTest::newRow("a Retry-After of 120 s") << qint64(120'000);
+}
+
+// A coarse timer may wake a long wait 5% early, which the member sees as a reload that comes
+// too soon; every wait of the real clock keeps to the millisecond.
+void TestClock::systemClockWaitsArePrecise()
+{
+    QFETCH(qint64, ms);
+    SystemClock clock;
+    const quint64 id = clock.schedule(ms, [] {});
+    QCOMPARE(clock.timerType(id), std::optional(Qt::PreciseTimer));
+    clock.cancel(id);
+    QCOMPARE(clock.timerType(id), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestClock)

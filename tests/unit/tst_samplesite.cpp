@@ -30,11 +30,13 @@
 #include "PageCommentsResponse.h"
 #include "PaginatedResponse.h"
 #include "PhotoComment.h"
+#include "PostPageCommentRequest.h"
 #include "ReactionResponse.h"
 #include "RelatedResponse.h"
 #include "SampleSite.h"
 #include "SaveTopicBookmarkResponse.h"
 #include "SendMessageResponse.h"
+#include "SessionFixture.h"
 #include "SubscribeResponse.h"
 #include "TaskRunner.h"
 #include "ThreadResponse.h"
@@ -141,6 +143,7 @@ private Q_SLOTS:
     void follow();
     void members();
     void homeFeeds();
+    void signedInMemberFindsTheirOwn();
     void readsDecode_data();
     void readsDecode();
     void writesDecode();
@@ -151,9 +154,13 @@ private:
     template <typename T>
     T fetch(const QString &path, const QueryItems &query = {}, bool authenticated = false)
     {
-        auto outcome = startTask(m_client->get<T>(path, query, authenticated));
+        return waitFor(path, m_client->get<T>(path, query, authenticated));
+    }
+    template <typename T> static T waitFor(const QString &what, QCoro::Task<T> task)
+    {
+        auto outcome = startTask(std::move(task));
         if (!QTest::qWaitFor([&] { return outcome->done; }, 5000) || !outcome->value)
-            qFatal("%s: %s", qPrintable(path), qPrintable(outcome->errorText()));
+            qFatal("%s: %s", qPrintable(what), qPrintable(outcome->errorText()));
         return std::move(*outcome->value);
     }
 
@@ -175,7 +182,7 @@ void TestSampleSite::members()
     QVERIFY(!followers.isEmpty());
     QVERIFY(followers.size() != following.size());
     const auto topics = fetch<UserTopicsResponse>(
-        "vazavar/topics.php", {{"uid", "sample-member-1"}, {"page", "1"}, {"limit", "5"}});
+        "vazavar/topics.php", {{"uid", SampleSite::memberUid()}, {"page", "1"}, {"limit", "5"}});
     QVERIFY(!topics.topics.isEmpty());
     for (const VazaVarTopic &topic : topics.topics)
         QCOMPARE(topic.handle, "riffwarden");
@@ -197,6 +204,46 @@ void TestSampleSite::homeFeeds()
     const auto feed = fetch<ActivityFeedResponse>("feed.php", {{"limit", "5"}}, true);
     QCOMPARE(feed.items.size(), 5);
     QCOMPARE(m_site.requests("GET", "/api/feed.php").last().hasHeader("Authorization"), true);
+}
+
+// Signed in through the real sign-in service as the identity providers' sample member (with
+// Google, as a local run does), the member finds their own on the sample site: a page comment
+// they post comes back as theirs (so it offers "Delete"), and their profile's recent topics and
+// the activity of whom they follow ("Following" at home) have entries.
+void TestSampleSite::signedInMemberFindsTheirOwn()
+{
+    SessionFixture f;
+    QVERIFY(f.started);
+    SampleSite::install(f.site, VELMORA_SAMPLE_DIR);
+    const std::exception_ptr signInError = f.session.signIn(*f.store, QStringLiteral("google"));
+    QVERIFY2(!signInError, qPrintable(signInError ? errorDescription(signInError) : QString()));
+    QTRY_VERIFY(f.store->isSignedIn());
+    const QString uid = f.store->user()->uid;
+    QCOMPARE(uid, SampleSite::memberUid());
+
+    waitFor(QStringLiteral("a page comment"),
+            f.client->post<GenericOKResponse>(
+                QStringLiteral("page-comments.php"),
+                PostPageCommentRequest{QStringLiteral("band"), 102, QStringLiteral("Mine"), std::nullopt},
+                true));
+    const auto page = waitFor(
+        QStringLiteral("page comments"),
+        f.client->get<PageCommentsResponse>(QStringLiteral("page-comments.php"),
+                                            {{"page_type", "band"}, {"page_id", "102"}, {"limit", "100"}}));
+    QCOMPARE(page.comments.constLast().body, QStringLiteral("Mine"));
+    QCOMPARE(page.comments.constLast().uid, uid);
+
+    const auto topics =
+        waitFor(QStringLiteral("the member's topics"),
+                f.client->get<UserTopicsResponse>(QStringLiteral("vazavar/topics.php"),
+                                                  {{"uid", uid}, {"page", "1"}, {"limit", "5"}}));
+    QVERIFY(!topics.topics.isEmpty());
+    for (const VazaVarTopic &topic : topics.topics)
+        QCOMPARE(topic.uid, uid);
+    const auto feed =
+        waitFor(QStringLiteral("the feed"),
+                f.client->get<ActivityFeedResponse>(QStringLiteral("feed.php"), {{"limit", "5"}}, true));
+    QCOMPARE(feed.items.size(), 5);
 }
 
 void TestSampleSite::initTestCase()
@@ -276,7 +323,7 @@ void TestSampleSite::topicPages()
     bool member = false;
     for (const VazaVarComment &c : page1.comments + page2.comments) {
         depths.insert(c.depth);
-        member = member || c.uid == u"sample-member-1";
+        member = member || c.uid == SampleSite::memberUid();
     }
     QCOMPARE(depths, (QSet<qint64>{0, 1, 2, 3, 4}));
     QVERIFY(member);

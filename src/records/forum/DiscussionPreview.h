@@ -13,11 +13,17 @@ struct DiscussionPreview
     Q_PROPERTY(QString title MEMBER title CONSTANT)
     Q_PROPERTY(qint64 commentCount MEMBER commentCount CONSTANT)
     Q_PROPERTY(qint64 voteScore MEMBER voteScore CONSTANT)
+    // The counts as the card writes them: whole, every digit, as a double could not keep them.
+    Q_PROPERTY(QString commentCountText READ commentCountText CONSTANT)
+    Q_PROPERTY(QString voteScoreText READ voteScoreText CONSTANT)
 public:
     qint64 topicId = 0;
     QString title;
     qint64 commentCount = 0;
     qint64 voteScore = 0; // may be negative
+
+    QString commentCountText() const { return QString::number(commentCount); }
+    QString voteScoreText() const { return QString::number(voteScore); }
 
     static DiscussionPreview from(const VazaVarTopic &topic)
     {
