@@ -297,8 +297,8 @@ void TestTopicDetailView::menusOfferOnlyWhatApplies_data()
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QStringList>("sent");
 
-    // Topic 101 is sample-member-1's; its comment 7001 is sample-member-2's, 7002 the author's.
-    const QString author = "sample-member-1";
+    // Topic 101 is the sample member's; its comment 7001 is sample-member-2's, 7002 the author's.
+    const QString author = SampleSite::memberUid();
     const QString other = "sample-member-2";
     const QString report = R"(POST report.php {"reason":"inappropriate","target_id":%1,"target_type":"%2"})";
     QTest::newRow("own topic") << author << "topicMenu" << qint64(0)
