@@ -98,34 +98,60 @@ struct PlaceholderAt
 
 std::optional<PlaceholderAt> placeholderAt(QStringView text, qsizetype at, bool withCodeBlocks)
 {
-    static const std::array<QString, 4> kinds{urlKind, mentionKind, inlineCodeKind, codeBlockKind};
-    for (const QString &kind : kinds) {
-        if (kind == codeBlockKind && !withCodeBlocks)
-            break;
-        const qsizetype digits = at + 1 + kind.size() + 1;
-        if (digits >= text.size() || text[digits - 1] != u'_' || text.sliced(at + 1, kind.size()) != kind)
-            continue;
-        qsizetype end = digits;
-        while (end < text.size()) {
-            const char32_t c = codePointAt(text, end);
-            if (!QChar::isDigit(c))
-                break;
-            end += codePointLength(c);
-        }
-        if (end == digits || end == text.size() || text[end] != QChar(0))
-            return std::nullopt;
-        return PlaceholderAt{text.sliced(at + 1, kind.size()),
-                             placeholderNumber(text.sliced(digits, end - digits)), end + 1};
+    if (at + 1 >= text.size())
+        return std::nullopt;
+    // The kinds differ in their first letter.
+    const QString *kind = nullptr;
+    switch (text[at + 1].unicode()) {
+    case u'U':
+        kind = &urlKind;
+        break;
+    case u'M':
+        kind = &mentionKind;
+        break;
+    case u'I':
+        kind = &inlineCodeKind;
+        break;
+    case u'C':
+        kind = withCodeBlocks ? &codeBlockKind : nullptr;
+        break;
+    default:
+        break;
     }
-    return std::nullopt;
+    if (!kind)
+        return std::nullopt;
+    const qsizetype digits = at + 1 + kind->size() + 1;
+    if (digits >= text.size() || text[digits - 1] != u'_' || text.sliced(at + 1, kind->size()) != *kind)
+        return std::nullopt;
+    qsizetype end = digits;
+    while (end < text.size()) {
+        const QChar c = text[end];
+        // ASCII digits, the parser's own, without a property lookup.
+        if (c >= u'0' && c <= u'9') {
+            ++end;
+            continue;
+        }
+        const char32_t point = codePointAt(text, end);
+        if (point < 0x80 || !QChar::isDigit(point))
+            break;
+        end += codePointLength(point);
+    }
+    if (end == digits || end == text.size() || text[end] != QChar(0))
+        return std::nullopt;
+    return PlaceholderAt{text.sliced(at + 1, kind->size()),
+                         placeholderNumber(text.sliced(digits, end - digits)), end + 1};
 }
 
 void appendResolved(QStringView text, const QStringList &urls, const QStringList &mentions,
                     const QStringList &inlineCodes, const MarkupStyle &style, QList<MarkupInline> &out)
 {
+    // Each inline is made in its place in the list: a dense line makes thousands.
     const auto addText = [&](QStringView run) {
-        if (!run.isEmpty())
-            out.append(MarkupInline::makeText(run.toString(), style));
+        if (run.isEmpty())
+            return;
+        MarkupInline &i = out.emplaceBack();
+        i.text = run.toString();
+        i.style = style;
     };
     qsizetype last = 0;
     for (qsizetype at = text.indexOf(QChar(0)); at >= 0; at = text.indexOf(QChar(0), at + 1)) {
@@ -141,12 +167,18 @@ void appendResolved(QStringView text, const QStringList &urls, const QStringList
                                                                : inlineCodes;
         if (n < 0 || n >= list.size())
             continue;
-        if (found->kind == urlKind)
-            out.append(MarkupInline::makeLink(list[n], list[n]));
-        else if (found->kind == mentionKind)
-            out.append(MarkupInline::makeMention(list[n]));
-        else
-            out.append(MarkupInline::makeInlineCode(list[n]));
+        MarkupInline &i = out.emplaceBack();
+        if (found->kind == urlKind) {
+            i.kind = MarkupInline::Kind::Link;
+            i.url = list[n];
+            i.display = list[n];
+        } else if (found->kind == mentionKind) {
+            i.kind = MarkupInline::Kind::Mention;
+            i.handle = list[n];
+        } else {
+            i.kind = MarkupInline::Kind::InlineCode;
+            i.text = list[n];
+        }
     }
     addText(text.sliced(last));
 }
@@ -228,7 +260,7 @@ std::optional<Match> nextCodeBlock(QStringView text, qsizetype from)
 {
     const auto fence = [&](qsizetype from) {
         for (qsizetype at = text.indexOf(u'`', from); at >= 0; at = text.indexOf(u'`', at + 1)) {
-            if (text.sliced(at).startsWith(u"```"))
+            if (at + 2 < text.size() && text[at + 1] == u'`' && text[at + 2] == u'`')
                 return at;
         }
         return qsizetype(-1);

@@ -116,8 +116,10 @@ QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::read(QString key)
         if (failure) {
             fallBackToMemory(*failure);
         } else if (m_pendingRemovals.contains(key)) {
-            // A removal the keychain refused (maybe in an earlier run): the entry stays removed.
-            co_await remove(key);
+            // Removed earlier (maybe in an earlier run) but not yet known to be gone: the entry
+            // stays removed, and goes now if the keychain lets it.
+            if (value)
+                co_await remove(key);
             co_return std::nullopt;
         } else {
             co_return value;
@@ -152,10 +154,26 @@ QCoro::Task<void> KeychainSecretStore::remove(QString key)
 {
     QPointer<KeychainSecretStore> self(this);
     co_await m_memory.remove(key);
+    // Noted before the keychain is asked, and dropped only once the entry is known to be gone:
+    // a locked keychain reports a removal as done while the entry stays, and reads as empty.
+    setRemovalPending(key, true);
     // Also after a failure earlier in this run: a copy stored before it may still be there.
+    std::optional<QByteArray> before;
+    std::optional<QByteArray> after;
     std::optional<QString> failure;
     try {
+        before = co_await keychainRead(key);
+    } catch (...) {
+        qCDebug(lcAuth, "The keychain entry \"%s\" could not be read before its removal: %s", qPrintable(key),
+                qPrintable(errorDescription(std::current_exception())));
+    }
+    if (!self)
+        co_return;
+    try {
         co_await keychainRemove(key);
+        // Only a keychain that has just shown the entry tells the truth about its absence.
+        if (before)
+            after = co_await keychainRead(key);
     } catch (...) {
         failure = errorDescription(std::current_exception());
     }
@@ -164,5 +182,13 @@ QCoro::Task<void> KeychainSecretStore::remove(QString key)
     if (failure)
         qCWarning(lcAuth, "The keychain entry \"%s\" could not be removed (%s); it will not be read back",
                   qPrintable(key), qPrintable(*failure));
-    setRemovalPending(key, failure.has_value());
+    else if (after)
+        qCWarning(lcAuth,
+                  "The keychain entry \"%s\" is still there after its removal; it will not be read back",
+                  qPrintable(key));
+    else if (!before)
+        qCDebug(lcAuth,
+                "The keychain showed no entry \"%s\" to remove; it will not be read back until written",
+                qPrintable(key));
+    setRemovalPending(key, failure || after || !before);
 }

@@ -12,9 +12,12 @@ class Job;
 
 // The system keychain (QtKeychain). Where no keychain runs (no D-Bus session or secret
 // service) it falls back to memory for the rest of the run: the member signs in again next run.
-// A removal always reaches the keychain, since a copy stored earlier may still be there; when
-// the keychain refuses it, the key is remembered in `pendingRemovalsFile` and never read back
-// from the keychain (in this run or a later one) until a removal or a new write succeeds.
+// A removal always reaches the keychain, since a copy stored earlier may still be there. Its key
+// is remembered in `pendingRemovalsFile` (keys only, never a value) until the keychain has shown
+// the entry and then no longer shows it after the removal: a locked keychain reports a removal
+// as done while the entry stays, and reads as empty meanwhile. A remembered key is never read
+// back from the keychain (in this run or a later one); a read that finds its entry removes it
+// again, and a new write forgets it.
 class KeychainSecretStore : public QObject, public SecretStore
 {
     Q_OBJECT

@@ -9,13 +9,23 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
 #include <atomic>
 
 namespace {
 
 constexpr auto kStreamVersion = QDataStream::Qt_6_4;
-// SQLITE_READONLY: a write to a database this connection may only read.
-const QString kReadOnlyCode = QStringLiteral("8");
+// SQLITE_READONLY: a write to a database this connection may only read (also, as an extended
+// code, a journal that cannot be made in a folder this run may not write).
+constexpr int kReadOnlyCode = 8;
+// SQLITE_CANTOPEN: among others, a journal that cannot be opened beside the file.
+constexpr int kCannotOpenCode = 14;
+
+// The primary result code of SQLite's code as the driver reports it, which may be extended.
+int primaryCode(const QString &nativeCode)
+{
+    return nativeCode.toInt() & 0xff;
+}
 
 QString joined(const QStringList &path)
 {
@@ -91,11 +101,50 @@ void SqliteDocumentDatabase::open()
     m_openAttempted = true;
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(m_filePath);
-    try {
-        if (!m_db.open())
-            throw DocumentDatabaseError(QStringLiteral("Cannot open the document database: ") +
-                                        m_db.lastError().text());
+    std::optional<QString> firstError;
+    // A folder this run may not write holds no journal beside the file, and a database in WAL
+    // mode cannot then be read as usual: it is read only, first with whatever journal is already
+    // there, then as a file that nothing changes (its journal, were there one, unread).
+    for (const OpenMode mode : {OpenMode::readWrite, OpenMode::readOnly, OpenMode::unchanging}) {
+        try {
+            openAs(mode);
+            if (mode != OpenMode::readWrite)
+                qCDebug(lcPlatform,
+                        "The document database opened read-only%s (%s); saved items are read, not stored",
+                        mode == OpenMode::unchanging ? " as a file nothing changes" : "",
+                        qPrintable(*firstError));
+            return;
+        } catch (const DocumentDatabaseError &e) {
+            m_db.close();
+            if (!firstError)
+                firstError = e.description();
+            if (!isReadOnlyFailure(m_lastErrorCode))
+                break;
+        }
+    }
+    m_openError = *firstError;
+    qCWarning(lcPlatform, "%s; saved items are neither read nor stored", qPrintable(m_openError));
+}
+
+void SqliteDocumentDatabase::openAs(OpenMode mode)
+{
+    m_lastErrorCode.clear();
+    if (mode == OpenMode::unchanging) {
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        m_db.setDatabaseName(
+            QUrl::fromLocalFile(QFileInfo(m_filePath).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+            QStringLiteral("?immutable=1"));
+    } else {
+        m_db.setConnectOptions(mode == OpenMode::readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY")
+                                                          : QString());
+        m_db.setDatabaseName(m_filePath);
+    }
+    if (!m_db.open()) {
+        m_lastErrorCode = m_db.lastError().nativeErrorCode();
+        throw DocumentDatabaseError(QStringLiteral("Cannot open the document database: ") +
+                                    m_db.lastError().text());
+    }
+    if (mode == OpenMode::readWrite) {
         // A file this run may only read keeps its journal mode and still serves reads; its
         // writes then fail one by one. The tables it must already have.
         exec(QStringLiteral("PRAGMA journal_mode=WAL"), AllowReadOnly::yes);
@@ -104,18 +153,23 @@ void SqliteDocumentDatabase::open()
                             "path TEXT PRIMARY KEY NOT NULL, collection TEXT NOT NULL, "
                             "id TEXT NOT NULL, fields BLOB NOT NULL)"));
         exec(QStringLiteral("CREATE INDEX IF NOT EXISTS documents_by_collection ON documents (collection)"));
-    } catch (const DocumentDatabaseError &e) {
-        m_openError = e.description();
-        m_db.close();
-        qCWarning(lcPlatform, "%s; saved items are neither read nor stored", qPrintable(m_openError));
     }
+    // Reading is what the file must allow, whatever it was opened for.
+    exec(QStringLiteral("SELECT 1 FROM documents LIMIT 1"));
+}
+
+bool SqliteDocumentDatabase::isReadOnlyFailure(const QString &code)
+{
+    return primaryCode(code) == kReadOnlyCode || primaryCode(code) == kCannotOpenCode;
 }
 
 void SqliteDocumentDatabase::exec(const QString &sql, AllowReadOnly allowReadOnly)
 {
     QSqlQuery query(m_db);
-    if (!query.exec(sql) &&
-        !(allowReadOnly == AllowReadOnly::yes && query.lastError().nativeErrorCode() == kReadOnlyCode))
+    if (query.exec(sql))
+        return;
+    m_lastErrorCode = query.lastError().nativeErrorCode();
+    if (!(allowReadOnly == AllowReadOnly::yes && primaryCode(m_lastErrorCode) == kReadOnlyCode))
         throw DocumentDatabaseError(QStringLiteral("Cannot prepare the document database: ") +
                                     query.lastError().text());
 }

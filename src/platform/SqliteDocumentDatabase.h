@@ -15,7 +15,8 @@ class SqliteDocumentDatabase : public DocumentDatabase
 public:
     // The file is opened (or created) on first use, so a run that never reads or writes does
     // not pay for it; when that fails every operation fails with openError(), which is also
-    // logged. A file this run may not write still serves reads.
+    // logged. A file this run may not write, or one in a folder it may not write, still serves
+    // reads.
     explicit SqliteDocumentDatabase(const QString &filePath, Clock *clock = nullptr,
                                     QObject *parent = nullptr);
     ~SqliteDocumentDatabase() override;
@@ -33,6 +34,10 @@ public:
 
 private:
     void open();
+    enum class OpenMode { readWrite, readOnly, unchanging };
+    // Opens the file and reads from it; throws DocumentDatabaseError.
+    void openAs(OpenMode mode);
+    static bool isReadOnlyFailure(const QString &code);
     enum class AllowReadOnly { no, yes };
     void exec(const QString &sql, AllowReadOnly allowReadOnly = AllowReadOnly::no);
     QList<DocumentSnapshot> fetch(const QStringList &collection);
@@ -45,6 +50,7 @@ private:
     QString m_connectionName;
     QSqlDatabase m_db;
     QString m_openError;
+    QString m_lastErrorCode; // SQLite's, of the last failed step of opening
     Clock *m_clock;
     DocumentListeners m_listeners;
 };

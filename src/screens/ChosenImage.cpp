@@ -1,24 +1,37 @@
 #include "ChosenImage.h"
 
 #include "BackgroundTask.h"
-#include "PlatformError.h"
+#include "RegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <cstring>
 
-QCoro::Task<QByteArray> readChosenImage(QString path)
+QByteArray readChosenImageFile(const QString &path, qint64 maxBytes)
 {
-    return runInBackground<QByteArray>(
-        [path] {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw PlatformError(file.errorString());
-            QByteArray data = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw PlatformError(file.errorString());
-            return data;
-        },
-        QThread::NormalPriority);
+    try {
+        return readRegularFile(path, maxBytes, FollowLinks::yes);
+    } catch (const RegularFileError &e) {
+        const QString name = QFileInfo(path).fileName();
+        switch (e.reason()) {
+        case RegularFileError::Reason::unreadable:
+            // The platform's own words, without the path the member just picked.
+            throw PlatformError(QString::fromLocal8Bit(std::strerror(e.errorNumber())));
+        case RegularFileError::Reason::notRegularFile:
+            throw PlatformError(QStringLiteral("“%1” is not an ordinary file.").arg(name));
+        case RegularFileError::Reason::tooLarge:
+            throw PlatformError(
+                QStringLiteral("“%1” is too large: the site takes photos smaller than %2.")
+                    .arg(name, QLocale::c().formattedDataSize(maxBytes + 1, 0, QLocale::DataSizeSIFormat)));
+        }
+        throw;
+    }
+}
+
+QCoro::Task<QByteArray> readChosenImage(QString path, qint64 maxBytes)
+{
+    return runInBackground<QByteArray>([path, maxBytes] { return readChosenImageFile(path, maxBytes); },
+                                       QThread::NormalPriority);
 }
 
 QString chosenImageMediaType(const QString &fileName)

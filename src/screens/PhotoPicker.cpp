@@ -1,13 +1,14 @@
 #include "PhotoPicker.h"
 
+#include "AppError.h"
 #include "BackgroundTask.h"
 #include "ScreensLogging.h"
 
-#include <QFile>
 #include <QPointer>
 
 PhotoPicker::PhotoPicker(QObject *parent, int maxCount, qint64 maxBytes)
-    : QAbstractListModel(parent), m_maxCount(maxCount), m_maxBytes(maxBytes)
+    : QAbstractListModel(parent), m_maxCount(maxCount), m_maxBytes(maxBytes),
+      m_readFile([](const QString &path, qint64 maxBytes) { return readChosenImageFile(path, maxBytes); })
 {}
 
 void PhotoPicker::addFiles(const QList<QUrl> &files)
@@ -23,34 +24,25 @@ void PhotoPicker::addFiles(const QList<QUrl> &files)
         read(r.id, r.url);
 }
 
-std::optional<QByteArray> PhotoPicker::readFile(const QString &path, qint64 maxBytes)
-{
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
-        return std::nullopt;
-    // Read one byte past the limit, so a file that grew after the size check is refused too.
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 QCoro::Task<void> PhotoPicker::read(quint64 id, QUrl url)
 {
     const QPointer<PhotoPicker> self(this);
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
     const qint64 maxBytes = m_maxBytes;
     std::optional<QByteArray> data;
+    std::optional<QString> failure;
     try {
-        auto reading =
-            runInBackground<std::optional<QByteArray>>([path, maxBytes] { return readFile(path, maxBytes); });
+        auto reading = runInBackground<QByteArray>(
+            [path, maxBytes, readFile = m_readFile] { return readFile(path, maxBytes); },
+            QThread::NormalPriority);
         data = co_await reading;
     } catch (...) {
+        failure = errorDescription(std::current_exception());
     }
     if (!self)
         co_return;
-    if (!data)
-        qCDebug(lcScreens, "A picked photo was skipped: unreadable or too large");
+    if (failure)
+        qCDebug(lcScreens, "A picked photo was skipped: %s", qPrintable(*failure));
     finishRead(id, std::move(data));
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "ChosenImage.h"
+
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 #include <qcorotask.h>
 
 // Photos a member picks from files for an upload: at most `maxCount`, each file at most
 // `maxBytes`. Files are read off the main thread and kept in the order they were picked,
 // whatever order the reads end in; reads still running count towards the limit. A file that
-// is too large or cannot be read is skipped without a word.
+// is too large, is no ordinary file or cannot be read is skipped without a word.
 class PhotoPicker : public QAbstractListModel
 {
     Q_OBJECT
@@ -20,7 +23,7 @@ class PhotoPicker : public QAbstractListModel
     Q_PROPERTY(bool canAddMore READ canAddMore NOTIFY changed)
 public:
     static constexpr int kDefaultMaxCount = 5;
-    static constexpr qint64 kDefaultMaxBytes = 14'999'999;
+    static constexpr qint64 kDefaultMaxBytes = kMaxChosenImageBytes;
 
     struct Photo
     {
@@ -46,8 +49,10 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // The whole file, or nothing when it cannot be read or holds more than `maxBytes`.
-    static std::optional<QByteArray> readFile(const QString &path, qint64 maxBytes);
+    // Reads a picked file off the main thread: its bytes, or a PlatformError. Tests hold a read
+    // back with their own; the default is readChosenImageFile().
+    using FileReader = std::function<QByteArray(const QString &path, qint64 maxBytes)>;
+    void setFileReader(FileReader reader) { m_readFile = std::move(reader); }
 
 Q_SIGNALS:
     void changed();
@@ -66,6 +71,7 @@ private:
 
     int m_maxCount;
     qint64 m_maxBytes;
+    FileReader m_readFile;
     QList<Photo> m_photos;
     QList<Read> m_reads; // in the order picked
     quint64 m_lastReadId = 0;

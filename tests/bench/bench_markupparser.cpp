@@ -82,6 +82,10 @@ void denseInlineCode(benchmark::State &state)
 {
     run(state, QStringLiteral("`x` "));
 }
+void inlineCodeBesideBold(benchmark::State &state)
+{
+    run(state, QStringLiteral("`x` **b** "));
+}
 void denseMixed(benchmark::State &state)
 {
     run(state, QStringLiteral("@MetalFan `x` https://x.org/a **b** "));
@@ -115,6 +119,7 @@ BENCHMARK(unclosedFences)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(denseAddresses)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(denseMentions)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(denseInlineCode)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(inlineCodeBesideBold)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(denseMixed)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(oversized)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(forgedPlaceholders)->Arg(10000)->Unit(benchmark::kMicrosecond);

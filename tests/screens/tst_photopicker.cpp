@@ -1,10 +1,11 @@
 #include "PhotoPicker.h"
+#include "PickedFiles.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <sys/stat.h>
 
 class TestPhotoPicker : public QObject
 {
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void picking_data();
     void picking();
     void photosKeepThePickedOrder();
+    void filesThatAreNoPhotosAreSkippedAtOnce();
     void readsInFlightCountTowardsTheLimit();
 
 private:
@@ -85,25 +87,42 @@ void TestPhotoPicker::picking()
 
 void TestPhotoPicker::photosKeepThePickedOrder()
 {
-    // The first file is a pipe: its read ends only when the test writes it, after the second's.
-    const QString pipe = m_dir->filePath("slow.png");
-    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // The first file's read ends only when the test lets it, after the second's.
+    QSemaphore slowRead;
     PhotoPicker picker;
+    picker.setFileReader([&slowRead](const QString &path, qint64 maxBytes) {
+        if (path.endsWith(u"slow.png"))
+            slowRead.acquire();
+        return readChosenImageFile(path, maxBytes);
+    });
     QAbstractItemModelTester tester(&picker, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const QUrl slow = file(0, 4, QStringLiteral("png"));
+    QVERIFY(QFile::rename(slow.toLocalFile(), m_dir->filePath("slow.png")));
     const QUrl quick = file(1, 10);
-    picker.addFiles({QUrl::fromLocalFile(pipe), quick});
+    picker.addFiles({QUrl::fromLocalFile(m_dir->filePath("slow.png")), quick});
     QVERIFY(picker.isReading());
     QTest::qWait(100);
     QCOMPARE(picker.count(), 0);
 
-    QFile writer(pipe);
-    QVERIFY(writer.open(QIODevice::WriteOnly));
-    writer.write("slow");
-    writer.close();
+    slowRead.release();
     QTRY_COMPARE(picker.count(), 2);
-    QCOMPARE(picker.photos().at(0).url, QUrl::fromLocalFile(pipe));
-    QCOMPARE(picker.photos().at(0).data, "slow");
+    QCOMPARE(picker.photos().at(0).url, QUrl::fromLocalFile(m_dir->filePath("slow.png")));
+    QCOMPARE(picker.photos().at(0).data.size(), 4);
     QCOMPARE(picker.photos().at(1).url, quick);
+}
+
+void TestPhotoPicker::filesThatAreNoPhotosAreSkippedAtOnce()
+{
+    PickedFiles files;
+    PhotoPicker picker;
+    picker.addFiles({QUrl::fromLocalFile(files.make(PickedFiles::Pipe, "pipe.jpg")),
+                     QUrl::fromLocalFile(files.make(PickedFiles::LinkToZero, "zero.jpg")),
+                     QUrl::fromLocalFile(files.make(PickedFiles::Folder, "folder.jpg")),
+                     QUrl::fromLocalFile(files.make(PickedFiles::LinkToFile, "link.jpg"))});
+    QTRY_VERIFY(!picker.isReading());
+    QCOMPARE(picker.count(), 1);
+    QCOMPARE(picker.photos().first().url.fileName(), "link.jpg");
+    QCOMPARE(picker.photos().first().data, PickedFiles::fileContent());
 }
 
 void TestPhotoPicker::readsInFlightCountTowardsTheLimit()

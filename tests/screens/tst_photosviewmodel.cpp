@@ -2,6 +2,7 @@
 #include "PhotoDetailViewModel.h"
 #include "PhotoLinks.h"
 #include "PhotosViewModel.h"
+#include "PickedFiles.h"
 #include "PlayerFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void dropsUploadEachItemAsJpeg();
     void uploadFailures_data();
     void uploadFailures();
+    void pickedFilesAreReadWithinLimits_data();
+    void pickedFilesAreReadWithinLimits();
     void earlierBannerTimerClearsANewerMessage();
     void lightboxStepsAndKeys_data();
     void lightboxStepsAndKeys();
@@ -439,6 +442,46 @@ void TestPhotosViewModel::uploadFailures()
     QCOMPARE(requests("POST", kUpload).size(), readable ? 1 : 0);
     QCOMPARE(requests("GET", kPhotos).size(), 1); // no reload
     QCOMPARE(model->photoList()->rowCount(), 30);
+}
+
+void TestPhotosViewModel::pickedFilesAreReadWithinLimits_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    const QString notAFile = QStringLiteral("Upload failed: “photo.jpg” is not an ordinary file.");
+    QTest::newRow("a link to a photo") << int(PickedFiles::LinkToFile) << "Photo uploaded (pending review)";
+    QTest::newRow("pipe") << int(PickedFiles::Pipe) << notAFile;
+    QTest::newRow("link to /dev/zero") << int(PickedFiles::LinkToZero) << notAFile;
+    QTest::newRow("folder") << int(PickedFiles::Folder) << notAFile;
+    QTest::newRow("over the cap")
+        << int(PickedFiles::OverTheCap)
+        << "Upload failed: “photo.jpg” is too large: the site takes photos smaller than 15 MB.";
+    QTest::newRow("missing") << int(PickedFiles::Missing) << "Upload failed: No such file or directory";
+}
+
+void TestPhotosViewModel::pickedFilesAreReadWithinLimits()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    const bool sent = kind == PickedFiles::LinkToFile;
+    PickedFiles files;
+    const QUrl file = QUrl::fromLocalFile(files.make(PickedFiles::Kind(kind), QStringLiteral("photo.jpg")));
+    QVERIFY(m_f->signIn());
+    auto model = makeGallery();
+    model->uploadFile(file);
+    QTRY_VERIFY(!model->isUploading());
+    QCOMPARE(model->uploadMessage(), message);
+
+    // The same file dropped onto the gallery.
+    m_f->clock.advance(3000);
+    QVERIFY(!model->uploadMessage());
+    QVERIFY(model->handleDrop({file}, {}));
+    QTRY_COMPARE(model->uploadMessage(), message);
+    QTRY_VERIFY(!model->isUploading());
+    const auto uploads = requests("POST", kUpload);
+    QCOMPARE(uploads.size(), sent ? 2 : 0);
+    for (const RecordedRequest &r : uploads)
+        QVERIFY(r.body.contains("\r\n\r\n" + PickedFiles::fileContent() + "\r\n"));
 }
 
 void TestPhotosViewModel::earlierBannerTimerClearsANewerMessage()

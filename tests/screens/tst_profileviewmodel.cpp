@@ -1,3 +1,4 @@
+#include "PickedFiles.h"
 #include "PlayerFixture.h"
 #include "ProfileViewModel.h"
 #include "SampleSite.h"
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void saveOutcomesAndTheConfirmationTimer();
     void avatarUpload_data();
     void avatarUpload();
+    void avatarFilesAreReadWithinLimits_data();
+    void avatarFilesAreReadWithinLimits();
 
 private:
     std::unique_ptr<ProfileViewModel> makeModel()
@@ -299,6 +302,28 @@ void TestProfileViewModel::avatarUpload()
     model->uploadAvatar(QUrl::fromLocalFile(m_files.filePath("gone.png")));
     QTRY_COMPARE(model->errorMessage().value_or(QString()), "No such file or directory");
     QCOMPARE(m_f->site.requests("POST", "/api/upload-avatar.php").size(), 1);
+}
+
+void TestProfileViewModel::avatarFilesAreReadWithinLimits_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("pipe") << int(PickedFiles::Pipe) << "“me.png” is not an ordinary file.";
+    QTest::newRow("link to /dev/zero") << int(PickedFiles::LinkToZero) << "“me.png” is not an ordinary file.";
+    QTest::newRow("over the cap") << int(PickedFiles::OverTheCap)
+                                  << "“me.png” is too large: the site takes photos smaller than 15 MB.";
+}
+
+void TestProfileViewModel::avatarFilesAreReadWithinLimits()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, error);
+    PickedFiles files;
+    auto model = makeModel();
+    model->uploadAvatar(QUrl::fromLocalFile(files.make(PickedFiles::Kind(kind), QStringLiteral("me.png"))));
+    QTRY_COMPARE(model->errorMessage().value_or(QString()), error);
+    QVERIFY(!model->successMessage());
+    QCOMPARE(m_f->site.requests("POST", "/api/upload-avatar.php").size(), 0);
 }
 
 QTEST_MAIN(TestProfileViewModel)

@@ -1,3 +1,4 @@
+#include "AppSettings.h"
 #include "AuthStore.h"
 #include "Clock.h"
 #include "EmbeddedHostedAuth.h"
@@ -10,6 +11,8 @@
 #include "TaskOutcome.h"
 #include "TaskRunner.h"
 
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -49,12 +52,22 @@ QString appleToken(const QString &rawNonce, qint64 exp = 4102444800,
 // The system keychain as the store sees it: entries that outlive a run, and failures on demand.
 struct KeychainContents
 {
+    enum State {
+        Working,
+        // As a locked Secret Service answers without a prompt: reads find nothing, a removal
+        // reports done and removes nothing, a write fails.
+        Locked,
+        // Removals report done and remove nothing; reads still see the entry.
+        IgnoresRemovals,
+    };
+
     QHash<QString, QByteArray> entries;
     QSet<QByteArray> failNext; // "read", "write" or "remove": the next one fails
+    State state = Working;
 
     void failIfAsked(const QByteArray &operation)
     {
-        if (failNext.remove(operation))
+        if (failNext.remove(operation) || (state == Locked && operation == "write"))
             throw PlatformError(QStringLiteral("Keychain locked"));
     }
 };
@@ -71,7 +84,7 @@ protected:
     {
         m_contents->failIfAsked("read");
         const auto it = m_contents->entries.constFind(key);
-        if (it == m_contents->entries.cend())
+        if (it == m_contents->entries.cend() || m_contents->state == KeychainContents::Locked)
             co_return std::nullopt;
         co_return *it;
     }
@@ -84,7 +97,8 @@ protected:
     QCoro::Task<void> keychainRemove(QString key) override
     {
         m_contents->failIfAsked("remove");
-        m_contents->entries.remove(key);
+        if (m_contents->state == KeychainContents::Working)
+            m_contents->entries.remove(key);
         co_return;
     }
 
@@ -143,6 +157,8 @@ private Q_SLOTS:
     void keychainFallsBackToMemory();
     void signOutAfterAKeychainFailure_data();
     void signOutAfterAKeychainFailure();
+    void signOutHoldsWhileTheKeychainKeepsTheEntry_data();
+    void signOutHoldsWhileTheKeychainKeepsTheEntry();
 };
 
 void TestEmbeddedHostedAuth::restoresTheStoredSession()
@@ -433,6 +449,95 @@ void TestEmbeddedHostedAuth::signOutAfterAKeychainFailure()
     QVERIFY(!reports.seen.first());
     QVERIFY(!keychain.entries.contains(QStringLiteral("session")));
     QVERIFY(!secrets.isRemovalPending(QStringLiteral("session")));
+}
+
+void TestEmbeddedHostedAuth::signOutHoldsWhileTheKeychainKeepsTheEntry_data()
+{
+    QTest::addColumn<int>("atSignOut");       // the keychain's state at "Sign Out"
+    QTest::addColumn<QList<int>>("atStarts"); // then at each later start, the last one working
+    QTest::addColumn<QString>("warning");     // logged at sign-out
+    QTest::newRow("working") << int(KeychainContents::Working) << QList<int>{KeychainContents::Working}
+                             << QString();
+    QTest::newRow("locked, unlocked by the next start")
+        << int(KeychainContents::Locked) << QList<int>{KeychainContents::Working} << QString();
+    QTest::newRow("locked for a few starts")
+        << int(KeychainContents::Locked)
+        << QList<int>{KeychainContents::Locked, KeychainContents::Locked, KeychainContents::Working}
+        << QString();
+    QTest::newRow("removals reported done, entry still seen")
+        << int(KeychainContents::IgnoresRemovals)
+        << QList<int>{KeychainContents::IgnoresRemovals, KeychainContents::Working}
+        << "The keychain entry \"session\" is still there after its removal; it will not be read back";
+}
+
+void TestEmbeddedHostedAuth::signOutHoldsWhileTheKeychainKeepsTheEntry()
+{
+    QFETCH(int, atSignOut);
+    QFETCH(QList<int>, atStarts);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    const QString removals = dir.filePath(QStringLiteral("keychain-removals.json"));
+    KeychainContents keychain;
+    FixedSecureRandom random;
+    ManualClock clock;
+    QNetworkAccessManager network;
+    const AppSettings settings{QVariantMap{}};
+    // One run of the app: the real session store over the hosted service and the keychain.
+    struct Run
+    {
+        FlakyKeychain secrets;
+        EmbeddedHostedAuth auth;
+        AuthStore store;
+        Run(KeychainContents *keychain, const QString &removals, FixedSecureRandom *random,
+            ManualClock *clock, QNetworkAccessManager *network, const SignInSettings &settings)
+            : secrets(keychain, removals), auth(&secrets, random, clock),
+              store(AuthStore::Dependencies{&auth, settings, network, random, {}})
+        {}
+    };
+    {
+        Run run(&keychain, removals, &random, &clock, &network, settings.signInSettings());
+        QTRY_VERIFY(!run.store.isLoading());
+        QCoro::waitFor(run.auth.signIn(googleCredential()));
+        QTRY_VERIFY(run.store.isSignedIn());
+        QVERIFY(keychain.entries.contains(QStringLiteral("session")));
+
+        keychain.state = KeychainContents::State(atSignOut);
+        if (!warning.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+        run.store.signOut();
+        QTRY_VERIFY(!run.store.isSignedIn());
+        QCOMPARE(run.secrets.isRemovalPending(QStringLiteral("session")),
+                 atSignOut != KeychainContents::Working);
+        // The record holds the key alone, never the session.
+        QFile record(removals);
+        const QJsonArray keys = record.open(QIODevice::ReadOnly)
+                                    ? QJsonDocument::fromJson(record.readAll()).array()
+                                    : QJsonArray();
+        QCOMPARE(keys, atSignOut != KeychainContents::Working ? QJsonArray{QStringLiteral("session")}
+                                                              : QJsonArray());
+    }
+    for (int i = 0; i < atStarts.size(); ++i) {
+        keychain.state = KeychainContents::State(atStarts.at(i));
+        if (keychain.state == KeychainContents::IgnoresRemovals)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+        Run run(&keychain, removals, &random, &clock, &network, settings.signInSettings());
+        QTRY_VERIFY(!run.store.isLoading());
+        QVERIFY2(!run.store.isSignedIn(), qPrintable(QString("start %1").arg(i + 1)));
+        // Forgotten only once the keychain has shown the entry and then no longer does.
+        const bool gone = keychain.state == KeychainContents::Working;
+        QCOMPARE(keychain.entries.contains(QStringLiteral("session")), !gone);
+        QCOMPARE(run.secrets.isRemovalPending(QStringLiteral("session")), !gone);
+    }
+
+    // A new sign-in is restored again at the next start.
+    {
+        Run run(&keychain, removals, &random, &clock, &network, settings.signInSettings());
+        QTRY_VERIFY(!run.store.isLoading());
+        QCoro::waitFor(run.auth.signIn(googleCredential()));
+        QTRY_VERIFY(run.store.isSignedIn());
+    }
+    Run run(&keychain, removals, &random, &clock, &network, settings.signInSettings());
+    QTRY_VERIFY(run.store.isSignedIn());
 }
 
 QTEST_GUILESS_MAIN(TestEmbeddedHostedAuth)

@@ -1,3 +1,5 @@
+#include "ChosenImage.h"
+#include "PickedFiles.h"
 #include "PlatformError.h"
 #include "RegularFile.h"
 
@@ -10,6 +12,37 @@ class TestRegularFile : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void followedLinksMeetTheSameRules_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("reason"); // -1: read
+        QTest::newRow("link to a file") << int(PickedFiles::LinkToFile) << -1;
+        QTest::newRow("link to /dev/zero")
+            << int(PickedFiles::LinkToZero) << int(RegularFileError::Reason::notRegularFile);
+        QTest::newRow("pipe without a writer")
+            << int(PickedFiles::Pipe) << int(RegularFileError::Reason::notRegularFile);
+        QTest::newRow("folder") << int(PickedFiles::Folder) << int(RegularFileError::Reason::notRegularFile);
+        QTest::newRow("missing") << int(PickedFiles::Missing) << int(RegularFileError::Reason::unreadable);
+        QTest::newRow("one byte over, claimed by its size")
+            << int(PickedFiles::OverTheCap) << int(RegularFileError::Reason::tooLarge);
+    }
+
+    void followedLinksMeetTheSameRules()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, reason);
+        PickedFiles files;
+        const QString path = files.make(PickedFiles::Kind(kind), QStringLiteral("item"));
+        try {
+            const QByteArray bytes = readRegularFile(path, kMaxChosenImageBytes, FollowLinks::yes);
+            QCOMPARE(reason, -1);
+            QCOMPARE(bytes, PickedFiles::fileContent());
+        } catch (const RegularFileError &e) {
+            QCOMPARE(int(e.reason()), reason);
+            QCOMPARE(e.errorNumber(), reason == int(RegularFileError::Reason::unreadable) ? ENOENT : 0);
+        }
+    }
+
     void readsOnlyRegularFilesUpToTheLimit_data()
     {
         QTest::addColumn<QString>("kind");

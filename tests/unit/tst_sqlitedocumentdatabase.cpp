@@ -114,6 +114,8 @@ private Q_SLOTS:
     void damagedFileReadsAsAnError();
     void writeProtectedFileStillServesReads_data();
     void writeProtectedFileStillServesReads();
+    void readOnlyFolderStillServesReads_data();
+    void readOnlyFolderStillServesReads();
     void orderingByField();
 
 private:
@@ -310,6 +312,65 @@ void TestSqliteDocumentDatabase::writeProtectedFileStillServesReads()
         registration.remove();
     }
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestSqliteDocumentDatabase::readOnlyFolderStillServesReads_data()
+{
+    QTest::addColumn<bool>("journalLeft");
+    QTest::addColumn<bool>("filesReadOnly"); // as on a read-only mount
+    QTest::newRow("closed cleanly") << false << false;
+    QTest::newRow("closed cleanly, its file read-only too") << false << true;
+    QTest::newRow("with the journal of a run that did not end, all read-only") << true << true;
+}
+
+void TestSqliteDocumentDatabase::readOnlyFolderStillServesReads()
+{
+    QFETCH(bool, journalLeft);
+    QFETCH(bool, filesReadOnly);
+    const QString folder = m_dir.filePath(QStringLiteral("ro-%1-%2").arg(journalLeft).arg(filesReadOnly));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/saved-items.sqlite");
+    const QStringList suffixes{QString(), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    if (journalLeft) {
+        // The files as a run leaves them while it is still writing: the last document only in
+        // the write-ahead journal.
+        const QString elsewhere = m_dir.filePath(QStringLiteral("running.sqlite"));
+        SqliteDocumentDatabase db(elsewhere);
+        QCOMPARE(write(db, doc(kFavorites, "kept"), favorite("Kept")), QString());
+        for (const QString &suffix : suffixes)
+            QVERIFY(QFile::copy(elsewhere + suffix, file + suffix));
+        QVERIFY(QFileInfo(file + QStringLiteral("-wal")).size() > 0);
+    } else {
+        SqliteDocumentDatabase db(file);
+        QCOMPARE(write(db, doc(kFavorites, "kept"), favorite("Kept")), QString());
+    }
+    QCOMPARE(QFileInfo::exists(file + QStringLiteral("-wal")), journalLeft);
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (const QString &suffix : suffixes) {
+        if (filesReadOnly && QFileInfo::exists(file + suffix))
+            QVERIFY(QFile::setPermissions(file + suffix, readOnly));
+    }
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    {
+        FilePermissionsEnforced enforced;
+        QFile probe(folder + QStringLiteral("/probe"));
+        QVERIFY(!probe.open(QIODevice::WriteOnly)); // the fixture's premise
+
+        QTest::failOnWarning(QRegularExpression(".*"));
+        SqliteDocumentDatabase db(file);
+        QVERIFY2(db.isOpen(), qPrintable(db.openError()));
+        auto received = std::make_shared<Received>();
+        auto registration = db.listen({kFavorites}, collectInto(received));
+        QTRY_COMPARE(received->snapshots.size() + received->errors.size(), 1);
+        QCOMPARE(received->errors, QStringList());
+        QCOMPARE(received->lastIds(), QStringList({"kept"}));
+        QVERIFY(write(db, doc(kFavorites, "new"), favorite("New")).contains("readonly"));
+        registration.remove();
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString &suffix : suffixes)
+        QCOMPARE(QFileInfo::exists(file + suffix), suffix.isEmpty() || journalLeft);
 }
 
 void TestSqliteDocumentDatabase::orderingByField()
