@@ -268,6 +268,8 @@ Item {
         }
     }
 
+    FocusInView { flickable: page }
+
     // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
     // qmllint disable unqualified
     Component {

@@ -237,4 +237,6 @@ Item {
             }
         }
     }
+
+    FocusInView { flickable: page }
 }

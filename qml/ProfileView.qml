@@ -90,6 +90,7 @@ Sheet {
 
             ScrollView {
                 id: scroller
+                objectName: "profileScroll"
                 visible: !sheet.model.isLoading
                 anchors.fill: parent
                 contentWidth: availableWidth
@@ -253,6 +254,8 @@ Sheet {
             }
         }
     }
+
+    FocusInView { flickable: scroller.contentItem as Flickable }
 
     PhotoFileDialog {
         id: picker

@@ -256,6 +256,8 @@ Sheet {
         }
     }
 
+    FocusInView { flickable: scroll.contentItem as Flickable }
+
     AlertDialog {
         id: deleteConfirm
         objectName: "deleteConfirmAlert"

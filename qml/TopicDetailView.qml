@@ -30,31 +30,6 @@ FocusScope {
         return (gridWidth - (columns - 1) * VmSpacing.md) / columns
     }
 
-    // Keeps the control that has the keyboard focus in sight.
-    function reveal(item) {
-        if (!item || !page.visible)
-            return
-        let inside = false
-        for (let p = item; p; p = p.parent)
-            if (p === page.contentItem)
-                inside = true
-        if (!inside)
-            return
-        const top = item.mapToItem(page.contentItem, 0, 0).y - VmSpacing.md
-        const bottom = top + item.height + 2 * VmSpacing.md
-        if (top < page.contentY) {
-            page.keepsTop = false
-            page.contentY = Math.max(page.originY, top)
-        } else if (bottom > page.contentY + page.height) {
-            page.keepsTop = false
-            page.contentY = Math.min(page.originY + page.contentHeight - page.height, bottom - page.height)
-        }
-    }
-    Connections {
-        target: view.Window.window
-        function onActiveFocusItemChanged() { view.reveal(view.Window.activeFocusItem) }
-    }
-
     Connections {
         target: view.model
         enabled: view.inListPane
@@ -815,6 +790,11 @@ FocusScope {
             }
         }
         // qmllint enable unqualified
+    }
+
+    FocusInView {
+        flickable: page
+        onScrolled: page.keepsTop = false
     }
 
     // The topic composer in edit mode; once it has saved, the topic is loaded again.

@@ -3,6 +3,7 @@
 // site pages in and out without stopping a load, and all of it works from the keyboard.
 #include "AuthStore.h"
 #include "FakeSite.h"
+#include "FocusWalk.h"
 #include "HomeViewModel.h"
 #include "MainWindowFixture.h"
 #include "SidebarTab.h"
@@ -96,6 +97,8 @@ struct Window : MainWindowFixture
         QStringList passed;
         for (int i = 0; i < limit; ++i) {
             key(Qt::Key_Tab);
+            if (!FocusWalk::focusInView(window()))
+                return {};
             passed << nameOf(focused());
             if (passed.last() == name)
                 return passed;

@@ -1,3 +1,4 @@
+#include "FocusWalk.h"
 #include "MainWindowFixture.h"
 #include "TaskRunner.h"
 #include "UpdateFixtures.h"
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void pressActionsAct_data();
     void pressActionsAct();
     void topicListIsReachable();
+    void everyPageKeepsTheFocusInSight_data();
+    void everyPageKeepsTheFocusInSight();
 
 private:
     // Opens the window with nobody signed in, the Episodes tab chosen and its grid loaded.
@@ -80,6 +83,7 @@ private:
     // cards, whose names are their episodes'); false after a whole round without it.
     bool tabTo(const QString &name);
     void save(const QString &name);
+    bool signIn();
 
     QTemporaryDir m_config;
     std::unique_ptr<MainWindowFixture> m_f;
@@ -121,10 +125,20 @@ bool TestKeyboardNavigation::tabTo(const QString &name)
 {
     for (int i = 0; i < 80; ++i) {
         key(Qt::Key_Tab);
+        if (!FocusWalk::focusInView(window()))
+            return false;
         if (nameOf(focused()) == name || focused()->objectName() == name)
             return true;
     }
     return false;
+}
+
+bool TestKeyboardNavigation::signIn()
+{
+    if (!m_f->open())
+        return false;
+    m_f->auth.report(HostedAuthUser{"sample-member-1", "Mara Stone", "mara@example.com", {}});
+    return QTest::qWaitFor([&] { return m_f->app->authStore()->isSignedIn(); });
 }
 
 void TestKeyboardNavigation::save(const QString &name)
@@ -155,6 +169,7 @@ void TestKeyboardNavigation::tabWalksTheWindowInOrder()
     QQuickItem *start = focused();
     do {
         key(Qt::Key_Tab);
+        QVERIFY(FocusWalk::focusInView(window()));
         QQuickItem *item = focused();
         QAccessibleInterface *iface = accessible(item);
         QVERIFY2(iface && !nameOf(item).isEmpty() && iface->role() != QAccessible::NoRole,
@@ -514,6 +529,7 @@ void TestKeyboardNavigation::topicListIsReachable()
     QStringList names;
     for (int i = 0; i < 10; ++i) {
         key(Qt::Key_Tab);
+        QVERIFY(FocusWalk::focusInView(window()));
         QAccessibleInterface *iface = accessible(focused());
         QVERIFY2(iface && iface->role() != QAccessible::NoRole, qPrintable(nameOf(focused())));
         names << nameOf(focused());
@@ -539,6 +555,82 @@ void TestKeyboardNavigation::topicListIsReachable()
     QVERIFY(tabTo(QStringLiteral("Hide Bots")));
     key(Qt::Key_Return);
     QTRY_COMPARE(nameOf(focused()), QStringLiteral("Show Bots"));
+}
+
+void TestKeyboardNavigation::everyPageKeepsTheFocusInSight_data()
+{
+    QTest::addColumn<QString>("scroller");
+    QTest::addColumn<QString>("ready");
+    // Pages whose controls reach below the fold of the window as it opens.
+    QTest::addColumn<bool>("longerThanTheWindow");
+    QTest::newRow("band page") << "bandPage"
+                               << "pageCommentRow" << true;
+    QTest::newRow("guest page") << "guestPage"
+                                << "pageCommentRow" << true;
+    QTest::newRow("settings sheet") << "settingsScroll"
+                                    << "unblockButton" << true;
+    QTest::newRow("episode page") << "playerPage"
+                                  << "commentRow" << true;
+    QTest::newRow("topic page") << "topicPage"
+                                << "composerField" << true;
+    QTest::newRow("home") << "homeDashboard"
+                          << "homeHero" << true;
+}
+
+// Tab from a page's first control to its last: the page scrolls so that every control the
+// focus reaches is wholly in sight, below the fold too.
+void TestKeyboardNavigation::everyPageKeepsTheFocusInSight()
+{
+    QFETCH(QString, scroller);
+    QFETCH(QString, ready);
+    QFETCH(bool, longerThanTheWindow);
+    QVERIFY(signIn());
+    ContentViewModel *content = m_f->app->content();
+    const bool sheet = scroller.endsWith(u"Scroll");
+    if (scroller == u"bandPage") {
+        content->selectBand(QStringLiteral("velvet-static"));
+    } else if (scroller == u"guestPage") {
+        content->selectGuest(QStringLiteral("dana-reyes"));
+    } else if (scroller == u"settingsScroll") {
+        key(Qt::Key_Comma, Qt::ControlModifier);
+    } else if (scroller == u"profileScroll") {
+        QVERIFY(tabTo(QStringLiteral("Mara Stone")));
+        key(Qt::Key_Return);
+    } else if (scroller == u"playerPage") {
+        Video episode;
+        episode.id = QStringLiteral("vid002");
+        episode.title = QStringLiteral("Episode 29: Velvet Static");
+        content->selectVideo(episode);
+    } else if (scroller == u"topicPage") {
+        content->selectTopic(101);
+    }
+    QTRY_VERIFY(m_f->find(scroller) && m_f->find(ready));
+    QTest::qWait(300); // the pictures and the lists that come after the page
+
+    QQuickItem *page = m_f->find(scroller);
+    QQuickItem *flickable =
+        page->inherits("QQuickFlickable") ? page : page->property("contentItem").value<QQuickItem *>();
+    QVERIFY(flickable);
+    // The page's view and what stands around it (its header bar, its back button), or the sheet.
+    QQuickItem *root = page->parentItem();
+    while (sheet && root->parentItem() && !root->inherits("QQuickPopupItem"))
+        root = root->parentItem();
+    QQuickItem *start = root->nextItemInFocusChain(true);
+    QVERIFY(start && isInside(start, root));
+    start->forceActiveFocus(Qt::TabFocusReason);
+
+    QStringList names;
+    const qreal top = flickable->property("contentY").toReal();
+    qreal lowest = top;
+    do {
+        QVERIFY2(FocusWalk::focusInView(window()), qPrintable(names.join(" | ")));
+        names << nameOf(focused());
+        lowest = std::max(lowest, flickable->property("contentY").toReal());
+        key(Qt::Key_Tab);
+    } while (isInside(focused(), root) && focused() != start && names.size() < 150);
+    QVERIFY2(names.size() > 3, qPrintable(names.join(" | ")));
+    if (longerThanTheWindow)
+        QVERIFY2(lowest > top, qPrintable(names.join(" | ")));
 }
 
 QTEST_MAIN(TestKeyboardNavigation)

@@ -1,3 +1,4 @@
+#include "FocusWalk.h"
 #include "MainWindowFixture.h"
 #include "MessagesViewModel.h"
 
@@ -83,6 +84,8 @@ bool TestMessagesView::tabTo(const QString &name, bool prefix)
     QStringList passed;
     for (int i = 0; i < 60; ++i) {
         key(Qt::Key_Tab);
+        if (!FocusWalk::focusInView(window()))
+            return false;
         const QString shown = nameOf(focused());
         if (prefix ? shown.startsWith(name) : shown == name)
             return true;

@@ -3,6 +3,7 @@
 // and the site pages cleaned up after every finished navigation.
 #include "AuthStore.h"
 #include "FakeSite.h"
+#include "FocusWalk.h"
 #include "MainWindowFixture.h"
 #include "SitePageModel.h"
 #include "VelmoraApp.h"
@@ -70,6 +71,8 @@ struct Window : MainWindowFixture
         QStringList passed;
         for (int i = 0; i < limit; ++i) {
             QTest::keyClick(window(), Qt::Key_Tab);
+            if (!FocusWalk::focusInView(window()))
+                return {};
             QQuickItem *focused = window()->activeFocusItem();
             if (!focused)
                 continue;

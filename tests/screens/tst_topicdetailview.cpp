@@ -3,6 +3,7 @@
 // its author (subscribe, bookmark, vote, react, comment with a mention).
 #include "AuthStore.h"
 #include "FakeSite.h"
+#include "FocusWalk.h"
 #include "MainWindowFixture.h"
 #include "VelmoraApp.h"
 
@@ -67,6 +68,8 @@ struct Shown : MainWindowFixture
         QStringList passed;
         for (int i = 0; i < limit; ++i) {
             QTest::keyClick(window(), Qt::Key_Tab);
+            if (!FocusWalk::focusInView(window()))
+                return {};
             QQuickItem *focused = window()->activeFocusItem();
             if (!focused)
                 continue;
@@ -228,6 +231,7 @@ void TestTopicDetailView::authorWithTheKeyboardAlone()
     QQuickItem *own = nullptr;
     for (int i = 0; i < 40 && !own; ++i) {
         QTest::keyClick(s.window(), Qt::Key_Tab);
+        QVERIFY(FocusWalk::focusInView(s.window()));
         QQuickItem *focused = s.window()->activeFocusItem();
         if (focused && focused->objectName() == "commentRow" && focused->property("isOwn").toBool())
             own = focused;
