@@ -64,6 +64,7 @@ private Q_SLOTS:
     void topicListIsReachable();
     void everyPageKeepsTheFocusInSight_data();
     void everyPageKeepsTheFocusInSight();
+    void lightboxTakesAndGivesBackTheFocus();
 
 private:
     // Opens the window with nobody signed in, the Episodes tab chosen and its grid loaded.
@@ -631,6 +632,53 @@ void TestKeyboardNavigation::everyPageKeepsTheFocusInSight()
     QVERIFY2(names.size() > 3, qPrintable(names.join(" | ")));
     if (longerThanTheWindow)
         QVERIFY2(lowest > top, qPrintable(names.join(" | ")));
+}
+
+// Opening a photo hands the keyboard to the lightbox, whose arrows and Escape work at once;
+// closing it hands the keyboard back to the card it was opened from.
+void TestKeyboardNavigation::lightboxTakesAndGivesBackTheFocus()
+{
+    QVERIFY(m_f->open());
+    m_f->auth.report(std::nullopt);
+    m_f->app->content()->setSelectedTab(SidebarTab::photos);
+    QTRY_VERIFY(m_f->find("photoCard") && m_f->find("photoGrid")->property("count").toInt() > 2);
+    QQuickItem *grid = m_f->find("photoGrid");
+    const auto position = [&] {
+        QQuickItem *label = m_f->find("photoPosition");
+        return label ? label->property("text").toString() : QString();
+    };
+    const auto cardAt = [&](int index) {
+        QQuickItem *cell = nullptr;
+        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, index));
+        return cell ? cell->findChild<QQuickItem *>("photoCard") : nullptr;
+    };
+
+    // By a click on the second photo.
+    QQuickItem *second = cardAt(1);
+    QVERIFY(second);
+    QTest::mouseClick(window(), Qt::LeftButton, {}, second->mapToScene(QPointF(20, 20)).toPoint());
+    QTRY_VERIFY(m_f->find("backToPhotosButton"));
+    const int count = grid->property("count").toInt();
+    QCOMPARE(position(), QStringLiteral("2 of %1").arg(count));
+    key(Qt::Key_Right);
+    QCOMPARE(position(), QStringLiteral("3 of %1").arg(count));
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    QCOMPARE(position(), QStringLiteral("1 of %1").arg(count));
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!m_f->find("backToPhotosButton"));
+    QTRY_COMPARE(focused(), cardAt(1));
+
+    // From the keyboard: Right to the third card, Return, then "Back to Photos" with Space.
+    key(Qt::Key_Right);
+    QCOMPARE(focused(), cardAt(2));
+    key(Qt::Key_Return);
+    QTRY_VERIFY(m_f->find("backToPhotosButton"));
+    QCOMPARE(position(), QStringLiteral("3 of %1").arg(count));
+    QVERIFY(tabTo(QStringLiteral("Back to Photos")));
+    key(Qt::Key_Space);
+    QTRY_VERIFY(!m_f->find("backToPhotosButton"));
+    QTRY_COMPARE(focused(), cardAt(2));
 }
 
 QTEST_MAIN(TestKeyboardNavigation)
