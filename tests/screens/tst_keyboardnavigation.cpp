@@ -64,6 +64,7 @@ private Q_SLOTS:
     void topicListIsReachable();
     void everyPageKeepsTheFocusInSight_data();
     void everyPageKeepsTheFocusInSight();
+    void bioEditorTabLeavesTheField();
     void lightboxTakesAndGivesBackTheFocus();
 
 private:
@@ -570,6 +571,8 @@ void TestKeyboardNavigation::everyPageKeepsTheFocusInSight_data()
                                 << "pageCommentRow" << true;
     QTest::newRow("settings sheet") << "settingsScroll"
                                     << "unblockButton" << true;
+    QTest::newRow("own profile sheet") << "profileScroll"
+                                       << "saveBioButton" << false;
     QTest::newRow("episode page") << "playerPage"
                                   << "commentRow" << true;
     QTest::newRow("topic page") << "topicPage"
@@ -632,6 +635,43 @@ void TestKeyboardNavigation::everyPageKeepsTheFocusInSight()
     QVERIFY2(names.size() > 3, qPrintable(names.join(" | ")));
     if (longerThanTheWindow)
         QVERIFY2(lowest > top, qPrintable(names.join(" | ")));
+}
+
+// In the profile's bio, Return starts a new line and Tab moves on, as in every comment field;
+// the field shows the ring while it has the keyboard.
+void TestKeyboardNavigation::bioEditorTabLeavesTheField()
+{
+    QVERIFY(signIn());
+    QVERIFY(tabTo(QStringLiteral("Mara Stone")));
+    key(Qt::Key_Return);
+    QTRY_VERIFY(m_f->find("profileSheet") && m_f->find("bioEditor"));
+    QQuickItem *bio = m_f->find("bioEditor");
+    QTRY_VERIFY(bio->isEnabled());
+    QVERIFY(tabTo(QStringLiteral("Bio")));
+    QCOMPARE(focused(), bio);
+    const auto ringShown = [&] {
+        QQuickItem *field = bio;
+        while (field && !field->inherits("QQuickScrollView"))
+            field = field->parentItem();
+        const auto rings = field ? field->findChildren<QQuickItem *>("focusRing") : QList<QQuickItem *>();
+        return std::any_of(rings.begin(), rings.end(), [](QQuickItem *ring) { return ring->isVisible(); });
+    };
+    QVERIFY(ringShown());
+    save("bio-editor");
+
+    const QString before = bio->property("text").toString();
+    key(Qt::Key_End, Qt::ControlModifier);
+    type("loud");
+    key(Qt::Key_Tab);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Save"));
+    QVERIFY(!ringShown());
+    key(Qt::Key_Backtab);
+    QCOMPARE(focused(), bio);
+    key(Qt::Key_Backtab);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Handle"));
+    const QString text = bio->property("text").toString();
+    QCOMPARE(text, before + "loud");
+    QVERIFY(!text.contains(u'\t'));
 }
 
 // Opening a photo hands the keyboard to the lightbox, whose arrows and Escape work at once;
