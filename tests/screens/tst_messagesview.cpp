@@ -301,6 +301,7 @@ void TestMessagesView::editChosenWithTheMouseTakesTheKeyboard()
     const QPoint at = own->mapToScene(QPointF(own->width() - 30, own->height() / 2)).toPoint();
     QTest::mouseClick(window(), Qt::RightButton, {}, at);
     QTRY_VERIFY(m_f->find("editMessageItem"));
+    QTest::qWait(50); // a frame, which lays the menu out
     QQuickItem *edit = m_f->find("editMessageItem");
     QTest::mouseClick(window(), Qt::LeftButton, {},
                       edit->mapToScene(QPointF(edit->width() / 2, edit->height() / 2)).toPoint());
