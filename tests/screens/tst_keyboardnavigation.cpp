@@ -5,6 +5,9 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -66,6 +69,7 @@ private Q_SLOTS:
     void everyPageKeepsTheFocusInSight();
     void bioEditorTabLeavesTheField();
     void lightboxTakesAndGivesBackTheFocus();
+    void longSearchReplyBuildsOnlyWhatIsInSight();
 
 private:
     // Opens the window with nobody signed in, the Episodes tab chosen and its grid loaded.
@@ -635,6 +639,9 @@ void TestKeyboardNavigation::everyPageKeepsTheFocusInSight()
     QVERIFY2(names.size() > 3, qPrintable(names.join(" | ")));
     if (longerThanTheWindow)
         QVERIFY2(lowest > top, qPrintable(names.join(" | ")));
+    // The page's last control, as the walk left it.
+    key(Qt::Key_Backtab);
+    save(QStringLiteral("walk-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
 }
 
 // In the profile's bio, Return starts a new line and Tab moves on, as in every comment field;
@@ -719,6 +726,87 @@ void TestKeyboardNavigation::lightboxTakesAndGivesBackTheFocus()
     key(Qt::Key_Space);
     QTRY_VERIFY(!m_f->find("backToPhotosButton"));
     QTRY_COMPARE(focused(), cardAt(2));
+}
+
+// A reply far longer than the 20 results asked for: the screen makes the cards and rows near
+// its view only, and the keyboard still reaches any of them, each brought into sight.
+void TestKeyboardNavigation::longSearchReplyBuildsOnlyWhatIsInSight()
+{
+    constexpr int kLong = 3000;
+    QJsonArray episodes, topics;
+    for (int i = 0; i < kLong; ++i) {
+        episodes.append(QJsonObject{{"id", QStringLiteral("long%1").arg(i)},
+                                    {"title", QStringLiteral("Fog episode %1").arg(i)},
+                                    {"viewCount", i}});
+        topics.append(QJsonObject{{"id", 5000 + i},
+                                  {"title", QStringLiteral("Fog topic %1").arg(i)},
+                                  {"uid", "sample-member-2"},
+                                  {"display_name", "Theo Marsh"},
+                                  {"vote_score", 1},
+                                  {"comment_count", 2}});
+    }
+    m_f->site.setReply(
+        "GET", "/api/search.php",
+        FakeReply::json(
+            QJsonDocument(QJsonObject{
+                              {"episodes", QJsonObject{{"results", episodes}, {"total", kLong}}},
+                              {"vazavar_topics", QJsonObject{{"results", topics}, {"total", kLong}}},
+                          })
+                .toJson(QJsonDocument::Compact)));
+    QVERIFY(m_f->open());
+    m_f->auth.report(std::nullopt);
+    m_f->app->content()->setSelectedTab(SidebarTab::search);
+    QTRY_VERIFY(m_f->find("searchField"));
+    m_f->find("searchField")->forceActiveFocus(Qt::TabFocusReason);
+    type("fog");
+    m_f->clock.advance(400);
+    QTRY_VERIFY(m_f->find("searchEpisodeCard"));
+    QQuickItem *results = m_f->find("searchResults");
+    QCOMPARE(m_f->find("episodesHeading")->property("text").toString(), QStringLiteral("Episodes (3000)"));
+
+    // What exists of the results, wherever the page is.
+    const auto made = [&](const char *name) {
+        qsizetype found = 0;
+        QList<QQuickItem *> queue{results};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (!item->isVisible())
+                continue;
+            found += item->objectName() == QLatin1String(name);
+            queue.append(item->childItems());
+        }
+        return found;
+    };
+    // A screenful or two of each, of 3,000.
+    const auto bounded = [&] { return made("searchEpisodeCard") < 150 && made("searchTopicRow") < 150; };
+    QVERIFY2(bounded(), qPrintable(QString::number(made("searchEpisodeCard"))));
+    save("search-long-reply");
+
+    // Tab enters the grid at its first card; Down goes on row by row, each card in sight.
+    QVERIFY(tabTo(QStringLiteral("searchEpisodeCard")));
+    QVERIFY(nameOf(focused()).startsWith(u"Fog episode 0"));
+    for (int i = 0; i < 40; ++i) {
+        key(Qt::Key_Down);
+        QVERIFY(FocusWalk::focusInView(window()));
+    }
+    QVERIFY2(nameOf(focused()).startsWith(u"Fog episode "), qPrintable(nameOf(focused())));
+    QVERIFY(nameOf(focused()).mid(12).section(u',', 0, 0).toInt() >= 40);
+    QVERIFY(bounded());
+    save("search-long-reply-grid");
+
+    // Tab leaves the grid for the topics, a stop of their own; Down walks them the same way.
+    key(Qt::Key_Tab);
+    QVERIFY(FocusWalk::focusInView(window()));
+    QCOMPARE(nameOf(focused()), QStringLiteral("Fog topic 0"));
+    for (int i = 0; i < 60; ++i) {
+        key(Qt::Key_Down);
+        QVERIFY(FocusWalk::focusInView(window()));
+    }
+    QCOMPARE(nameOf(focused()), QStringLiteral("Fog topic 60"));
+    QVERIFY(bounded());
+    key(Qt::Key_Return);
+    QTRY_COMPARE(m_f->app->content()->route(), ContentViewModel::Topic);
+    QCOMPARE(m_f->app->content()->selectedTopicId().value_or(0), 5060);
 }
 
 QTEST_MAIN(TestKeyboardNavigation)

@@ -83,6 +83,7 @@ struct Shown : MainWindowFixture
     }
     void click(QQuickItem *target, QPointF at = {})
     {
+        QTest::qWait(50); // the layout of what was just shown, as a frame would have it
         const QPointF local = at.isNull() ? QPointF(target->width() / 2, target->height() / 2) : at;
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(local).toPoint());
     }
