@@ -545,10 +545,14 @@ FocusScope {
                 title: "Tobin's covered this"
                 items: view.model.relatedEpisodes
                 minimumColumnWidth: 220
+                tallestCard: ({ title: "\n", thumbnail: "", matchReason: " ",
+                                hasThumbnail: items.some(e => e.hasThumbnail),
+                                hasMatchReason: items.some(e => e.hasMatchReason) })
                 card: Component {
                     Pressable {
                         id: episodeCard
                         objectName: "relatedEpisodeCard"
+                        activeFocusOnTab: false
                         width: view.gridCellWidth(220)
                         required property var modelData
                         required property int index
@@ -612,10 +616,12 @@ FocusScope {
                 title: "Other voices on this"
                 items: view.model.relatedTopics
                 minimumColumnWidth: 280
+                tallestCard: ({ title: "\n", meta: " ", avatar: "", commentCount: "0" })
                 card: Component {
                     Pressable {
                         id: topicCard
                         objectName: "relatedTopicCard"
+                        activeFocusOnTab: false
                         width: view.gridCellWidth(280)
                         required property var modelData
                         required property int index
@@ -1101,19 +1107,32 @@ FocusScope {
     }
 
     // A titled grid of cards: as many columns as fit at the minimum width, sharing the rest.
+    // Only the cards in or near the page's view are made; each row is as high as the tallest
+    // card can be, which a hidden card made from `tallestCard` measures.
     component Section: Column {
         id: section
         property string title
         property var items: []
         property real minimumColumnWidth
+        property var tallestCard: ({})
         property Component card
-        readonly property int columns: view.gridColumns(minimumColumnWidth) // qmllint disable unqualified
+        property Item measure: null
+        // Made anew when the sample changes: a hidden card does not lay itself out again.
+        function remeasure() {
+            const old = measure
+            measure = card.createObject(section, { modelData: tallestCard, index: -1, visible: false })
+            if (old)
+                old.destroy()
+        }
+        onTallestCardChanged: if (measure) remeasure()
+        Component.onCompleted: remeasure()
         visible: items.length > 0
         width: parent ? parent.width : 0
         leftPadding: VmSpacing.xl
         rightPadding: VmSpacing.xl
         topPadding: VmSpacing.md
-        bottomPadding: VmSpacing.md
+        // The grid's last row carries the gap below the section.
+        bottomPadding: 0
         spacing: VmSpacing.md
         Label {
             text: section.title
@@ -1121,15 +1140,18 @@ FocusScope {
             color: VmColor.textSecondary
             Accessible.role: Accessible.Heading
         }
-        Grid {
-            columns: section.columns
-            columnSpacing: VmSpacing.md
-            rowSpacing: VmSpacing.md
-            Repeater {
-                model: section.items
-                delegate: section.card
-            }
+        // Each cell carries the gap on its right and below it.
+        // qmllint disable unqualified
+        LazyGrid {
+            flickable: page
+            width: view.gridWidth + VmSpacing.md
+            cellWidth: view.gridCellWidth(section.minimumColumnWidth) + VmSpacing.md
+            cellHeight: (section.measure ? section.measure.height : 0) + VmSpacing.md
+            model: section.items
+            delegate: section.card
+            Accessible.name: section.title
         }
+        // qmllint enable unqualified
     }
 
     component Counter: Row {

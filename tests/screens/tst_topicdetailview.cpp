@@ -8,6 +8,8 @@
 #include "VelmoraApp.h"
 
 #include <QAccessible>
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlExtensionPlugin>
@@ -98,6 +100,7 @@ private Q_SLOTS:
     void initTestCase();
     void openedFromTheListAndTheEpisodePage();
     void authorWithTheKeyboardAlone();
+    void longRelatedSectionsBuildOnlyWhatIsInSight();
 };
 
 void TestTopicDetailView::initTestCase()
@@ -252,6 +255,72 @@ void TestTopicDetailView::authorWithTheKeyboardAlone()
     QTRY_COMPARE(s.site.requestCount("POST", "/api/vazavar/edit-comment.php"), 1);
     QVERIFY(s.lastBody("/api/vazavar/edit-comment.php").value("body").toString().endsWith(" Edited."));
     QTRY_VERIFY(!s.item("commentEditField"));
+}
+
+// A topic that relates thousands of episodes and topics: each of the two grids makes the cards
+// near the page's view only, and the keyboard still walks them, each card brought into sight.
+void TestTopicDetailView::longRelatedSectionsBuildOnlyWhatIsInSight()
+{
+    constexpr int kLong = 3000;
+    QFile file(QStringLiteral(VELMORA_SAMPLE_DIR "/api/vazavar/topic.php.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject reply = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject topic = reply.value("topic").toObject();
+    QJsonArray episodes, topics;
+    for (int i = 0; i < kLong; ++i) {
+        episodes.append(QJsonObject{{"video_id", QStringLiteral("long%1").arg(i)},
+                                    {"title", QStringLiteral("Related episode %1").arg(i)},
+                                    {"match_reason", "Same band"}});
+        topics.append(QJsonObject{{"id", 5000 + i},
+                                  {"slug_url", QStringLiteral("/vazavar/%1").arg(5000 + i)},
+                                  {"title", QStringLiteral("Related topic %1").arg(i)},
+                                  {"author_display_name", "Theo Marsh"},
+                                  {"comment_count", 1}});
+    }
+    topic.insert("related_episodes", episodes);
+    topic.insert("related_topics", topics);
+    reply.insert("topic", topic);
+
+    Shown s;
+    s.site.setReply("GET", "/api/vazavar/topic.php",
+                    FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+    QVERIFY(s.open());
+    s.auth.report(std::nullopt);
+    s.content()->selectTopic(101);
+    QTRY_COMPARE(s.text("topicTitle"), "Which episode had the heaviest riff?");
+    QTRY_VERIFY(s.item("relatedEpisodeCard") && s.item("relatedTopicCard"));
+    // A screenful or two of each, of 3,000.
+    const auto bounded = [&] {
+        return s.items("relatedEpisodeCard").size() < 150 && s.items("relatedTopicCard").size() < 150;
+    };
+    QVERIFY2(bounded(), qPrintable(QString::number(s.items("relatedEpisodeCard").size())));
+
+    // Tab reaches each grid as one stop, on its first card; Down walks on, each card in sight.
+    s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(!s.tabTo("relatedEpisodes").isEmpty());
+    QCOMPARE(s.window()->activeFocusItem()->objectName(), "relatedEpisodeCard");
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(s.window(), Qt::Key_Down);
+        QVERIFY(FocusWalk::focusInView(s.window()));
+    }
+    QVERIFY(bounded());
+    QCOMPARE(s.window()->activeFocusItem()->objectName(), "relatedEpisodeCard");
+    const QString reached =
+        s.window()->activeFocusItem()->property("modelData").toMap().value("title").toString();
+    QVERIFY2(reached.mid(16).toInt() >= 30, qPrintable(reached));
+
+    QVERIFY(!s.tabTo("relatedTopics").isEmpty());
+    QCOMPARE(s.window()->activeFocusItem()->property("modelData").toMap().value("title").toString(),
+             "Related topic 0");
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(s.window(), Qt::Key_Down);
+        QVERIFY(FocusWalk::focusInView(s.window()));
+    }
+    QVERIFY(bounded());
+    const int loads = s.site.requestCount("GET", "/api/vazavar/topic.php");
+    QTest::keyClick(s.window(), Qt::Key_Return);
+    QTRY_COMPARE(s.site.requestCount("GET", "/api/vazavar/topic.php"), loads + 1);
+    QVERIFY(s.site.requests("GET", "/api/vazavar/topic.php").constLast().query.value("id").toInt() >= 5030);
 }
 
 QTEST_MAIN(TestTopicDetailView)
