@@ -231,6 +231,7 @@ Item {
 
                 EpisodesSection {
                     objectName: "bandEpisodes"
+                    flickable: page
                     visible: view.model.episodes.length > 0
                     width: parent.width
                     episodes: view.model.episodes
