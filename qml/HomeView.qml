@@ -375,7 +375,7 @@ Item {
                     width: parent.width
                     title: "Most Fired Up"
                 }
-                Strip {
+                LazyStrip {
                     spacing: VmSpacing.md
                     model: view.model.trending
                     delegate: Column {
@@ -625,7 +625,7 @@ Item {
                     actionName: "View All Fan Photos"
                     onAction: view.model.viewAll(SidebarTabInfo.photos)
                 }
-                Strip {
+                LazyStrip {
                     spacing: VmSpacing.sm
                     model: view.model.photos
                     delegate: Rectangle {
@@ -725,6 +725,21 @@ Item {
                 id: repeater
             }
         }
+    }
+
+    // The same for sections the site may send many items of: only the items near its view are
+    // made. As high as the highest item made.
+    component LazyStrip: ListView {
+        readonly property real room: 4
+        x: -room
+        width: parent ? parent.width + 2 * room : 0
+        height: contentItem.childrenRect.height + 2 * room
+        leftMargin: room
+        rightMargin: room
+        topMargin: room
+        orientation: ListView.Horizontal
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
     }
 
     // Whether a picture has come within reach (`item`, `offset` below the top of `section`);
