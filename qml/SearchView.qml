@@ -176,7 +176,13 @@ Item {
                 header: Column {
                     id: column
                     width: results.columnWidth
-                    onHeightChanged: if (results.keepsTop) results.positionViewAtBeginning()
+                    onHeightChanged: {
+                        if (!results.keepsTop)
+                            return
+                        // The top, unless the keyboard is further down.
+                        results.positionViewAtBeginning()
+                        focusKeeper.revealFocus()
+                    }
                     topPadding: VmSpacing.xl
                     bottomPadding: view.model.showsTopics ? VmSpacing.md : 0
                     spacing: VmSpacing.xxl
@@ -484,6 +490,7 @@ Item {
             }
 
             FocusInView {
+                id: focusKeeper
                 flickable: results
                 onScrolled: results.keepsTop = false
             }

@@ -130,7 +130,13 @@ FocusScope {
         header: Column {
             id: content
             width: page.width - 12
-            onHeightChanged: if (page.keepsTop) page.positionViewAtBeginning()
+            onHeightChanged: {
+                if (!page.keepsTop)
+                    return
+                // The top, unless the keyboard is further down.
+                page.positionViewAtBeginning()
+                focusKeeper.revealFocus()
+            }
 
             // The header bar.
             Item {
@@ -799,6 +805,7 @@ FocusScope {
     }
 
     FocusInView {
+        id: focusKeeper
         flickable: page
         onScrolled: page.keepsTop = false
     }

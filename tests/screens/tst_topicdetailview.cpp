@@ -63,6 +63,14 @@ struct Shown : MainWindowFixture
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
     ContentViewModel *content() const { return app->content(); }
+    // Whether the shown topic's first comments are in: a list takes them in from its top, so a
+    // control scrolled into view before then may leave it again.
+    bool commentsLoaded()
+    {
+        QQuickItem *page = item("topicPage");
+        QObject *model = page ? page->parentItem()->property("model").value<QObject *>() : nullptr;
+        return model && !model->property("isLoadingComments").toBool();
+    }
     // Tab until an item named `name`, or one inside it, has the focus; the names of everything
     // focused on the way (none when it is never reached).
     QStringList tabTo(const QString &name, int limit = 60)
@@ -124,7 +132,7 @@ void TestTopicDetailView::openedFromTheListAndTheEpisodePage()
     QVERIFY(s.item("lockedLabel"));
     QVERIFY(!s.item("composer"));
     // A related topic opens in the pane.
-    QTRY_VERIFY(s.item("relatedTopicCard"));
+    QTRY_VERIFY(s.item("relatedTopicCard") && s.commentsLoaded());
     s.item("relatedTopicCard")->forceActiveFocus(Qt::TabFocusReason);
     QTest::qWait(50);
     s.click(s.item("relatedTopicCard"));
@@ -140,7 +148,7 @@ void TestTopicDetailView::openedFromTheListAndTheEpisodePage()
     QTRY_COMPARE(s.content()->route(), ContentViewModel::Topic);
     QTRY_COMPARE(s.text("topicTitle"), "Which episode had the heaviest riff?");
     // A related episode opens the episode page; Back from the topic closes it.
-    QTRY_VERIFY(s.item("relatedEpisodeCard"));
+    QTRY_VERIFY(s.item("relatedEpisodeCard") && s.commentsLoaded());
     s.item("relatedEpisodeCard")->forceActiveFocus(Qt::TabFocusReason); // scrolls it into view
     QTest::qWait(50);
     s.click(s.item("relatedEpisodeCard"));
