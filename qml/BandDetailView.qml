@@ -231,6 +231,7 @@ Item {
 
                 EpisodesSection {
                     objectName: "bandEpisodes"
+                    flickable: page
                     visible: view.model.episodes.length > 0
                     width: parent.width
                     episodes: view.model.episodes
@@ -267,6 +268,8 @@ Item {
             }
         }
     }
+
+    FocusInView { flickable: page }
 
     // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
     // qmllint disable unqualified

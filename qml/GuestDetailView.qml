@@ -172,6 +172,7 @@ Item {
 
             EpisodesSection {
                 objectName: "guestEpisodes"
+                flickable: page
                 visible: view.model.episodes.length > 0
                 width: parent.width
                 episodes: view.model.episodes
@@ -237,4 +238,6 @@ Item {
             }
         }
     }
+
+    FocusInView { flickable: page }
 }

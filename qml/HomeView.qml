@@ -62,29 +62,6 @@ Item {
                 && stack.y + section.y + y < seenTo
     }
 
-    // Keeps the control the keyboard reaches in view.
-    function reveal(item) {
-        const top = item.mapToItem(dashboard.contentItem, 0, 0).y - VmSpacing.md
-        const bottom = top + item.height + 2 * VmSpacing.md
-        if (top < dashboard.contentY)
-            dashboard.contentY = Math.max(0, top)
-        else if (bottom > dashboard.contentY + dashboard.height)
-            dashboard.contentY = Math.max(0, Math.min(bottom - dashboard.height,
-                                                      dashboard.contentHeight - dashboard.height))
-    }
-    Connections {
-        target: view.Window.window
-        function onActiveFocusItemChanged() {
-            const item = view.Window.activeFocusItem
-            for (let p = item; p; p = p.parent) {
-                if (p === dashboard.contentItem) {
-                    view.reveal(item)
-                    return
-                }
-            }
-        }
-    }
-
     Loader {
         id: page
         objectName: "homePage"
@@ -230,7 +207,6 @@ Item {
                         ringRadius: VmRadius.sm
                         Accessible.name: accessibleName
                         onActivated: view.model.selectContinueWatching(index)
-                        onActiveFocusChanged: if (activeFocus) continueStrip.show(tile)
 
                         // The lift and its shadow follow the picture.
                         Column {
@@ -399,7 +375,7 @@ Item {
                     width: parent.width
                     title: "Most Fired Up"
                 }
-                Strip {
+                LazyStrip {
                     spacing: VmSpacing.md
                     model: view.model.trending
                     delegate: Column {
@@ -650,7 +626,7 @@ Item {
                     actionName: "View All Fan Photos"
                     onAction: view.model.viewAll(SidebarTabInfo.photos)
                 }
-                Strip {
+                LazyStrip {
                     spacing: VmSpacing.sm
                     model: view.model.photos
                     delegate: Rectangle {
@@ -722,24 +698,18 @@ Item {
         // qmllint enable unqualified
     }
 
-    // A row of tiles that scrolls sideways, without a scroll bar; a tile the keyboard reaches
-    // is brought into view with `show`. It reaches a few pixels past its column on each side,
-    // so hover lifts and focus rings are not cut, with its tiles still aligned to the column.
+    FocusInView { flickable: dashboard }
+
+    // A row of tiles that scrolls sideways, without a scroll bar; the dashboard's focus keeper
+    // brings a tile the keyboard reaches into view. It reaches a few pixels past its column on
+    // each side, so hover lifts and focus rings are not cut, with its tiles still aligned to
+    // the column.
     component Strip: Flickable {
         id: strip
         property alias model: repeater.model
         property alias delegate: repeater.delegate
         property alias spacing: stripRow.spacing
         readonly property real room: 4
-
-        function show(item) {
-            const left = item.mapToItem(stripRow, 0, 0).x - room
-            const right = left + item.width + 2 * room
-            if (left < contentX)
-                contentX = Math.max(0, left)
-            else if (right > contentX + width)
-                contentX = Math.min(right - width, contentWidth - width)
-        }
 
         x: -room
         width: parent ? parent.width + 2 * room : 0
@@ -756,6 +726,21 @@ Item {
                 id: repeater
             }
         }
+    }
+
+    // The same for sections the site may send many items of: only the items near its view are
+    // made. As high as the highest item made.
+    component LazyStrip: ListView {
+        readonly property real room: 4
+        x: -room
+        width: parent ? parent.width + 2 * room : 0
+        height: contentItem.childrenRect.height + 2 * room
+        leftMargin: room
+        rightMargin: room
+        topMargin: room
+        orientation: ListView.Horizontal
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
     }
 
     // Whether a picture has come within reach (`item`, `offset` below the top of `section`);

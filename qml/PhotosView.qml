@@ -16,14 +16,20 @@ Item {
 
     Component.onCompleted: model.appear()
 
+    // The lightbox takes the keyboard when it opens, so its keys work at once, and gives it back
+    // to the card it was opened from when it closes with the keyboard still in it.
+    property bool lightboxHeldFocus: false
     Loader {
         id: lightbox
         anchors.fill: parent
         active: view.state === PhotosViewModel.Lightbox
+        onLoaded: (item as Item).forceActiveFocus()
         // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
         // qmllint disable unqualified
         sourceComponent: PhotoDetailView {
             model: view.model.detail
+            // Losing the focus because it closes does not count.
+            onActiveFocusChanged: if (view.state === PhotosViewModel.Lightbox) view.lightboxHeldFocus = activeFocus
         }
         // qmllint enable unqualified
     }
@@ -32,6 +38,12 @@ Item {
         anchors.fill: parent
         spacing: 0
         visible: view.state !== PhotosViewModel.Lightbox
+        onVisibleChanged: {
+            if (visible && view.lightboxHeldFocus) {
+                view.lightboxHeldFocus = false
+                grid.forceActiveFocus()
+            }
+        }
 
         RowLayout {
             Layout.fillWidth: true
@@ -238,6 +250,7 @@ Item {
                         height: grid.cellHeight
 
                         function open() {
+                            grid.currentIndex = cell.index
                             view.model.selectPhoto(cell.index)
                         }
                         function openMenuFromKeyboard() {

@@ -15,28 +15,6 @@ FocusScope {
 
     Component.onCompleted: model.appear()
 
-    // Keeps the control that has the keyboard focus in sight.
-    function reveal(item) {
-        if (!item)
-            return
-        let inside = false
-        for (let p = item; p; p = p.parent)
-            if (p === page.contentItem)
-                inside = true
-        if (!inside)
-            return
-        const top = item.mapToItem(page.contentItem, 0, 0).y - VmSpacing.md
-        const bottom = top + item.height + 2 * VmSpacing.md
-        if (top < page.contentY)
-            page.contentY = Math.max(page.originY, top)
-        else if (bottom > page.contentY + page.height)
-            page.contentY = Math.min(page.originY + page.contentHeight - page.height, bottom - page.height)
-    }
-    Connections {
-        target: view.Window.window
-        function onActiveFocusItemChanged() { view.reveal(view.Window.activeFocusItem) }
-    }
-
     Rectangle {
         anchors.fill: parent
         color: VmColor.background
@@ -459,15 +437,6 @@ FocusScope {
                                 height: relatedColumn.implicitHeight
                                 Accessible.name: title
                                 onActivated: view.model.selectRelated(index)
-                                // Keeps the card in focus inside the strip.
-                                onActiveFocusChanged: {
-                                    if (!activeFocus)
-                                        return
-                                    if (x < strip.contentX)
-                                        strip.contentX = x
-                                    else if (x + width > strip.contentX + strip.width)
-                                        strip.contentX = x + width - strip.width
-                                }
                                 HoverRow {
                                     anchors.fill: parent
                                     Column {
@@ -631,6 +600,8 @@ FocusScope {
         }
         // qmllint enable unqualified
     }
+
+    FocusInView { flickable: page }
 
     // The menu of a comment row: its text for everyone; for a member, the reactions of the
     // site's own comments.

@@ -90,6 +90,7 @@ Sheet {
 
             ScrollView {
                 id: scroller
+                objectName: "profileScroll"
                 visible: !sheet.model.isLoading
                 anchors.fill: parent
                 contentWidth: availableWidth
@@ -170,7 +171,14 @@ Sheet {
                                 Layout.preferredHeight: 80
                                 ScrollView {
                                     anchors.fill: parent
-                                    background: Rectangle { radius: 8; color: VmColor.surface }
+                                    background: Rectangle {
+                                        radius: 8
+                                        color: VmColor.surface
+                                        FocusRing {
+                                            shown: bioEditor.activeFocus
+                                            ownerRadius: 8
+                                        }
+                                    }
                                     TextArea {
                                         id: bioEditor
                                         objectName: "bioEditor"
@@ -184,6 +192,9 @@ Sheet {
                                         background: null
                                         text: sheet.model.bio
                                         onTextChanged: if (text !== sheet.model.bio) sheet.model.bio = text
+                                        // Return starts a new line; Tab leaves the field as everywhere else.
+                                        Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                                        Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                                     }
                                 }
                                 PlainButton {
@@ -253,6 +264,8 @@ Sheet {
             }
         }
     }
+
+    FocusInView { flickable: scroller.contentItem as Flickable }
 
     PhotoFileDialog {
         id: picker

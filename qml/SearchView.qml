@@ -142,21 +142,49 @@ Item {
                 }
             }
 
-            ScrollView {
+            // One scrolling column: the featured band and the episodes in the list's header, the
+            // topics as its rows. However long the reply, only the cards and rows in or near the
+            // view are made.
+            ListView {
                 id: results
                 objectName: "searchResults"
                 visible: area.state === SearchViewModel.Results
                 anchors.fill: parent
                 clip: true
-                contentWidth: availableWidth
-                ScrollBar.vertical.policy: ScrollBar.AsNeeded
+                boundsBehavior: Flickable.StopAtBounds
+                leftMargin: VmSpacing.xl
+                rightMargin: VmSpacing.xl
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                readonly property real columnWidth: width - leftMargin - rightMargin
+                model: view.model.showsTopics ? view.model.topics : []
+                // The topics are one stop for Tab, on the row the arrow keys last reached.
+                keyNavigationEnabled: false
 
-                Column {
+                // New results show from their top. A list lets its header grow upwards, so the
+                // page keeps its top in view as the header settles, until the member scrolls.
+                property bool keepsTop: true
+                onMovementStarted: keepsTop = false
+                onVisibleChanged: {
+                    if (!visible)
+                        return
+                    keepsTop = true
+                    positionViewAtBeginning()
+                }
+
+                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+                // qmllint disable unqualified
+                header: Column {
                     id: column
-                    x: VmSpacing.xl
-                    width: results.availableWidth - 2 * VmSpacing.xl
+                    width: results.columnWidth
+                    onHeightChanged: {
+                        if (!results.keepsTop)
+                            return
+                        // The top, unless the keyboard is further down.
+                        results.positionViewAtBeginning()
+                        focusKeeper.revealFocus()
+                    }
                     topPadding: VmSpacing.xl
-                    bottomPadding: VmSpacing.xl
+                    bottomPadding: view.model.showsTopics ? VmSpacing.md : 0
                     spacing: VmSpacing.xxl
 
                     HoverLift {
@@ -255,21 +283,35 @@ Item {
                             font: VmFont.headline
                             color: VmColor.textSecondary
                         }
-                        Grid {
-                            id: episodeGrid
-                            // Adaptive columns of 240 to 400 pixels, centred.
-                            readonly property int gap: VmSpacing.lg
-                            readonly property int fitting: Math.max(1, Math.floor((column.width + gap) / (240 + gap)))
-                            readonly property real cardWidth: Math.min(400, (column.width - (fitting - 1) * gap) / fitting)
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            columns: fitting
-                            columnSpacing: gap
-                            rowSpacing: gap
-                            Repeater {
+                        // The grid's last row carries a gap below it that the section leaves out.
+                        Item {
+                            width: column.width
+                            height: Math.max(0, episodeGrid.height - episodeGrid.gap)
+                            LazyGrid {
+                                id: episodeGrid
+                                objectName: "searchEpisodeGrid"
+                                flickable: results
+                                // Adaptive columns of 240 to 400 pixels, centred; every cell carries
+                                // the gap on its right and below it.
+                                readonly property int gap: VmSpacing.lg
+                                readonly property int fitting: Math.max(1, Math.floor((column.width + gap) / (240 + gap)))
+                                readonly property real cardWidth: Math.min(400, (column.width - (fitting - 1) * gap) / fitting)
+                                x: (column.width - fitting * cellWidth + gap) / 2
+                                width: fitting * cellWidth
+                                cellWidth: cardWidth + gap
+                                // Rows are as high as the tallest card can be (a two-line title).
+                                cellHeight: tallestCard.implicitHeight + gap
                                 model: view.model.episodes
-                                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                                // qmllint disable unqualified
-                                delegate: Item {
+                                Accessible.name: "Episodes"
+
+                                EpisodeCard {
+                                    id: tallestCard
+                                    visible: false
+                                    width: episodeGrid.cardWidth
+                                    title: "\n"
+                                }
+
+                                delegate: FocusScope {
                                     id: cell
                                     required property int index
                                     required property string title
@@ -280,13 +322,19 @@ Item {
                                     required property string viewCountText
                                     required property string likeCountText
                                     required property string accessibleText
-                                    width: episodeGrid.cardWidth
-                                    height: card.height
+                                    width: episodeGrid.cellWidth
+                                    height: episodeGrid.cellHeight
+
+                                    function open() {
+                                        episodeGrid.currentIndex = cell.index
+                                        view.model.selectEpisode(cell.index)
+                                    }
+
                                     EpisodeCard {
                                         id: card
                                         objectName: "searchEpisodeCard"
-                                        width: parent.width
-                                        activeFocusOnTab: true
+                                        width: episodeGrid.cardWidth
+                                        focus: true
                                         title: cell.title
                                         thumbnail: cell.thumbnail
                                         progress: cell.progress
@@ -295,10 +343,10 @@ Item {
                                         viewCountText: cell.viewCountText
                                         likeCountText: cell.likeCountText
                                         accessibleText: cell.accessibleText
-                                        Accessible.onPressAction: view.model.selectEpisode(cell.index)
-                                        Keys.onReturnPressed: view.model.selectEpisode(cell.index)
-                                        Keys.onEnterPressed: view.model.selectEpisode(cell.index)
-                                        Keys.onSpacePressed: view.model.selectEpisode(cell.index)
+                                        Accessible.onPressAction: cell.open()
+                                        Keys.onReturnPressed: cell.open()
+                                        Keys.onEnterPressed: cell.open()
+                                        Keys.onSpacePressed: cell.open()
                                         FocusRing {
                                             shown: card.activeFocus
                                             ownerRadius: VmRadius.md
@@ -307,125 +355,144 @@ Item {
                                     MouseArea {
                                         anchors.fill: card
                                         cursorShape: Qt.PointingHandCursor
-                                        onClicked: view.model.selectEpisode(cell.index)
+                                        onClicked: cell.open()
                                     }
                                 }
-                                // qmllint enable unqualified
                             }
                         }
                     }
 
-                    Column {
+                    Label {
+                        objectName: "topicsHeading"
                         visible: view.model.showsTopics
-                        width: column.width
-                        spacing: VmSpacing.md
-                        Label {
-                            objectName: "topicsHeading"
-                            text: "Vaza Var Topics (" + view.model.topicCount + ")"
-                            font: VmFont.headline
-                            color: VmColor.textSecondary
-                        }
-                        Column {
-                            width: parent.width
-                            Repeater {
-                                model: view.model.topics
-                                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                                // qmllint disable unqualified
-                                delegate: Column {
-                                    id: topicCell
-                                    required property int index
-                                    required property var modelData
-                                    width: parent ? parent.width : 0
-                                    HoverRow {
-                                        id: topicRow
-                                        objectName: "searchTopicRow"
-                                        width: topicCell.width
-                                        height: topicContent.implicitHeight
-                                        activeFocusOnTab: true
-                                        Accessible.role: Accessible.Button
-                                        Accessible.name: topicCell.modelData.title
-                                        Accessible.onPressAction: view.model.selectTopic(topicCell.index)
-                                        Keys.onReturnPressed: view.model.selectTopic(topicCell.index)
-                                        Keys.onEnterPressed: view.model.selectTopic(topicCell.index)
-                                        Keys.onSpacePressed: view.model.selectTopic(topicCell.index)
-                                        Column {
-                                            id: topicContent
-                                            width: topicRow.width
-                                            topPadding: VmSpacing.md
-                                            bottomPadding: VmSpacing.md
-                                            spacing: VmSpacing.sm
-                                            Label {
-                                                width: parent.width
-                                                text: topicCell.modelData.title
-                                                textFormat: Text.PlainText
-                                                wrapMode: Text.Wrap
-                                                maximumLineCount: 2
-                                                elide: Text.ElideRight
-                                                font: VmFont.bodyMedium
-                                                color: VmColor.textPrimary
-                                            }
-                                            RowLayout {
-                                                width: parent.width
-                                                spacing: VmSpacing.lg
-                                                Label {
-                                                    text: topicCell.modelData.author
-                                                    textFormat: Text.PlainText
-                                                    font: VmFont.caption
-                                                    color: VmColor.textSecondary
-                                                }
-                                                Item { Layout.fillWidth: true }
-                                                Row {
-                                                    spacing: VmSpacing.xs
-                                                    IconImage {
-                                                        name: SymbolIcon.themeName("bubble.right")
-                                                        color: VmColor.textTertiary
-                                                        width: 12
-                                                        height: 12
-                                                        anchors.verticalCenter: parent.verticalCenter
-                                                    }
-                                                    Label {
-                                                        text: String(topicCell.modelData.commentCount)
-                                                        font: VmFont.caption
-                                                        color: VmColor.textTertiary
-                                                    }
-                                                }
-                                                Row {
-                                                    spacing: VmSpacing.xs
-                                                    IconImage {
-                                                        name: SymbolIcon.themeName("arrow.up.arrow.down")
-                                                        color: VmColor.textTertiary
-                                                        width: 12
-                                                        height: 12
-                                                        anchors.verticalCenter: parent.verticalCenter
-                                                    }
-                                                    Label {
-                                                        text: String(topicCell.modelData.voteScore)
-                                                        font: VmFont.caption
-                                                        color: VmColor.textTertiary
-                                                    }
-                                                }
-                                            }
-                                        }
-                                        FocusRing {
-                                            shown: topicRow.activeFocus
-                                        }
-                                        MouseArea {
-                                            anchors.fill: parent
-                                            cursorShape: Qt.PointingHandCursor
-                                            onClicked: view.model.selectTopic(topicCell.index)
-                                        }
-                                    }
-                                    Rectangle {
-                                        width: topicCell.width
-                                        height: 1
-                                        color: VmColor.border
-                                    }
-                                }
-                                // qmllint enable unqualified
-                            }
-                        }
+                        text: "Vaza Var Topics (" + view.model.topicCount + ")"
+                        font: VmFont.headline
+                        color: VmColor.textSecondary
                     }
                 }
+
+                delegate: FocusScope {
+                    id: topicCell
+                    required property int index
+                    required property var modelData
+                    width: results.columnWidth
+                    height: topicRow.height + divider.height
+
+                    function open() {
+                        results.currentIndex = topicCell.index
+                        view.model.selectTopic(topicCell.index)
+                    }
+                    // Up and Down move to the row above or below; at either end the key goes on.
+                    function step(by) {
+                        const next = topicCell.index + by
+                        if (next < 0 || next >= results.count)
+                            return false
+                        results.currentIndex = next
+                        return true
+                    }
+
+                    HoverRow {
+                        id: topicRow
+                        objectName: "searchTopicRow"
+                        width: topicCell.width
+                        height: topicContent.implicitHeight
+                        focus: true
+                        activeFocusOnTab: topicCell.ListView.isCurrentItem || activeFocus
+                        Accessible.role: Accessible.Button
+                        Accessible.name: topicCell.modelData.title
+                        Accessible.onPressAction: topicCell.open()
+                        Keys.onReturnPressed: topicCell.open()
+                        Keys.onEnterPressed: topicCell.open()
+                        Keys.onSpacePressed: topicCell.open()
+                        Keys.onUpPressed: event => { event.accepted = topicCell.step(-1) }
+                        Keys.onDownPressed: event => { event.accepted = topicCell.step(1) }
+                        Column {
+                            id: topicContent
+                            width: topicRow.width
+                            topPadding: VmSpacing.md
+                            bottomPadding: VmSpacing.md
+                            spacing: VmSpacing.sm
+                            Label {
+                                width: parent.width
+                                text: topicCell.modelData.title
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                font: VmFont.bodyMedium
+                                color: VmColor.textPrimary
+                            }
+                            RowLayout {
+                                width: parent.width
+                                spacing: VmSpacing.lg
+                                Label {
+                                    text: topicCell.modelData.author
+                                    textFormat: Text.PlainText
+                                    font: VmFont.caption
+                                    color: VmColor.textSecondary
+                                }
+                                Item { Layout.fillWidth: true }
+                                Row {
+                                    spacing: VmSpacing.xs
+                                    IconImage {
+                                        name: SymbolIcon.themeName("bubble.right")
+                                        color: VmColor.textTertiary
+                                        width: 12
+                                        height: 12
+                                        anchors.verticalCenter: parent.verticalCenter
+                                    }
+                                    Label {
+                                        text: String(topicCell.modelData.commentCount)
+                                        font: VmFont.caption
+                                        color: VmColor.textTertiary
+                                    }
+                                }
+                                Row {
+                                    spacing: VmSpacing.xs
+                                    IconImage {
+                                        name: SymbolIcon.themeName("arrow.up.arrow.down")
+                                        color: VmColor.textTertiary
+                                        width: 12
+                                        height: 12
+                                        anchors.verticalCenter: parent.verticalCenter
+                                    }
+                                    Label {
+                                        text: String(topicCell.modelData.voteScore)
+                                        font: VmFont.caption
+                                        color: VmColor.textTertiary
+                                    }
+                                }
+                            }
+                        }
+                        FocusRing {
+                            shown: topicRow.activeFocus
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: topicCell.open()
+                        }
+                    }
+                    Rectangle {
+                        id: divider
+                        y: topicRow.height
+                        width: topicCell.width
+                        height: 1
+                        color: VmColor.border
+                    }
+                }
+
+                footer: Item {
+                    width: results.columnWidth
+                    height: VmSpacing.xl
+                }
+                // qmllint enable unqualified
+            }
+
+            FocusInView {
+                id: focusKeeper
+                flickable: results
+                onScrolled: results.keepsTop = false
             }
         }
     }

@@ -266,6 +266,8 @@ Sheet {
         }
     }
 
+    FocusInView { flickable: scroll.contentItem as Flickable }
+
     AlertDialog {
         id: deleteConfirm
         objectName: "deleteConfirmAlert"

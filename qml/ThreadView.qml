@@ -195,6 +195,8 @@ Item {
                     required property var reactions
                     required property string accessibleText
                     readonly property bool editing: view.model.editingMessageId === cell.messageId
+                    // The editor takes the keyboard when it opens, from the menu's keys or its click.
+                    onEditingChanged: if (editing) editor.forceActiveFocus()
                     width: messageList.width - messageList.leftMargin - messageList.rightMargin
                     height: editing ? editor.implicitHeight : bubble.implicitHeight
 

@@ -30,31 +30,6 @@ FocusScope {
         return (gridWidth - (columns - 1) * VmSpacing.md) / columns
     }
 
-    // Keeps the control that has the keyboard focus in sight.
-    function reveal(item) {
-        if (!item || !page.visible)
-            return
-        let inside = false
-        for (let p = item; p; p = p.parent)
-            if (p === page.contentItem)
-                inside = true
-        if (!inside)
-            return
-        const top = item.mapToItem(page.contentItem, 0, 0).y - VmSpacing.md
-        const bottom = top + item.height + 2 * VmSpacing.md
-        if (top < page.contentY) {
-            page.keepsTop = false
-            page.contentY = Math.max(page.originY, top)
-        } else if (bottom > page.contentY + page.height) {
-            page.keepsTop = false
-            page.contentY = Math.min(page.originY + page.contentHeight - page.height, bottom - page.height)
-        }
-    }
-    Connections {
-        target: view.Window.window
-        function onActiveFocusItemChanged() { view.reveal(view.Window.activeFocusItem) }
-    }
-
     Connections {
         target: view.model
         enabled: view.inListPane
@@ -155,7 +130,13 @@ FocusScope {
         header: Column {
             id: content
             width: page.width - 12
-            onHeightChanged: if (page.keepsTop) page.positionViewAtBeginning()
+            onHeightChanged: {
+                if (!page.keepsTop)
+                    return
+                // The top, unless the keyboard is further down.
+                page.positionViewAtBeginning()
+                focusKeeper.revealFocus()
+            }
 
             // The header bar.
             Item {
@@ -557,10 +538,14 @@ FocusScope {
                 title: "Tobin's covered this"
                 items: view.model.relatedEpisodes
                 minimumColumnWidth: 220
+                tallestCard: ({ title: "\n", thumbnail: "", matchReason: " ",
+                                hasThumbnail: items.some(e => e.hasThumbnail),
+                                hasMatchReason: items.some(e => e.hasMatchReason) })
                 card: Component {
                     Pressable {
                         id: episodeCard
                         objectName: "relatedEpisodeCard"
+                        activeFocusOnTab: false
                         width: view.gridCellWidth(220)
                         required property var modelData
                         required property int index
@@ -624,10 +609,12 @@ FocusScope {
                 title: "Other voices on this"
                 items: view.model.relatedTopics
                 minimumColumnWidth: 280
+                tallestCard: ({ title: "\n", meta: " ", avatar: "", commentCount: "0" })
                 card: Component {
                     Pressable {
                         id: topicCard
                         objectName: "relatedTopicCard"
+                        activeFocusOnTab: false
                         width: view.gridCellWidth(280)
                         required property var modelData
                         required property int index
@@ -804,6 +791,12 @@ FocusScope {
             }
         }
         // qmllint enable unqualified
+    }
+
+    FocusInView {
+        id: focusKeeper
+        flickable: page
+        onScrolled: page.keepsTop = false
     }
 
     // The topic composer in edit mode; once it has saved, the topic is loaded again.
@@ -1113,19 +1106,32 @@ FocusScope {
     }
 
     // A titled grid of cards: as many columns as fit at the minimum width, sharing the rest.
+    // Only the cards in or near the page's view are made; each row is as high as the tallest
+    // card can be, which a hidden card made from `tallestCard` measures.
     component Section: Column {
         id: section
         property string title
         property var items: []
         property real minimumColumnWidth
+        property var tallestCard: ({})
         property Component card
-        readonly property int columns: view.gridColumns(minimumColumnWidth) // qmllint disable unqualified
+        property Item measure: null
+        // Made anew when the sample changes: a hidden card does not lay itself out again.
+        function remeasure() {
+            const old = measure
+            measure = card.createObject(section, { modelData: tallestCard, index: -1, visible: false })
+            if (old)
+                old.destroy()
+        }
+        onTallestCardChanged: if (measure) remeasure()
+        Component.onCompleted: remeasure()
         visible: items.length > 0
         width: parent ? parent.width : 0
         leftPadding: VmSpacing.xl
         rightPadding: VmSpacing.xl
         topPadding: VmSpacing.md
-        bottomPadding: VmSpacing.md
+        // The grid's last row carries the gap below the section.
+        bottomPadding: 0
         spacing: VmSpacing.md
         Label {
             text: section.title
@@ -1133,15 +1139,18 @@ FocusScope {
             color: VmColor.textSecondary
             Accessible.role: Accessible.Heading
         }
-        Grid {
-            columns: section.columns
-            columnSpacing: VmSpacing.md
-            rowSpacing: VmSpacing.md
-            Repeater {
-                model: section.items
-                delegate: section.card
-            }
+        // Each cell carries the gap on its right and below it.
+        // qmllint disable unqualified
+        LazyGrid {
+            flickable: page
+            width: view.gridWidth + VmSpacing.md
+            cellWidth: view.gridCellWidth(section.minimumColumnWidth) + VmSpacing.md
+            cellHeight: (section.measure ? section.measure.height : 0) + VmSpacing.md
+            model: section.items
+            delegate: section.card
+            Accessible.name: section.title
         }
+        // qmllint enable unqualified
     }
 
     component Counter: Row {

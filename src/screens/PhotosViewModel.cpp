@@ -283,8 +283,10 @@ void PhotosViewModel::closePhoto()
     if (m_detail)
         m_detail->deleteLater();
     m_detail = nullptr;
-    Q_EMIT selectionChanged();
+    // The state first: the view takes the lightbox down before it could read the model it goes
+    // with as missing.
     Q_EMIT stateChanged();
+    Q_EMIT selectionChanged();
 }
 
 void PhotosViewModel::uploadFile(const QUrl &file)

@@ -3,6 +3,7 @@
 // site pages in and out without stopping a load, and all of it works from the keyboard.
 #include "AuthStore.h"
 #include "FakeSite.h"
+#include "FocusWalk.h"
 #include "HomeViewModel.h"
 #include "MainWindowFixture.h"
 #include "MenuWalk.h"
@@ -15,6 +16,9 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -98,6 +102,8 @@ struct Window : MainWindowFixture
         QStringList passed;
         for (int i = 0; i < limit; ++i) {
             key(Qt::Key_Tab);
+            if (!FocusWalk::focusInView(window()))
+                return {};
             passed << nameOf(focused());
             if (passed.last() == name)
                 return passed;
@@ -132,6 +138,7 @@ private Q_SLOTS:
     void viewAllSwitchesTabs();
     void featurePageKeepsTheLoadGoing();
     void errorRetriesToTheDashboard();
+    void longStripsBuildOnlyWhatIsInSight();
 
 private:
     QTemporaryDir m_config;
@@ -419,6 +426,48 @@ void TestHomeView::errorRetriesToTheDashboard()
     w.key(Qt::Key_Space);
     QTRY_VERIFY(w.find("homeHero"));
     QVERIFY(!w.find("retryButton"));
+}
+
+// Thousands of trending episodes and fan photos: their strips make the items near their view
+// only, and scroll sideways to the others.
+void TestHomeView::longStripsBuildOnlyWhatIsInSight()
+{
+    constexpr int kLong = 3000;
+    QJsonArray trending, photos;
+    for (int i = 0; i < kLong; ++i) {
+        trending.append(QJsonObject{{"id", QStringLiteral("long%1").arg(i)},
+                                    {"title", QStringLiteral("Trending %1").arg(i)},
+                                    {"fires", i}});
+        photos.append(QJsonObject{{"id", 9000 + i},
+                                  {"uid", "sample-member-2"},
+                                  {"thumbUrl", QStringLiteral("/uploads/fan-photos/long%1.jpg").arg(i)}});
+    }
+    Window w;
+    w.site.setReply(
+        "GET", "/api/trending.php",
+        FakeReply::json(QJsonDocument(QJsonObject{{"episodes", trending}}).toJson(QJsonDocument::Compact)));
+    w.site.setReply(
+        "GET", "/api/photos.php",
+        FakeReply::json(QJsonDocument(QJsonObject{{"photos", photos}}).toJson(QJsonDocument::Compact)));
+    QVERIFY(w.show());
+    QTRY_VERIFY(w.find("trendingItem") && w.find("photoThumbnail"));
+    // A stripful or two of each, of 3,000.
+    const auto bounded = [&] {
+        return w.findAll("trendingItem").size() < 60 && w.findAll("photoThumbnail").size() < 60;
+    };
+    QVERIFY2(bounded(), qPrintable(QString::number(w.findAll("trendingItem").size())));
+
+    // Scrolled to its end, a strip shows the last items.
+    QQuickItem *strip = w.find("trendingItem")->parentItem()->parentItem();
+    strip->setProperty("contentX", strip->property("contentWidth").toReal() - strip->width());
+    const auto lastShown = [&] {
+        const QList<QQuickItem *> items = w.findAll("trendingItem");
+        return std::any_of(items.begin(), items.end(), [](QQuickItem *item) {
+            return item->property("title").toString() == "Trending 2999";
+        });
+    };
+    QTRY_VERIFY(lastShown());
+    QVERIFY(bounded());
 }
 
 int main(int argc, char *argv[])

@@ -1,9 +1,13 @@
+#include "FocusWalk.h"
 #include "MainWindowFixture.h"
 #include "TaskRunner.h"
 #include "UpdateFixtures.h"
 
 #include <QAccessible>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -61,6 +65,11 @@ private Q_SLOTS:
     void pressActionsAct_data();
     void pressActionsAct();
     void topicListIsReachable();
+    void everyPageKeepsTheFocusInSight_data();
+    void everyPageKeepsTheFocusInSight();
+    void bioEditorTabLeavesTheField();
+    void lightboxTakesAndGivesBackTheFocus();
+    void longSearchReplyBuildsOnlyWhatIsInSight();
 
 private:
     // Opens the window with nobody signed in, the Episodes tab chosen and its grid loaded.
@@ -80,6 +89,7 @@ private:
     // cards, whose names are their episodes'); false after a whole round without it.
     bool tabTo(const QString &name);
     void save(const QString &name);
+    bool signIn();
 
     QTemporaryDir m_config;
     std::unique_ptr<MainWindowFixture> m_f;
@@ -121,10 +131,20 @@ bool TestKeyboardNavigation::tabTo(const QString &name)
 {
     for (int i = 0; i < 80; ++i) {
         key(Qt::Key_Tab);
+        if (!FocusWalk::focusInView(window()))
+            return false;
         if (nameOf(focused()) == name || focused()->objectName() == name)
             return true;
     }
     return false;
+}
+
+bool TestKeyboardNavigation::signIn()
+{
+    if (!m_f->open())
+        return false;
+    m_f->auth.report(HostedAuthUser{"sample-member-1", "Mara Stone", "mara@example.com", {}});
+    return QTest::qWaitFor([&] { return m_f->app->authStore()->isSignedIn(); });
 }
 
 void TestKeyboardNavigation::save(const QString &name)
@@ -155,6 +175,7 @@ void TestKeyboardNavigation::tabWalksTheWindowInOrder()
     QQuickItem *start = focused();
     do {
         key(Qt::Key_Tab);
+        QVERIFY(FocusWalk::focusInView(window()));
         QQuickItem *item = focused();
         QAccessibleInterface *iface = accessible(item);
         QVERIFY2(iface && !nameOf(item).isEmpty() && iface->role() != QAccessible::NoRole,
@@ -514,6 +535,7 @@ void TestKeyboardNavigation::topicListIsReachable()
     QStringList names;
     for (int i = 0; i < 10; ++i) {
         key(Qt::Key_Tab);
+        QVERIFY(FocusWalk::focusInView(window()));
         QAccessibleInterface *iface = accessible(focused());
         QVERIFY2(iface && iface->role() != QAccessible::NoRole, qPrintable(nameOf(focused())));
         names << nameOf(focused());
@@ -539,6 +561,252 @@ void TestKeyboardNavigation::topicListIsReachable()
     QVERIFY(tabTo(QStringLiteral("Hide Bots")));
     key(Qt::Key_Return);
     QTRY_COMPARE(nameOf(focused()), QStringLiteral("Show Bots"));
+}
+
+void TestKeyboardNavigation::everyPageKeepsTheFocusInSight_data()
+{
+    QTest::addColumn<QString>("scroller");
+    QTest::addColumn<QString>("ready");
+    // Pages whose controls reach below the fold of the window as it opens.
+    QTest::addColumn<bool>("longerThanTheWindow");
+    QTest::newRow("band page") << "bandPage"
+                               << "pageCommentRow" << true;
+    QTest::newRow("guest page") << "guestPage"
+                                << "pageCommentRow" << true;
+    QTest::newRow("settings sheet") << "settingsScroll"
+                                    << "unblockButton" << true;
+    QTest::newRow("own profile sheet") << "profileScroll"
+                                       << "saveBioButton" << false;
+    QTest::newRow("episode page") << "playerPage"
+                                  << "commentRow" << true;
+    QTest::newRow("topic page") << "topicPage"
+                                << "composerField" << true;
+    QTest::newRow("home") << "homeDashboard"
+                          << "homeHero" << true;
+}
+
+// Tab from a page's first control to its last: the page scrolls so that every control the
+// focus reaches is wholly in sight, below the fold too.
+void TestKeyboardNavigation::everyPageKeepsTheFocusInSight()
+{
+    QFETCH(QString, scroller);
+    QFETCH(QString, ready);
+    QFETCH(bool, longerThanTheWindow);
+    QVERIFY(signIn());
+    ContentViewModel *content = m_f->app->content();
+    const bool sheet = scroller.endsWith(u"Scroll");
+    if (scroller == u"bandPage") {
+        content->selectBand(QStringLiteral("velvet-static"));
+    } else if (scroller == u"guestPage") {
+        content->selectGuest(QStringLiteral("dana-reyes"));
+    } else if (scroller == u"settingsScroll") {
+        key(Qt::Key_Comma, Qt::ControlModifier);
+    } else if (scroller == u"profileScroll") {
+        QVERIFY(tabTo(QStringLiteral("Mara Stone")));
+        key(Qt::Key_Return);
+    } else if (scroller == u"playerPage") {
+        Video episode;
+        episode.id = QStringLiteral("vid002");
+        episode.title = QStringLiteral("Episode 29: Velvet Static");
+        content->selectVideo(episode);
+    } else if (scroller == u"topicPage") {
+        content->selectTopic(101);
+    }
+    QTRY_VERIFY(m_f->find(scroller) && m_f->find(ready));
+    QTest::qWait(300); // the pictures and the lists that come after the page
+
+    QQuickItem *page = m_f->find(scroller);
+    QQuickItem *flickable =
+        page->inherits("QQuickFlickable") ? page : page->property("contentItem").value<QQuickItem *>();
+    QVERIFY(flickable);
+    // The page's view and what stands around it (its header bar, its back button), or the sheet.
+    QQuickItem *root = page->parentItem();
+    while (sheet && root->parentItem() && !root->inherits("QQuickPopupItem"))
+        root = root->parentItem();
+    QQuickItem *start = root->nextItemInFocusChain(true);
+    QVERIFY(start && isInside(start, root));
+    start->forceActiveFocus(Qt::TabFocusReason);
+
+    QStringList names;
+    const qreal top = flickable->property("contentY").toReal();
+    qreal lowest = top;
+    do {
+        QVERIFY2(FocusWalk::focusInView(window()), qPrintable(names.join(" | ")));
+        names << nameOf(focused());
+        lowest = std::max(lowest, flickable->property("contentY").toReal());
+        key(Qt::Key_Tab);
+    } while (isInside(focused(), root) && focused() != start && names.size() < 150);
+    QVERIFY2(names.size() > 3, qPrintable(names.join(" | ")));
+    if (longerThanTheWindow)
+        QVERIFY2(lowest > top, qPrintable(names.join(" | ")));
+    // The page's last control, as the walk left it.
+    key(Qt::Key_Backtab);
+    save(QStringLiteral("walk-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+}
+
+// In the profile's bio, Return starts a new line and Tab moves on, as in every comment field;
+// the field shows the ring while it has the keyboard.
+void TestKeyboardNavigation::bioEditorTabLeavesTheField()
+{
+    QVERIFY(signIn());
+    QVERIFY(tabTo(QStringLiteral("Mara Stone")));
+    key(Qt::Key_Return);
+    QTRY_VERIFY(m_f->find("profileSheet") && m_f->find("bioEditor"));
+    QQuickItem *bio = m_f->find("bioEditor");
+    QTRY_VERIFY(bio->isEnabled());
+    QVERIFY(tabTo(QStringLiteral("Bio")));
+    QCOMPARE(focused(), bio);
+    const auto ringShown = [&] {
+        QQuickItem *field = bio;
+        while (field && !field->inherits("QQuickScrollView"))
+            field = field->parentItem();
+        const auto rings = field ? field->findChildren<QQuickItem *>("focusRing") : QList<QQuickItem *>();
+        return std::any_of(rings.begin(), rings.end(), [](QQuickItem *ring) { return ring->isVisible(); });
+    };
+    QVERIFY(ringShown());
+    save("bio-editor");
+
+    const QString before = bio->property("text").toString();
+    key(Qt::Key_End, Qt::ControlModifier);
+    type("loud");
+    key(Qt::Key_Tab);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Save"));
+    QVERIFY(!ringShown());
+    key(Qt::Key_Backtab);
+    QCOMPARE(focused(), bio);
+    key(Qt::Key_Backtab);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Handle"));
+    const QString text = bio->property("text").toString();
+    QCOMPARE(text, before + "loud");
+    QVERIFY(!text.contains(u'\t'));
+}
+
+// Opening a photo hands the keyboard to the lightbox, whose arrows and Escape work at once;
+// closing it hands the keyboard back to the card it was opened from.
+void TestKeyboardNavigation::lightboxTakesAndGivesBackTheFocus()
+{
+    QVERIFY(m_f->open());
+    m_f->auth.report(std::nullopt);
+    m_f->app->content()->setSelectedTab(SidebarTab::photos);
+    QTRY_VERIFY(m_f->find("photoCard") && m_f->find("photoGrid")->property("count").toInt() > 2);
+    QQuickItem *grid = m_f->find("photoGrid");
+    const auto position = [&] {
+        QQuickItem *label = m_f->find("photoPosition");
+        return label ? label->property("text").toString() : QString();
+    };
+    const auto cardAt = [&](int index) {
+        QQuickItem *cell = nullptr;
+        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, index));
+        return cell ? cell->findChild<QQuickItem *>("photoCard") : nullptr;
+    };
+
+    // By a click on the second photo.
+    QQuickItem *second = cardAt(1);
+    QVERIFY(second);
+    QTest::mouseClick(window(), Qt::LeftButton, {}, second->mapToScene(QPointF(20, 20)).toPoint());
+    QTRY_VERIFY(m_f->find("backToPhotosButton"));
+    const int count = grid->property("count").toInt();
+    QCOMPARE(position(), QStringLiteral("2 of %1").arg(count));
+    key(Qt::Key_Right);
+    QCOMPARE(position(), QStringLiteral("3 of %1").arg(count));
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    QCOMPARE(position(), QStringLiteral("1 of %1").arg(count));
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!m_f->find("backToPhotosButton"));
+    QTRY_COMPARE(focused(), cardAt(1));
+
+    // From the keyboard: Right to the third card, Return, then "Back to Photos" with Space.
+    key(Qt::Key_Right);
+    QCOMPARE(focused(), cardAt(2));
+    key(Qt::Key_Return);
+    QTRY_VERIFY(m_f->find("backToPhotosButton"));
+    QCOMPARE(position(), QStringLiteral("3 of %1").arg(count));
+    QVERIFY(tabTo(QStringLiteral("Back to Photos")));
+    key(Qt::Key_Space);
+    QTRY_VERIFY(!m_f->find("backToPhotosButton"));
+    QTRY_COMPARE(focused(), cardAt(2));
+}
+
+// A reply far longer than the 20 results asked for: the screen makes the cards and rows near
+// its view only, and the keyboard still reaches any of them, each brought into sight.
+void TestKeyboardNavigation::longSearchReplyBuildsOnlyWhatIsInSight()
+{
+    constexpr int kLong = 3000;
+    QJsonArray episodes, topics;
+    for (int i = 0; i < kLong; ++i) {
+        episodes.append(QJsonObject{{"id", QStringLiteral("long%1").arg(i)},
+                                    {"title", QStringLiteral("Fog episode %1").arg(i)},
+                                    {"viewCount", i}});
+        topics.append(QJsonObject{{"id", 5000 + i},
+                                  {"title", QStringLiteral("Fog topic %1").arg(i)},
+                                  {"uid", "sample-member-2"},
+                                  {"display_name", "Theo Marsh"},
+                                  {"vote_score", 1},
+                                  {"comment_count", 2}});
+    }
+    m_f->site.setReply(
+        "GET", "/api/search.php",
+        FakeReply::json(
+            QJsonDocument(QJsonObject{
+                              {"episodes", QJsonObject{{"results", episodes}, {"total", kLong}}},
+                              {"vazavar_topics", QJsonObject{{"results", topics}, {"total", kLong}}},
+                          })
+                .toJson(QJsonDocument::Compact)));
+    QVERIFY(m_f->open());
+    m_f->auth.report(std::nullopt);
+    m_f->app->content()->setSelectedTab(SidebarTab::search);
+    QTRY_VERIFY(m_f->find("searchField"));
+    m_f->find("searchField")->forceActiveFocus(Qt::TabFocusReason);
+    type("fog");
+    m_f->clock.advance(400);
+    QTRY_VERIFY(m_f->find("searchEpisodeCard"));
+    QQuickItem *results = m_f->find("searchResults");
+    QCOMPARE(m_f->find("episodesHeading")->property("text").toString(), QStringLiteral("Episodes (3000)"));
+
+    // What exists of the results, wherever the page is.
+    const auto made = [&](const char *name) {
+        qsizetype found = 0;
+        QList<QQuickItem *> queue{results};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (!item->isVisible())
+                continue;
+            found += item->objectName() == QLatin1String(name);
+            queue.append(item->childItems());
+        }
+        return found;
+    };
+    // A screenful or two of each, of 3,000.
+    const auto bounded = [&] { return made("searchEpisodeCard") < 150 && made("searchTopicRow") < 150; };
+    QVERIFY2(bounded(), qPrintable(QString::number(made("searchEpisodeCard"))));
+    save("search-long-reply");
+
+    // Tab enters the grid at its first card; Down goes on row by row, each card in sight.
+    QVERIFY(tabTo(QStringLiteral("searchEpisodeCard")));
+    QVERIFY(nameOf(focused()).startsWith(u"Fog episode 0"));
+    for (int i = 0; i < 40; ++i) {
+        key(Qt::Key_Down);
+        QVERIFY(FocusWalk::focusInView(window()));
+    }
+    QVERIFY2(nameOf(focused()).startsWith(u"Fog episode "), qPrintable(nameOf(focused())));
+    QVERIFY(nameOf(focused()).mid(12).section(u',', 0, 0).toInt() >= 40);
+    QVERIFY(bounded());
+    save("search-long-reply-grid");
+
+    // Tab leaves the grid for the topics, a stop of their own; Down walks them the same way.
+    key(Qt::Key_Tab);
+    QVERIFY(FocusWalk::focusInView(window()));
+    QCOMPARE(nameOf(focused()), QStringLiteral("Fog topic 0"));
+    for (int i = 0; i < 60; ++i) {
+        key(Qt::Key_Down);
+        QVERIFY(FocusWalk::focusInView(window()));
+    }
+    QCOMPARE(nameOf(focused()), QStringLiteral("Fog topic 60"));
+    QVERIFY(bounded());
+    key(Qt::Key_Return);
+    QTRY_COMPARE(m_f->app->content()->route(), ContentViewModel::Topic);
+    QCOMPARE(m_f->app->content()->selectedTopicId().value_or(0), 5060);
 }
 
 QTEST_MAIN(TestKeyboardNavigation)

@@ -1,3 +1,4 @@
+#include "FocusWalk.h"
 #include "MainWindowFixture.h"
 #include "MessagesViewModel.h"
 #include "SampleSite.h"
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void conversationOpensWithPresenceAndPaging();
     void startSendReactAndEdit();
     void conversationMenuIsBuiltWhenItOpens();
+    void editChosenWithTheMouseTakesTheKeyboard();
 
 private:
     QQuickWindow *window() const { return m_f->window(); }
@@ -84,6 +86,8 @@ bool TestMessagesView::tabTo(const QString &name, bool prefix)
     QStringList passed;
     for (int i = 0; i < 60; ++i) {
         key(Qt::Key_Tab);
+        if (!FocusWalk::focusInView(window()))
+            return false;
         const QString shown = nameOf(focused());
         if (prefix ? shown.startsWith(name) : shown == name)
             return true;
@@ -274,6 +278,50 @@ void TestMessagesView::conversationMenuIsBuiltWhenItOpens()
     QCOMPARE(nameOf(focused()), QStringLiteral("Archive"));
     key(Qt::Key_Escape);
     QTRY_VERIFY(!m_f->find("conversationMenu"));
+}
+
+// "Edit Message" chosen with the mouse opens the editor with the keyboard in it: what is
+// typed next goes into the message, not into the composer that had the focus.
+void TestMessagesView::editChosenWithTheMouseTakesTheKeyboard()
+{
+    QVERIFY(openMessages());
+    m_f->app->content()->setSelectedThreadPartnerText(QStringLiteral("sample-member-2"));
+    QTRY_VERIFY(model()->thread() && !model()->thread()->isLoading());
+    ThreadViewModel *thread = model()->thread();
+    QVERIFY(tabTo(QStringLiteral("Message")));
+    type(QStringLiteral("Hail"));
+    key(Qt::Key_Return);
+    QTRY_COMPARE(thread->messages().last().body, QStringLiteral("Hail"));
+    QTRY_COMPARE(nameOf(focused()), QStringLiteral("Message"));
+
+    // The newest bubble is the member's own; its menu opens on a right click.
+    QQuickItem *own = nullptr;
+    QTRY_VERIFY((own = [&]() -> QQuickItem * {
+        QQuickItem *found = nullptr;
+        QList<QQuickItem *> queue{m_f->find(QStringLiteral("messageList"))};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (item->objectName() == u"messageBubble" && item->isVisible() &&
+                nameOf(item).startsWith(u"You: Hail") &&
+                (!found || item->mapToScene({}).y() > found->mapToScene({}).y()))
+                found = item;
+            queue.append(item->childItems());
+        }
+        return found;
+    }()));
+    QTest::qWait(100); // the list has settled at its end
+    const QPoint at = own->mapToScene(QPointF(own->width() - 30, own->height() / 2)).toPoint();
+    QTest::mouseClick(window(), Qt::RightButton, {}, at);
+    QTRY_VERIFY(m_f->find("editMessageItem"));
+    QTest::qWait(50); // a frame, which lays the menu out
+    QQuickItem *edit = m_f->find("editMessageItem");
+    QTest::mouseClick(window(), Qt::LeftButton, {},
+                      edit->mapToScene(QPointF(edit->width() / 2, edit->height() / 2)).toPoint());
+    QTRY_VERIFY(thread->editingMessageId().has_value());
+    QTRY_VERIFY(m_f->find("editField") && m_f->find("editField")->hasActiveFocus());
+    type(QStringLiteral(" again"));
+    QCOMPARE(thread->editText(), QStringLiteral("Hail again"));
+    QCOMPARE(thread->messageText(), QString());
 }
 
 QTEST_MAIN(TestMessagesView)

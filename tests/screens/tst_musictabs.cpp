@@ -3,6 +3,7 @@
 // and the site pages cleaned up after every finished navigation.
 #include "AuthStore.h"
 #include "FakeSite.h"
+#include "FocusWalk.h"
 #include "MainWindowFixture.h"
 #include "SampleSite.h"
 #include "SitePageModel.h"
@@ -10,7 +11,9 @@
 #include "WebViewTests.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlExtensionPlugin>
@@ -71,6 +74,8 @@ struct Window : MainWindowFixture
         QStringList passed;
         for (int i = 0; i < limit; ++i) {
             QTest::keyClick(window(), Qt::Key_Tab);
+            if (!FocusWalk::focusInView(window()))
+                return {};
             QQuickItem *focused = window()->activeFocusItem();
             if (!focused)
                 continue;
@@ -158,6 +163,7 @@ private Q_SLOTS:
     void bandPageFollowEpisodeAndRelatedBand();
     void guestPageCoGuestEpisodeAndProfile();
     void bandPageCommentReplyAndDelete();
+    void longEpisodeListBuildsOnlyWhatIsInSight();
 };
 
 void TestMusicTabs::initTestCase()
@@ -511,6 +517,51 @@ void TestMusicTabs::bandPageCommentReplyAndDelete()
     QVERIFY(!w.find("topLevelComposer"));
     QVERIFY(findAll(section, "deleteCommentButton").isEmpty());
     QVERIFY(findAll(section, "replyButton").isEmpty());
+}
+
+// A guest with thousands of episodes: the page makes the tiles near its view only, and the
+// keyboard walks the grid, each tile brought into sight.
+void TestMusicTabs::longEpisodeListBuildsOnlyWhatIsInSight()
+{
+    constexpr int kLong = 3000;
+    QFile file(QStringLiteral(VELMORA_SAMPLE_DIR "/api/guests.php.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject guest =
+        QJsonDocument::fromJson(file.readAll()).object().value("guests").toArray().at(0).toObject();
+    QCOMPARE(guest.value("slug").toString(), "dana-reyes");
+    QJsonArray episodes;
+    for (int i = 0; i < kLong; ++i)
+        episodes.append(QJsonObject{{"id", QStringLiteral("long%1").arg(i)},
+                                    {"title", QStringLiteral("Long list episode %1").arg(i)},
+                                    {"viewCount", i},
+                                    {"total_like_count", 1}});
+    guest.insert("episodes", episodes);
+    Window w;
+    w.site.setReply(
+        "GET", "/api/guests.php",
+        FakeReply::json(QJsonDocument(QJsonObject{{"guest", guest}}).toJson(QJsonDocument::Compact)));
+    QVERIFY(w.show());
+    w.content()->selectGuest("dana-reyes");
+    QTRY_COMPARE(w.read("guestName", "text"), QVariant("Dana Reyes"));
+    QTRY_VERIFY(w.find("episodeTile"));
+    QQuickItem *page = w.find("guestPage");
+    // A screenful or two, of 3,000.
+    const auto bounded = [&] { return findAll(page, "episodeTile").size() < 150; };
+    QVERIFY2(bounded(), qPrintable(QString::number(findAll(page, "episodeTile").size())));
+
+    // One stop for Tab, on the first tile; Down walks on, row by row.
+    QVERIFY(!w.tabTo("episodeGrid").isEmpty());
+    QCOMPARE(accessibleName(w.window()->activeFocusItem()), "Long list episode 0");
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(w.window(), Qt::Key_Down);
+        QVERIFY(FocusWalk::focusInView(w.window()));
+    }
+    QVERIFY(bounded());
+    const QString reached = accessibleName(w.window()->activeFocusItem());
+    QVERIFY2(reached.mid(18).toInt() >= 40, qPrintable(reached));
+    QTest::keyClick(w.window(), Qt::Key_Return);
+    QTRY_COMPARE(w.content()->route(), ContentViewModel::Player);
+    QCOMPARE(w.content()->selectedVideoId(), "long" + reached.mid(18));
 }
 
 int main(int argc, char *argv[])

@@ -4,6 +4,7 @@
 // first to open the web engine.
 #include "AuthStore.h"
 #include "FakeSite.h"
+#include "FocusWalk.h"
 #include "MainWindowFixture.h"
 #include "MenuWalk.h"
 #include "TaskOutcome.h"
@@ -83,6 +84,7 @@ struct Shown : MainWindowFixture
     }
     void click(QQuickItem *target, QPointF at = {})
     {
+        QTest::qWait(50); // the layout of what was just shown, as a frame would have it
         const QPointF local = at.isNull() ? QPointF(target->width() / 2, target->height() / 2) : at;
         QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(local).toPoint());
     }
@@ -107,6 +109,8 @@ struct Shown : MainWindowFixture
         QStringList passed;
         for (int i = 0; i < limit; ++i) {
             QTest::keyClick(window(), Qt::Key_Tab);
+            if (!FocusWalk::focusInView(window()))
+                return {};
             QQuickItem *focused = window()->activeFocusItem();
             if (!focused)
                 continue;

@@ -5,6 +5,7 @@
 // the page where the member had it.
 #include "AuthStore.h"
 #include "FakeSite.h"
+#include "FocusWalk.h"
 #include "MainWindowFixture.h"
 #include "MenuWalk.h"
 #include "OpenedLinks.h"
@@ -12,6 +13,7 @@
 #include "VelmoraApp.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -66,6 +68,14 @@ struct Shown : MainWindowFixture
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
     ContentViewModel *content() const { return app->content(); }
+    // Whether the shown topic's first comments are in: a list takes them in from its top, so a
+    // control scrolled into view before then may leave it again.
+    bool commentsLoaded()
+    {
+        QQuickItem *page = item("topicPage");
+        QObject *model = page ? page->parentItem()->property("model").value<QObject *>() : nullptr;
+        return model && !model->property("isLoadingComments").toBool();
+    }
     // Tab until an item named `name`, or one inside it, has the focus; the names of everything
     // focused on the way (none when it is never reached).
     QStringList tabTo(const QString &name, int limit = 60)
@@ -73,6 +83,8 @@ struct Shown : MainWindowFixture
         QStringList passed;
         for (int i = 0; i < limit; ++i) {
             QTest::keyClick(window(), Qt::Key_Tab);
+            if (!FocusWalk::focusInView(window()))
+                return {};
             QQuickItem *focused = window()->activeFocusItem();
             if (!focused)
                 continue;
@@ -134,6 +146,7 @@ private Q_SLOTS:
     void menusOfferOnlyWhatApplies_data();
     void menusOfferOnlyWhatApplies();
     void postAndEditKeepThePlace();
+    void longRelatedSectionsBuildOnlyWhatIsInSight();
 };
 
 void TestTopicDetailView::initTestCase()
@@ -157,7 +170,7 @@ void TestTopicDetailView::openedFromTheListAndTheEpisodePage()
     QVERIFY(s.item("lockedLabel"));
     QVERIFY(!s.item("composer"));
     // A related topic opens in the pane.
-    QTRY_VERIFY(s.item("relatedTopicCard"));
+    QTRY_VERIFY(s.item("relatedTopicCard") && s.commentsLoaded());
     s.item("relatedTopicCard")->forceActiveFocus(Qt::TabFocusReason);
     QTest::qWait(50);
     s.click(s.item("relatedTopicCard"));
@@ -173,7 +186,7 @@ void TestTopicDetailView::openedFromTheListAndTheEpisodePage()
     QTRY_COMPARE(s.content()->route(), ContentViewModel::Topic);
     QTRY_COMPARE(s.text("topicTitle"), "Which episode had the heaviest riff?");
     // A related episode opens the episode page; Back from the topic closes it.
-    QTRY_VERIFY(s.item("relatedEpisodeCard"));
+    QTRY_VERIFY(s.item("relatedEpisodeCard") && s.commentsLoaded());
     s.item("relatedEpisodeCard")->forceActiveFocus(Qt::TabFocusReason); // scrolls it into view
     QTest::qWait(50);
     s.click(s.item("relatedEpisodeCard"));
@@ -267,6 +280,7 @@ void TestTopicDetailView::authorWithTheKeyboardAlone()
     QQuickItem *own = nullptr;
     for (int i = 0; i < 40 && !own; ++i) {
         QTest::keyClick(s.window(), Qt::Key_Tab);
+        QVERIFY(FocusWalk::focusInView(s.window()));
         QQuickItem *focused = s.window()->activeFocusItem();
         if (focused && focused->objectName() == "commentRow" && focused->property("isOwn").toBool())
             own = focused;
@@ -495,6 +509,72 @@ void TestTopicDetailView::postAndEditKeepThePlace()
     QCOMPARE(sceneY(own), ownAt);
     // The keyboard is back on the comment.
     QCOMPARE(s.window()->activeFocusItem(), own);
+}
+
+// A topic that relates thousands of episodes and topics: each of the two grids makes the cards
+// near the page's view only, and the keyboard still walks them, each card brought into sight.
+void TestTopicDetailView::longRelatedSectionsBuildOnlyWhatIsInSight()
+{
+    constexpr int kLong = 3000;
+    QFile file(QStringLiteral(VELMORA_SAMPLE_DIR "/api/vazavar/topic.php.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject reply = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject topic = reply.value("topic").toObject();
+    QJsonArray episodes, topics;
+    for (int i = 0; i < kLong; ++i) {
+        episodes.append(QJsonObject{{"video_id", QStringLiteral("long%1").arg(i)},
+                                    {"title", QStringLiteral("Related episode %1").arg(i)},
+                                    {"match_reason", "Same band"}});
+        topics.append(QJsonObject{{"id", 5000 + i},
+                                  {"slug_url", QStringLiteral("/vazavar/%1").arg(5000 + i)},
+                                  {"title", QStringLiteral("Related topic %1").arg(i)},
+                                  {"author_display_name", "Theo Marsh"},
+                                  {"comment_count", 1}});
+    }
+    topic.insert("related_episodes", episodes);
+    topic.insert("related_topics", topics);
+    reply.insert("topic", topic);
+
+    Shown s;
+    s.site.setReply("GET", "/api/vazavar/topic.php",
+                    FakeReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+    QVERIFY(s.open());
+    s.auth.report(std::nullopt);
+    s.content()->selectTopic(101);
+    QTRY_COMPARE(s.text("topicTitle"), "Which episode had the heaviest riff?");
+    QTRY_VERIFY(s.item("relatedEpisodeCard") && s.item("relatedTopicCard"));
+    // A screenful or two of each, of 3,000.
+    const auto bounded = [&] {
+        return s.items("relatedEpisodeCard").size() < 150 && s.items("relatedTopicCard").size() < 150;
+    };
+    QVERIFY2(bounded(), qPrintable(QString::number(s.items("relatedEpisodeCard").size())));
+
+    // Tab reaches each grid as one stop, on its first card; Down walks on, each card in sight.
+    s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(!s.tabTo("relatedEpisodes").isEmpty());
+    QCOMPARE(s.window()->activeFocusItem()->objectName(), "relatedEpisodeCard");
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(s.window(), Qt::Key_Down);
+        QVERIFY(FocusWalk::focusInView(s.window()));
+    }
+    QVERIFY(bounded());
+    QCOMPARE(s.window()->activeFocusItem()->objectName(), "relatedEpisodeCard");
+    const QString reached =
+        s.window()->activeFocusItem()->property("modelData").toMap().value("title").toString();
+    QVERIFY2(reached.mid(16).toInt() >= 30, qPrintable(reached));
+
+    QVERIFY(!s.tabTo("relatedTopics").isEmpty());
+    QCOMPARE(s.window()->activeFocusItem()->property("modelData").toMap().value("title").toString(),
+             "Related topic 0");
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(s.window(), Qt::Key_Down);
+        QVERIFY(FocusWalk::focusInView(s.window()));
+    }
+    QVERIFY(bounded());
+    const int loads = s.site.requestCount("GET", "/api/vazavar/topic.php");
+    QTest::keyClick(s.window(), Qt::Key_Return);
+    QTRY_COMPARE(s.site.requestCount("GET", "/api/vazavar/topic.php"), loads + 1);
+    QVERIFY(s.site.requests("GET", "/api/vazavar/topic.php").constLast().query.value("id").toInt() >= 5030);
 }
 
 QTEST_MAIN(TestTopicDetailView)
