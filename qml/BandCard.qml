@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // One band's tile: its picture fading into the page, the name, the genre and the episode
@@ -47,14 +46,13 @@ HoverLift {
                     anchors.fill: parent
                     color: VmColor.border
                     visible: image.status !== Image.Ready
-                    IconImage {
+                    SymbolImage {
                         anchors.centerIn: parent
                         // No address at all: the symbol, as for a picture that failed.
                         visible: image.status === Image.Error || image.status === Image.Null
-                        name: SymbolIcon.themeName("music.mic")
+                        symbol: "music.mic"
                         color: VmColor.textTertiary
-                        width: 30
-                        height: 30
+                        size: 30
                     }
                     Spinner {
                         anchors.centerIn: parent
@@ -128,12 +126,11 @@ HoverLift {
                         id: episodes
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 3
-                        IconImage {
+                        SymbolImage {
                             anchors.verticalCenter: parent.verticalCenter
-                            name: SymbolIcon.themeName("play.circle")
+                            symbol: "play.circle"
                             color: VmColor.textSecondary
-                            width: 12
-                            height: 12
+                            size: 12
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -63,12 +62,11 @@ Item {
                     height: 300
                     color: VmColor.border
                     visible: hero.status !== Image.Ready
-                    IconImage {
+                    SymbolImage {
                         anchors.centerIn: parent
-                        name: SymbolIcon.themeName("music.mic")
+                        symbol: "music.mic"
                         color: VmColor.textTertiary
-                        width: 60
-                        height: 60
+                        size: 60
                     }
                 }
                 Image {
@@ -298,13 +296,12 @@ Item {
                             anchors.fill: parent
                             color: VmColor.border
                             visible: cover.status !== Image.Ready
-                            IconImage {
+                            SymbolImage {
                                 anchors.centerIn: parent
                                 visible: cover.status !== Image.Loading
-                                name: SymbolIcon.themeName("music.note")
+                                symbol: "music.note"
                                 color: VmColor.textTertiary
-                                width: 24
-                                height: 24
+                                size: 24
                             }
                             Spinner {
                                 anchors.centerIn: parent
@@ -392,12 +389,11 @@ Item {
                             anchors.fill: parent
                             color: VmColor.border
                             visible: relatedImage.status !== Image.Ready
-                            IconImage {
+                            SymbolImage {
                                 anchors.centerIn: parent
-                                name: SymbolIcon.themeName("music.mic")
+                                symbol: "music.mic"
                                 color: VmColor.textTertiary
-                                width: 24
-                                height: 24
+                                size: 24
                             }
                         }
                         Image {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // The bands of an episode as outlined chips that wrap onto new lines; a click reports the
@@ -42,12 +41,11 @@ FlowLayout {
                 id: row
                 anchors.centerIn: parent
                 spacing: VmSpacing.xs
-                IconImage {
+                SymbolImage {
                     anchors.verticalCenter: parent.verticalCenter
-                    name: SymbolIcon.themeName("guitars")
+                    symbol: "guitars"
                     color: VmColor.accent
-                    width: 11
-                    height: 11
+                    size: 11
                 }
                 Label {
                     id: label
@@ -59,12 +57,11 @@ FlowLayout {
                     font.weight: Font.Medium
                     color: VmColor.accent
                 }
-                IconImage {
+                SymbolImage {
                     anchors.verticalCenter: parent.verticalCenter
-                    name: SymbolIcon.themeName("chevron.right")
+                    symbol: "chevron.right"
                     color: VmColor.accent
-                    width: 9
-                    height: 9
+                    size: 9
                 }
             }
             HoverHandler {

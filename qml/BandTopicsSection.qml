@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // "Vaza Var Discussions": the band's forum topics, the first six unless expanded; the rows are
@@ -77,12 +76,11 @@ Column {
         property string symbol
         property string text
         spacing: 3
-        IconImage {
+        SymbolImage {
             anchors.verticalCenter: parent.verticalCenter
-            name: SymbolIcon.themeName(parent.symbol)
+            symbol: parent.symbol
             color: VmColor.textTertiary
-            width: 12
-            height: 12
+            size: 12
         }
         Label {
             anchors.verticalCenter: parent.verticalCenter

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // A menu-style picker: its title and the current choice; the menu lists "none" first, then
@@ -46,12 +45,11 @@ AbstractButton {
             font: picker.font
             color: VmColor.textPrimary
         }
-        IconImage {
+        SymbolImage {
             anchors.verticalCenter: parent.verticalCenter
-            name: SymbolIcon.themeName("chevron.down")
+            symbol: "chevron.down"
             color: VmColor.textTertiary
-            width: 10
-            height: 10
+            size: 10
         }
     }
     background: Rectangle {

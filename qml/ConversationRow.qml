@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -80,13 +79,12 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: VmSpacing.xs
-                IconImage {
+                SymbolImage {
                     objectName: "deliveryMark"
                     visible: row.deliveryMark !== ""
-                    name: SymbolIcon.themeName(row.deliveryMark)
+                    symbol: row.deliveryMark
                     color: row.isReadMark ? Qt.rgba(0.23, 0.51, 0.97, 1) : VmColor.textTertiary
-                    sourceSize.width: 10
-                    sourceSize.height: 10
+                    size: 10
                 }
                 Label {
                     Layout.fillWidth: true

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // One episode's tile: thumbnail with the member's watch state, band and guest chips, title and
@@ -65,13 +64,12 @@ HoverLift {
                     // qmllint disable unqualified
                     sourceComponent: Rectangle {
                         color: VmColor.border
-                        IconImage {
+                        SymbolImage {
                             anchors.centerIn: parent
                             visible: image.status === Image.Error || image.status === Image.Null
-                            name: SymbolIcon.themeName("photo")
+                            symbol: "photo"
                             color: VmColor.textTertiary
-                            width: 24
-                            height: 24
+                            size: 24
                         }
                         Spinner {
                             anchors.centerIn: parent
@@ -196,12 +194,11 @@ HoverLift {
         property string symbol
         property string text
         spacing: 3
-        IconImage {
+        SymbolImage {
             anchors.verticalCenter: parent.verticalCenter
-            name: SymbolIcon.themeName(parent.symbol)
+            symbol: parent.symbol
             color: VmColor.textSecondary
-            width: 12
-            height: 12
+            size: 12
         }
         Label {
             anchors.verticalCenter: parent.verticalCenter

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // The episodes of a band or guest page: "Episodes (n)" over a grid of the first
@@ -97,13 +96,12 @@ Column {
                         anchors.fill: parent
                         color: VmColor.border
                         visible: thumb.status !== Image.Ready
-                        IconImage {
+                        SymbolImage {
                             anchors.centerIn: parent
                             visible: thumb.status !== Image.Loading
-                            name: SymbolIcon.themeName("photo")
+                            symbol: "photo"
                             color: VmColor.textTertiary
-                            width: 24
-                            height: 24
+                            size: 24
                         }
                         Spinner {
                             anchors.centerIn: parent
@@ -178,12 +176,11 @@ Column {
         property string symbol
         property string text
         spacing: 3
-        IconImage {
+        SymbolImage {
             anchors.verticalCenter: parent.verticalCenter
-            name: SymbolIcon.themeName(parent.symbol)
+            symbol: parent.symbol
             color: VmColor.textSecondary
-            width: 12
-            height: 12
+            size: 12
         }
         Label {
             anchors.verticalCenter: parent.verticalCenter

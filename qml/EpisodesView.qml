@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -151,12 +150,11 @@ Item {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
                 spacing: VmSpacing.md
-                IconImage {
+                SymbolImage {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    name: SymbolIcon.themeName(parent.failed ? "exclamationmark.triangle" : "play.slash")
+                    symbol: parent.failed ? "exclamationmark.triangle" : "play.slash"
                     color: VmColor.textTertiary
-                    width: 40
-                    height: 40
+                    size: 40
                 }
                 Label {
                     width: parent.width

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // The pill that follows or unfollows a band: the heart, "Follow" or "Following", and the
@@ -46,12 +45,11 @@ AbstractButton {
     bottomPadding: VmSpacing.sm
     contentItem: Row {
         spacing: VmSpacing.xs
-        IconImage {
+        SymbolImage {
             anchors.verticalCenter: parent.verticalCenter
-            name: SymbolIcon.themeName(button.following ? "heart.fill" : "heart")
+            symbol: button.following ? "heart.fill" : "heart"
             color: button.foreground
-            width: 12
-            height: 12
+            size: 12
         }
         Label {
             anchors.verticalCenter: parent.verticalCenter

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -88,12 +87,11 @@ Item {
                         Row {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: VmSpacing.xs
-                            IconImage {
+                            SymbolImage {
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: SymbolIcon.themeName("play.circle")
+                                symbol: "play.circle"
                                 color: VmColor.textSecondary
-                                width: 14
-                                height: 14
+                                size: 14
                             }
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -126,12 +124,11 @@ Item {
                             onClicked: view.model.viewProfile()
                             contentItem: Row {
                                 spacing: VmSpacing.xs
-                                IconImage {
+                                SymbolImage {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    name: SymbolIcon.themeName("person.circle.fill")
+                                    symbol: "person.circle.fill"
                                     color: VmColor.accent
-                                    width: 14
-                                    height: 14
+                                    size: 14
                                 }
                                 Label {
                                     anchors.verticalCenter: parent.verticalCenter

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -56,12 +55,11 @@ Item {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
                 spacing: VmSpacing.md
-                IconImage {
+                SymbolImage {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    name: SymbolIcon.themeName(parent.failed ? "exclamationmark.triangle" : "person.2")
+                    symbol: parent.failed ? "exclamationmark.triangle" : "person.2"
                     color: VmColor.textTertiary
-                    width: 40
-                    height: 40
+                    size: 40
                 }
                 Label {
                     width: parent.width
@@ -112,12 +110,11 @@ Item {
                         x: VmSpacing.xl
                         y: VmSpacing.xl
                         spacing: VmSpacing.sm
-                        IconImage {
+                        SymbolImage {
                             anchors.verticalCenter: parent.verticalCenter
-                            name: SymbolIcon.themeName("pawprint.fill")
+                            symbol: "pawprint.fill"
                             color: VmColor.honoraryCast
-                            width: 16
-                            height: 16
+                            size: 16
                         }
                         Label {
                             text: "Honorary Cast Members"
@@ -194,12 +191,11 @@ Item {
                                 color: VmColor.textTertiary
                             }
                         }
-                        IconImage {
+                        SymbolImage {
                             visible: row.honorary
-                            name: SymbolIcon.themeName("pawprint.fill")
+                            symbol: "pawprint.fill"
                             color: VmColor.honoraryCast
-                            Layout.preferredWidth: 14
-                            Layout.preferredHeight: 14
+                            size: 14
                         }
                     }
                     Rectangle {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -108,13 +107,12 @@ Sheet {
                     Layout.preferredWidth: 12
                     Layout.preferredHeight: 12
                 }
-                IconImage {
+                SymbolImage {
                     visible: !sheet.model.isChecking
-                    name: SymbolIcon.themeName(sheet.model.status === HandleClaimViewModel.Available
-                                               ? "checkmark.circle" : "xmark.circle")
+                    symbol: sheet.model.status === HandleClaimViewModel.Available
+                            ? "checkmark.circle" : "xmark.circle"
                     color: parent.ink
-                    sourceSize.width: 11
-                    sourceSize.height: 11
+                    size: 11
                 }
                 Label {
                     objectName: "handleStatusText"

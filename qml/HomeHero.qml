@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // The newest episode, large: its title over the artwork, the views and fires under it. The

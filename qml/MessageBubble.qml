@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // One direct message: the text in a bubble on its sender's side, at least 60 pt kept free on
@@ -64,14 +63,13 @@ Item {
             font.pixelSize: 9
             color: VmColor.textTertiary
         }
-        IconImage {
+        SymbolImage {
             objectName: "deliveryMark"
             visible: bubble.deliveryMark !== ""
             anchors.verticalCenter: parent.verticalCenter
-            name: SymbolIcon.themeName(bubble.deliveryMark)
+            symbol: bubble.deliveryMark
             color: bubble.isReadMark ? VmColor.accent : VmColor.textTertiary
-            sourceSize.width: 9
-            sourceSize.height: 9
+            size: 9
         }
     }
     Row {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -19,12 +18,11 @@ Item {
     component Placeholder: ColumnLayout {
         property string text
         spacing: VmSpacing.md
-        IconImage {
+        SymbolImage {
             Layout.alignment: Qt.AlignHCenter
-            name: SymbolIcon.themeName("bubble.left.and.bubble.right")
+            symbol: "bubble.left.and.bubble.right"
             color: VmColor.textTertiary
-            sourceSize.width: 40
-            sourceSize.height: 40
+            size: 40
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
@@ -155,12 +153,11 @@ Item {
                         anchors.centerIn: parent
                         visible: !view.model.isLoading && conversationList.count === 0
                         spacing: VmSpacing.md
-                        IconImage {
+                        SymbolImage {
                             Layout.alignment: Qt.AlignHCenter
-                            name: SymbolIcon.themeName("tray")
+                            symbol: "tray"
                             color: VmColor.textTertiary
-                            sourceSize.width: 28
-                            sourceSize.height: 28
+                            size: 28
                         }
                         Label {
                             text: "No conversations"

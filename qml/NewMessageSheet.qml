@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -60,11 +59,10 @@ Sheet {
                 anchors.fill: parent
                 anchors.margins: VmSpacing.sm
                 spacing: VmSpacing.sm
-                IconImage {
-                    name: SymbolIcon.themeName("magnifyingglass")
+                SymbolImage {
+                    symbol: "magnifyingglass"
                     color: VmColor.textTertiary
-                    sourceSize.width: 13
-                    sourceSize.height: 13
+                    size: 13
                 }
                 TextField {
                     id: searchField

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // The "Back" button of a detail page, over its top-left corner in every state.
@@ -15,12 +14,11 @@ PlainButton {
         rightPadding: VmSpacing.sm
         topPadding: VmSpacing.xs
         bottomPadding: VmSpacing.xs
-        IconImage {
+        SymbolImage {
             anchors.verticalCenter: parent.verticalCenter
-            name: SymbolIcon.themeName("chevron.left")
+            symbol: "chevron.left"
             color: VmColor.textPrimary
-            width: 12
-            height: 12
+            size: 12
         }
         Label {
             anchors.verticalCenter: parent.verticalCenter

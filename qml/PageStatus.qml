@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // What a detail page shows before it has its record: a spinner with its text, or the error
@@ -30,12 +29,11 @@ Item {
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
         spacing: VmSpacing.md
-        IconImage {
+        SymbolImage {
             anchors.horizontalCenter: parent.horizontalCenter
-            name: SymbolIcon.themeName("exclamationmark.triangle")
+            symbol: "exclamationmark.triangle"
             color: VmColor.textTertiary
-            width: 40
-            height: 40
+            size: 40
         }
         Label {
             width: parent.width

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -44,12 +43,11 @@ FocusScope {
                 text: "Back to Photos"
                 contentItem: Row {
                     spacing: VmSpacing.xs
-                    IconImage {
+                    SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
-                        name: SymbolIcon.themeName("chevron.left")
+                        symbol: "chevron.left"
                         color: VmColor.accent
-                        sourceSize.width: 12
-                        sourceSize.height: 12
+                        size: 12
                     }
                     Label { text: backButton.text; font: VmFont.bodyMedium; color: VmColor.accent }
                 }
@@ -126,12 +124,11 @@ FocusScope {
                         visible: image.status !== Image.Ready
                         radius: VmRadius.md
                         color: VmColor.border
-                        IconImage {
+                        SymbolImage {
                             anchors.centerIn: parent
-                            name: SymbolIcon.themeName("photo")
+                            symbol: "photo"
                             color: VmColor.textTertiary
-                            sourceSize.width: 32
-                            sourceSize.height: 32
+                            size: 32
                         }
                         BusyIndicator {
                             anchors.centerIn: parent
@@ -197,12 +194,11 @@ FocusScope {
                             Row {
                                 visible: box.model.viewsText !== ""
                                 spacing: VmSpacing.xs
-                                IconImage {
+                                SymbolImage {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    name: SymbolIcon.themeName("eye")
+                                    symbol: "eye"
                                     color: VmColor.textTertiary
-                                    sourceSize.width: 11
-                                    sourceSize.height: 11
+                                    size: 11
                                 }
                                 Label {
                                     text: box.model.viewsText
@@ -369,12 +365,11 @@ FocusScope {
         implicitHeight: size
         radius: size / 2
         color: VmColor.border
-        IconImage {
+        SymbolImage {
             anchors.centerIn: parent
-            name: SymbolIcon.themeName("person.fill")
+            symbol: "person.fill"
             color: VmColor.textTertiary
-            sourceSize.width: parent.symbolSize
-            sourceSize.height: parent.symbolSize
+            size: parent.symbolSize
         }
     }
 }

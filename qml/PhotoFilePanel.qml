@@ -1,7 +1,7 @@
 import QtCore
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Qt.labs.folderlistmodel
 import Velmora
@@ -263,14 +263,13 @@ Dialog {
                 Keys.onReturnPressed: panel.activate(fileRow.index)
                 Keys.onEnterPressed: panel.activate(fileRow.index)
 
-                IconImage {
+                SymbolImage {
                     id: rowIcon
                     x: VmSpacing.xl
                     anchors.verticalCenter: parent.verticalCenter
-                    name: SymbolIcon.themeName(fileRow.fileIsDir ? "folder" : "photo")
+                    symbol: fileRow.fileIsDir ? "folder" : "photo"
                     color: fileRow.fileIsDir ? VmColor.accent : VmColor.textSecondary
-                    sourceSize.width: 16
-                    sourceSize.height: 16
+                    size: 16
                 }
                 Label {
                     anchors.left: rowIcon.right
@@ -302,13 +301,12 @@ Dialog {
                         font: VmFont.caption
                         color: VmColor.background
                     }
-                    IconImage {
+                    SymbolImage {
                         anchors.centerIn: parent
                         visible: !panel.multiple
-                        name: SymbolIcon.themeName("checkmark")
+                        symbol: "checkmark"
                         color: VmColor.background
-                        sourceSize.width: 12
-                        sourceSize.height: 12
+                        size: 12
                     }
                 }
                 FocusRing {

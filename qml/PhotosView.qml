@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -77,12 +76,11 @@ Item {
                 onClicked: picker.open()
                 contentItem: Row {
                     spacing: VmSpacing.xs
-                    IconImage {
+                    SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
-                        name: SymbolIcon.themeName("plus")
+                        symbol: "plus"
                         color: VmColor.background
-                        sourceSize.width: 12
-                        sourceSize.height: 12
+                        size: 12
                     }
                     Label {
                         text: uploadButton.text
@@ -121,12 +119,11 @@ Item {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
                 spacing: VmSpacing.md
-                IconImage {
+                SymbolImage {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    name: SymbolIcon.themeName("exclamationmark.triangle")
+                    symbol: "exclamationmark.triangle"
                     color: VmColor.textTertiary
-                    sourceSize.width: 40
-                    sourceSize.height: 40
+                    size: 40
                 }
                 Label {
                     width: parent.width
@@ -295,12 +292,11 @@ Item {
                                             anchors.fill: parent
                                             visible: thumb.status !== Image.Ready
                                             color: VmColor.border
-                                            IconImage {
+                                            SymbolImage {
                                                 anchors.centerIn: parent
-                                                name: SymbolIcon.themeName("photo")
+                                                symbol: "photo"
                                                 color: VmColor.textTertiary
-                                                sourceSize.width: 28
-                                                sourceSize.height: 28
+                                                size: 28
                                             }
                                             BusyIndicator {
                                                 anchors.centerIn: parent

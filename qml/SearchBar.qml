@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -27,11 +26,10 @@ Rectangle {
         id: searchRow
         anchors.fill: parent
         anchors.margins: VmSpacing.sm
-        IconImage {
-            name: SymbolIcon.themeName("magnifyingglass")
+        SymbolImage {
+            symbol: "magnifyingglass"
             color: VmColor.textTertiary
-            Layout.preferredWidth: 14
-            Layout.preferredHeight: 14
+            size: 14
         }
         TextField {
             id: searchField

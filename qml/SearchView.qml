@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -110,14 +109,13 @@ Item {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
                 spacing: VmSpacing.md
-                IconImage {
+                SymbolImage {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    name: SymbolIcon.themeName(area.state === SearchViewModel.Failed ? "exclamationmark.triangle"
-                                               : area.state === SearchViewModel.NoResults ? "questionmark.circle"
-                                               : "magnifyingglass")
+                    symbol: area.state === SearchViewModel.Failed ? "exclamationmark.triangle"
+                            : area.state === SearchViewModel.NoResults ? "questionmark.circle"
+                            : "magnifyingglass"
                     color: VmColor.textTertiary
-                    width: 40
-                    height: 40
+                    size: 40
                 }
                 Label {
                     objectName: "searchMessageText"
@@ -254,11 +252,10 @@ Item {
                                         }
                                     }
                                 }
-                                IconImage {
-                                    name: SymbolIcon.themeName("chevron.right")
+                                SymbolImage {
+                                    symbol: "chevron.right"
                                     color: VmColor.textTertiary
-                                    Layout.preferredWidth: 14
-                                    Layout.preferredHeight: 14
+                                    size: 14
                                 }
                             }
                         }
@@ -434,11 +431,10 @@ Item {
                                 Item { Layout.fillWidth: true }
                                 Row {
                                     spacing: VmSpacing.xs
-                                    IconImage {
-                                        name: SymbolIcon.themeName("bubble.right")
+                                    SymbolImage {
+                                        symbol: "bubble.right"
                                         color: VmColor.textTertiary
-                                        width: 12
-                                        height: 12
+                                        size: 12
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                     Label {
@@ -449,11 +445,10 @@ Item {
                                 }
                                 Row {
                                     spacing: VmSpacing.xs
-                                    IconImage {
-                                        name: SymbolIcon.themeName("arrow.up.arrow.down")
+                                    SymbolImage {
+                                        symbol: "arrow.up.arrow.down"
                                         color: VmColor.textTertiary
-                                        width: 12
-                                        height: 12
+                                        size: 12
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                     Label {

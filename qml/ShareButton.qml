@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // "Share" in a page header: the share menu of the page's public link.
@@ -11,12 +10,11 @@ PlainButton {
     onClicked: shareMenu.popup(shareButton, 0, shareButton.height)
     contentItem: Row {
         spacing: VmSpacing.xs
-        IconImage {
+        SymbolImage {
             anchors.verticalCenter: parent.verticalCenter
-            name: SymbolIcon.themeName("square.and.arrow.up")
+            symbol: "square.and.arrow.up"
             color: VmColor.textSecondary
-            width: 14
-            height: 14
+            size: 14
         }
         Label {
             anchors.verticalCenter: parent.verticalCenter

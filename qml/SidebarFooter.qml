@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import Velmora
 
 // The block pinned below the tabs: the episode watched last, the member's card and the
@@ -196,11 +195,10 @@ Column {
                     x: VmSpacing.xs
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: VmSpacing.sm
-                    IconImage {
+                    SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
-                        name: SymbolIcon.themeName("person.circle.fill")
-                        width: 16
-                        height: 16
+                        symbol: "person.circle.fill"
+                        size: 16
                         color: VmColor.accent
                     }
                     Label {
@@ -260,11 +258,10 @@ Column {
                 Row {
                     anchors.centerIn: parent
                     spacing: VmSpacing.xs
-                    IconImage {
+                    SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
-                        name: SymbolIcon.themeName(signInButton.symbol)
-                        width: signInButton.symbolSize
-                        height: signInButton.symbolSize
+                        symbol: signInButton.symbol
+                        size: signInButton.symbolSize
                         color: signInButton.ink
                     }
                     Label {

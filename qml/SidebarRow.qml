@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // One tab of the sidebar: its symbol and title, a new-content dot and an unread count. A plain
@@ -31,11 +30,10 @@ Pressable {
         x: VmSpacing.sm
         spacing: VmSpacing.sm
         leftPadding: VmSpacing.sm
-        IconImage {
+        SymbolImage {
             anchors.verticalCenter: parent.verticalCenter
-            name: SymbolIcon.themeName(SidebarTabInfo.icon(row.tab))
-            width: 16
-            height: 16
+            symbol: SidebarTabInfo.icon(row.tab)
+            size: 16
             color: row.selected ? VmColor.accent : VmColor.textSecondary
         }
         Text {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // The page of one forum topic: loading text, error view, or one scrolling list whose header
@@ -65,12 +64,11 @@ FocusScope {
         anchors.centerIn: parent
         width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
         spacing: VmSpacing.md
-        IconImage {
+        SymbolImage {
             anchors.horizontalCenter: parent.horizontalCenter
-            name: SymbolIcon.themeName("exclamationmark.triangle")
+            symbol: "exclamationmark.triangle"
             color: VmColor.textTertiary
-            sourceSize.width: 40
-            sourceSize.height: 40
+            size: 40
         }
         Label {
             width: parent.width

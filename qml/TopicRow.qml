@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -69,12 +68,11 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             spacing: VmSpacing.sm
-            IconImage {
+            SymbolImage {
                 visible: row.isPinned
-                name: SymbolIcon.themeName("pin.fill")
+                symbol: "pin.fill"
                 color: VmColor.accent
-                sourceSize.width: 10
-                sourceSize.height: 10
+                size: 10
             }
             Label {
                 id: categoryCapsule
@@ -174,13 +172,12 @@ Item {
                     elide: Text.ElideRight
                     Layout.maximumWidth: 160
                 }
-                IconImage {
+                SymbolImage {
                     objectName: "topContributorStar"
                     visible: row.isTopContributor
-                    name: SymbolIcon.themeName("star.fill")
+                    symbol: "star.fill"
                     color: VmColor.accent
-                    sourceSize.width: 8
-                    sourceSize.height: 8
+                    size: 8
                 }
                 Label {
                     objectName: "botBadge"
@@ -207,11 +204,10 @@ Item {
             RowLayout {
                 objectName: "voteScore"
                 spacing: 2
-                IconImage {
-                    name: SymbolIcon.themeName("arrow.up")
+                SymbolImage {
+                    symbol: "arrow.up"
                     color: row.scoreColor
-                    sourceSize.width: 9
-                    sourceSize.height: 9
+                    size: 9
                 }
                 Label {
                     objectName: "voteScoreText"
@@ -221,11 +217,10 @@ Item {
                     font.bold: true
                     color: row.scoreColor
                 }
-                IconImage {
-                    name: SymbolIcon.themeName("arrow.down")
+                SymbolImage {
+                    symbol: "arrow.down"
                     color: row.scoreColor
-                    sourceSize.width: 9
-                    sourceSize.height: 9
+                    size: 9
                 }
             }
             CountLabel {
@@ -244,11 +239,10 @@ Item {
         property string symbol
         property string count
         spacing: VmSpacing.xs
-        IconImage {
-            name: SymbolIcon.themeName(parent.symbol)
+        SymbolImage {
+            symbol: parent.symbol
             color: VmColor.textTertiary
-            sourceSize.width: 12
-            sourceSize.height: 12
+            size: 12
         }
         Label {
             text: parent.count

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -47,12 +46,11 @@ Item {
                 onClicked: view.model.createTopicTapped()
                 contentItem: Row {
                     spacing: 4
-                    IconImage {
+                    SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
-                        name: SymbolIcon.themeName("plus")
+                        symbol: "plus"
                         color: VmColor.background
-                        sourceSize.width: 12
-                        sourceSize.height: 12
+                        size: 12
                     }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
@@ -83,11 +81,10 @@ Item {
                     id: searchRow
                     anchors.centerIn: parent
                     spacing: VmSpacing.xs
-                    IconImage {
-                        name: SymbolIcon.themeName("magnifyingglass")
+                    SymbolImage {
+                        symbol: "magnifyingglass"
                         color: VmColor.textTertiary
-                        sourceSize.width: 11
-                        sourceSize.height: 11
+                        size: 11
                     }
                     TextField {
                         id: searchField
@@ -146,12 +143,11 @@ Item {
                     anchors.centerIn: parent
                     width: parent.width - 2 * VmSpacing.xl
                     spacing: VmSpacing.md
-                    IconImage {
+                    SymbolImage {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        name: SymbolIcon.themeName("exclamationmark.triangle")
+                        symbol: "exclamationmark.triangle"
                         color: VmColor.textTertiary
-                        sourceSize.width: 32
-                        sourceSize.height: 32
+                        size: 32
                     }
                     Label {
                         width: parent.width
@@ -256,12 +252,11 @@ Item {
                                 onClicked: view.model.hideBots = !view.model.hideBots
                                 contentItem: Row {
                                     spacing: 3
-                                    IconImage {
+                                    SymbolImage {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        name: SymbolIcon.themeName("cpu")
+                                        symbol: "cpu"
                                         color: botSwitch.ink
-                                        sourceSize.width: 9
-                                        sourceSize.height: 9
+                                        size: 9
                                     }
                                     Label {
                                         text: botSwitch.text
@@ -442,12 +437,11 @@ Item {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 y: VmSpacing.xxxl
                                 spacing: VmSpacing.md
-                                IconImage {
+                                SymbolImage {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    name: SymbolIcon.themeName("tray")
+                                    symbol: "tray"
                                     color: VmColor.textTertiary
-                                    sourceSize.width: 32
-                                    sourceSize.height: 32
+                                    size: 32
                                 }
                                 Label {
                                     text: "No topics found"
@@ -495,12 +489,11 @@ Item {
                     visible: view.model.selectedTopicId === 0
                     anchors.centerIn: parent
                     spacing: VmSpacing.md
-                    IconImage {
+                    SymbolImage {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        name: SymbolIcon.themeName("flame")
+                        symbol: "flame"
                         color: VmColor.textTertiary
-                        sourceSize.width: 40
-                        sourceSize.height: 40
+                        size: 40
                     }
                     Label { text: "Select a topic"; font: VmFont.body; color: VmColor.textSecondary }
                 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Velmora
 
@@ -36,12 +35,11 @@ Rectangle {
                 onClicked: screen.back()
                 contentItem: Row {
                     spacing: VmSpacing.xs
-                    IconImage {
+                    SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
-                        name: SymbolIcon.themeName("chevron.left")
+                        symbol: "chevron.left"
                         color: VmColor.accent
-                        width: 12
-                        height: 12
+                        size: 12
                     }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter

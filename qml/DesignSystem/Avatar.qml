@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.impl
 import Velmora
 
 // A member's picture, 16 pt and round: the picture stretched to the square, or a grey disc
@@ -31,15 +30,11 @@ Canvas {
             ctx.drawImage(source, 0, 0, width, height)
     }
     Component.onCompleted: if (String(source) !== "") loadImage(source)
-    IconImage {
+    SymbolImage {
         anchors.centerIn: parent
         visible: !avatar.pictureShown
-        name: SymbolIcon.themeName(avatar.placeholderSymbol)
+        symbol: avatar.placeholderSymbol
         color: avatar.placeholderColor
-        width: avatar.symbolSize
-        height: avatar.symbolSize
-        // Drawn at the size asked, not at the theme's nominal 16 px.
-        sourceSize.width: avatar.symbolSize
-        sourceSize.height: avatar.symbolSize
+        size: avatar.symbolSize
     }
 }

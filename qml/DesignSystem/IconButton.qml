@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // A borderless button that shows only a symbol. Its `text` is never drawn: it is the name that
@@ -20,11 +19,10 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     display: AbstractButton.IconOnly
     opacity: enabled ? 1 : 0.4
-    contentItem: IconImage {
-        name: SymbolIcon.themeName(button.symbol)
+    contentItem: SymbolImage {
+        symbol: button.symbol
         color: button.color
-        sourceSize.width: button.symbolSize
-        sourceSize.height: button.symbolSize
+        size: button.symbolSize
     }
     background: null
     Accessible.onPressAction: button.clicked()

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Controls.impl
 import Velmora
 
 // The push button of sheets, alerts and screens: Space or Return presses it while it has the
@@ -16,8 +15,12 @@ Button {
         implicitWidth: 100
         implicitHeight: 40
         visible: !button.flat || button.down || button.checked || button.highlighted
-        color: Color.blend(button.checked || button.highlighted ? button.palette.dark : button.palette.button,
-                           button.palette.mid, button.down ? 0.5 : 0.0)
+        // Pressed: half way to the palette's mid tone.
+        color: {
+            const fill = button.checked || button.highlighted ? button.palette.dark : button.palette.button
+            const mid = button.palette.mid
+            return button.down ? Qt.tint(fill, Qt.rgba(mid.r, mid.g, mid.b, 0.5)) : fill
+        }
     }
     FocusRing {
         ownerRadius: 2

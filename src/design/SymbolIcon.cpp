@@ -7,8 +7,9 @@ namespace {
 
 // The desktop theme has no paper plane or maker's marks: the nearest icon that means the same
 // stands in (a sending envelope; the maker's phone). Its one heart and one flame would draw a
-// state and its opposite alike, as would its one circled check, and it has no thumbs-up or
-// filled member disc: those are our own ("velmora-…").
+// state and its opposite alike, as would its one circled check; it has no thumbs-up, member
+// disc, filled person, gear, circled question mark or speech bubble with text, its warning is a
+// square and its arrows are chevrons: those are our own ("velmora-…").
 const QHash<QString, QString> &table()
 {
     static const QHash<QString, QString> names = {
@@ -23,6 +24,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("bubble.left.and.bubble.right"), QStringLiteral("dialog-messages")},
         {QStringLiteral("bell"), QStringLiteral("notifications")},
         {QStringLiteral("magnifyingglass"), QStringLiteral("edit-find-symbolic")},
+        {QStringLiteral("person.circle"), QStringLiteral("velmora-person-circle")},
         {QStringLiteral("person.circle.fill"), QStringLiteral("velmora-person-circle-filled")},
         {QStringLiteral("g.circle.fill"), QStringLiteral("im-google")},
         {QStringLiteral("f.circle.fill"), QStringLiteral("im-facebook")},
@@ -33,7 +35,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("chevron.down"), QStringLiteral("go-down-symbolic")},
         {QStringLiteral("heart"), QStringLiteral("love")},
         {QStringLiteral("heart.fill"), QStringLiteral("velmora-heart-filled")},
-        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("dialog-warning-symbolic")},
+        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("velmora-warning")},
         {QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh-symbolic")},
         {QStringLiteral("xmark"), QStringLiteral("edit-delete-remove")},
         {QStringLiteral("xmark.circle.fill"), QStringLiteral("window-close-symbolic")},
@@ -51,15 +53,15 @@ const QHash<QString, QString> &table()
         {QStringLiteral("arrowshape.turn.up.left"), QStringLiteral("mail-reply-sender-symbolic")},
         {QStringLiteral("hand.thumbsup"), QStringLiteral("velmora-thumbsup")},
         {QStringLiteral("hand.thumbsup.fill"), QStringLiteral("velmora-thumbsup-filled")},
-        {QStringLiteral("person.fill"), QStringLiteral("im-user")},
+        {QStringLiteral("person.fill"), QStringLiteral("velmora-person-filled")},
         {QStringLiteral("paperplane.fill"), QStringLiteral("mail-send-symbolic")},
         {QStringLiteral("pin.fill"), QStringLiteral("pin")},
         {QStringLiteral("star.fill"), QStringLiteral("starred-symbolic")},
         {QStringLiteral("bubble.right"), QStringLiteral("comment-symbolic")},
-        {QStringLiteral("arrow.up"), QStringLiteral("arrow-up")},
-        {QStringLiteral("arrow.down"), QStringLiteral("arrow-down")},
+        {QStringLiteral("arrow.up"), QStringLiteral("velmora-arrow-up")},
+        {QStringLiteral("arrow.down"), QStringLiteral("velmora-arrow-down")},
         {QStringLiteral("arrow.up.arrow.down"), QStringLiteral("handle-sort")},
-        {QStringLiteral("questionmark.circle"), QStringLiteral("help-about-symbolic")},
+        {QStringLiteral("questionmark.circle"), QStringLiteral("velmora-question-circle")},
         {QStringLiteral("tray"), QStringLiteral("mail-folder-inbox")},
         {QStringLiteral("cpu"), QStringLiteral("velmora-cpu")},
         {QStringLiteral("bookmark"), QStringLiteral("bookmark-new")},
@@ -80,16 +82,16 @@ const QHash<QString, QString> &table()
         // Notifications and member profiles; the theme has no "@", so a mention is the member's card.
         {QStringLiteral("bell.slash"), QStringLiteral("notifications-disabled")},
         {QStringLiteral("bell.fill"), QStringLiteral("velmora-bell-filled")},
-        {QStringLiteral("gearshape"), QStringLiteral("configure")},
+        {QStringLiteral("gearshape"), QStringLiteral("velmora-gear")},
         {QStringLiteral("arrowshape.turn.up.left.fill"), QStringLiteral("mail-replied")},
         {QStringLiteral("at"), QStringLiteral("user-identity")},
-        {QStringLiteral("person.badge.plus"), QStringLiteral("contact-new")},
+        {QStringLiteral("person.badge.plus"), QStringLiteral("contact-new-symbolic")},
         {QStringLiteral("trophy.fill"), QStringLiteral("games-highscores")},
         {QStringLiteral("eye.slash.fill"), QStringLiteral("view-hidden")},
         {QStringLiteral("bubble.left"), QStringLiteral("dialog-messages")},
         {QStringLiteral("music.note"), QStringLiteral("music-note-16th")},
         // The settings sheet.
-        {QStringLiteral("arrow.up.right"), QStringLiteral("document-open-remote")},
+        {QStringLiteral("arrow.up.right"), QStringLiteral("velmora-arrow-up-right")},
         {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("velmora-warning-filled")},
         {QStringLiteral("pawprint.fill"), QStringLiteral("animal")},
         {QStringLiteral("arrow.up.right.square"), QStringLiteral("window-new")},
@@ -97,7 +99,7 @@ const QHash<QString, QString> &table()
         {QStringLiteral("radio"), QStringLiteral("radio")},
         // The home dashboard.
         {QStringLiteral("play.fill"), QStringLiteral("media-playback-start")},
-        {QStringLiteral("text.bubble"), QStringLiteral("view-conversation-balloon")},
+        {QStringLiteral("text.bubble"), QStringLiteral("velmora-text-bubble")},
         {QStringLiteral("circle"), QStringLiteral("draw-circle")},
     };
     return names;

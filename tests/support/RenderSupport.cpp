@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -146,6 +148,45 @@ bool within(const QRectF &inner, const QRectF &outer)
     return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
 }
 
+QString itemPath(const QQuickItem *item)
+{
+    QStringList names;
+    for (; item; item = item->parentItem())
+        if (!item->objectName().isEmpty())
+            names.prepend(item->objectName());
+    return names.join(u'/');
+}
+
+// Theme icons as drawn: the picture painted at its item's size, made for that size (not larger).
+void collectSymbolFaults(QQuickItem *item, QStringList &faults)
+{
+    if (!item->isVisible() || effectiveOpacity(item) < 0.01)
+        return;
+    if (item->inherits("QQuickIconImage") && item->width() > 0 && item->height() > 0 &&
+        item->property("status").toInt() == 1 /* Image.Ready */) {
+        const QSizeF box = item->size();
+        const QSizeF painted(item->property("paintedWidth").toReal(),
+                             item->property("paintedHeight").toReal());
+        const QSizeF made(item->implicitWidth(), item->implicitHeight());
+        // Square pictures fill the box; a wide or tall one fills it one way.
+        const bool fills =
+            std::abs(painted.width() - box.width()) < 1 || std::abs(painted.height() - box.height()) < 1;
+        const bool fits = painted.width() <= box.width() + 1 && painted.height() <= box.height() + 1 &&
+                          made.width() <= box.width() + 1 && made.height() <= box.height() + 1;
+        if (!fills || !fits)
+            faults << QStringLiteral("symbol \"%1\" at %2: drawn %3 x %4 (made %5 x %6) in a %7 x %8 box")
+                          .arg(item->property("name").toString(), itemPath(item))
+                          .arg(painted.width())
+                          .arg(painted.height())
+                          .arg(made.width())
+                          .arg(made.height())
+                          .arg(box.width())
+                          .arg(box.height());
+    }
+    for (QQuickItem *child : item->childItems())
+        collectSymbolFaults(child, faults);
+}
+
 // A list handed over from QML, as a JavaScript array or a variant list.
 QStringList stringList(QVariant value)
 {
@@ -195,12 +236,29 @@ QStringList sceneProblems(QQuickItem *root, const QStringList &expectedTexts)
                 problems << QStringLiteral("%1 overlaps %2").arg(quoted(t.text), quoted(texts.at(j).text));
     }
 
+    problems += symbolProblems(root);
+
     if (root->metaObject()->indexOfMethod("layoutProblems()") >= 0) {
         QVariant returned;
         QMetaObject::invokeMethod(root, "layoutProblems", Q_RETURN_ARG(QVariant, returned));
         problems += stringList(returned);
     }
     return problems;
+}
+
+QStringList symbolProblems(QQuickItem *root)
+{
+    QStringList faults;
+    collectSymbolFaults(root->window() ? root->window()->contentItem() : root, faults);
+    return faults;
+}
+
+int printSymbolProblems(QQuickItem *root)
+{
+    const QStringList faults = symbolProblems(root);
+    for (const QString &fault : faults)
+        std::fprintf(stderr, "%s\n", qPrintable(fault));
+    return int(faults.size());
 }
 
 void settle(int ms)

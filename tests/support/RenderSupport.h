@@ -33,4 +33,11 @@ QByteArray pngBytes(const QImage &image);
 // VELMORA_LIST_TEXTS=1 prints every shown text, for writing the expectations.
 QStringList sceneProblems(QQuickItem *root, const QStringList &expectedTexts = {});
 
+// Every shown symbol of `root`'s window whose picture is not drawn at the size of its item (a
+// picture made at the theme's nominal size, padded or blown up into a larger box), one line a
+// fault. `sceneProblems` includes these.
+QStringList symbolProblems(QQuickItem *root);
+// Prints them on standard error; returns how many there were.
+int printSymbolProblems(QQuickItem *root);
+
 } // namespace RenderSupport

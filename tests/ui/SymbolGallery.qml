@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.impl
 import Velmora
 
 // Every symbol of the table beside its theme icon, tinted as the views tint them: small on
@@ -28,28 +27,22 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     x: VmSpacing.sm
                     spacing: VmSpacing.md
-                    IconImage {
+                    SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
-                        name: SymbolIcon.themeName(modelData)
-                        width: 40
-                        height: 40
-                        sourceSize: Qt.size(40, 40)
+                        symbol: modelData
+                        size: 40
                         color: VmColor.textPrimary
                     }
-                    IconImage {
+                    SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
-                        name: SymbolIcon.themeName(modelData)
-                        width: 16
-                        height: 16
-                        sourceSize: Qt.size(16, 16)
+                        symbol: modelData
+                        size: 16
                         color: VmColor.accent
                     }
-                    IconImage {
+                    SymbolImage {
                         anchors.verticalCenter: parent.verticalCenter
-                        name: SymbolIcon.themeName(modelData)
-                        width: 12
-                        height: 12
-                        sourceSize: Qt.size(12, 12)
+                        symbol: modelData
+                        size: 12
                         color: VmColor.textSecondary
                     }
                     Column {

@@ -75,9 +75,10 @@ int main(int argc, char *argv[])
         settle(800);
     }
     const QImage image = f.window()->grabWindow();
+    const int symbolFaults = printSymbolProblems(f.window()->contentItem());
     f.site.releaseHeld();
     if (image.isNull() || !image.save(args[2]))
         return 1;
     std::printf("saved %s\n", qPrintable(args[2]));
-    return qmlWarningCount() == 0 ? 0 : 1;
+    return qmlWarningCount() == 0 && symbolFaults == 0 ? 0 : 1;
 }

@@ -134,7 +134,9 @@ int main(int argc, char *argv[])
         auto *grid = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("bandGrid"));
         QList<qint64> frames;
         QElapsedTimer frameTimer;
-        QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
+        // The frame counter goes with this scope, before the list and the timer it writes to.
+        QObject counter;
+        QObject::connect(&view, &QQuickWindow::frameSwapped, &counter, [&] {
             if (frameTimer.isValid())
                 frames.append(frameTimer.nsecsElapsed());
             frameTimer.restart();
@@ -183,5 +185,6 @@ int main(int argc, char *argv[])
     if (image.isNull() || !image.save(args[2]))
         return 1;
     std::printf("saved %s\n", qPrintable(args[2]));
+    faults += printSymbolProblems(view.rootObject());
     return qmlWarningCount() == 0 && faults == 0 ? 0 : 1;
 }

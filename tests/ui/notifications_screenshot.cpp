@@ -80,6 +80,7 @@ int main(int argc, char *argv[])
         const QString path = out.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
         if (!window->grabWindow().save(path))
             fail("a scene could not be saved");
+        failures += printSymbolProblems(window->contentItem());
     };
     const auto click = [&](const char *objectName) {
         QQuickItem *item = f.find(QString::fromLatin1(objectName));

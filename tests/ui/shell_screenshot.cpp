@@ -93,6 +93,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "could not save %s\n", qPrintable(path));
             ++failures;
         }
+        failures += printSymbolProblems(window->contentItem());
     };
     const auto closePopups = [&] {
         QTest::keyClick(window, Qt::Key_Escape);

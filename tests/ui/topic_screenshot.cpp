@@ -112,7 +112,9 @@ int main(int argc, char *argv[])
         page->setProperty("keepsTop", false);
         QList<qint64> frames;
         QElapsedTimer frameTimer;
-        QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
+        // The frame counter goes with this scope, before the list and the timer it writes to.
+        QObject counter;
+        QObject::connect(&view, &QQuickWindow::frameSwapped, &counter, [&] {
             if (frameTimer.isValid())
                 frames.append(frameTimer.nsecsElapsed());
             frameTimer.restart();
@@ -170,5 +172,6 @@ int main(int argc, char *argv[])
     if (image.isNull() || !image.save(args[2]))
         return 1;
     std::printf("saved %s\n", qPrintable(args[2]));
-    return qmlWarningCount() == 0 ? 0 : 1;
+    const int symbolFaults = printSymbolProblems(view.rootObject());
+    return qmlWarningCount() == 0 && symbolFaults == 0 ? 0 : 1;
 }
