@@ -201,28 +201,64 @@ Item {
                     color: VmColor.border
                 }
 
-                GridView {
+                ListView {
                     id: grid
                     objectName: "photoGrid"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     clip: true
                     leftMargin: VmSpacing.xl
-                    // Each cell carries the 8-pixel gap on its right, so the last gap is part of the margin.
-                    rightMargin: VmSpacing.xl - VmSpacing.sm
+                    rightMargin: VmSpacing.xl
                     topMargin: VmSpacing.xl
                     bottomMargin: VmSpacing.xl
-                    // Adaptive columns of 200 to 300 pixels, 8 apart, sharing the width.
+                    spacing: VmSpacing.sm
+                    // Adaptive columns of 200 to 300 pixels, 8 apart, sharing the width. Rows of
+                    // cards, each row as tall as its tallest card: a card takes its picture's own
+                    // aspect, so the rows differ in height.
                     readonly property real available: width - leftMargin - rightMargin
-                    readonly property int columns: Math.max(1, Math.floor(available / (200 + VmSpacing.sm)))
-                    readonly property real cardWidth: Math.min(300, Math.floor(available / columns) - VmSpacing.sm)
-                    cellWidth: cardWidth + VmSpacing.sm
-                    // Room for a 4:3 picture and two caption lines.
-                    cellHeight: Math.round(cardWidth * 3 / 4) + 44 + VmSpacing.sm
-                    cacheBuffer: cellHeight * 2
-                    model: view.model.photos
+                    readonly property int columns: Math.max(1, Math.floor((available + VmSpacing.sm)
+                                                                          / (200 + VmSpacing.sm)))
+                    readonly property real cardWidth: Math.min(300, Math.floor((available + VmSpacing.sm) / columns)
+                                                                    - VmSpacing.sm)
+                    // The photo that has the keyboard focus: arrows move it, a row at a time up and down.
+                    property int currentPhoto: -1
+                    readonly property int photoCount: view.model.photoRows.photoCount
+                    cacheBuffer: 300
+                    // Rows that leave the view are reused for those that come in.
+                    reuseItems: true
+                    model: view.model.photoRows
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
                     boundsBehavior: Flickable.StopAtBounds
+                    keyNavigationEnabled: false
+
+                    Binding {
+                        target: view.model.photoRows
+                        property: "columns"
+                        value: grid.columns
+                    }
+
+                    // One menu for the whole grid, made out for the photo it opens on.
+                    ShareMenu {
+                        id: menu
+                        objectName: "photoMenu"
+                        property int photo: -1
+                        openLink: photo >= 0 ? view.model.imageLinkAt(photo) : ""
+                        link: photo >= 0 ? view.model.photoLinkAt(photo) : ""
+                    }
+
+                    // The cell of a photo whose row is built, else null.
+                    function cellAt(photo) {
+                        const row = itemAtIndex(Math.floor(photo / columns))
+                        return row ? row.cellAt(photo % columns) : null // qmllint disable type
+                    }
+
+                    function focusPhoto(photo) {
+                        if (photoCount === 0)
+                            return
+                        currentPhoto = Math.max(0, Math.min(photoCount - 1, photo))
+                        currentIndex = Math.floor(currentPhoto / columns)
+                        positionViewAtIndex(currentIndex, ListView.Contain)
+                    }
 
                     activeFocusOnTab: true
                     Accessible.role: Accessible.List
@@ -230,128 +266,169 @@ Item {
                     onActiveFocusChanged: {
                         if (!activeFocus || count === 0)
                             return
-                        if (currentIndex < 0)
-                            currentIndex = Math.max(0, indexAt(cellWidth / 2, Math.max(0, contentY) + cellHeight / 2))
-                        positionViewAtIndex(currentIndex, GridView.Contain)
+                        if (currentPhoto < 0) {
+                            const row = indexAt(available / 2, Math.max(0, contentY) + VmSpacing.xl)
+                            focusPhoto(Math.max(0, row) * columns)
+                        } else {
+                            focusPhoto(currentPhoto)
+                        }
+                    }
+                    onColumnsChanged: if (currentPhoto >= 0) focusPhoto(currentPhoto)
+                    Keys.onPressed: event => {
+                        const steps = { [Qt.Key_Left]: -1, [Qt.Key_Right]: 1,
+                                        [Qt.Key_Up]: -columns, [Qt.Key_Down]: columns }
+                        const step = steps[event.key]
+                        if (step === undefined || event.modifiers !== Qt.NoModifier)
+                            return
+                        focusPhoto(Math.max(currentPhoto, 0) + step)
+                        event.accepted = true
                     }
 
                     // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
                     // qmllint disable unqualified
                     delegate: FocusScope {
-                        id: cell
-                        required property int index
-                        required property string caption
-                        required property url thumbnail
-                        required property string accessibleText
-                        width: grid.cellWidth
-                        height: grid.cellHeight
+                        id: photoRow
+                        required property var cells
+                        width: grid.available
+                        height: cards.height
 
-                        function open() {
-                            grid.currentIndex = cell.index
-                            view.model.selectPhoto(cell.index)
-                        }
-                        function openMenuFromKeyboard() {
-                            menu.popup(card, VmSpacing.xl, VmSpacing.xl)
-                            menu.currentIndex = 0
+                        function cellAt(column) {
+                            return cardRepeater.itemAt(column)
                         }
 
-                        HoverLift {
-                            id: card
-                            objectName: "photoCard"
-                            width: grid.cardWidth
-                            height: grid.cellHeight - VmSpacing.sm
-                            radius: VmRadius.sm
-                            liftScale: 1.02
-                            focus: true
-                            Accessible.role: Accessible.Button
-                            Accessible.name: cell.accessibleText
-                            Accessible.onPressAction: cell.open()
-                            Keys.onSpacePressed: cell.open()
-                            Keys.onReturnPressed: cell.open()
-                            Keys.onEnterPressed: cell.open()
-                            Keys.onMenuPressed: cell.openMenuFromKeyboard()
-                            Keys.onPressed: event => {
-                                if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-                                    cell.openMenuFromKeyboard()
-                                    event.accepted = true
-                                }
-                            }
+                        Row {
+                            id: cards
+                            // The columns centred, a short last row under the first ones.
+                            x: Math.max(0, (grid.available - grid.columns * (grid.cardWidth + VmSpacing.sm)
+                                            + VmSpacing.sm) / 2)
+                            spacing: VmSpacing.sm
+                            Repeater {
+                                id: cardRepeater
+                                // By count, so a row the list reuses for other photos keeps its cards.
+                                model: photoRow.cells.length
+                                delegate: FocusScope {
+                                    id: cell
+                                    required property int index
+                                    readonly property var modelData: photoRow.cells[index]
+                                    readonly property int photoIndex: modelData.index
+                                    // The picture's width over its height: its own once it has
+                                    // come; until then the record's, when the site gives it;
+                                    // else (and after a failure) the square placeholder.
+                                    readonly property real aspect: thumb.status === Image.Ready && thumb.implicitHeight > 0
+                                                                   ? thumb.implicitWidth / thumb.implicitHeight
+                                                                   : thumb.status === Image.Loading && modelData.aspect > 0
+                                                                     ? modelData.aspect : 1
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: grid.cardWidth
+                                    height: card.height
+                                    focus: photoIndex === grid.currentPhoto
 
-                            Rectangle {
-                                width: card.width
-                                height: card.height
-                                radius: VmRadius.sm
-                                color: VmColor.surface
-                                clip: true
-                                Column {
-                                    width: parent.width
-                                    Item {
-                                        width: parent.width
-                                        height: Math.round(width * 3 / 4)
+                                    function open() {
+                                        grid.currentPhoto = cell.photoIndex
+                                        view.model.selectPhoto(cell.photoIndex)
+                                    }
+                                    function openMenuFromKeyboard() {
+                                        menu.photo = cell.photoIndex
+                                        menu.popup(card, VmSpacing.xl, VmSpacing.xl)
+                                        menu.currentIndex = 0
+                                    }
+
+                                    HoverLift {
+                                        id: card
+                                        objectName: "photoCard"
+                                        width: grid.cardWidth
+                                        height: cardColumn.height
+                                        radius: VmRadius.sm
+                                        liftScale: 1.02
+                                        focus: true
+                                        Accessible.role: Accessible.Button
+                                        Accessible.name: cell.modelData.accessibleText
+                                        Accessible.onPressAction: cell.open()
+                                        Keys.onSpacePressed: cell.open()
+                                        Keys.onReturnPressed: cell.open()
+                                        Keys.onEnterPressed: cell.open()
+                                        Keys.onMenuPressed: cell.openMenuFromKeyboard()
+                                        Keys.onPressed: event => {
+                                            if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                                                cell.openMenuFromKeyboard()
+                                                event.accepted = true
+                                            }
+                                        }
+
                                         Rectangle {
-                                            anchors.fill: parent
-                                            visible: thumb.status !== Image.Ready
-                                            color: VmColor.border
-                                            SymbolImage {
-                                                anchors.centerIn: parent
-                                                symbol: "photo"
-                                                color: VmColor.textTertiary
-                                                size: 28
-                                            }
-                                            BusyIndicator {
-                                                anchors.centerIn: parent
-                                                visible: thumb.status === Image.Loading
-                                                running: visible
+                                            width: card.width
+                                            height: card.height
+                                            radius: VmRadius.sm
+                                            color: VmColor.surface
+                                            clip: true
+                                            Column {
+                                                id: cardColumn
+                                                width: parent.width
+                                                Item {
+                                                    width: parent.width
+                                                    height: Math.round(width / cell.aspect)
+                                                    Rectangle {
+                                                        anchors.fill: parent
+                                                        visible: thumb.status !== Image.Ready
+                                                        color: VmColor.border
+                                                        SymbolImage {
+                                                            anchors.centerIn: parent
+                                                            symbol: "photo"
+                                                            color: VmColor.textTertiary
+                                                            size: 28
+                                                        }
+                                                        BusyIndicator {
+                                                            anchors.centerIn: parent
+                                                            visible: thumb.status === Image.Loading
+                                                            running: visible
+                                                        }
+                                                    }
+                                                    Image {
+                                                        id: thumb
+                                                        anchors.fill: parent
+                                                        source: cell.modelData.thumbnail
+                                                        // Decoded at the card's width, never the full picture.
+                                                        sourceSize.width: grid.cardWidth
+                                                        fillMode: Image.PreserveAspectFit
+                                                        asynchronous: true
+                                                        cache: false
+                                                    }
+                                                }
+                                                Label {
+                                                    visible: cell.modelData.caption !== ""
+                                                    width: parent.width
+                                                    padding: VmSpacing.sm
+                                                    text: cell.modelData.caption
+                                                    textFormat: Text.PlainText
+                                                    wrapMode: Text.Wrap
+                                                    maximumLineCount: 2
+                                                    elide: Text.ElideRight
+                                                    font: VmFont.caption
+                                                    color: VmColor.textSecondary
+                                                }
                                             }
                                         }
-                                        Image {
-                                            id: thumb
-                                            anchors.fill: parent
-                                            source: cell.thumbnail
-                                            // Decoded at the card's size, never the full picture.
-                                            sourceSize.width: grid.cardWidth
-                                            fillMode: Image.PreserveAspectFit
-                                            asynchronous: true
-                                            cache: false
+                                        FocusRing {
+                                            shown: card.activeFocus
+                                            ownerRadius: VmRadius.sm
                                         }
                                     }
-                                    Label {
-                                        visible: cell.caption !== ""
-                                        width: parent.width
-                                        padding: VmSpacing.sm
-                                        text: cell.caption
-                                        textFormat: Text.PlainText
-                                        wrapMode: Text.Wrap
-                                        maximumLineCount: 2
-                                        elide: Text.ElideRight
-                                        font: VmFont.caption
-                                        color: VmColor.textSecondary
+                                    MouseArea {
+                                        anchors.fill: card
+                                        acceptedButtons: Qt.LeftButton | Qt.RightButton
+                                        cursorShape: Qt.PointingHandCursor
+                                        onClicked: mouse => {
+                                            if (mouse.button === Qt.RightButton) {
+                                                grid.currentPhoto = cell.photoIndex
+                                                menu.photo = cell.photoIndex
+                                                menu.popup()
+                                            } else {
+                                                cell.open()
+                                            }
+                                        }
                                     }
                                 }
                             }
-                            FocusRing {
-                                shown: card.activeFocus
-                                ownerRadius: VmRadius.sm
-                            }
-                        }
-                        MouseArea {
-                            anchors.fill: card
-                            acceptedButtons: Qt.LeftButton | Qt.RightButton
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: mouse => {
-                                if (mouse.button === Qt.RightButton) {
-                                    grid.currentIndex = cell.index
-                                    menu.popup()
-                                } else {
-                                    cell.open()
-                                }
-                            }
-                        }
-                        ShareMenu {
-                            id: menu
-                            objectName: "photoMenu"
-                            openLink: view.model.imageLinkAt(cell.index)
-                            link: view.model.photoLinkAt(cell.index)
                         }
                     }
                     // qmllint enable unqualified

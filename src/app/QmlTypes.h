@@ -41,6 +41,7 @@
 #include "PhotoDetailViewModel.h"
 #include "PhotoListModel.h"
 #include "PhotoPicker.h"
+#include "PhotoRowModel.h"
 #include "PhotosViewModel.h"
 #include "PlayerViewModel.h"
 #include "ProfileViewModel.h"
@@ -385,6 +386,14 @@ struct PhotoListModelQml
     Q_GADGET
     QML_FOREIGN(PhotoListModel)
     QML_NAMED_ELEMENT(PhotoListModel)
+    QML_UNCREATABLE("Owned by a screen model")
+};
+
+struct PhotoRowModelQml
+{
+    Q_GADGET
+    QML_FOREIGN(PhotoRowModel)
+    QML_NAMED_ELEMENT(PhotoRowModel)
     QML_UNCREATABLE("Owned by a screen model")
 };
 

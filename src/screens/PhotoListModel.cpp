@@ -41,6 +41,10 @@ QVariant PhotoListModel::data(const QModelIndex &index, int role) const
         return photoWebURL(photo.thumbUrl, m_siteBaseURL);
     case AccessibleTextRole:
         return photoAccessibleText(photo);
+    case AspectRole:
+        if (photo.origWidth.value_or(0) > 0 && photo.origHeight.value_or(0) > 0)
+            return double(*photo.origWidth) / double(*photo.origHeight);
+        return 0.0;
     default:
         return {};
     }
@@ -51,5 +55,6 @@ QHash<int, QByteArray> PhotoListModel::roleNames() const
     return {{PhotoIdRole, "photoId"},
             {CaptionRole, "caption"},
             {ThumbnailRole, "thumbnail"},
-            {AccessibleTextRole, "accessibleText"}};
+            {AccessibleTextRole, "accessibleText"},
+            {AspectRole, "aspect"}};
 }

@@ -16,6 +16,7 @@ public:
         CaptionRole,   // empty when there is none
         ThumbnailRole, // empty unless the thumbnail gives a web address
         AccessibleTextRole,
+        AspectRole, // the picture's width over its height, as the record gives it; 0 when unknown
     };
 
     explicit PhotoListModel(QUrl siteBaseURL, QObject *parent = nullptr);

@@ -35,7 +35,8 @@ QString localPath(const QUrl &file)
 
 PhotosViewModel::PhotosViewModel(const Dependencies &deps, QObject *parent)
     : QObject(parent), m_deps(deps), m_client(deps.client), m_authStore(deps.authStore),
-      m_firestore(deps.firestore), m_grid(new PhotoListModel(deps.siteBaseURL, this))
+      m_firestore(deps.firestore), m_grid(new PhotoListModel(deps.siteBaseURL, this)),
+      m_rows(new PhotoRowModel(m_grid, this))
 {
     if (m_authStore)
         connect(m_authStore, &AuthStore::userChanged, this, [this] {

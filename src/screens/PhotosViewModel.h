@@ -5,6 +5,7 @@
 #include "FanPhoto.h"
 #include "PhotoDetailViewModel.h"
 #include "PhotoListModel.h"
+#include "PhotoRowModel.h"
 #include "TaskKeeper.h"
 
 #include <QObject>
@@ -27,6 +28,7 @@ class PhotosViewModel : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(PhotoListModel *photos READ photoList CONSTANT)
+    Q_PROPERTY(PhotoRowModel *photoRows READ photoRows CONSTANT)
     Q_PROPERTY(int photoTab READ photoTabValue WRITE setPhotoTabValue NOTIFY photoTabChanged)
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY signedInChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
@@ -58,6 +60,8 @@ public:
     ~PhotosViewModel() override;
 
     PhotoListModel *photoList() const { return m_grid; }
+    // The same photos in rows, as the grid lays them out.
+    PhotoRowModel *photoRows() const { return m_rows; }
     // Every photo received, in the order received.
     const QList<FanPhoto> &photos() const { return m_photos; }
     // What the grid shows: `photos` narrowed by the tab.
@@ -129,6 +133,7 @@ private:
     QPointer<AuthStore> m_authStore;
     QPointer<FirestoreManager> m_firestore;
     PhotoListModel *m_grid;
+    PhotoRowModel *m_rows;
 
     QList<FanPhoto> m_photos;
     bool m_isLoading = false;

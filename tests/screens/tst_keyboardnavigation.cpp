@@ -688,16 +688,17 @@ void TestKeyboardNavigation::lightboxTakesAndGivesBackTheFocus()
     QVERIFY(m_f->open());
     m_f->auth.report(std::nullopt);
     m_f->app->content()->setSelectedTab(SidebarTab::photos);
-    QTRY_VERIFY(m_f->find("photoCard") && m_f->find("photoGrid")->property("count").toInt() > 2);
+    QTRY_VERIFY(m_f->find("photoCard") && m_f->find("photoGrid")->property("photoCount").toInt() > 2);
     QQuickItem *grid = m_f->find("photoGrid");
     const auto position = [&] {
         QQuickItem *label = m_f->find("photoPosition");
         return label ? label->property("text").toString() : QString();
     };
     const auto cardAt = [&](int index) {
-        QQuickItem *cell = nullptr;
-        QMetaObject::invokeMethod(grid, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, cell), Q_ARG(int, index));
-        return cell ? cell->findChild<QQuickItem *>("photoCard") : nullptr;
+        QVariant cell;
+        QMetaObject::invokeMethod(grid, "cellAt", Q_RETURN_ARG(QVariant, cell), Q_ARG(QVariant, index));
+        return cell.value<QQuickItem *>() ? cell.value<QQuickItem *>()->findChild<QQuickItem *>("photoCard")
+                                          : nullptr;
     };
 
     // By a click on the second photo.
@@ -705,7 +706,7 @@ void TestKeyboardNavigation::lightboxTakesAndGivesBackTheFocus()
     QVERIFY(second);
     QTest::mouseClick(window(), Qt::LeftButton, {}, second->mapToScene(QPointF(20, 20)).toPoint());
     QTRY_VERIFY(m_f->find("backToPhotosButton"));
-    const int count = grid->property("count").toInt();
+    const int count = grid->property("photoCount").toInt();
     QCOMPARE(position(), QStringLiteral("2 of %1").arg(count));
     key(Qt::Key_Right);
     QCOMPARE(position(), QStringLiteral("3 of %1").arg(count));

@@ -1,5 +1,5 @@
 // Renders the Photos tab, or the own-profile sheet, against the sample site and saves a PNG:
-//   velmora-photos-screenshot grid|signedout|loading|error|banner|lightbox|scroll OUT.png [--count N]
+//   velmora-photos-screenshot grid|keys|signedout|loading|error|banner|lightbox|scroll OUT.png [--count N]
 //   velmora-photos-screenshot profile|profile-error|profile-saved|profile-loading OUT.png
 // "scroll" serves N photos, loads them page by page while scrolling to the end and prints the
 // frame times and the peak memory.
@@ -24,7 +24,9 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -46,6 +48,98 @@ void servePhotos(FakeSite &site, int count)
             QJsonDocument(QJsonObject{{"photos", photos}, {"hasMore", page * 30 < count}, {"total", count}})
                 .toJson(QJsonDocument::Compact));
     });
+}
+
+// The items named `name` below `item` in the item tree (a list's rows are not its children
+// as objects).
+void collectItems(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    if (item->objectName() == name)
+        found.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectItems(child, name, found);
+}
+
+QQuickItem *firstImage(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->inherits("QQuickImage") && !child->inherits("QQuickIconImage"))
+            return child;
+        if (QQuickItem *found = firstImage(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// Each card of the grid at its picture's own aspect, the placeholder of a card without one
+// square; one line a fault. A card's picture box is its picture's parent.
+QStringList cardProblems(QQuickItem *root)
+{
+    QStringList faults;
+    int pictures = 0;
+    int placeholders = 0;
+    QList<QQuickItem *> cards;
+    collectItems(root, QStringLiteral("photoCard"), cards);
+    QList<QQuickItem *> boxes;
+    for (QQuickItem *card : std::as_const(cards))
+        if (QQuickItem *image = firstImage(card))
+            boxes.append(image->parentItem());
+    for (QQuickItem *box : std::as_const(boxes)) {
+        if (!box->isVisible())
+            continue;
+        QQuickItem *image = firstImage(box);
+        const bool ready = image->property("status").toInt() == 1; // Image.Ready
+        const qreal want = ready && image->implicitWidth() > 0
+                               ? box->width() * image->implicitHeight() / image->implicitWidth()
+                               : box->width();
+        (ready ? pictures : placeholders)++;
+        if (std::abs(box->height() - want) > 1)
+            faults << QStringLiteral("a card %1 is %2 x %3, not %4 high")
+                          .arg(ready ? QStringLiteral("with its picture") : QStringLiteral("without one"))
+                          .arg(box->width())
+                          .arg(box->height())
+                          .arg(want);
+    }
+    if (pictures == 0 || placeholders == 0)
+        faults << QStringLiteral("the grid shows %1 pictures and %2 placeholders")
+                      .arg(pictures)
+                      .arg(placeholders);
+    return faults;
+}
+
+// The grid from the keyboard: Tab reaches its first photo, the arrows move a photo left and
+// right and a row up and down, Return opens the photo that has the focus.
+QStringList keyProblems(QQuickView &view, PhotosViewModel &model)
+{
+    QStringList faults;
+    auto *grid = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("photoGrid"));
+    if (!grid)
+        return {QStringLiteral("no grid")};
+    for (int i = 0; i < 8 && !grid->hasActiveFocus(); ++i)
+        QTest::keyClick(&view, Qt::Key_Tab);
+    const auto focusedPhoto = [&] { return grid->property("currentPhoto").toInt(); };
+    const auto focusedCard = [&] {
+        QQuickItem *item = view.activeFocusItem();
+        return item && item->objectName() == u"photoCard";
+    };
+    if (!grid->hasActiveFocus() || focusedPhoto() != 0 || !focusedCard())
+        faults << QStringLiteral("Tab does not reach the first photo");
+    const int columns = grid->property("columns").toInt();
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Down);
+    if (focusedPhoto() != 1 + columns || !focusedCard())
+        faults << QStringLiteral("the arrows lead to photo %1, not %2").arg(focusedPhoto()).arg(1 + columns);
+    QTest::keyClick(&view, Qt::Key_Left);
+    QTest::keyClick(&view, Qt::Key_Up);
+    QTest::keyClick(&view, Qt::Key_Up);
+    if (focusedPhoto() != 0)
+        faults << QStringLiteral("the arrows back lead to photo %1, not 0").arg(focusedPhoto());
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_Return);
+    settle(300);
+    if (!model.selectedPhoto() || model.selectedPhoto()->id != model.photos().at(columns).id)
+        faults << QStringLiteral("Return does not open the focused photo");
+    return faults;
 }
 
 long peakMemoryKiB()
@@ -110,8 +204,9 @@ int main(int argc, char *argv[])
     prepareRendering();
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: velmora-photos-screenshot "
-                             "grid|signedout|loading|error|banner|lightbox|scroll OUT.png [--count N]\n");
+        std::fprintf(stderr,
+                     "usage: velmora-photos-screenshot "
+                     "grid|keys|signedout|loading|error|banner|lightbox|scroll OUT.png [--count N]\n");
         return 2;
     }
     const QString mode = args[1];
@@ -166,7 +261,9 @@ int main(int argc, char *argv[])
         auto *grid = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("photoGrid"));
         QList<qint64> frames;
         QElapsedTimer frameTimer;
-        QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
+        // The frame counter goes with this scope, before the list and the timer it writes to.
+        QObject counter;
+        QObject::connect(&view, &QQuickWindow::frameSwapped, &counter, [&] {
             if (frameTimer.isValid())
                 frames.append(frameTimer.nsecsElapsed());
             frameTimer.restart();
@@ -199,9 +296,16 @@ int main(int argc, char *argv[])
                         frames.last() / 1e6, peakMemoryKiB() / 1024);
         }
     }
+    QStringList problems = symbolProblems(view.rootObject());
+    if (mode == u"grid")
+        problems += cardProblems(view.rootObject());
+    if (mode == u"keys")
+        problems += keyProblems(view, model);
     const QImage image = view.grabWindow();
     if (image.isNull() || !image.save(args[2]))
         return 1;
     std::printf("saved %s\n", qPrintable(args[2]));
-    return 0;
+    for (const QString &problem : problems)
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    return problems.isEmpty() && qmlWarningCount() == 0 ? 0 : 1;
 }
