@@ -35,9 +35,11 @@ Rectangle {
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40
             Avatar {
+                objectName: "conversationAvatar"
                 anchors.fill: parent
                 source: row.avatar
                 symbolSize: 16
+                plainUntilLoaded: true
             }
             Rectangle {
                 objectName: "onlineDot"

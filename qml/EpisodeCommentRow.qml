@@ -74,6 +74,8 @@ Column {
                     implicitWidth: 20
                     implicitHeight: 20
                     source: cell.avatarUrl
+                    symbolSize: 10
+                    plainUntilLoaded: true
                 }
                 Label {
                     objectName: "commentAuthor"

@@ -69,6 +69,7 @@ Item {
                     placeholderColor: view.model.isDog ? VmColor.honoraryCast : VmColor.textTertiary
                     placeholderFill: view.model.isDog ? VmColor.honoraryCastBackground : VmColor.border
                     symbolSize: view.model.isDog ? 32 : 40
+                    crops: true
                 }
                 Column {
                     Layout.fillWidth: true
@@ -126,7 +127,7 @@ Item {
                                 spacing: VmSpacing.xs
                                 SymbolImage {
                                     anchors.verticalCenter: parent.verticalCenter
-                                    symbol: "person.circle.fill"
+                                    symbol: "person.circle"
                                     color: VmColor.accent
                                     size: 14
                                 }
@@ -202,7 +203,19 @@ Item {
                             rightPadding: VmSpacing.md
                             topPadding: VmSpacing.sm
                             bottomPadding: VmSpacing.sm
-                            background: HoverRow {}
+                            background: HoverRow {
+                                // Sized by the chip: the capsule fills it.
+                                implicitWidth: 0
+                                implicitHeight: 0
+                                Rectangle {
+                                    objectName: "coGuestCapsule"
+                                    anchors.fill: parent
+                                    radius: height / 2
+                                    color: VmColor.surface
+                                    border.width: 1
+                                    border.color: VmColor.border
+                                }
+                            }
                             contentItem: Row {
                                 spacing: VmSpacing.xs
                                 Label {

@@ -171,6 +171,7 @@ Item {
                             placeholderColor: row.honorary ? VmColor.honoraryCast : VmColor.textTertiary
                             placeholderFill: row.honorary ? VmColor.honoraryCastBackground : VmColor.border
                             symbolSize: row.honorary ? 16 : 20
+                            crops: true
                         }
                         Column {
                             Layout.fillWidth: true

@@ -32,21 +32,12 @@ Item {
             implicitWidth: 32
             implicitHeight: 32
             Avatar {
+                objectName: "notificationAvatar"
                 anchors.fill: parent
-                visible: String(row.avatar) !== ""
                 source: row.avatar
-            }
-            Rectangle {
-                anchors.fill: parent
-                visible: String(row.avatar) === ""
-                radius: width / 2
-                color: VmColor.border
-                SymbolImage {
-                    anchors.centerIn: parent
-                    symbol: row.iconName
-                    size: 14
-                    color: VmColor.textTertiary
-                }
+                placeholderSymbol: row.iconName
+                symbolSize: 14
+                plainUntilLoaded: true
             }
         }
 

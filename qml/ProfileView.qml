@@ -111,6 +111,8 @@ Sheet {
                                 objectName: "profileAvatar"
                                 anchors.fill: parent
                                 source: sheet.model.avatarURL
+                                symbolSize: 28
+                                plainUntilLoaded: true
                             }
                             IconButton {
                                 objectName: "avatarButton"

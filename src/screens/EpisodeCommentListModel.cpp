@@ -34,6 +34,15 @@ QString idOf(const EpisodeCommentRow &row)
     return std::get<FacebookComment>(row.comment).id();
 }
 
+// The picture of a comment from the video platform, used as sent: only a web address loads.
+QUrl avatarUrlAt(const YouTubeComment *comment)
+{
+    if (!comment || !comment->ytUserPhoto)
+        return {};
+    const QUrl url(*comment->ytUserPhoto, QUrl::StrictMode);
+    return url.isValid() && LinkOpener::canOpen(url) ? url : QUrl();
+}
+
 } // namespace
 
 QString rowKey(const EpisodeCommentRow &row)
@@ -158,15 +167,11 @@ QVariant EpisodeCommentListModel::data(const QModelIndex &index, int role) const
                                                          : facebook->fbCreatedTime;
         return time ? relativeDateText(*time, m_page->now()) : QString();
     }
+    // An address that is not a web address counts as none: the line then has no avatar.
     case HasAvatarRole:
-        return youtube && youtube->ytUserPhoto && QUrl(*youtube->ytUserPhoto, QUrl::StrictMode).isValid() &&
-               !youtube->ytUserPhoto->isEmpty();
-    case AvatarUrlRole: {
-        if (!youtube || !youtube->ytUserPhoto)
-            return QUrl();
-        const QUrl url(*youtube->ytUserPhoto, QUrl::StrictMode);
-        return url.isValid() && LinkOpener::canOpen(url) ? url : QUrl();
-    }
+        return !avatarUrlAt(youtube).isEmpty();
+    case AvatarUrlRole:
+        return avatarUrlAt(youtube);
     case LikeCountRole:
         return mirrored ? m_page->displayedLikeCount(commentIdAt(row), recordLikeCountAt(row)) : 0;
     case LikeCountTextRole:

@@ -231,7 +231,7 @@ void TestPlayerComments::rowContents_data()
                        {"yt_user_photo", "not a url"}}
         << "YouTube User"
         << "" << 10LL << 0LL << false << QUrl();
-    QTest::newRow("video platform, a picture not over http(s): the grey circle")
+    QTest::newRow("video platform, a picture not over http(s): no avatar")
         << "youtube"
         << QJsonObject{{"yt_comment_id", "a"},
                        {"body", "b"},
@@ -239,7 +239,12 @@ void TestPlayerComments::rowContents_data()
                        {"yt_user_photo", "file:///etc/passwd"},
                        {"site_reply_count", 1}}
         << "@bass"
-        << "" << 0LL << 1LL << true << QUrl();
+        << "" << 0LL << 1LL << false << QUrl();
+    QTest::newRow("video platform, a script address: no avatar")
+        << "youtube"
+        << QJsonObject{{"yt_comment_id", "a"}, {"body", "b"}, {"yt_user_photo", "javascript:alert(1)"}}
+        << "YouTube User"
+        << "" << 0LL << 0LL << false << QUrl();
     QTest::newRow("social network") << "facebook"
                                     << QJsonObject{{"fb_comment_id", "f"},
                                                    {"body", "b"},
