@@ -104,7 +104,8 @@ VelmoraApp::VelmoraApp(const Options &options, QObject *parent)
     m_apiClient = new APIClient(m_settings->apiBaseURL(), m_settings->apiKey(), m_network,
                                 m_authStore->tokenProvider(), m_clock, this);
     m_apiClient->setMaxReplyBytes(m_settings->apiMaxReplyBytes());
-    m_sidebar = new SidebarModel({m_authStore, m_apiClient, m_watchHistory, m_clock}, this);
+    m_sidebar = new SidebarModel(
+        {m_authStore, m_apiClient, m_watchHistory, m_clock, m_settings->siteBaseURL()}, this);
     m_sidebar->setOnSelectVideo([content = m_content](const Video &video) { content->selectVideo(video); });
     m_sidebar->setProfileModelFactory([this](QObject *owner) { return makeProfileViewModel(owner); });
     m_signIn = new SignInModel(m_authStore, this);

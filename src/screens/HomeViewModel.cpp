@@ -3,7 +3,6 @@
 #include "AppError.h"
 #include "AuthStore.h"
 #include "Clipboard.h"
-#include "EpisodeCards.h"
 #include "HomeFeedResponses.h"
 #include "LinkOpener.h"
 #include "MediaURL.h"
@@ -359,7 +358,7 @@ void HomeViewModel::refreshContinueWatching()
             const WatchHistoryEntry &entry = entries.at(i);
             rows.append({{"videoId", entry.videoId},
                          {"title", entry.title},
-                         {"thumbnail", webAddress(entry.thumbnailURL)},
+                         {"thumbnail", mediaWebURL(entry.thumbnailURL, m_siteBaseURL)},
                          {"progress", entry.progress},
                          {"accessibleName", QStringLiteral("Continue watching: ") + entry.title}});
         }

@@ -3,6 +3,8 @@
 #include "APIClient.h"
 #include "Clock.h"
 #include "Graphemes.h"
+#include "LinkOpener.h"
+#include "MediaURL.h"
 #include "MessageUnreadResponse.h"
 #include "ScreensLogging.h"
 #include "UnreadCountResponse.h"
@@ -33,7 +35,8 @@ QCoro::Task<void> awaitAll(std::vector<QCoro::Task<void>> tasks)
 SidebarModel::SidebarModel(Dependencies dependencies, QObject *parent)
     : QObject(parent), m_authStore(dependencies.authStore), m_client(dependencies.client),
       m_watchHistory(dependencies.watchHistory),
-      m_clock(dependencies.clock ? dependencies.clock : SystemClock::instance())
+      m_clock(dependencies.clock ? dependencies.clock : SystemClock::instance()),
+      m_siteBaseURL(dependencies.siteBaseURL)
 {
     if (m_authStore) {
         connect(m_authStore, &AuthStore::userChanged, this, &SidebarModel::onUserChanged);
@@ -362,8 +365,10 @@ std::optional<ContinueWatchingTile> SidebarModel::continueWatching() const
     if (!m_watchHistory || m_watchHistory->entries().isEmpty())
         return std::nullopt;
     const WatchHistoryEntry &entry = m_watchHistory->entries().constFirst();
-    const Video video = continueWatchingVideo(entry);
-    return ContinueWatchingTile{entry.title, video.thumbnailURL.value_or(QUrl()),
+    // The picture as the home screen shows it: a site path joined to the site, only the web.
+    const std::optional<QUrl> picture =
+        entry.thumbnailURL ? mediaURL(*entry.thumbnailURL, m_siteBaseURL) : std::nullopt;
+    return ContinueWatchingTile{entry.title, picture && LinkOpener::canOpen(*picture) ? *picture : QUrl(),
                                 std::clamp(entry.progress, 0.0, 1.0)};
 }
 

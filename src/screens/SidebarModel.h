@@ -58,6 +58,7 @@ public:
         APIClient *client = nullptr;
         WatchHistoryStore *watchHistory = nullptr;
         Clock *clock = nullptr; // the system's when null
+        QUrl siteBaseURL;       // what the watch history's site picture paths are joined to
     };
 
     explicit SidebarModel(Dependencies dependencies, QObject *parent = nullptr);
@@ -154,6 +155,7 @@ private:
     QPointer<APIClient> m_client;
     QPointer<WatchHistoryStore> m_watchHistory;
     Clock *m_clock;
+    QUrl m_siteBaseURL;
     std::function<void(const Video &)> m_onSelectVideo;
 
     qint64 m_unreadCount = 0;

@@ -597,7 +597,8 @@ void TestHomeViewModel::followingFollowsTheMember()
 
 void TestHomeViewModel::continueWatchingAndClear()
 {
-    // Twelve entries, newest first; a few thumbnails that must not load.
+    // Twelve entries, newest first; thumbnails as the player keeps them (a site path), a few
+    // that must not load, and one with a scheme that only names a path on the site.
     QJsonArray stored;
     for (int i = 12; i >= 1; --i) {
         QJsonObject e{{"videoId", QString("ep%1").arg(i)},
@@ -610,6 +611,10 @@ void TestHomeViewModel::continueWatchingAndClear()
             e.insert("thumbnailURL", "http://exa mple.com/x.jpg");
         if (i == 10)
             e.insert("thumbnailURL", "javascript:alert(1)");
+        if (i == 9)
+            e.insert("thumbnailURL", "/uploads/thumbs/9.jpg");
+        if (i == 8)
+            e.insert("thumbnailURL", "httpx://img.example/8.jpg");
         stored.append(e);
     }
     m_history.reset();
@@ -624,8 +629,10 @@ void TestHomeViewModel::continueWatchingAndClear()
     QCOMPARE(model->continueWatching()->count(), 10);
     QCOMPARE(model->continueWatching()->value(0, "videoId"), "ep12");
     QCOMPARE(model->continueWatching()->value(9, "videoId"), "ep3");
-    QCOMPARE(column(model->continueWatching(), "thumbnail").mid(0, 4),
-             (QVariantList{QUrl("https://img.example/12.jpg"), QUrl(), QUrl(), QUrl()}));
+    QCOMPARE(column(model->continueWatching(), "thumbnail").mid(0, 6),
+             (QVariantList{QUrl("https://img.example/12.jpg"), QUrl(),
+                           QUrl("https://velmora.example/javascript:alert(1)"),
+                           QUrl("https://velmora.example/uploads/thumbs/9.jpg"), QUrl(), QUrl()}));
     QCOMPARE(model->continueWatching()->value(0, "progress"), 0.5);
     loadAndWait(*model);
 

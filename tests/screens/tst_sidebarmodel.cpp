@@ -449,6 +449,7 @@ void TestSidebarModel::continueWatching()
 {
     SidebarFixture f;
     QVERIFY(!f.model->continueWatching());
+
     QList<Video> selected;
     f.model->setOnSelectVideo([&](const Video &v) { selected.append(v); });
     f.model->openContinueWatching();
@@ -478,6 +479,19 @@ void TestSidebarModel::continueWatching()
     QVERIFY(!SidebarModel::continueWatchingVideo(entry).thumbnailURL);
     entry.thumbnailURL = QString();
     QVERIFY(!SidebarModel::continueWatchingVideo(entry).thumbnailURL);
+
+    // The player keeps the site's own picture path: the tile's picture is on the site; one
+    // that is not a web address shows none.
+    Video onSite;
+    onSite.id = QStringLiteral("v0");
+    onSite.thumbnailURL = QUrl(QStringLiteral("/uploads/thumbs/v0.jpg"));
+    f.history->record(onSite, 0.5);
+    QCOMPARE(f.model->continueWatching()->thumbnail,
+             f.site.baseUrl().resolved(QUrl("/uploads/thumbs/v0.jpg")));
+    onSite.id = QStringLiteral("v00");
+    onSite.thumbnailURL = QUrl(QStringLiteral("httpx://img.example/v00.jpg"));
+    f.history->record(onSite, 0.5);
+    QCOMPARE(f.model->continueWatching()->thumbnail, QUrl());
 }
 
 QTEST_MAIN(TestSidebarModel)

@@ -34,7 +34,7 @@ SidebarFixture::SidebarFixture(Session session)
                                          store->tokenProvider(), &clock);
     history = std::make_unique<WatchHistoryStore>(QUuid::createUuid().toString(QUuid::WithoutBraces), &clock);
     model = std::make_unique<SidebarModel>(
-        SidebarModel::Dependencies{store.get(), client.get(), history.get(), &clock});
+        SidebarModel::Dependencies{store.get(), client.get(), history.get(), &clock, site.baseUrl()});
     signIn = std::make_unique<SignInModel>(store.get());
 }
 

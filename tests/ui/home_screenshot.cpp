@@ -57,9 +57,9 @@ HomeViewModel *homeModel(MainWindowFixture &f)
     return view ? view->property("model").value<HomeViewModel *>() : nullptr;
 }
 
+// As the player records them: the site's own picture paths, and one address that does not parse.
 void recordHistory(MainWindowFixture &f)
 {
-    const QString base = f.site.baseUrl().toString();
     WatchHistoryStore *history = f.app->watchHistory();
     const struct
     {
@@ -68,9 +68,9 @@ void recordHistory(MainWindowFixture &f)
         QString thumbnail;
         double progress;
     } entries[] = {
-        {"vid003", "Episode 28: Cinder Choir", base + "/uploads/thumbs/vid003.jpg", 1.0},
-        {"vid-gone", "A special no longer on the site", QStringLiteral("not a web address"), 0.0},
-        {"vid002", "Episode 29: Velvet Static", base + "/uploads/thumbs/vid002.jpg", 0.5},
+        {"vid003", "Episode 28: Cinder Choir", QStringLiteral("/uploads/thumbs/vid003.jpg"), 1.0},
+        {"vid-gone", "A special no longer on the site", QStringLiteral("http://not a web address"), 0.0},
+        {"vid002", "Episode 29: Velvet Static", QStringLiteral("/uploads/thumbs/vid002.jpg"), 0.5},
     };
     for (const auto &e : entries) {
         Video v;
