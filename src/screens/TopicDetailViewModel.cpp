@@ -198,13 +198,20 @@ QString TopicDetailViewModel::linkedEpisodeTitle() const
     return hasLinkedEpisode() ? m_topic->episode->title : QString();
 }
 
-// Used as sent: a site-relative path does not load.
+// Used as sent, without the site's base: a site-relative path never loads, and its box keeps
+// the grey placeholder.
 QUrl TopicDetailViewModel::linkedEpisodeThumbnail() const
 {
-    if (!hasLinkedEpisode() || !m_topic->episode->thumbnail)
+    if (!hasLinkedEpisodeThumbnail())
         return {};
     const QUrl url(*m_topic->episode->thumbnail, QUrl::StrictMode);
-    return url.isValid() && !url.isRelative() ? webImage(url) : QUrl();
+    return url.isRelative() ? QUrl() : webImage(url);
+}
+
+bool TopicDetailViewModel::hasLinkedEpisodeThumbnail() const
+{
+    return hasLinkedEpisode() && m_topic->episode->thumbnail && !m_topic->episode->thumbnail->isEmpty() &&
+           QUrl(*m_topic->episode->thumbnail, QUrl::StrictMode).isValid();
 }
 
 QVariantList TopicDetailViewModel::relatedEpisodeList() const

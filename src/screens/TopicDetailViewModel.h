@@ -146,7 +146,8 @@ public:
     bool hasLinkedEpisode() const { return m_topic && m_topic->episode; }
     QString linkedEpisodeTitle() const;
     QUrl linkedEpisodeThumbnail() const;
-    bool hasLinkedEpisodeThumbnail() const { return !linkedEpisodeThumbnail().isEmpty(); }
+    // The thumbnail's box shows for any address that parses; only a web address loads in it.
+    bool hasLinkedEpisodeThumbnail() const;
     QVariantList relatedEpisodeList() const;
     QVariantList relatedTopicList() const;
     // The meta line of a related topic before its comment count: name, time and separators.

@@ -564,7 +564,9 @@ void TestTopicDetailViewModel::topicTexts()
     QCOMPARE(model->coverArtImage(), QUrl());
     QCOMPARE(model->coverArtCaption(), "LIVE AT THE CLUB");
     QVERIFY(model->hasLinkedEpisode());
-    QVERIFY(!model->hasLinkedEpisodeThumbnail()); // site paths are not resolved here
+    // A site path is not resolved here: the box keeps its placeholder and nothing loads.
+    QVERIFY(model->hasLinkedEpisodeThumbnail());
+    QCOMPARE(model->linkedEpisodeThumbnail(), QUrl());
     const QVariantList topics = model->relatedTopicList();
     QCOMPARE(topics.at(0).toMap().value("meta").toString(),
              QString::fromUtf8("Ann \u00B7 2 days ago \u00B7"));
