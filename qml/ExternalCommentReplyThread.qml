@@ -281,6 +281,7 @@ Column {
                 width: parent.width
                 spacing: VmSpacing.sm
                 TextField {
+                    id: replyField
                     objectName: "composerField"
                     Layout.fillWidth: true
                     Accessible.name: "Reply"
@@ -301,6 +302,7 @@ Column {
                 PlainButton {
                     objectName: "sendButton"
                     enabled: root.hasThread && root.thread.canSend
+                    fallbackFocus: replyField
                     onClicked: root.thread.send()
                     text: "Send Reply"
                     contentItem: SymbolImage {

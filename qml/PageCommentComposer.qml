@@ -39,6 +39,7 @@ RowLayout {
         objectName: "sendCommentButton"
         text: composer.sendName
         enabled: composer.canSend
+        fallbackFocus: field
         opacity: 1
         onClicked: composer.parentId < 0 ? composer.model.send() : composer.model.sendReply(composer.parentId)
         contentItem: SymbolImage {

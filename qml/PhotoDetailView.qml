@@ -345,6 +345,7 @@ FocusScope {
                     symbol: "paperplane.fill"
                     color: box.model.canSend ? VmColor.accent : VmColor.textTertiary
                     enabled: box.model.canSend
+                    fallbackFocus: commentField
                     onClicked: box.model.postComment()
                 }
             }

@@ -552,6 +552,7 @@ FocusScope {
                             y: Math.max(0, (Math.min(commentScroll.height, 40) - height) / 2)
                             padding: 2
                             enabled: view.model.canSendComment
+                            fallbackFocus: commentField
                             text: "Send Comment"
                             onClicked: view.model.sendComment()
                             HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -379,6 +379,7 @@ Item {
                 symbolSize: 16
                 color: view.model.hasSendableText ? VmColor.accent : VmColor.textTertiary
                 enabled: view.model.canSend
+                fallbackFocus: composerField
                 opacity: 1 // the colour tells blank from ready, and stays gold while a send runs
                 onClicked: view.model.submit()
             }

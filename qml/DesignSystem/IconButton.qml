@@ -17,6 +17,14 @@ AbstractButton {
     implicitHeight: symbolSize + topPadding + bottomPadding
     padding: 0
     focusPolicy: Qt.TabFocus
+
+    // The field that takes the keyboard when the button turns off under it (a send that starts
+    // empties its field), so the focus stays in the composer instead of leaving the page.
+    property Item fallbackFocus: null
+    onActiveFocusChanged: {
+        if (!activeFocus && !enabled && fallbackFocus && fallbackFocus.visible)
+            fallbackFocus.forceActiveFocus(Qt.OtherFocusReason)
+    }
     display: AbstractButton.IconOnly
     opacity: enabled ? 1 : 0.4
     contentItem: SymbolImage {

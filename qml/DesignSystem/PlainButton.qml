@@ -9,6 +9,14 @@ AbstractButton {
     padding: 0
     opacity: enabled ? 1 : 0.4
     focusPolicy: Qt.TabFocus
+
+    // The field that takes the keyboard when the button turns off under it (a send that starts
+    // empties its field), so the focus stays in the composer instead of leaving the page.
+    property Item fallbackFocus: null
+    onActiveFocusChanged: {
+        if (!activeFocus && !enabled && fallbackFocus && fallbackFocus.visible)
+            fallbackFocus.forceActiveFocus(Qt.OtherFocusReason)
+    }
     Accessible.onPressAction: plainButton.clicked()
     Keys.onReturnPressed: plainButton.clicked()
     Keys.onEnterPressed: plainButton.clicked()
