@@ -6,7 +6,7 @@
 
 // Takes a reply's body as it arrives, up to a limit; past it, nothing more is taken and the
 // transfer is ended. Qt then holds at most a small read buffer of what has arrived and is not
-// yet taken, so memory stays near the body itself, whatever the site sends.
+// yet taken, so memory stays near the body itself, whatever the server sends.
 // Construct it right after the request is sent, after the reply's holder (so that it lets go
 // of the reply first), and call take() once more when the reply has finished.
 class ReplyBody
