@@ -3,6 +3,7 @@
 #include "AuthLogging.h"
 #include "HostedAuthError.h"
 #include "NetworkAwait.h"
+#include "ReplyBody.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -194,16 +195,24 @@ QCoro::Task<QString> EmbeddedHostedAuth::facebookMemberId(QString accessToken)
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     QPointer<QNetworkReply> reply = m_network->get(request);
+    ReplyBody received(reply.data(), kMaxProfileReplyBytes);
     ReplyFinished finished{reply};
     co_await finished;
     if (!reply)
         throw HostedAuthError(kProviderUnreachable);
     reply->deleteLater();
+    received.take();
+    if (received.tooLarge()) {
+        qCWarning(lcAuth, "Facebook's profile reply went past %lld bytes and was ended there",
+                  static_cast<long long>(kMaxProfileReplyBytes));
+        throw HostedAuthError(kMalformed);
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw HostedAuthError(kProviderUnreachable);
     // Any other answer refuses the token (Facebook answers 400 with an error object).
-    const QJsonValue id = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("id"));
+    const QJsonValue id =
+        QJsonDocument::fromJson(std::move(received).bytes()).object().value(QStringLiteral("id"));
     if (status.toInt() != 200 || !id.isString() || id.toString().isEmpty())
         throw HostedAuthError(kMalformed);
     co_return id.toString();

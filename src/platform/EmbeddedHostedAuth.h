@@ -25,6 +25,9 @@ public:
     // (the app does so after its first frame, since the keychain may take a while to answer).
     enum class Restore { atOnce, onRequest };
 
+    // The most of the Facebook profile endpoint's reply that is taken; it names only the id.
+    static constexpr qint64 kMaxProfileReplyBytes = 64 * 1024;
+
     EmbeddedHostedAuth(SecretStore *secrets, SecureRandom *random, Clock *clock, QObject *parent = nullptr,
                        Restore restore = Restore::atOnce);
 

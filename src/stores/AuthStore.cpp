@@ -6,6 +6,7 @@
 #include "AuthLogging.h"
 #include "JsonReader.h"
 #include "NetworkAwait.h"
+#include "ReplyBody.h"
 #include "SecureRandom.h"
 #include "WebAuthSessionError.h"
 
@@ -329,18 +330,26 @@ QCoro::Task<AuthStore::GoogleTokens> AuthStore::exchangeGoogleCode(QString code,
     request.setTransferTimeout(60'000);
     QPointer<QNetworkReply> reply =
         m_network->post(request, googleExchangeBody(code, verifier, clientID, redirectURI));
+    ReplyBody received(reply.data(), kMaxTokenReplyBytes);
     ReplyFinished finished{reply};
     co_await finished;
     if (!reply)
         throw TransportError(QNetworkReply::OperationCanceledError,
                              QStringLiteral("The request was cancelled."));
     reply->deleteLater();
+    received.take();
+    // Ended here, so the reply reports a cancelled transfer; no usable tokens came.
+    if (received.tooLarge()) {
+        qCWarning(lcAuth, "Google's token reply went past %lld bytes and was ended there",
+                  static_cast<long long>(kMaxTokenReplyBytes));
+        throw AuthError::invalidCredential();
+    }
     // Any HTTP status will do: its body decides.
     const QNetworkReply::NetworkError error = reply->error();
     if (error != QNetworkReply::NoError && int(error) < 200)
         throw TransportError(error, reply->errorString());
 
-    const QJsonValue body = parseJsonBody(reply->readAll());
+    const QJsonValue body = parseJsonBody(std::move(received).bytes());
     const QJsonObject o = body.toObject();
     const QJsonValue idToken = o.value(QStringLiteral("id_token"));
     const QJsonValue accessToken = o.value(QStringLiteral("access_token"));

@@ -33,6 +33,9 @@ public:
         WebAuthSessionFactory sessionFactory;
     };
 
+    // The most of Google's token reply that is taken: its tokens fit many times over.
+    static constexpr qint64 kMaxTokenReplyBytes = 64 * 1024;
+
     struct GoogleTokens
     {
         QString idToken;

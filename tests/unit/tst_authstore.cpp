@@ -6,7 +6,9 @@
 #include "FixedSecureRandom.h"
 #include "ScriptedHostedAuth.h"
 #include "ScriptedWebAuthSessions.h"
+#include "StreamingServer.h"
 #include "TaskOutcome.h"
+#include "TaskRunner.h"
 #include "WebAuthSessionError.h"
 
 #include <QNetworkAccessManager>
@@ -119,6 +121,8 @@ private Q_SLOTS:
     void googleExchangeBody_data();
     void googleExchangeBody();
     void googleTransportFailurePassesOn();
+    void googleTokenReplyPastTheLimit_data();
+    void googleTokenReplyPastTheLimit();
 };
 
 void TestAuthStore::followsTheServiceReports()
@@ -623,6 +627,43 @@ void TestAuthStore::googleTransportFailurePassesOn()
         f.store->exchangeGoogleCode(QStringLiteral("c"), QStringLiteral("v"), QStringLiteral("id"),
                                     QStringLiteral("com.x:/oauth2callback")));
     QVERIFY(isA<TransportError>(e));
+}
+
+void TestAuthStore::googleTokenReplyPastTheLimit_data()
+{
+    QTest::addColumn<qint64>("bytes"); // the body's size; -1: it never ends
+    QTest::addColumn<QString>("error");
+    const qint64 limit = AuthStore::kMaxTokenReplyBytes;
+    QTest::newRow("at the limit") << limit << QString();
+    QTest::newRow("one byte over") << limit + 1 << "Invalid credential";
+    QTest::newRow("without end") << qint64(-1) << "Invalid credential";
+}
+
+void TestAuthStore::googleTokenReplyPastTheLimit()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, error);
+    // Both tokens, padded with white space, which JSON allows inside an object.
+    const QByteArray head = R"({"id_token":"i","access_token":"a")";
+    StreamingServer google(
+        {.head = head, .fillerBytes = bytes < 0 ? -1 : bytes - head.size() - 1, .tail = "}"});
+    QVERIFY(google.start());
+    Fixture f({{QStringLiteral("googleTokenURL"), google.baseUrl().toString() + QStringLiteral("/token")}});
+    if (!error.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, "Google's token reply went past 65536 bytes and was ended there");
+    auto outcome =
+        startTask(f.store->exchangeGoogleCode(QStringLiteral("c"), QStringLiteral("v"), QStringLiteral("id"),
+                                              QStringLiteral("com.x:/oauth2callback")));
+    QTRY_VERIFY(outcome->done);
+    QCOMPARE(outcome->errorText(), error);
+    if (error.isEmpty()) {
+        QCOMPARE(outcome->value->idToken, QStringLiteral("i"));
+        QCOMPARE(outcome->value->accessToken, QStringLiteral("a"));
+        return;
+    }
+    QVERIFY(outcome->failedWith<AuthError>());
+    QTRY_VERIFY(!google.hasOpenConnection()); // the transfer was ended, not left to run
+    QCOMPARE(google.requestCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestAuthStore)

@@ -8,6 +8,7 @@
 #include "KeychainSecretStore.h"
 #include "MemorySecretStore.h"
 #include "PlatformError.h"
+#include "StreamingServer.h"
 #include "TaskOutcome.h"
 #include "TaskRunner.h"
 
@@ -154,6 +155,8 @@ private Q_SLOTS:
     void signInDuringTheRestoreWins();
     void facebookMemberIsTheProvidersId_data();
     void facebookMemberIsTheProvidersId();
+    void facebookProfileReplyPastTheLimit_data();
+    void facebookProfileReplyPastTheLimit();
     void keychainFallsBackToMemory();
     void signOutAfterAKeychainFailure_data();
     void signOutAfterAKeychainFailure();
@@ -386,6 +389,44 @@ void TestEmbeddedHostedAuth::facebookMemberIsTheProvidersId()
     QCOMPARE(asked.first().query.value(QStringLiteral("access_token")), QStringLiteral("EAA+first&x=1"));
     QCOMPARE(asked.first().query.value(QStringLiteral("fields")), QStringLiteral("id"));
     QCOMPARE(asked.last().query.value(QStringLiteral("access_token")), QStringLiteral("EAAsecond"));
+}
+
+void TestEmbeddedHostedAuth::facebookProfileReplyPastTheLimit_data()
+{
+    QTest::addColumn<qint64>("bytes"); // the body's size; -1: it never ends
+    QTest::addColumn<QString>("error");
+    const qint64 limit = EmbeddedHostedAuth::kMaxProfileReplyBytes;
+    const QString refused = QStringLiteral("The supplied auth credential is malformed or has expired.");
+    QTest::newRow("at the limit") << limit << QString();
+    QTest::newRow("one byte over") << limit + 1 << refused;
+    QTest::newRow("without end") << qint64(-1) << refused;
+}
+
+void TestEmbeddedHostedAuth::facebookProfileReplyPastTheLimit()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, error);
+    // The member's id, padded with white space, which JSON allows inside an object.
+    const QByteArray head = R"({"id":"10150000000000001")";
+    StreamingServer facebook(
+        {.head = head, .fillerBytes = bytes < 0 ? -1 : bytes - head.size() - 1, .tail = "}"});
+    QVERIFY(facebook.start());
+    QNetworkAccessManager network;
+    Started s;
+    s.auth.setFacebookProfileEndpoint(&network, facebook.baseUrl().resolved(QUrl(QStringLiteral("/me"))));
+    QVERIFY(s.firstReportArrived());
+
+    if (!error.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Facebook's profile reply went past 65536 bytes and was ended there");
+    auto outcome = startTask(s.auth.signIn(AuthCredential::facebook(QStringLiteral("EAAsample"))));
+    QTRY_VERIFY(outcome->done);
+    QCOMPARE(outcome->errorText(), error);
+    QCOMPARE(s.auth.currentUser().has_value(), error.isEmpty());
+    if (!error.isEmpty()) {
+        QTRY_VERIFY(!facebook.hasOpenConnection()); // the transfer was ended, not left to run
+        QCOMPARE(facebook.requestCount(), 1);
+    }
 }
 
 void TestEmbeddedHostedAuth::keychainFallsBackToMemory()
