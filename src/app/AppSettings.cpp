@@ -27,14 +27,15 @@ bool readsAsIni(const QByteArray &text)
     return settings.status() != QSettings::FormatError;
 }
 
+// The settings are a few dozen short lines. A larger file is refused, so that no file (a link
+// to /dev/zero, say) makes the app read without end before it starts.
+constexpr qint64 kMaxFileBytes = 64 * 1024;
+
 // QSettings tells only that a file did not parse. The first line at which a growing part of
 // the file stops parsing is the one its reader refused.
-QString unreadableLine(const QString &path)
+QString unreadableLine(const QByteArray &file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QList<QByteArray> lines = file.split('\n');
     QByteArray text;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         text += lines[i] + '\n';
@@ -50,13 +51,21 @@ QString unreadableLine(const QString &path)
 
 AppSettings *AppSettings::fromFile(const QString &path, QObject *parent)
 {
+    QByteArray text;
+    if (QFile raw(path); raw.open(QIODevice::ReadOnly))
+        text = raw.read(kMaxFileBytes + 1);
+    if (text.size() > kMaxFileBytes) {
+        auto *settings = new AppSettings({}, parent);
+        settings->m_fileProblem = QStringLiteral("the file is larger than 64 KiB");
+        return settings;
+    }
     QVariantMap values;
     QSettings file(path, QSettings::IniFormat);
     for (const QString &key : file.allKeys())
         values.insert(key, file.value(key));
     auto *settings = new AppSettings(values, parent);
     if (file.status() == QSettings::FormatError)
-        settings->m_fileProblem = unreadableLine(path);
+        settings->m_fileProblem = unreadableLine(text);
     return settings;
 }
 

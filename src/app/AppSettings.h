@@ -79,5 +79,5 @@ private:
     qint64 byteCount(const QString &key, qint64 fallback) const;
 
     QVariantMap m_values;
-    QString m_fileProblem; // the settings file did not parse
+    QString m_fileProblem; // the settings file did not parse, or is too large to read
 };

@@ -2,6 +2,7 @@
 
 #include "EmbeddedHostedAuth.h"
 #include "KeychainSecretStore.h"
+#include "PlatformLogging.h"
 #include "SecureRandom.h"
 #include "SqliteDocumentDatabase.h"
 
@@ -18,7 +19,14 @@ HostedServices::Configuration HostedServices::readConfiguration(const QString &p
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return c;
-    const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+    // A few names; anything near this size is not a configuration.
+    constexpr qint64 maxBytes = 64 * 1024;
+    const QByteArray text = file.read(maxBytes + 1);
+    if (text.size() > maxBytes) {
+        qCWarning(lcPlatform, "%s is larger than 64 KiB; the defaults are used", qPrintable(path));
+        return c;
+    }
+    const QJsonObject o = QJsonDocument::fromJson(text).object();
     c.projectId = o.value(u"projectId").toString(c.projectId);
     c.keychainService = o.value(u"keychainService").toString(c.keychainService);
     // Only a plain file name: the configuration never points the database elsewhere.

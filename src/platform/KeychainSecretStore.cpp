@@ -28,13 +28,21 @@ QCoro::Task<void> finish(QKeychain::Job *job)
         throw PlatformError(job->errorString()); // names the failure only, never the secret
 }
 
+// The list names a key or two; one far larger was not written by this store.
+constexpr qint64 kMaxRemovalsFileBytes = 64 * 1024;
+
 QSet<QString> readKeys(const QString &path)
 {
     QSet<QString> keys;
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return keys;
-    for (const QJsonValue &v : QJsonDocument::fromJson(file.readAll()).array())
+    const QByteArray text = file.read(kMaxRemovalsFileBytes + 1);
+    if (text.size() > kMaxRemovalsFileBytes) {
+        qCWarning(lcAuth, "%s is larger than 64 KiB; it is not read", qPrintable(path));
+        return keys;
+    }
+    for (const QJsonValue &v : QJsonDocument::fromJson(text).array())
         if (v.isString())
             keys.insert(v.toString());
     return keys;

@@ -10,6 +10,13 @@ static bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// A usable settings file of `size` bytes: a site address and one long comment.
+static QByteArray paddedFile(qint64 size)
+{
+    const QByteArray head = "siteBaseURL=http://127.0.0.1:8080\n;";
+    return head + QByteArray(size - head.size() - 1, 'x') + '\n';
+}
+
 class TestAppSettings : public QObject
 {
     Q_OBJECT
@@ -121,6 +128,9 @@ void TestAppSettings::unreadableLine_data()
                                       << "line 3 is not key=value, [section] or ;comment: [General";
     QTest::newRow("CR LF, missing = in a section") << QByteArray("apiKey=abc\r\n[net]\r\nproxy\r\n")
                                                    << "line 3 is not key=value, [section] or ;comment: proxy";
+    QTest::newRow("at the size limit") << paddedFile(64 * 1024) << QString();
+    QTest::newRow("one byte past the size limit")
+        << paddedFile(64 * 1024 + 1) << "the file is larger than 64 KiB";
 }
 
 void TestAppSettings::unreadableLine()
@@ -141,6 +151,7 @@ void TestAppSettings::appRefusesUnusableSettings_data()
                              << "apiBaseURL must be an absolute http(s) URL ending in \"/\"";
     QTest::newRow("unreadable line") << QByteArray("siteBaseURL=http://127.0.0.1:1\napi key = abc\nTODO\n")
                                      << "line 3 is not key=value, [section] or ;comment: TODO";
+    QTest::newRow("too large") << paddedFile(1 << 20) << "the file is larger than 64 KiB";
 }
 
 void TestAppSettings::appRefusesUnusableSettings()

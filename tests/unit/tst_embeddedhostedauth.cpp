@@ -5,6 +5,7 @@
 #include "FakeIdentityProviders.h"
 #include "FakeSite.h"
 #include "FixedSecureRandom.h"
+#include "HostedServices.h"
 #include "KeychainSecretStore.h"
 #include "MemorySecretStore.h"
 #include "PlatformError.h"
@@ -158,6 +159,7 @@ private Q_SLOTS:
     void facebookProfileReplyPastTheLimit_data();
     void facebookProfileReplyPastTheLimit();
     void keychainFallsBackToMemory();
+    void filesPastTheirLimitAreIgnored();
     void signOutAfterAKeychainFailure_data();
     void signOutAfterAKeychainFailure();
     void signOutHoldsWhileTheKeychainKeepsTheEntry_data();
@@ -439,6 +441,34 @@ void TestEmbeddedHostedAuth::keychainFallsBackToMemory()
     QCOMPARE(QCoro::waitFor(keychain.read(QStringLiteral("probe"))), std::optional<QByteArray>());
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         QVERIFY(keychain.usesMemory());
+}
+
+void TestEmbeddedHostedAuth::filesPastTheirLimitAreIgnored()
+{
+    // Valid JSON, padded with white space past 64 KiB.
+    const auto padded = [](const QByteArray &json) { return json + QByteArray(64 * 1024, ' '); };
+    QTemporaryDir dir;
+    const QString removals = dir.filePath(QStringLiteral("keychain-removals.json"));
+    const QString configuration = dir.filePath(QStringLiteral("hosted-services.json"));
+    for (const auto &[path, json] :
+         {std::pair{removals, padded(R"(["session"])")},
+          std::pair{configuration, padded(R"({"projectId":"other","keychainService":"Other"})")}}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(json) == json.size());
+    }
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(removals + QStringLiteral(" is larger than 64 KiB; it is not read")));
+    KeychainContents keychain;
+    FlakyKeychain secrets(&keychain, removals);
+    QVERIFY(!secrets.isRemovalPending(QStringLiteral("session")));
+
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        qPrintable(configuration + QStringLiteral(" is larger than 64 KiB; the defaults are used")));
+    const HostedServices::Configuration read = HostedServices::readConfiguration(configuration);
+    QCOMPARE(read.projectId, QStringLiteral("velmora-local"));
+    QCOMPARE(read.keychainService, QStringLiteral("Velmora"));
 }
 
 void TestEmbeddedHostedAuth::signOutAfterAKeychainFailure_data()
