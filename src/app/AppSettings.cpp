@@ -1,6 +1,7 @@
 #include "AppSettings.h"
 
-#include <QFile>
+#include "RegularFile.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -27,8 +28,7 @@ bool readsAsIni(const QByteArray &text)
     return settings.status() != QSettings::FormatError;
 }
 
-// The settings are a few dozen short lines. A larger file is refused, so that no file (a link
-// to /dev/zero, say) makes the app read without end before it starts.
+// The settings are a few dozen short lines; a far larger file is refused.
 constexpr qint64 kMaxFileBytes = 64 * 1024;
 
 // QSettings tells only that a file did not parse. The first line at which a growing part of
@@ -52,12 +52,21 @@ QString unreadableLine(const QByteArray &file)
 AppSettings *AppSettings::fromFile(const QString &path, QObject *parent)
 {
     QByteArray text;
-    if (QFile raw(path); raw.open(QIODevice::ReadOnly))
-        text = raw.read(kMaxFileBytes + 1);
-    if (text.size() > kMaxFileBytes) {
-        auto *settings = new AppSettings({}, parent);
-        settings->m_fileProblem = QStringLiteral("the file is larger than 64 KiB");
-        return settings;
+    try {
+        // A link is followed: the file may be kept elsewhere with the member's other settings.
+        text = readRegularFile(path, kMaxFileBytes, FollowLinks::yes);
+    } catch (const RegularFileError &e) {
+        QString problem;
+        if (e.reason() == RegularFileError::Reason::tooLarge)
+            problem = QStringLiteral("the file is larger than 64 KiB");
+        else if (e.reason() == RegularFileError::Reason::notRegularFile)
+            problem = QStringLiteral("it is not a regular file (a folder, a device or a pipe)");
+        // Missing or unreadable, the defaults hold, as they always have.
+        if (!problem.isEmpty()) {
+            auto *settings = new AppSettings({}, parent);
+            settings->m_fileProblem = problem;
+            return settings;
+        }
     }
     QVariantMap values;
     QSettings file(path, QSettings::IniFormat);

@@ -19,7 +19,8 @@ HostedServices::Configuration HostedServices::readConfiguration(const QString &p
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return c;
-    // A few names; anything near this size is not a configuration.
+    // The app's own resource unless a test names a file: read through QFile, which knows
+    // resources. It holds a few names; anything near this size is not a configuration.
     constexpr qint64 maxBytes = 64 * 1024;
     const QByteArray text = file.read(maxBytes + 1);
     if (text.size() > maxBytes) {

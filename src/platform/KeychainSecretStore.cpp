@@ -2,12 +2,13 @@
 
 #include "AuthLogging.h"
 #include "PlatformError.h"
+#include "RegularFile.h"
 
 #include <QCoroSignal>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <cerrno>
 #include <memory>
 #include <qt6keychain/keychain.h>
 
@@ -34,12 +35,16 @@ constexpr qint64 kMaxRemovalsFileBytes = 64 * 1024;
 QSet<QString> readKeys(const QString &path)
 {
     QSet<QString> keys;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty())
         return keys;
-    const QByteArray text = file.read(kMaxRemovalsFileBytes + 1);
-    if (text.size() > kMaxRemovalsFileBytes) {
-        qCWarning(lcAuth, "%s is larger than 64 KiB; it is not read", qPrintable(path));
+    QByteArray text;
+    try {
+        text = readRegularFile(path, kMaxRemovalsFileBytes);
+    } catch (const RegularFileError &e) {
+        // None yet is the usual case.
+        if (e.reason() != RegularFileError::Reason::unreadable || e.errorNumber() != ENOENT)
+            qCWarning(lcAuth, "The list of keychain entries to keep removed is not read: %s",
+                      qPrintable(e.description()));
         return keys;
     }
     for (const QJsonValue &v : QJsonDocument::fromJson(text).array())

@@ -458,7 +458,9 @@ void TestEmbeddedHostedAuth::filesPastTheirLimitAreIgnored()
     }
 
     QTest::ignoreMessage(QtWarningMsg,
-                         qPrintable(removals + QStringLiteral(" is larger than 64 KiB; it is not read")));
+                         qPrintable(QStringLiteral("The list of keychain entries to keep removed "
+                                                   "is not read: Larger than 65536 bytes: ") +
+                                    removals));
     KeychainContents keychain;
     FlakyKeychain secrets(&keychain, removals);
     QVERIFY(!secrets.isRemovalPending(QStringLiteral("session")));
