@@ -1,8 +1,10 @@
 #include "AppSettings.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 static bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -27,6 +29,8 @@ private Q_SLOTS:
     void problems();
     void unreadableLine_data();
     void unreadableLine();
+    void pathThatIsNoFile_data();
+    void pathThatIsNoFile();
     void appRefusesUnusableSettings_data();
     void appRefusesUnusableSettings();
 };
@@ -140,6 +144,32 @@ void TestAppSettings::unreadableLine()
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.filePath("settings.ini"), file));
     std::unique_ptr<AppSettings> s(AppSettings::fromFile(dir.filePath("settings.ini")));
+    QCOMPARE(s->problems().value(0), problem);
+}
+
+void TestAppSettings::pathThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("nothing there") << "none" << QString(); // the defaults, as on a first start
+    QTest::newRow("a folder") << "folder"
+                              << "it is not a regular file (a folder, a device or a pipe)";
+    // Nothing ever writes to it: reading must not wait for a writer.
+    QTest::newRow("a pipe") << "pipe"
+                            << "it is not a regular file (a folder, a device or a pipe)";
+}
+
+void TestAppSettings::pathThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == u"pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    std::unique_ptr<AppSettings> s(AppSettings::fromFile(path));
     QCOMPARE(s->problems().value(0), problem);
 }
 
