@@ -13,6 +13,7 @@
 #include "TaskOutcome.h"
 #include "TaskRunner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,7 @@
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -160,6 +162,8 @@ private Q_SLOTS:
     void facebookProfileReplyPastTheLimit();
     void keychainFallsBackToMemory();
     void filesPastTheirLimitAreIgnored();
+    void removalListThatIsNoFileIsIgnored_data();
+    void removalListThatIsNoFileIsIgnored();
     void signOutAfterAKeychainFailure_data();
     void signOutAfterAKeychainFailure();
     void signOutHoldsWhileTheKeychainKeepsTheEntry_data();
@@ -471,6 +475,42 @@ void TestEmbeddedHostedAuth::filesPastTheirLimitAreIgnored()
     const HostedServices::Configuration read = HostedServices::readConfiguration(configuration);
     QCOMPARE(read.projectId, QStringLiteral("velmora-local"));
     QCOMPARE(read.keychainService, QStringLiteral("Velmora"));
+}
+
+void TestEmbeddedHostedAuth::removalListThatIsNoFileIsIgnored_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << "folder";
+    // Nothing ever writes to it: reading must not wait for a writer.
+    QTest::newRow("a pipe") << "pipe";
+    // The store writes its list in place; a link there was put by someone else.
+    QTest::newRow("a link to a list") << "link";
+}
+
+void TestEmbeddedHostedAuth::removalListThatIsNoFileIsIgnored()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString removals = dir.filePath(QStringLiteral("keychain-removals.json"));
+    if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(removals));
+    } else if (kind == u"pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(removals).constData(), 0600), 0);
+    } else {
+        const QString target = dir.filePath(QStringLiteral("elsewhere.json"));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(R"(["session"])") > 0);
+        file.close();
+        QVERIFY(QFile::link(target, removals));
+    }
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("The list of keychain entries to keep "
+                                                   "removed is not read: Not a regular file: ") +
+                                    removals));
+    KeychainContents keychain;
+    FlakyKeychain secrets(&keychain, removals);
+    QVERIFY(!secrets.isRemovalPending(QStringLiteral("session")));
 }
 
 void TestEmbeddedHostedAuth::signOutAfterAKeychainFailure_data()
