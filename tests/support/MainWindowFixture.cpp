@@ -9,9 +9,9 @@
 #include <QQuickWindow>
 #include <QTest>
 
-MainWindowFixture::MainWindowFixture()
+MainWindowFixture::MainWindowFixture(const QString &sampleDir)
 {
-    SampleSite::install(site, QStringLiteral(VELMORA_SAMPLE_DIR));
+    SampleSite::install(site, sampleDir);
     site.start();
     settings = std::make_unique<AppSettings>(QVariantMap{
         {QStringLiteral("siteBaseURL"), site.baseUrl().toString()}, {QStringLiteral("apiKey"), "k"}});

@@ -28,7 +28,8 @@ struct MainWindowFixture
     QQmlEngine engine;
     std::unique_ptr<QObject> root;
 
-    MainWindowFixture();
+    // `sampleDir`: the sample site's data folder, the app's own unless another is given.
+    explicit MainWindowFixture(const QString &sampleDir = QStringLiteral(VELMORA_SAMPLE_DIR));
     ~MainWindowFixture();
 
     // Builds the window and shows it, active, at its default size; false (with the QML errors

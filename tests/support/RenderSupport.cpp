@@ -195,6 +195,151 @@ QStringList stringList(QVariant value)
     return value.toStringList();
 }
 
+// What a member sees and uses: texts, pictures and symbols, buttons.
+bool isControl(QQuickItem *item)
+{
+    if (isTextItem(item))
+        return !plainText(item).isEmpty();
+    return item->inherits("QQuickImage") || item->inherits("QQuickAbstractButton");
+}
+
+// An item's own rectangle in window coordinates (a text's bounding rectangle is its text's).
+QRectF itemRect(QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The rectangle a control takes on screen: a text's glyphs (a field's text scrolls inside it).
+QRectF shownRect(QQuickItem *item)
+{
+    if (isTextItem(item) && !item->inherits("QQuickTextInput"))
+        return paintedRect(item);
+    return itemRect(item);
+}
+
+QString typeName(const QQuickItem *item)
+{
+    const QString name = QString::fromLatin1(item->metaObject()->className());
+    const qsizetype cut = name.indexOf(QLatin1String("_QML"));
+    return cut > 0 ? name.left(cut) : name;
+}
+
+QString described(QQuickItem *item)
+{
+    QString name = item->objectName().isEmpty() ? typeName(item) : item->objectName();
+    if (isTextItem(item))
+        name += u' ' + quoted(plainText(item));
+    return name;
+}
+
+QString placed(const QRectF &r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The ways a scroll area moves its content.
+struct Axes
+{
+    bool horizontal = false;
+    bool vertical = false;
+};
+
+Axes scrollAxes(QQuickItem *flickable)
+{
+    if (flickable->inherits("QQuickListView")) {
+        const bool across = flickable->property("orientation").toInt() == Qt::Horizontal;
+        return {across, !across};
+    }
+    if (flickable->inherits("QQuickGridView")) {
+        const bool down = flickable->property("flow").toInt() == 0; // left to right, then down
+        return {!down, down};
+    }
+    switch (flickable->property("flickableDirection").toInt()) {
+    case 1: // horizontal
+        return {true, false};
+    case 2: // vertical
+        return {false, true};
+    case 3: // both
+        return {true, true};
+    default: {
+        // Automatic: a strip that only fits sideways scrolls sideways; anything taller scrolls
+        // down, and content wider than it is a fault.
+        const qreal width = flickable->width(), height = flickable->height();
+        const bool strip = flickable->property("contentWidth").toReal() > width + 1 &&
+                           flickable->property("contentHeight").toReal() <= height + 1;
+        return {strip, !strip};
+    }
+    }
+}
+
+bool withinAlong(const QRectF &inner, const QRectF &outer, Qt::Orientation along)
+{
+    if (along == Qt::Horizontal)
+        return inner.left() >= outer.left() - 1 && inner.right() <= outer.right() + 1;
+    return inner.top() >= outer.top() - 1 && inner.bottom() <= outer.bottom() + 1;
+}
+
+void collectControls(QQuickItem *item, QList<QQuickItem *> &controls, QList<QQuickItem *> &flickables)
+{
+    if (!item->isVisible() || item->opacity() < 0.01)
+        return;
+    if (item->width() > 0 && item->height() > 0) {
+        if (isControl(item))
+            controls.append(item);
+        if (item->inherits("QQuickFlickable"))
+            flickables.append(item);
+    }
+    for (QQuickItem *child : item->childItems())
+        collectControls(child, controls, flickables);
+}
+
+// The first place where `control` does not fit, or an empty text. The window's own layers (its
+// content under the menu bar, the layer of popups) count as the window.
+QString misfit(QQuickItem *control, QQuickItem *root)
+{
+    const bool picture = control->inherits("QQuickImage");
+    QRectF shown = shownRect(control);
+    bool scrolled = false;
+    for (QQuickItem *a = control->parentItem(); a && a != root && a->parentItem() != root;
+         a = a->parentItem()) {
+        QQuickItem *flickable = a->parentItem();
+        if (flickable && flickable->inherits("QQuickFlickable") &&
+            flickable->property("contentItem").value<QQuickItem *>() == a) {
+            const Axes axes = scrollAxes(flickable);
+            const QRectF port = itemRect(flickable);
+            if (!axes.horizontal && !withinAlong(shown, port, Qt::Horizontal))
+                return QStringLiteral("%1 reaches sideways outside %2 %3")
+                    .arg(placed(shown), described(flickable), placed(port));
+            if (!axes.vertical && !withinAlong(shown, port, Qt::Vertical))
+                return QStringLiteral("%1 reaches outside the strip %2 %3")
+                    .arg(placed(shown), described(flickable), placed(port));
+            // From here on only the part in sight counts, and only what clips it: the area may
+            // reach past its holder to leave room for focus rings.
+            shown = shown.intersected(port);
+            if (shown.isEmpty())
+                return {};
+            scrolled = true;
+            a = flickable;
+            continue;
+        }
+        if (scrolled && !a->clip())
+            continue;
+        const QRectF box = itemRect(a);
+        // A picture cut to its frame fills it by design: only the part in the frame counts.
+        if (picture && a->clip()) {
+            shown = shown.intersected(box);
+            if (shown.isEmpty())
+                return {};
+            continue;
+        }
+        if ((a->width() > 0 && !withinAlong(shown, box, Qt::Horizontal)) ||
+            (a->height() > 0 && !withinAlong(shown, box, Qt::Vertical)))
+            return QStringLiteral("%1 leaves %2 %3").arg(placed(shown), described(a), placed(box));
+    }
+    if (!within(shown, itemRect(root)))
+        return QStringLiteral("%1 leaves the window").arg(placed(shown));
+    return {};
+}
 } // namespace
 
 namespace RenderSupport {
@@ -219,9 +364,17 @@ QStringList sceneProblems(QQuickItem *root, const QStringList &expectedTexts)
 
     const QRectF window = root->window() ? QRectF(QPointF(), root->window()->size())
                                          : root->mapRectToScene(root->boundingRect());
+    const QStringList cutShort = stringList(root->property("cutShortTexts"));
+    for (const QString &want : cutShort) {
+        const bool shown = std::any_of(texts.cbegin(), texts.cend(), [&](const ShownText &t) {
+            return t.text == want && t.item->property("truncated").toBool();
+        });
+        if (!shown)
+            problems << QStringLiteral("%1 is not shown cut short").arg(quoted(want));
+    }
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const ShownText &t = texts.at(i);
-        if (t.item->property("truncated").toBool())
+        if (t.item->property("truncated").toBool() && !cutShort.contains(t.text))
             problems << QStringLiteral("%1 is cut short").arg(quoted(t.text));
         if (!within(t.painted, window))
             problems << QStringLiteral("%1 leaves the window").arg(quoted(t.text));
@@ -259,6 +412,27 @@ int printSymbolProblems(QQuickItem *root)
     for (const QString &fault : faults)
         std::fprintf(stderr, "%s\n", qPrintable(fault));
     return int(faults.size());
+}
+
+QStringList overflowProblems(QQuickWindow *window)
+{
+    QList<QQuickItem *> controls, flickables;
+    collectControls(window->contentItem(), controls, flickables);
+    QStringList problems;
+    for (QQuickItem *control : std::as_const(controls)) {
+        const QString fault = misfit(control, window->contentItem());
+        if (!fault.isEmpty())
+            problems << described(control) + u' ' + fault;
+    }
+    for (QQuickItem *flickable : std::as_const(flickables)) {
+        const qreal contentWidth = flickable->property("contentWidth").toReal();
+        if (!scrollAxes(flickable).horizontal && contentWidth > flickable->width() + 1)
+            problems << QStringLiteral("%1 is %2 wide and its content %3")
+                            .arg(described(flickable))
+                            .arg(flickable->width())
+                            .arg(contentWidth);
+    }
+    return problems;
 }
 
 void settle(int ms)

@@ -6,6 +6,7 @@
 
 class QImage;
 class QQuickItem;
+class QQuickWindow;
 
 // What the screenshot tools share: letting a scene settle, failing on QML warnings, the
 // icon theme, and pictures for the fake site to serve.
@@ -28,8 +29,9 @@ QByteArray pngBytes(const QImage &image);
 
 // What is wrong with the picture of `root`'s window, read from its item tree, one line a fault:
 // a text of `expectedTexts` (or of the root's own `expectedTexts` property) that no shown text
-// item shows as its whole text; a shown text that is cut short, leaves the window, is clipped by an ancestor
-// or overlaps another; and whatever the root's `layoutProblems()` function returns.
+// item shows as its whole text; a shown text that is cut short (unless the root's `cutShortTexts`
+// names it, and then one that is not), leaves the window, is clipped by an ancestor or overlaps
+// another; and whatever the root's `layoutProblems()` function returns.
 // VELMORA_LIST_TEXTS=1 prints every shown text, for writing the expectations.
 QStringList sceneProblems(QQuickItem *root, const QStringList &expectedTexts = {});
 
@@ -39,5 +41,12 @@ QStringList sceneProblems(QQuickItem *root, const QStringList &expectedTexts = {
 QStringList symbolProblems(QQuickItem *root);
 // Prints them on standard error; returns how many there were.
 int printSymbolProblems(QQuickItem *root);
+
+// Where the window's shown controls (texts by their glyphs, pictures and symbols, buttons) do not
+// fit what holds them, one line a fault: a control that reaches outside an item it lies in (up to
+// the list or scroll area that lays it out), outside a scroll area across the way it scrolls, or
+// outside the window; and a scroll area that scrolls only up and down with content wider than
+// itself. A control scrolled out of sight counts only across the way its area scrolls.
+QStringList overflowProblems(QQuickWindow *window);
 
 } // namespace RenderSupport
