@@ -102,7 +102,9 @@ Sheet {
 
                     Item { Layout.preferredHeight: VmSpacing.xxl - VmSpacing.xl }
 
+                    // A long name or handle ends in an ellipsis, so the form keeps to the sheet.
                     RowLayout {
+                        Layout.fillWidth: true
                         spacing: VmSpacing.lg
                         Item {
                             implicitWidth: 64
@@ -128,17 +130,22 @@ Sheet {
                             }
                         }
                         ColumnLayout {
+                            Layout.fillWidth: true
                             spacing: VmSpacing.xs
                             Label {
+                                Layout.fillWidth: true
                                 text: sheet.model.displayName !== "" ? sheet.model.displayName : "No name set"
                                 textFormat: Text.PlainText
+                                elide: Text.ElideRight
                                 font: VmFont.headline
                                 color: VmColor.textPrimary
                             }
                             Label {
+                                Layout.fillWidth: true
                                 visible: sheet.model.handle !== ""
                                 text: "@" + sheet.model.handle
                                 textFormat: Text.PlainText
+                                elide: Text.ElideRight
                                 font: VmFont.caption
                                 color: VmColor.textSecondary
                             }
@@ -235,9 +242,12 @@ Sheet {
 
                     ColumnLayout {
                         visible: sheet.model.hasProfile && sheet.model.badgeLabels.length > 0
+                        Layout.fillWidth: true
                         spacing: VmSpacing.sm
                         Label { text: "Badges"; font: VmFont.caption; color: VmColor.textSecondary }
-                        Row {
+                        // One line: long labels share it and end in an ellipsis.
+                        RowLayout {
+                            Layout.fillWidth: true
                             spacing: VmSpacing.sm
                             Repeater {
                                 model: sheet.model.badgeLabels
@@ -245,8 +255,11 @@ Sheet {
                                 // qmllint disable unqualified
                                 delegate: Label {
                                     required property string modelData
+                                    Layout.fillWidth: true
+                                    Layout.maximumWidth: Math.ceil(implicitWidth)
                                     text: modelData
                                     textFormat: Text.PlainText
+                                    elide: Text.ElideRight
                                     font: VmFont.caption
                                     color: VmColor.accent
                                     leftPadding: VmSpacing.sm
@@ -257,6 +270,7 @@ Sheet {
                                 }
                                 // qmllint enable unqualified
                             }
+                            Item { Layout.fillWidth: true }
                         }
                     }
 
