@@ -79,7 +79,9 @@ Column {
                 }
                 Label {
                     objectName: "commentAuthor"
-                    Layout.minimumWidth: 0
+                    // A long name gives way to the badge and the time.
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     text: cell.authorName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
