@@ -227,12 +227,16 @@ Item {
                                     }
                                 }
                                 Column {
+                                    id: bandText
                                     Layout.fillWidth: true
                                     spacing: VmSpacing.xs
                                     Label { text: "Featured Band"; font: VmFont.caption; color: VmColor.accent }
                                     Label {
+                                        // A long name ends in an ellipsis; the chevron stays in the card.
+                                        width: Math.min(implicitWidth, bandText.width)
                                         text: view.model.bandName
                                         textFormat: Text.PlainText
+                                        elide: Text.ElideRight
                                         font: VmFont.headline
                                         color: VmColor.textPrimary
                                     }
@@ -423,8 +427,12 @@ Item {
                                 width: parent.width
                                 spacing: VmSpacing.lg
                                 Label {
+                                    // A long name gives way to the counts.
+                                    Layout.fillWidth: true
+                                    Layout.maximumWidth: Math.ceil(implicitWidth)
                                     text: topicCell.modelData.author
                                     textFormat: Text.PlainText
+                                    elide: Text.ElideRight
                                     font: VmFont.caption
                                     color: VmColor.textSecondary
                                 }
