@@ -20,7 +20,10 @@ FlowLayout {
             id: chip
             objectName: "bandChip"
             required property var modelData
-            implicitWidth: row.implicitWidth + 2 * VmSpacing.sm
+            // A chip is never wider than the flow: a long name ends in an ellipsis instead.
+            readonly property real naturalWidth: guitar.width + label.implicitWidth + chevron.width
+                                                 + 2 * row.spacing + 2 * VmSpacing.sm
+            implicitWidth: pills.width > 0 ? Math.min(naturalWidth, pills.width) : naturalWidth // qmllint disable unqualified
             implicitHeight: row.implicitHeight + 2 * VmSpacing.xs
             width: implicitWidth
             height: implicitHeight
@@ -42,6 +45,7 @@ FlowLayout {
                 anchors.centerIn: parent
                 spacing: VmSpacing.xs
                 SymbolImage {
+                    id: guitar
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "guitars"
                     color: VmColor.accent
@@ -50,14 +54,17 @@ FlowLayout {
                 Label {
                     id: label
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, chip.width - (chip.naturalWidth - implicitWidth))
                     text: qsTr("About: %1").arg(chip.modelData.name)
                     textFormat: Text.PlainText
+                    elide: Text.ElideRight
                     font.family: VmFont.caption.family
                     font.pixelSize: VmFont.caption.pixelSize
                     font.weight: Font.Medium
                     color: VmColor.accent
                 }
                 SymbolImage {
+                    id: chevron
                     anchors.verticalCenter: parent.verticalCenter
                     symbol: "chevron.right"
                     color: VmColor.accent

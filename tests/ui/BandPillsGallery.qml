@@ -41,8 +41,12 @@ Rectangle {
         return texts
     }
 
+    // A name too long for its box ends in an ellipsis.
+    readonly property var cutShortTexts: ["About: A Name Far Too Long For This Column"]
+
     // Each chip at its one-line size, 8 after its neighbour or 8 below the line before, inside
-    // its box unless it is wider than the box on its own; an empty list takes no room.
+    // its box; one too wide for the box on its own is as wide as the box on a line of its own;
+    // an empty list takes no room.
     function layoutProblems() {
         const boxes = Checks.shownChildren(cases)
         let faults = Checks.overlapping(boxes, "cases")
@@ -60,14 +64,15 @@ Rectangle {
             let lineBottom = 0
             for (let i = 0; i < chips.length; ++i) {
                 const chip = chips[i]
-                const tooWide = chip.implicitWidth > box.boxWidth
+                const tooWide = chip.naturalWidth > box.boxWidth
                 faults = faults.concat(
                     Checks.outside(chip, name + ": chip " + i),
                     Checks.expect(chip.width === chip.implicitWidth && chip.height === chip.implicitHeight,
                                   name + ": chip " + i + " is not at its one-line size"),
-                    Checks.expect(tooWide ? chip.x === 0 : chip.x + chip.width <= box.boxWidth + 0.5,
+                    Checks.expect(tooWide ? chip.x === 0 && chip.width === box.boxWidth
+                                          : chip.x + chip.width <= box.boxWidth + 0.5,
                                   name + ": chip " + i + " passes the width"),
-                    Checks.expect(Checks.within(Checks.rectOf(chip), Checks.rectOf(box.frame)) || tooWide,
+                    Checks.expect(Checks.within(Checks.rectOf(chip), Checks.rectOf(box.frame)),
                                   name + ": chip " + i + " leaves its box"))
                 if (i > 0) {
                     const before = chips[i - 1]
@@ -121,7 +126,7 @@ Rectangle {
                     { slug: "c", name: "Ash" }, { slug: "d", name: "Crow" }, { slug: "e", name: "Tide Pool" }]
         }
         Case {
-            title: "A chip wider than the width keeps its size on a line of its own"
+            title: "A name wider than the width ends in an ellipsis on a line of its own"
             boxWidth: 200
             minLines: 3
             maxLines: 3
