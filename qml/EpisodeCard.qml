@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import Velmora
 
 // One episode's tile: thumbnail with the member's watch state, band and guest chips, title and
@@ -124,12 +125,12 @@ HoverLift {
             Item {
                 width: parent.width
                 height: Math.max(24, chips.implicitHeight) + VmSpacing.sm
-                // Names too long for the card are cut at its edge.
-                clip: chips.x + chips.width > width
-                Row {
+                // Names too long for the card share the room up to its edge and end in an ellipsis.
+                RowLayout {
                     id: chips
                     x: VmSpacing.md
                     y: VmSpacing.sm
+                    width: parent.width - VmSpacing.md
                     height: Math.max(24, implicitHeight)
                     spacing: VmSpacing.xs
                     Chip {
@@ -146,6 +147,7 @@ HoverLift {
                         textColor: VmColor.textSecondary
                         fill: VmColor.border
                     }
+                    Item { Layout.fillWidth: true }
                 }
             }
 
@@ -177,8 +179,10 @@ HoverLift {
         property int weight
         property color textColor
         property color fill
-        anchors.verticalCenter: parent.verticalCenter
+        Layout.fillWidth: true
+        Layout.maximumWidth: Math.ceil(implicitWidth)
         textFormat: Text.PlainText
+        elide: Text.ElideRight
         font.family: VmFont.systemFamily
         font.pixelSize: 10
         font.weight: weight
