@@ -186,6 +186,7 @@ Item {
                 spacing: VmSpacing.md
                 Label { text: "Also Appeared With"; font: VmFont.headline; color: VmColor.textPrimary }
                 FlowLayout {
+                    id: coGuestFlow
                     width: parent.width
                     spacing: VmSpacing.sm
                     Repeater {
@@ -203,6 +204,23 @@ Item {
                             rightPadding: VmSpacing.md
                             topPadding: VmSpacing.sm
                             bottomPadding: VmSpacing.sm
+                            // Never wider than the flow: a long name ends in an ellipsis, the count stays.
+                            readonly property real nameWidth: Math.ceil(nameMetrics.advanceWidth)
+                            readonly property real countWidth: Math.ceil(countMetrics.advanceWidth)
+                            readonly property real naturalWidth: nameWidth + VmSpacing.xs + countWidth
+                                                                 + leftPadding + rightPadding
+                            implicitWidth: coGuestFlow.width > 0 ? Math.min(naturalWidth, coGuestFlow.width)
+                                                                 : naturalWidth
+                            TextMetrics {
+                                id: nameMetrics
+                                font: VmFont.bodyMedium
+                                text: chip.modelData.name
+                            }
+                            TextMetrics {
+                                id: countMetrics
+                                font: VmFont.caption
+                                text: chip.modelData.countText
+                            }
                             background: HoverRow {
                                 // Sized by the chip: the capsule fills it.
                                 implicitWidth: 0
@@ -220,8 +238,11 @@ Item {
                                 spacing: VmSpacing.xs
                                 Label {
                                     anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.min(chip.nameWidth, chip.availableWidth - chip.countWidth
+                                                    - parent.spacing)
                                     text: chip.modelData.name
                                     textFormat: Text.PlainText
+                                    elide: Text.ElideRight
                                     font: VmFont.bodyMedium
                                     color: VmColor.textPrimary
                                 }

@@ -486,6 +486,7 @@ Item {
                                             color: VmColor.categoryColor(topic.category)
                                         }
                                         Column {
+                                            id: topicText
                                             Layout.fillWidth: true
                                             spacing: 2
                                             Label {
@@ -498,20 +499,27 @@ Item {
                                                 maximumLineCount: 1
                                             }
                                             Row {
+                                                id: topicLine
                                                 spacing: VmSpacing.sm
                                                 Label {
                                                     anchors.verticalCenter: parent.verticalCenter
+                                                    // A long name gives way to the counts.
+                                                    width: Math.min(implicitWidth, topicText.width - comments.width
+                                                                    - votes.width - 2 * topicLine.spacing)
                                                     text: topic.authorName
                                                     textFormat: Text.PlainText
                                                     font: VmFont.caption
                                                     color: VmColor.textSecondary
+                                                    elide: Text.ElideRight
                                                 }
                                                 Figure {
+                                                    id: comments
                                                     symbol: "bubble.right"
                                                     text: topic.commentCountText
                                                     tint: VmColor.textTertiary
                                                 }
                                                 Figure {
+                                                    id: votes
                                                     objectName: "voteScore"
                                                     symbol: "arrow.up"
                                                     text: topic.voteScoreText

@@ -122,10 +122,22 @@ Column {
             readonly property real indent: isReply ? VmSpacing.xxl : 0
             // As wide as its content, up to the width offered; narrower rows are centred.
             readonly property real textRoom: section.width - indent - 2 * VmSpacing.md - 28 - VmSpacing.sm
-            readonly property real textWidth: isReplyTarget ? textRoom
-                                                            : Math.min(textRoom, Math.max(nameLine.implicitWidth,
-                                                                                          bodyText.implicitWidth,
-                                                                                          actions.implicitWidth))
+            // A name line that fills the room decides alone, so the wrapped body is not measured
+            // against the width it is given.
+            readonly property real textWidth: isReplyTarget || nameLineWidth >= textRoom
+                                              ? textRoom
+                                              : Math.min(textRoom, Math.max(nameLineWidth,
+                                                                            bodyText.implicitWidth,
+                                                                            actions.implicitWidth))
+            // The name line's natural width: the name gives way to the time when the row is full.
+            readonly property real nameLineWidth: nameWidth + nameLine.spacing + timeLabel.implicitWidth
+            // Measured apart from the label, whose width follows from it.
+            readonly property real nameWidth: Math.ceil(nameMetrics.advanceWidth)
+            TextMetrics {
+                id: nameMetrics
+                font: VmFont.bodyMedium
+                text: cell.displayName
+            }
             width: indent + card.width
             height: card.height
             x: (section.width - width) / 2
@@ -167,14 +179,18 @@ Column {
                             id: nameLine
                             spacing: VmSpacing.sm
                             Label {
+                                id: nameLabel
                                 objectName: "commentName"
                                 anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(cell.nameWidth, cell.textWidth - nameLine.spacing - timeLabel.implicitWidth)
                                 text: cell.displayName
                                 textFormat: Text.PlainText
+                                elide: Text.ElideRight
                                 font: VmFont.bodyMedium
                                 color: VmColor.textPrimary
                             }
                             Label {
+                                id: timeLabel
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: cell.createdAt
                                 textFormat: Text.PlainText

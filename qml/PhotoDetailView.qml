@@ -170,15 +170,20 @@ FocusScope {
                     }
                 }
 
+                // A long name ends in an ellipsis rather than widening the page.
                 RowLayout {
+                    Layout.fillWidth: true
                     spacing: VmSpacing.sm
                     PersonCircle { size: 32; symbolSize: 14 }
                     ColumnLayout {
+                        Layout.fillWidth: true
                         spacing: 2
                         Label {
                             objectName: "uploaderName"
+                            Layout.fillWidth: true
                             text: box.model.uploaderName
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             font: VmFont.bodyMedium
                             color: VmColor.textPrimary
                         }
@@ -264,16 +269,23 @@ FocusScope {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Row {
+                                    id: commentLine
+                                    Layout.fillWidth: true
                                     spacing: VmSpacing.xs
                                     Label {
+                                        // A long name gives way to the time.
+                                        width: Math.min(implicitWidth, commentLine.width - commentLine.spacing
+                                                        - commentTime.implicitWidth)
                                         text: commentRow.modelData.author
                                         textFormat: Text.PlainText
+                                        elide: Text.ElideRight
                                         font.family: VmFont.systemFamily
                                         font.pixelSize: 12
                                         font.weight: Font.Medium
                                         color: VmColor.textPrimary
                                     }
                                     Label {
+                                        id: commentTime
                                         anchors.verticalCenter: parent.verticalCenter
                                         visible: text !== ""
                                         text: commentRow.modelData.createdAt

@@ -311,7 +311,16 @@ Sheet {
         Layout.fillWidth: true
         Label { text: info.label; textFormat: Text.PlainText; font: VmFont.body; color: VmColor.textTertiary }
         Item { Layout.fillWidth: true }
-        Label { text: info.value; textFormat: Text.PlainText; font: VmFont.body; color: VmColor.textPrimary }
+        // A long value ends in an ellipsis rather than widening the sheet.
+        Label {
+            Layout.fillWidth: true
+            Layout.maximumWidth: Math.ceil(implicitWidth)
+            text: info.value
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: VmFont.body
+            color: VmColor.textPrimary
+        }
     }
 
     component AccentSwitch: Switch {

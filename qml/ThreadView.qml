@@ -37,17 +37,22 @@ Item {
             }
             ColumnLayout {
                 visible: view.model.hasPartner
+                // A long name ends in an ellipsis rather than widening the thread.
+                Layout.fillWidth: true
                 spacing: 0
                 Label {
                     objectName: "partnerName"
+                    Layout.fillWidth: true
                     text: view.model.partnerName
                     textFormat: Text.PlainText
+                    elide: Text.ElideRight
                     font: VmFont.bodyMedium
                     color: VmColor.textPrimary
                     Accessible.role: Accessible.Heading
                 }
                 Label {
                     objectName: "presenceLine"
+                    Layout.fillWidth: true
                     visible: text !== ""
                     text: view.model.presenceText
                     textFormat: Text.PlainText

@@ -325,6 +325,7 @@ FocusScope {
                         AuthorRow {
                             id: authorRow
                             anchors.verticalCenter: parent.verticalCenter
+                            maximumWidth: parent.width - VmSpacing.sm - dateLabel.implicitWidth
                             photo: view.model.authorAvatar
                             name: view.model.authorName
                         }
@@ -654,12 +655,17 @@ FocusScope {
                                 Label {
                                     visible: text !== ""
                                     anchors.verticalCenter: parent.verticalCenter
+                                    // A long name gives way to the count.
+                                    width: Math.min(implicitWidth, topicColumn.width - VmSpacing.sm
+                                                    - topicComments.width)
                                     text: topicCard.modelData.meta
                                     textFormat: Text.PlainText
+                                    elide: Text.ElideRight
                                     font: VmFont.caption
                                     color: VmColor.textTertiary
                                 }
                                 Counter {
+                                    id: topicComments
                                     anchors.verticalCenter: parent.verticalCenter
                                     symbol: "bubble.right"
                                     value: topicCard.modelData.commentCount
@@ -901,13 +907,18 @@ FocusScope {
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
+                            // A long name gives way to the time.
+                            width: Math.min(implicitWidth, rowContent.width - 20 - 2 * VmSpacing.sm
+                                            - commentTime.implicitWidth)
                             text: row.authorName
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             font: VmFont.caption
                             color: VmColor.textSecondary
                         }
                     }
                     Label {
+                        id: commentTime
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.timeText
@@ -1086,6 +1097,8 @@ FocusScope {
         id: authorLine
         property url photo
         property string name
+        // When set, a longer name ends in an ellipsis.
+        property real maximumWidth: -1
         spacing: VmSpacing.sm
         Avatar {
             anchors.verticalCenter: parent.verticalCenter
@@ -1096,8 +1109,11 @@ FocusScope {
         Label {
             objectName: "authorName"
             anchors.verticalCenter: parent.verticalCenter
+            width: authorLine.maximumWidth < 0 ? implicitWidth
+                                               : Math.min(implicitWidth, authorLine.maximumWidth - 24 - authorLine.spacing)
             text: authorLine.name
             textFormat: Text.PlainText
+            elide: Text.ElideRight
             font: VmFont.bodyMedium
             color: VmColor.textSecondary
         }

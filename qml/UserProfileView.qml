@@ -152,9 +152,11 @@ Rectangle {
                             }
                             Label {
                                 objectName: "profileHandle"
+                                Layout.fillWidth: true
                                 visible: view.model.hasHandle
                                 text: view.model.handleText
                                 textFormat: Text.PlainText
+                                elide: Text.ElideRight
                                 font: VmFont.body
                                 color: VmColor.textTertiary
                             }
@@ -476,22 +478,28 @@ Rectangle {
         property string prefix
         property string value
         visible: value !== ""
+        Layout.fillWidth: true
         spacing: VmSpacing.sm
         SymbolImage {
+            id: favoriteSymbol
             anchors.verticalCenter: parent.verticalCenter
             symbol: line.symbol
             size: 14
             color: VmColor.accent
         }
-        // Two runs in one line: the literal in grey, the member's text as it is.
+        // Two runs in one line: the literal in grey, the member's text as it is, which ends in an
+        // ellipsis when the line is full.
         Row {
             Label {
+                id: favoritePrefix
                 text: line.prefix
                 font: VmFont.body
                 color: VmColor.textTertiary
             }
             Label {
+                width: Math.min(implicitWidth, line.width - favoriteSymbol.width - line.spacing - favoritePrefix.width)
                 text: line.value
+                elide: Text.ElideRight
                 textFormat: Text.PlainText
                 font: VmFont.body
                 color: VmColor.textPrimary
