@@ -11,6 +11,7 @@
 #include "MessagesViewModel.h"
 #include "PhotosViewModel.h"
 #include "RenderSupport.h"
+#include "SampleSite.h"
 #include "SearchViewModel.h"
 #include "SidebarModel.h"
 #include "SidebarTab.h"
@@ -197,7 +198,7 @@ int main(int argc, char *argv[])
     QQuickWindow *window = f.window();
     VelmoraApp &velmora = *f.app;
     ContentViewModel &content = *velmora.content();
-    f.auth.report(HostedAuthUser{QStringLiteral("sample-member-1"),
+    f.auth.report(HostedAuthUser{SampleSite::memberUid(),
                                  longName(QStringLiteral("Mara Stone"), spaced),
                                  QStringLiteral("mara@example.com"),
                                  {}});
