@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void everyPageKeepsTheFocusInSight_data();
     void everyPageKeepsTheFocusInSight();
     void bioEditorTabLeavesTheField();
+    void profileSheetKeepsALongNameInside_data();
+    void profileSheetKeepsALongNameInside();
     void lightboxTakesAndGivesBackTheFocus();
     void longSearchReplyBuildsOnlyWhatIsInSight();
 
@@ -679,6 +682,70 @@ void TestKeyboardNavigation::bioEditorTabLeavesTheField()
     const QString text = bio->property("text").toString();
     QCOMPARE(text, before + "loud");
     QVERIFY(!text.contains(u'\t'));
+}
+
+// A long name from the site ends in an ellipsis inside the 440-point profile sheet; the form
+// keeps to the sheet, so the bio's Save stays in it, reached by Tab and pressed from the keyboard.
+void TestKeyboardNavigation::profileSheetKeepsALongNameInside_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("43 characters") << QStringLiteral("Maximilian Alexander Fitzgerald-Ravenscroft");
+    QTest::newRow("one word of 200") << QString(200, u'W');
+}
+
+void TestKeyboardNavigation::profileSheetKeepsALongNameInside()
+{
+    QFETCH(QString, name);
+    QVERIFY(signIn());
+    QFile sample(QStringLiteral(VELMORA_SAMPLE_DIR "/api/vazavar/user-profile.php.json"));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    QJsonObject reply = QJsonDocument::fromJson(sample.readAll()).object();
+    QJsonObject profile = reply.value("profile").toObject();
+    profile.insert("display_name", name);
+    reply.insert("profile", profile);
+    const QByteArray body = QJsonDocument(reply).toJson();
+    m_f->site.setHandler("GET", "/api/vazavar/user-profile.php",
+                         [body](const RecordedRequest &) { return FakeReply::json(body); });
+
+    m_f->app->sidebar()->setShowProfile(true);
+    QTRY_VERIFY(m_f->find("profileSheet") && m_f->find("bioEditor") && m_f->find("bioEditor")->isEnabled());
+    QQuickItem *sheet = m_f->find("profileSheet");
+    QCOMPARE(sheet->width(), 440.0);
+    const QRectF inside = sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height()));
+    const auto within = [&](QQuickItem *item) {
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return r.left() >= inside.left() - 0.5 && r.right() <= inside.right() + 0.5;
+    };
+
+    // The name over the form: its text item, not the field that edits it.
+    const auto findHeading = [&] {
+        QList<QQuickItem *> queue{sheet};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            if (item->inherits("QQuickText") && item->isVisible() &&
+                item->property("text").toString() == name)
+                return item;
+            queue += item->childItems();
+        }
+        return static_cast<QQuickItem *>(nullptr);
+    };
+    QTRY_VERIFY(findHeading());
+    QQuickItem *heading = findHeading();
+    QVERIFY(heading->property("truncated").toBool());
+    QVERIFY(within(heading));
+    QQuickItem *field = m_f->find("displayNameField");
+    QVERIFY(field && within(field));
+
+    QQuickItem *saveButton = m_f->find("saveBioButton");
+    QVERIFY(saveButton && within(saveButton));
+    QVERIFY(tabTo(QStringLiteral("Bio")));
+    key(Qt::Key_Tab);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Save"));
+    QVERIFY(isInside(focused(), saveButton));
+    QVERIFY(FocusWalk::focusInView(window()));
+    save("profile-long-name");
+    key(Qt::Key_Space);
+    QTRY_COMPARE(m_f->site.requestCount("POST", "/api/vazavar/save-bio.php"), 1);
 }
 
 // Opening a photo hands the keyboard to the lightbox, whose arrows and Escape work at once;
