@@ -241,8 +241,13 @@ int main(int argc, char *argv[])
         {"episodes", [&] { return showTab(SidebarTab::episodes, "episodeCard"); }},
         {"player",
          [&] {
+             // The comments are the page's rows, made only as they come near its view: wait for
+             // them to load, not for a row, which the smaller window may not make yet.
              return showTab(SidebarTab::episodes, "episodeCard") && click("episodeCard") &&
-                    found("commentsHeading") && found("commentRow");
+                    found("commentsHeading") && waitFor([&] {
+                        QQuickItem *page = f.find(QStringLiteral("playerPage"));
+                        return page && page->property("count").toInt() > 0;
+                    });
          }},
         {"player-comments", [&] { return atEnd("commentRow"); }},
         {"bands", [&] { return showTab(SidebarTab::bands, "bandCard"); }},
