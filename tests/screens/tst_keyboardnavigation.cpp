@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void sidebarKeepsTheFocusedTabInSight();
     void menuClosedWithEscapeGivesTheFocusBack_data();
     void menuClosedWithEscapeGivesTheFocusBack();
+    void siteTextOnButtonsAndMenusKeepsItsAmpersand();
     void bioEditorTabLeavesTheField();
     void lightboxTakesAndGivesBackTheFocus();
     void longSearchReplyBuildsOnlyWhatIsInSight();
@@ -758,6 +760,93 @@ void TestKeyboardNavigation::menuClosedWithEscapeGivesTheFocusBack()
     key(Qt::Key_Escape);
     QTRY_VERIFY(!inMenu());
     QTRY_COMPARE(focused(), item);
+}
+
+// Text from the site or a member on a picker, its menu, a menu of actions or a filter chip:
+// "&" is shown as it stands, is read out as it stands, and Alt with the letter after it
+// presses nothing.
+void TestKeyboardNavigation::siteTextOnButtonsAndMenusKeepsItsAmpersand()
+{
+    QVERIFY(m_f->open());
+    m_f->auth.report(std::nullopt);
+    QQmlComponent component(&m_f->engine);
+    component.setData(R"(
+import QtQuick
+import Velmora
+Column {
+    property int presses: 0
+    z: 1000
+    ChoiceMenu {
+        objectName: "genrePicker"
+        title: "Genre"
+        noneText: "All Genres"
+        choices: ["R&B", "Soul"]
+        chosen: "R&B"
+        onChose: parent.presses++
+    }
+    RemovableChip {
+        objectName: "genreChip"
+        text: "Rock&Roll"
+        onRemoved: parent.presses++
+    }
+    ActionMenu {
+        objectName: "siteMenu"
+        actions: [{ text: "Share Iron Fog & Rust Saints", run: () => parent.presses++ }]
+    }
+}
+)",
+                      QUrl());
+    std::unique_ptr<QObject> scene(component.create());
+    QVERIFY2(scene, qPrintable(component.errorString()));
+    auto *column = qobject_cast<QQuickItem *>(scene.get());
+    column->setParentItem(window()->contentItem());
+    QQuickItem *picker = m_f->find("genrePicker");
+    QVERIFY(picker);
+    QCOMPARE(nameOf(picker), QStringLiteral("Genre: R&B"));
+    QQuickItem *remove = nullptr;
+    for (QQuickItem *item : m_f->find("genreChip")->findChildren<QQuickItem *>())
+        remove = item->inherits("QQuickAbstractButton") ? item : remove;
+    QVERIFY(remove);
+    QCOMPARE(nameOf(remove), QStringLiteral("Remove Rock&Roll"));
+
+    // Alt with the letter after "&" neither opens the picker nor removes the chip.
+    picker->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_B, Qt::AltModifier);
+    key(Qt::Key_R, Qt::AltModifier);
+    QTest::qWait(50);
+    QVERIFY(!m_f->find("genrePickerPopup"));
+    QCOMPARE(column->property("presses").toInt(), 0);
+
+    // The menus draw the entries as they stand and read them out so.
+    const auto drawn = [](QQuickItem *root) {
+        QStringList texts;
+        QList<QQuickItem *> queue{root};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            // As laid out: a label that draws mnemonics keeps its marked text in `text`.
+            const QMetaObject *text = item->metaObject();
+            while (text && qstrcmp(text->className(), "QQuickText") != 0)
+                text = text->superClass();
+            if (text && item->isVisible())
+                texts << text->property(text->indexOfProperty("text")).read(item).toString();
+            queue << item->childItems();
+        }
+        return texts;
+    };
+    key(Qt::Key_Space);
+    QTRY_VERIFY(m_f->find("genrePickerPopup"));
+    QTRY_VERIFY(nameOf(focused()) == QStringLiteral("R&B"));
+    QVERIFY2(drawn(m_f->find("genrePickerPopup")).contains(QStringLiteral("R&B")),
+             qPrintable(drawn(m_f->find("genrePickerPopup")).join(" | ")));
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!m_f->find("genrePickerPopup"));
+
+    QMetaObject::invokeMethod(scene->findChild<QObject *>(QStringLiteral("siteMenu")), "open");
+    QTRY_VERIFY(m_f->find("siteMenu"));
+    QVERIFY2(drawn(m_f->find("siteMenu")).contains(QStringLiteral("Share Iron Fog & Rust Saints")),
+             qPrintable(drawn(m_f->find("siteMenu")).join(" | ")));
+    key(Qt::Key_Escape);
+    QCOMPARE(column->property("presses").toInt(), 0);
 }
 
 // In the profile's bio, Return starts a new line and Tab moves on, as in every comment field;
