@@ -344,7 +344,8 @@ Item {
                                 delegate: IconButton {
                                     required property var modelData
                                     objectName: "streamingLink"
-                                    text: "Listen on " + album.modelData.title
+                                    text: VmText.literal("Listen on " + album.modelData.title)
+                                    Accessible.name: "Listen on " + album.modelData.title
                                     symbol: modelData.symbol
                                     onClicked: LinkOpener.open(modelData.url)
                                 }

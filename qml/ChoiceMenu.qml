@@ -13,7 +13,9 @@ AbstractButton {
     signal chose(string choice)
 
     readonly property string shownText: chosen === "" ? noneText : chosen
-    text: title + ": " + shownText
+    // The choices come from the site ("R&B"): shown as they stand, never as mnemonics.
+    readonly property string plainText: title + ": " + shownText
+    text: VmText.literal(plainText)
     font: VmFont.caption
     focusPolicy: Qt.StrongFocus
     leftPadding: VmSpacing.sm
@@ -21,7 +23,7 @@ AbstractButton {
     topPadding: VmSpacing.xs
     bottomPadding: VmSpacing.xs
     Accessible.role: Accessible.ComboBox
-    Accessible.name: text
+    Accessible.name: plainText
     Accessible.onPressAction: picker.clicked()
     Keys.onReturnPressed: picker.clicked()
     Keys.onEnterPressed: picker.clicked()
@@ -65,7 +67,8 @@ AbstractButton {
         objectName: picker.objectName + "Popup"
         focus: true
         MenuItem {
-            text: picker.noneText
+            text: VmText.literal(picker.noneText)
+            Accessible.name: picker.noneText
             checkable: true
             checked: picker.chosen === ""
             onTriggered: picker.chose("")
@@ -76,7 +79,8 @@ AbstractButton {
             // qmllint disable unqualified
             delegate: MenuItem {
                 required property string modelData
-                text: modelData
+                text: VmText.literal(modelData)
+                Accessible.name: modelData
                 checkable: true
                 checked: picker.chosen === modelData
                 onTriggered: picker.chose(modelData)

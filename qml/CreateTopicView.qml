@@ -222,7 +222,8 @@ Sheet {
                                     objectName: "removePhotoButton" + thumb.index
                                     x: parent.width - width / 2 - 4 + 4
                                     y: -height / 2 + 4 - 4
-                                    text: "Remove " + thumb.fileName
+                                    text: VmText.literal("Remove " + thumb.fileName)
+                                    Accessible.name: "Remove " + thumb.fileName
                                     symbol: "xmark.circle.fill"
                                     symbolSize: 14
                                     color: "white"

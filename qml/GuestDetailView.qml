@@ -197,7 +197,7 @@ Item {
                             id: chip
                             required property var modelData
                             objectName: "coGuestChip"
-                            text: modelData.name
+                            text: VmText.literal(modelData.name)
                             Accessible.name: modelData.name + " " + modelData.countText
                             onClicked: view.model.selectCoGuest(modelData.slug)
                             leftPadding: VmSpacing.md

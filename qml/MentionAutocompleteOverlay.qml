@@ -60,7 +60,8 @@ Item {
                     required property var modelData
                     objectName: "mentionRow" + index
                     width: rows.width
-                    text: modelData.name + ", @" + modelData.handle
+                    text: VmText.literal(modelData.name + ", @" + modelData.handle)
+                    Accessible.name: modelData.name + ", @" + modelData.handle
                     focusPolicy: Qt.TabFocus
                     Accessible.onPressAction: overlay.choose(row.index)
                     Keys.onReturnPressed: overlay.choose(row.index)

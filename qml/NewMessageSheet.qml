@@ -107,12 +107,12 @@ Sheet {
                 objectName: "memberRow"
                 width: results.width
                 focus: ListView.isCurrentItem
-                text: modelData.name + ", " + modelData.handleText
+                text: VmText.literal(modelData.name + ", " + modelData.handleText)
                 padding: 0
                 topPadding: VmSpacing.sm
                 bottomPadding: VmSpacing.sm + 1
                 Accessible.role: Accessible.ListItem
-                Accessible.name: text
+                Accessible.name: modelData.name + ", " + modelData.handleText
                 Accessible.onPressAction: memberRow.clicked()
                 Keys.onReturnPressed: memberRow.clicked()
                 Keys.onEnterPressed: memberRow.clicked()

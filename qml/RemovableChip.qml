@@ -18,6 +18,7 @@ Rectangle {
         Label {
             anchors.verticalCenter: parent.verticalCenter
             text: removable.text
+            textFormat: Text.PlainText
             font.family: VmFont.systemFamily
             font.pixelSize: 10
             font.weight: Font.Medium
@@ -26,7 +27,8 @@ Rectangle {
         IconButton {
             id: removeButton
             anchors.verticalCenter: parent.verticalCenter
-            text: "Remove " + removable.text
+            text: VmText.literal("Remove " + removable.text)
+            Accessible.name: "Remove " + removable.text
             symbol: "xmark"
             symbolSize: 8
             color: VmColor.accent

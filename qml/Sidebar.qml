@@ -30,6 +30,7 @@ Rectangle {
 
     ListView {
         id: list
+        objectName: "sidebarList"
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
@@ -75,6 +76,11 @@ Rectangle {
                 // qmllint enable unqualified
             }
         }
+    }
+
+    // A row the keyboard reaches below or above the list's view (a short window) scrolls in.
+    FocusInView {
+        flickable: list
     }
 
     SidebarFooter {

@@ -89,9 +89,17 @@ struct Window : MainWindowFixture
         return found;
     }
     void key(Qt::Key key) { QTest::keyClick(window(), key); }
+    // Waits for the window to draw a frame, which lays out a section just shown, however long
+    // a busy machine takes.
+    bool frame()
+    {
+        QSignalSpy drawn(window(), &QQuickWindow::frameSwapped);
+        window()->update();
+        return drawn.wait(10000);
+    }
     void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::qWait(50); // the layout of a section just shown, as a frame would have it
+        QVERIFY(frame()); // the layout of a section just shown
         QTest::mouseClick(window(), button, Qt::NoModifier,
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
@@ -244,7 +252,7 @@ void TestHomeView::picturesLoadAsTheyComeIntoReach()
     w.site.releaseHeld();
     QTRY_VERIFY(!w.model()->isLoading());
     QTRY_VERIFY(w.find("photoThumbnail"));
-    QTest::qWait(50); // a frame, which places the section
+    QVERIFY(w.frame()); // which places the section
 
     const auto fanPhotoRequests = [&w] {
         qsizetype n = 0;
@@ -280,7 +288,7 @@ void TestHomeView::picturesLoadAsTheyComeIntoReach()
     QTRY_VERIFY(fanPhotoRequests() > 0);
     QVERIFY(!photoSources().contains(QString()));
     dashboard->setProperty("contentY", 0);
-    QTest::qWait(50);
+    QVERIFY(w.frame());
     QVERIFY(!photoSources().contains(QString()));
 }
 

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlComponent>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -68,6 +69,10 @@ private Q_SLOTS:
     void topicListIsReachable();
     void everyPageKeepsTheFocusInSight_data();
     void everyPageKeepsTheFocusInSight();
+    void sidebarKeepsTheFocusedTabInSight();
+    void menuClosedWithEscapeGivesTheFocusBack_data();
+    void menuClosedWithEscapeGivesTheFocusBack();
+    void siteTextOnButtonsAndMenusKeepsItsAmpersand();
     void bioEditorTabLeavesTheField();
     void profileSheetKeepsALongNameInside_data();
     void profileSheetKeepsALongNameInside();
@@ -645,6 +650,206 @@ void TestKeyboardNavigation::everyPageKeepsTheFocusInSight()
     // The page's last control, as the walk left it.
     key(Qt::Key_Backtab);
     save(QStringLiteral("walk-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+}
+
+// In a short window the sidebar's list scrolls: Tab down its tabs and Backtab up again, and
+// every tab the focus lands on is scrolled into the list's view.
+void TestKeyboardNavigation::sidebarKeepsTheFocusedTabInSight()
+{
+    QVERIFY(signIn());
+    window()->setMinimumSize(QSize(0, 0)); // as on a small screen
+    window()->resize(1000, 480);
+    QTRY_COMPARE(window()->height(), 480);
+    QQuickItem *list = m_f->find("sidebarList");
+    QVERIFY(list);
+    QTRY_VERIFY(list->property("contentHeight").toReal() > list->height());
+
+    key(Qt::Key_Tab);
+    QCOMPARE(nameOf(focused()), QStringLiteral("Home"));
+    QStringList down;
+    while (isInside(focused(), list) && down.size() < 40) {
+        QVERIFY2(FocusWalk::focusInView(window()), qPrintable(down.join(" | ")));
+        down << nameOf(focused());
+        key(Qt::Key_Tab);
+    }
+    QVERIFY2(down.size() > 8, qPrintable(down.join(" | ")));
+    QVERIFY(list->property("contentY").toReal() > 0);
+    QStringList up;
+    for (key(Qt::Key_Backtab); isInside(focused(), list) && up.size() < 40; key(Qt::Key_Backtab)) {
+        QVERIFY2(FocusWalk::focusInView(window()), qPrintable(up.join(" | ")));
+        up.prepend(nameOf(focused()));
+    }
+    QCOMPARE(up, down);
+}
+
+void TestKeyboardNavigation::menuClosedWithEscapeGivesTheFocusBack_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("thread message") << "thread"
+                                    << "messageBubble";
+    QTest::newRow("conversation") << "messages"
+                                  << "conversationRow";
+    QTest::newRow("forum topic row") << "vazavar"
+                                     << "topicRow";
+    QTest::newRow("topic") << "topic"
+                           << "topicCard";
+    QTest::newRow("topic comment") << "topic"
+                                   << "commentRow";
+    QTest::newRow("episode comment") << "episode"
+                                     << "commentRow";
+    QTest::newRow("episode card") << "episodes"
+                                  << "episodeCard";
+    QTest::newRow("recently watched card") << "home"
+                                           << "recentEpisodeCard";
+    QTest::newRow("band card") << "bands"
+                               << "bandCard";
+    QTest::newRow("fan photo") << "photos"
+                               << "photoCard";
+    QTest::newRow("guest list") << "guests"
+                                << "guestList";
+}
+
+// The menu key opens a row's menu; Escape closes it and the row has the keyboard again.
+void TestKeyboardNavigation::menuClosedWithEscapeGivesTheFocusBack()
+{
+    QFETCH(QString, place);
+    QFETCH(QString, row);
+    QVERIFY(signIn());
+    ContentViewModel *content = m_f->app->content();
+    if (place == u"thread") {
+        content->sendMessage(QStringLiteral("sample-member-2"));
+    } else if (place == u"topic") {
+        content->selectTopic(101);
+    } else if (place == u"episode") {
+        Video episode;
+        episode.id = QStringLiteral("vid002");
+        episode.title = QStringLiteral("Episode 29: Velvet Static");
+        content->selectVideo(episode);
+    } else {
+        const QHash<QString, SidebarTab::Tab> tabs{
+            {"messages", SidebarTab::messages}, {"vazavar", SidebarTab::vazavar},
+            {"episodes", SidebarTab::episodes}, {"home", SidebarTab::home},
+            {"bands", SidebarTab::bands},       {"photos", SidebarTab::photos},
+            {"guests", SidebarTab::guests}};
+        content->setSelectedTab(tabs.value(place));
+    }
+    QQuickItem *item = nullptr;
+    if (place == u"topic" && row == u"commentRow") {
+        // The comments come below the topic: Tab from the topic to the first.
+        QTRY_VERIFY(m_f->find("topicCard"));
+        m_f->find("topicCard")->forceActiveFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 40 && !item; ++i) {
+            key(Qt::Key_Tab);
+            item = focused()->objectName() == row ? focused() : nullptr;
+        }
+    } else {
+        QTRY_VERIFY(m_f->find(row));
+        item = m_f->find(row);
+        item->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(isInside(focused(), item)); // a list gives it to its current row
+        item = focused();
+    }
+    QVERIFY(item);
+
+    key(Qt::Key_Menu);
+    const auto inMenu = [&] {
+        for (QQuickItem *p = focused(); p; p = p->parentItem())
+            if (p->inherits("QQuickPopupItem"))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(inMenu());
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!inMenu());
+    QTRY_COMPARE(focused(), item);
+}
+
+// Text from the site or a member on a picker, its menu, a menu of actions or a filter chip:
+// "&" is shown as it stands, is read out as it stands, and Alt with the letter after it
+// presses nothing.
+void TestKeyboardNavigation::siteTextOnButtonsAndMenusKeepsItsAmpersand()
+{
+    QVERIFY(m_f->open());
+    m_f->auth.report(std::nullopt);
+    QQmlComponent component(&m_f->engine);
+    component.setData(R"(
+import QtQuick
+import Velmora
+Column {
+    property int presses: 0
+    z: 1000
+    ChoiceMenu {
+        objectName: "genrePicker"
+        title: "Genre"
+        noneText: "All Genres"
+        choices: ["R&B", "Soul"]
+        chosen: "R&B"
+        onChose: parent.presses++
+    }
+    RemovableChip {
+        objectName: "genreChip"
+        text: "Rock&Roll"
+        onRemoved: parent.presses++
+    }
+    ActionMenu {
+        objectName: "siteMenu"
+        actions: [{ text: "Share Iron Fog & Rust Saints", run: () => parent.presses++ }]
+    }
+}
+)",
+                      QUrl());
+    std::unique_ptr<QObject> scene(component.create());
+    QVERIFY2(scene, qPrintable(component.errorString()));
+    auto *column = qobject_cast<QQuickItem *>(scene.get());
+    column->setParentItem(window()->contentItem());
+    QQuickItem *picker = m_f->find("genrePicker");
+    QVERIFY(picker);
+    QCOMPARE(nameOf(picker), QStringLiteral("Genre: R&B"));
+    QQuickItem *remove = nullptr;
+    for (QQuickItem *item : m_f->find("genreChip")->findChildren<QQuickItem *>())
+        remove = item->inherits("QQuickAbstractButton") ? item : remove;
+    QVERIFY(remove);
+    QCOMPARE(nameOf(remove), QStringLiteral("Remove Rock&Roll"));
+
+    // Alt with the letter after "&" neither opens the picker nor removes the chip.
+    picker->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_B, Qt::AltModifier);
+    key(Qt::Key_R, Qt::AltModifier);
+    QTest::qWait(50);
+    QVERIFY(!m_f->find("genrePickerPopup"));
+    QCOMPARE(column->property("presses").toInt(), 0);
+
+    // The menus draw the entries as they stand and read them out so.
+    const auto drawn = [](QQuickItem *root) {
+        QStringList texts;
+        QList<QQuickItem *> queue{root};
+        while (!queue.isEmpty()) {
+            QQuickItem *item = queue.takeFirst();
+            // As laid out: a label that draws mnemonics keeps its marked text in `text`.
+            const QMetaObject *text = item->metaObject();
+            while (text && qstrcmp(text->className(), "QQuickText") != 0)
+                text = text->superClass();
+            if (text && item->isVisible())
+                texts << text->property(text->indexOfProperty("text")).read(item).toString();
+            queue << item->childItems();
+        }
+        return texts;
+    };
+    key(Qt::Key_Space);
+    QTRY_VERIFY(m_f->find("genrePickerPopup"));
+    QTRY_VERIFY(nameOf(focused()) == QStringLiteral("R&B"));
+    QVERIFY2(drawn(m_f->find("genrePickerPopup")).contains(QStringLiteral("R&B")),
+             qPrintable(drawn(m_f->find("genrePickerPopup")).join(" | ")));
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!m_f->find("genrePickerPopup"));
+
+    QMetaObject::invokeMethod(scene->findChild<QObject *>(QStringLiteral("siteMenu")), "open");
+    QTRY_VERIFY(m_f->find("siteMenu"));
+    QVERIFY2(drawn(m_f->find("siteMenu")).contains(QStringLiteral("Share Iron Fog & Rust Saints")),
+             qPrintable(drawn(m_f->find("siteMenu")).join(" | ")));
+    key(Qt::Key_Escape);
+    QCOMPARE(column->property("presses").toInt(), 0);
 }
 
 // In the profile's bio, Return starts a new line and Tab moves on, as in every comment field;

@@ -132,12 +132,25 @@ void TestThreadView::wheel(int notches)
     }
 }
 
-// The list has stopped moving and its rows have their places.
+// The list has stopped moving and its rows have their places: a frame has laid out the rows
+// its place shows, and a second one what that layout moved (however long a busy machine takes
+// to draw them).
 bool TestThreadView::settled()
 {
-    const bool still = QTest::qWaitFor([&] { return !list()->property("moving").toBool(); }, 10000);
-    QTest::qWait(100);
-    return still;
+    const auto frame = [this] {
+        QSignalSpy drawn(m_window.get(), &QQuickWindow::frameSwapped);
+        m_window->update();
+        return drawn.wait(10000);
+    };
+    for (int round = 0; round < 3; ++round) {
+        if (!QTest::qWaitFor([&] { return !list()->property("moving").toBool(); }, 10000))
+            return false;
+        if (!frame() || !frame())
+            return false;
+        if (!list()->property("moving").toBool())
+            return true;
+    }
+    return false;
 }
 
 bool TestThreadView::reload(qint64 newest)

@@ -106,7 +106,7 @@ QVariantMap memberClaims(const QString &issuer, const QString &audience)
             {QStringLiteral("aud"), audience},
             {QStringLiteral("sub"), QStringLiteral("sample-member-001")},
             {QStringLiteral("email"), QStringLiteral("sample.member@example.com")},
-            {QStringLiteral("name"), QStringLiteral("Sample Member")},
+            {QStringLiteral("name"), QStringLiteral("Mara Stone")},
             {QStringLiteral("exp"), QDateTime::currentSecsSinceEpoch() + 3600}};
 }
 
@@ -128,7 +128,7 @@ FakeReply FakeIdentityProviders::appleAuthorize(const RecordedRequest &r)
     // Apple answers with a form post to the site's page.
     const QString form =
         QStringLiteral("<form method=\"post\" action=\"%1\">%2%3%4"
-                       "<button type=\"submit\">Continue as Sample Member</button></form>"
+                       "<button type=\"submit\">Continue as Mara Stone</button></form>"
                        "<script>document.forms[0].submit();</script>")
             .arg(redirectURI.toHtmlEscaped(),
                  field(QStringLiteral("code"), QStringLiteral("apple-code-%1").arg(++m_serial)),

@@ -207,7 +207,8 @@ void TestSampleSite::homeFeeds()
 }
 
 // Signed in through the real sign-in service as the identity providers' sample member (with
-// Google, as a local run does), the member finds their own on the sample site: a page comment
+// Google, as a local run does), the member finds their own on the sample site: the name the
+// sign-in gives them is the one their profile and posts show, a page comment
 // they post comes back as theirs (so it offers "Delete"), and their profile's recent topics and
 // the activity of whom they follow ("Following" at home) have entries.
 void TestSampleSite::signedInMemberFindsTheirOwn()
@@ -220,6 +221,10 @@ void TestSampleSite::signedInMemberFindsTheirOwn()
     QTRY_VERIFY(f.store->isSignedIn());
     const QString uid = f.store->user()->uid;
     QCOMPARE(uid, SampleSite::memberUid());
+    const auto profile = waitFor(
+        QStringLiteral("the member's profile"),
+        f.client->get<UserProfileResponse>(QStringLiteral("vazavar/user-profile.php"), {{"uid", uid}}));
+    QCOMPARE(f.store->user()->displayName, profile.profile.displayName.value_or(QString()));
 
     waitFor(QStringLiteral("a page comment"),
             f.client->post<GenericOKResponse>(

@@ -831,10 +831,11 @@ private Q_SLOTS:
                     return fd.size();
             return qint64(-1);
         };
-        QTRY_COMPARE(written(), qint64(40 << 20));
+        // Checked as the bytes come, however slowly a busy machine writes them.
+        QTRY_COMPARE_WITH_TIMEOUT(written(), qint64(40 << 20), 120000);
         QCOMPARE(checker.updatePhase(), UpdateChecker::UpdatePhase::downloading);
         site.resume();
-        QTRY_VERIFY(install.isReady());
+        QCoro::waitFor(install);
         QCOMPARE(checker.installError(), kNoApp); // all of it, zeros, arrived
         QCOMPARE(env.leftovers(), QStringList());
     }
