@@ -124,7 +124,7 @@ void collectShownTexts(QQuickItem *item, QList<ShownText> &found)
         if (!text.isEmpty())
             found.append({item, text, paintedRect(item)});
     }
-    for (QQuickItem *child : item->childItems())
+    for (QQuickItem *child : RenderSupport::walkedChildren(item))
         collectShownTexts(child, found);
 }
 
@@ -198,6 +198,11 @@ QStringList stringList(QVariant value)
 } // namespace
 
 namespace RenderSupport {
+
+QList<QQuickItem *> walkedChildren(const QQuickItem *item)
+{
+    return item->inherits("QQuickWebEngineView") ? QList<QQuickItem *>() : item->childItems();
+}
 
 QStringList sceneProblems(QQuickItem *root, const QStringList &expectedTexts)
 {
