@@ -422,9 +422,12 @@ void TestMessagesView::rowActionsThenAnotherConversation()
     QCOMPARE(m_f->app->content()->selectedThreadPartner().has_value(), !wasOpen);
     QTRY_COMPARE(model()->thread() == nullptr, wasOpen);
 
-    // The site still lists the conversation: the next reload brings its row back.
+    // The site still lists the conversation: the next reload brings its row back. The open
+    // thread reloads too; once both replies are in, each loop waits again from now on.
+    const int waits = m_f->clock.pendingCount();
     m_f->clock.advance(MessagesViewModel::kRefreshInterval);
     QTRY_VERIFY(conversationRow(changed));
+    QTRY_COMPARE(m_f->clock.pendingCount(), waits);
 
     // An open thread has its reload and its heartbeat on the way when the other conversation
     // opens in its place: the heartbeat is called off, and the late reload applies nothing.
