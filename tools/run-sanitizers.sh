@@ -20,5 +20,7 @@ cmake --build "$build" -j3
 # library (tests/CMakeLists.txt).
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=0:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# A test function may take several times its usual time here (QtTest stops one after 5 min).
+export QTEST_FUNCTION_TIMEOUT=900000
 cd "$build"
 ctest -j3 --output-on-failure "$@"
