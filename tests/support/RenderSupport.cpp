@@ -183,7 +183,7 @@ void collectSymbolFaults(QQuickItem *item, QStringList &faults)
                           .arg(box.width())
                           .arg(box.height());
     }
-    for (QQuickItem *child : item->childItems())
+    for (QQuickItem *child : RenderSupport::walkedChildren(item))
         collectSymbolFaults(child, faults);
 }
 
