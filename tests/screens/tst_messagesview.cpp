@@ -41,6 +41,8 @@ private Q_SLOTS:
     void startSendReactAndEdit();
     void conversationMenuIsBuiltWhenItOpens();
     void editChosenWithTheMouseTakesTheKeyboard();
+    void rowActionsThenAnotherConversation_data();
+    void rowActionsThenAnotherConversation();
 
 private:
     QQuickWindow *window() const { return m_f->window(); }
@@ -52,7 +54,11 @@ private:
             QTest::keyClick(window(), c.toLatin1());
     }
     bool tabTo(const QString &name, bool prefix = false);
+    bool signIn();
     bool openMessages();
+    void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton);
+    QQuickItem *conversationRow(const QString &name) const;
+    bool chooseFromRowMenu(const QString &name, const QString &item);
     MessagesViewModel *model() const;
     QJsonObject lastBody(const QString &path) const;
     int menusBuilt(const QString &name) const;
@@ -97,17 +103,61 @@ bool TestMessagesView::tabTo(const QString &name, bool prefix)
     return false;
 }
 
-bool TestMessagesView::openMessages()
+bool TestMessagesView::signIn()
 {
     if (!m_f->open())
         return false;
     m_f->auth.report(HostedAuthUser{
         SampleSite::memberUid(), QStringLiteral("Mara Stone"), QStringLiteral("mara@example.com"), {}});
     // Shown signed out, the screen would load nothing until it is shown again.
-    if (!QTest::qWaitFor([&] { return m_f->app->authStore()->isSignedIn(); }))
+    return QTest::qWaitFor([&] { return m_f->app->authStore()->isSignedIn(); });
+}
+
+bool TestMessagesView::openMessages()
+{
+    if (!signIn())
         return false;
     m_f->app->content()->setSelectedTab(SidebarTab::messages);
     return QTest::qWaitFor([&] { return m_f->find("conversationRow"); });
+}
+
+void TestMessagesView::click(QQuickItem *item, Qt::MouseButton button)
+{
+    QVERIFY(item);
+    QTest::mouseClick(window(), button, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+QQuickItem *TestMessagesView::conversationRow(const QString &name) const
+{
+    QQuickItem *list = m_f->find(QStringLiteral("conversationList"));
+    QList<QQuickItem *> queue{list};
+    while (list && !queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (item->objectName() == u"conversationRow" && item->property("name").toString() == name)
+            return item;
+        queue.append(item->childItems());
+    }
+    return nullptr;
+}
+
+// A right click on the row, then, once a frame has laid the menu out, a click on its item.
+bool TestMessagesView::chooseFromRowMenu(const QString &name, const QString &text)
+{
+    QSignalSpy framed(window(), &QQuickWindow::frameSwapped);
+    click(conversationRow(name), Qt::RightButton);
+    if (!QTest::qWaitFor([&] { return m_f->find(QStringLiteral("conversationMenu")) && framed.count() > 0; }))
+        return false;
+    QList<QQuickItem *> queue{m_f->find(QStringLiteral("conversationMenu"))};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (item->inherits("QQuickMenuItem") && item->property("text").toString() == text) {
+            click(item);
+            return QTest::qWaitFor([&] { return !m_f->find(QStringLiteral("conversationMenu")); });
+        }
+        queue.append(item->childItems());
+    }
+    return false;
 }
 
 MessagesViewModel *TestMessagesView::model() const
@@ -322,6 +372,89 @@ void TestMessagesView::editChosenWithTheMouseTakesTheKeyboard()
     type(QStringLiteral(" again"));
     QCOMPARE(thread->editText(), QStringLiteral("Hail again"));
     QCOMPARE(thread->messageText(), QString());
+}
+
+void TestMessagesView::rowActionsThenAnotherConversation_data()
+{
+    QTest::addColumn<QString>("changed"); // the row whose menu is used
+    QTest::newRow("the open conversation") << QStringLiteral("Ada Kowal");
+    QTest::newRow("another conversation") << QStringLiteral("Theo Marsh");
+}
+
+// "Message" on a member's profile opens their conversation; on a row, an archive fails, a block
+// is refused and an archive goes through while the row's menu is open again; a reload brings
+// the row back; another conversation then opens in the thread pane.
+void TestMessagesView::rowActionsThenAnotherConversation()
+{
+    QFETCH(QString, changed);
+    const QString archive = QStringLiteral("/api/messages/archive.php");
+    const QString block = QStringLiteral("/api/messages/block.php");
+    QVERIFY(signIn());
+    m_f->app->content()->selectUser(QStringLiteral("sample-member-3"));
+    QTRY_VERIFY(m_f->find("messageButton"));
+    click(m_f->find("messageButton"));
+    QCOMPARE(m_f->app->content()->selectedThreadPartner(), QStringLiteral("sample-member-3"));
+    QTRY_VERIFY(model() && model()->thread());
+    const QPointer<ThreadViewModel> thread = model()->thread();
+    QTRY_COMPARE(thread->partnerName(), QStringLiteral("Ada Kowal"));
+    QTRY_VERIFY(conversationRow(changed));
+
+    m_f->site.queueReply("POST", archive, FakeReply::json(R"({"ok":false,"error":"Server error"})", 500));
+    QVERIFY(chooseFromRowMenu(changed, QStringLiteral("Archive")));
+    QTRY_COMPARE(m_f->site.requestCount("POST", archive), 1);
+    m_f->site.queueReply("POST", block, FakeReply::json(R"({"ok":false,"error":"Not allowed"})"));
+    QVERIFY(chooseFromRowMenu(changed, QStringLiteral("Block User")));
+    QTRY_COMPARE(m_f->site.requestCount("POST", block), 1);
+    QTest::qWait(50);
+    QVERIFY(conversationRow(changed));
+    QCOMPARE(model()->thread(), thread.data());
+
+    // The archive's reply arrives while the row's menu is open again: the menu goes with the row.
+    m_f->site.queueReply("POST", archive, FakeReply::json(R"({"ok":true})").held());
+    QVERIFY(chooseFromRowMenu(changed, QStringLiteral("Archive")));
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
+    click(conversationRow(changed), Qt::RightButton);
+    QTRY_VERIFY(m_f->find("conversationMenu"));
+    m_f->site.releaseHeld();
+    QTRY_VERIFY(!conversationRow(changed));
+    QTRY_VERIFY(!m_f->find("conversationMenu"));
+    const bool wasOpen = changed == u"Ada Kowal";
+    QCOMPARE(m_f->app->content()->selectedThreadPartner().has_value(), !wasOpen);
+    QTRY_COMPARE(model()->thread() == nullptr, wasOpen);
+
+    // The site still lists the conversation: the next reload brings its row back. The open
+    // thread reloads too; once both replies are in, each loop waits again from now on.
+    const int waits = m_f->clock.pendingCount();
+    m_f->clock.advance(MessagesViewModel::kRefreshInterval);
+    QTRY_VERIFY(conversationRow(changed));
+    QTRY_COMPARE(m_f->clock.pendingCount(), waits);
+
+    // An open thread has its reload and its heartbeat on the way when the other conversation
+    // opens in its place: the heartbeat is called off, and the late reload applies nothing.
+    if (!wasOpen) {
+        m_f->site.queueReply(
+            "GET", "/api/messages/thread.php",
+            FakeReply::json(R"({"messages":[{"id":999,"sender_uid":"sample-member-3","body":"Late",)"
+                            R"("is_mine":false,"is_read":false,"created_at":"2024-05-02 09:00:00"}],)"
+                            R"("partner":{"uid":"sample-member-3","is_online":false},)"
+                            R"("is_blocked_by_me":false,"am_i_blocked":false,"has_more":false})")
+                .held());
+        m_f->site.queueReply("POST", "/api/messages/heartbeat.php", FakeReply::json(R"({"ok":true})").held());
+        m_f->clock.advance(ThreadViewModel::kHeartbeatInterval);
+        QTRY_COMPARE(m_f->site.heldCount(), 2);
+    }
+    click(conversationRow(QStringLiteral("Jonas Berg")));
+    QCOMPARE(m_f->app->content()->selectedThreadPartner(), QStringLiteral("sample-member-5"));
+    QTRY_VERIFY(model()->thread());
+    QCOMPARE(model()->thread() == thread.data(), !wasOpen);
+    QTRY_COMPARE(model()->thread()->partnerName(), QStringLiteral("Jonas Berg"));
+    QTRY_VERIFY(!model()->thread()->messages().isEmpty());
+    QTRY_VERIFY(m_f->find("messageBubble"));
+    const QList<Message> shown = model()->thread()->messages();
+    m_f->site.releaseHeld();
+    QTest::qWait(50);
+    QCOMPARE(model()->thread()->messages(), shown);
+    QCOMPARE(model()->thread()->partnerName(), QStringLiteral("Jonas Berg"));
 }
 
 QTEST_MAIN(TestMessagesView)

@@ -82,7 +82,7 @@ QQuickItem *MainWindowFixture::find(const QString &objectName) const
             if (child->property("opened").toBool() && content && content->parentItem())
                 return content->parentItem();
         }
-        queue.append(item->childItems());
+        queue.append(RenderSupport::walkedChildren(item));
     }
     return nullptr;
 }

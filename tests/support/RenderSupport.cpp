@@ -124,7 +124,7 @@ void collectShownTexts(QQuickItem *item, QList<ShownText> &found)
         if (!text.isEmpty())
             found.append({item, text, paintedRect(item)});
     }
-    for (QQuickItem *child : item->childItems())
+    for (QQuickItem *child : RenderSupport::walkedChildren(item))
         collectShownTexts(child, found);
 }
 
@@ -183,7 +183,7 @@ void collectSymbolFaults(QQuickItem *item, QStringList &faults)
                           .arg(box.width())
                           .arg(box.height());
     }
-    for (QQuickItem *child : item->childItems())
+    for (QQuickItem *child : RenderSupport::walkedChildren(item))
         collectSymbolFaults(child, faults);
 }
 
@@ -343,6 +343,11 @@ QString misfit(QQuickItem *control, QQuickItem *root)
 } // namespace
 
 namespace RenderSupport {
+
+QList<QQuickItem *> walkedChildren(const QQuickItem *item)
+{
+    return item->inherits("QQuickWebEngineView") ? QList<QQuickItem *>() : item->childItems();
+}
 
 QStringList sceneProblems(QQuickItem *root, const QStringList &expectedTexts)
 {

@@ -27,6 +27,11 @@ bool settleUntil(const std::function<bool()> &done);
 int qmlWarningCount();
 QByteArray pngBytes(const QImage &image);
 
+// The child items a walk of the item tree visits: none inside a web view. The web engine draws a
+// page through items of its own, built without run-time type information, so they are no text
+// of ours and even a call such as isVisible() on them is undefined behaviour to the sanitizer.
+QList<QQuickItem *> walkedChildren(const QQuickItem *item);
+
 // What is wrong with the picture of `root`'s window, read from its item tree, one line a fault:
 // a text of `expectedTexts` (or of the root's own `expectedTexts` property) that no shown text
 // item shows as its whole text; a shown text that is cut short (unless the root's `cutShortTexts`
