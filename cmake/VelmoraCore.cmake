@@ -89,6 +89,11 @@ qt_add_qml_module(velmora_core
     SOURCES ${VELMORA_APP_SOURCES}
 )
 target_include_directories(velmora_core PUBLIC ${src}/app)
+# The C++ the QML compiler makes of the views nests lambdas whose parameters shadow the enclosing
+# ones; it is not ours to mend, so -Wshadow is left out there.
+get_target_property(VELMORA_QML_COMPILED_SOURCES velmora_core SOURCES)
+list(FILTER VELMORA_QML_COMPILED_SOURCES INCLUDE REGEX "/\\.rcc/qmlcache/.*\\.cpp$")
+set_source_files_properties(${VELMORA_QML_COMPILED_SOURCES} PROPERTIES COMPILE_OPTIONS -Wno-shadow)
 target_link_libraries(velmora_core PUBLIC velmora_screens Qt6::QuickControls2)
 # The identifier that Info.json gives the app and that updates must carry.
 set(VELMORA_BUNDLE_IDENTIFIER "org.velmora.desktop")

@@ -11,6 +11,7 @@ packages=(
   qml6-module-qttest
   libqt6sql6-sqlite libicu-dev qtkeychain-qt6-dev libsecret-1-0 libssl-dev libbenchmark-dev
   breeze-icon-theme fonts-dejavu-core fonts-noto-color-emoji xvfb xauth xdotool imagemagick unzip zip
+  clang-format appstream desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -70,19 +70,19 @@ public:
     {
         AppSettings *settings = nullptr;          // required
         Clock *clock = nullptr;                   // SystemClock when null
-        QString dataDir;                          // the app's data folder when empty
-        QString cacheDir;                         // the app's cache folder when empty
-        QString hostedConfigurationPath;          // the bundled resource when empty
-        QString appBundlePath;                    // the installed app folder when empty
+        QString dataDir{};                        // the app's data folder when empty
+        QString cacheDir{};                       // the app's cache folder when empty
+        QString hostedConfigurationPath{};        // the bundled resource when empty
+        QString appBundlePath{};                  // the installed app folder when empty
         QNetworkAccessManager *network = nullptr; // a new shared one when null
         // In place of the configured hosted services (tests); both or neither.
         HostedAuth *hostedAuth = nullptr;
         DocumentDatabase *documents = nullptr;
         SecureRandom *random = nullptr;
-        WebAuthSessionFactory sessionFactory; // the sign-in window when empty
+        WebAuthSessionFactory sessionFactory{}; // the sign-in window when empty
         // Session, clock, site host, bundle path and limits are filled in; the status file of a
         // failed installation defaults to one in dataDir.
-        UpdateServices updateServices;
+        UpdateServices updateServices{};
     };
 
     explicit VelmoraApp(const Options &options, QObject *parent = nullptr);

@@ -258,8 +258,8 @@ std::optional<Match> nextMention(QStringView text, qsizetype from)
 // "```\n?([\s\S]*?)```"
 std::optional<Match> nextCodeBlock(QStringView text, qsizetype from)
 {
-    const auto fence = [&](qsizetype from) {
-        for (qsizetype at = text.indexOf(u'`', from); at >= 0; at = text.indexOf(u'`', at + 1)) {
+    const auto fence = [&](qsizetype searchFrom) {
+        for (qsizetype at = text.indexOf(u'`', searchFrom); at >= 0; at = text.indexOf(u'`', at + 1)) {
             if (at + 2 < text.size() && text[at + 1] == u'`' && text[at + 2] == u'`')
                 return at;
         }

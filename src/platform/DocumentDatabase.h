@@ -32,7 +32,7 @@ struct DocumentSnapshot
 struct DocumentQuery
 {
     QStringList collection; // path segments: "users", uid, "favorites"
-    QString orderByField;
+    QString orderByField{};
     bool descending = false;
 
     // Puts `documents` in the query's order. Documents without the field come last.

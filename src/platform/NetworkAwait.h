@@ -9,8 +9,8 @@
 struct ReplyFinished
 {
     QNetworkReply *reply;
-    QMetaObject::Connection finishedConnection;
-    QMetaObject::Connection destroyedConnection;
+    QMetaObject::Connection finishedConnection{};
+    QMetaObject::Connection destroyedConnection{};
 
     bool await_ready() const noexcept { return !reply || reply->isFinished(); }
     void await_suspend(std::coroutine_handle<> h)

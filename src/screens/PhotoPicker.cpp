@@ -8,7 +8,7 @@
 
 PhotoPicker::PhotoPicker(QObject *parent, int maxCount, qint64 maxBytes)
     : QAbstractListModel(parent), m_maxCount(maxCount), m_maxBytes(maxBytes),
-      m_readFile([](const QString &path, qint64 maxBytes) { return readChosenImageFile(path, maxBytes); })
+      m_readFile([](const QString &path, qint64 limit) { return readChosenImageFile(path, limit); })
 {}
 
 void PhotoPicker::addFiles(const QList<QUrl> &files)

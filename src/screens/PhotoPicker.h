@@ -63,7 +63,7 @@ private:
         quint64 id;
         QUrl url;
         bool done = false;
-        std::optional<QByteArray> data;
+        std::optional<QByteArray> data{};
     };
 
     QCoro::Task<void> read(quint64 id, QUrl url);

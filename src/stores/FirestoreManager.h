@@ -70,9 +70,9 @@ private:
     struct SavedList
     {
         QString collection; // "favorites" or "watchlist"
-        QSet<QString> ids;
-        QList<SavedVideo> items;
-        std::optional<ListenerRegistration> listener;
+        QSet<QString> ids{};
+        QList<SavedVideo> items{};
+        std::optional<ListenerRegistration> listener{};
     };
 
     using SnapshotHandler = void (FirestoreManager::*)(const QList<DocumentSnapshot> &);

@@ -202,7 +202,7 @@ void TestBandListViewModel::searchWaitsForAPauseInTyping()
     auto model = makeModel();
     model->appear();
     settle(*model);
-    for (const QString &text : {"i", "ir", "iro", "iron"}) {
+    for (const char *text : {"i", "ir", "iro", "iron"}) {
         model->setSearchText(text);
         m_clock->advance(399);
     }

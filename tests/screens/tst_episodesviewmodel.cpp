@@ -186,7 +186,7 @@ void TestEpisodesViewModel::searchWaitsForAPauseInTyping()
     auto model = makeModel();
     model->appear();
     QTRY_VERIFY(!model->isLoading());
-    for (const QString &text : {"m", "me", "met", "meta", "metal"}) {
+    for (const char *text : {"m", "me", "met", "meta", "metal"}) {
         model->setSearchText(text);
         m_clock->advance(399);
     }

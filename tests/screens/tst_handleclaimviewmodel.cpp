@@ -110,7 +110,7 @@ void TestHandleClaimViewModel::checkWaitsForAPause()
     f->clock.advance(1000);
 
     // A burst of typing asks once, for the final text, half a second after the last key.
-    for (const QString &text : {"riff", "riffw", "riffwa", "riffwar", "Riffwar"}) {
+    for (const char *text : {"riff", "riffw", "riffwa", "riffwar", "Riffwar"}) {
         model.setHandle(text);
         f->clock.advance(100);
     }

@@ -100,7 +100,7 @@ void TestMentionAutocompleteModel::searchesAfterAPauseAndCompletes()
     QSignalSpy inserted(model.get(), &MentionAutocompleteModel::inserted);
     model->setText("thanks @al and @");
     f->clock.advance(1000);
-    for (const QString &text : {"thanks @al and @b", "thanks @al and @bo", "thanks @al and @bob"}) {
+    for (const char *text : {"thanks @al and @b", "thanks @al and @bo", "thanks @al and @bob"}) {
         model->setText(text);
         f->clock.advance(100);
     }

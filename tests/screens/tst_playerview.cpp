@@ -286,8 +286,9 @@ void TestPlayerView::keyboardAlone()
     s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
     const QStringList passed = s.tabTo("relatedCard");
     QVERIFY2(!passed.isEmpty(), "no related card reached with Tab");
-    for (const QString &name : {"Previous Episode", "Next Episode", "Add to Favorites", "Watch Later",
-                                "Copy Link", "Share", "Liked, 17", "About: Velvet Static"})
+    for (const QString &name :
+         QStringList{"Previous Episode", "Next Episode", "Add to Favorites", "Watch Later", "Copy Link",
+                     "Share", "Liked, 17", "About: Velvet Static"})
         QVERIFY2(passed.contains(name), qPrintable(name + " not in: " + passed.join(", ")));
     QVERIFY2(!passed.contains(QString()), qPrintable(passed.join(", ")));
     QQuickItem *page = s.item("playerPage");

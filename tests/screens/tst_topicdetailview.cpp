@@ -216,9 +216,9 @@ void TestTopicDetailView::authorWithTheKeyboardAlone()
     s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
     const QStringList passed = s.tabTo("composerField");
     QVERIFY2(!passed.isEmpty(), "the composer is not reached with Tab");
-    for (const QString &name :
-         {"Share", "Subscribe", "Save", "Edit Topic", "Which episode had the heaviest riff?",
-          "Remove Up Vote", "Vote Down", "Episode 13: Low Tide", "Festival season: who is going where?"})
+    for (const QString &name : QStringList{
+             "Share", "Subscribe", "Save", "Edit Topic", "Which episode had the heaviest riff?",
+             "Remove Up Vote", "Vote Down", "Episode 13: Low Tide", "Festival season: who is going where?"})
         QVERIFY2(passed.contains(name), qPrintable(name + " not in: " + passed.join(", ")));
     QVERIFY2(!passed.contains(QString()), qPrintable(passed.join(", ")));
 

@@ -8,13 +8,13 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 
-EmbeddedSession::EmbeddedSession(FakeSite &site, QNetworkAccessManager &network, Clock &clock,
-                                 SecretStore *secrets)
-    : network(network), secrets(secrets ? secrets : &memorySecrets),
+EmbeddedSession::EmbeddedSession(FakeSite &site, QNetworkAccessManager &siteNetwork, Clock &clock,
+                                 SecretStore *keptSecrets)
+    : network(siteNetwork), secrets(keptSecrets ? keptSecrets : &memorySecrets),
       providers(new FakeIdentityProviders(site)), settings(providers->settings()),
       auth(this->secrets, &random, &clock)
 {
-    auth.setFacebookProfileEndpoint(&network, settings.facebookProfileURL());
+    auth.setFacebookProfileEndpoint(&siteNetwork, settings.facebookProfileURL());
     browser.onStart = [this](ScriptedWebAuthSession *session) { follow(session, session->url(), 0); };
 }
 

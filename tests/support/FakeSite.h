@@ -32,8 +32,8 @@ struct RecordedRequest
 struct FakeReply
 {
     int status = 200;
-    QByteArray body;
-    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body{};
+    QList<QPair<QByteArray, QByteArray>> headers{};
     int delayMs = 0;
     bool hold = false;
     bool drop = false; // close the connection without replying

@@ -892,9 +892,9 @@ void installMessages(FakeSite &site, const QString &dir)
     // The member's reactions, by message id, join the message's list.
     auto reactions = std::make_shared<QHash<qint64, QJsonArray>>();
     site.setHandler("POST", QStringLiteral("/api/messages/react.php"), [reactions](const RecordedRequest &r) {
-        const QJsonObject sent = requestJson(r);
-        (*reactions)[sent.value("message_id").toInteger()].append(
-            QJsonObject{{"uid", SampleSite::memberUid()}, {"reaction", sent.value("reaction")}});
+        const QJsonObject request = requestJson(r);
+        (*reactions)[request.value("message_id").toInteger()].append(
+            QJsonObject{{"uid", SampleSite::memberUid()}, {"reaction", request.value("reaction")}});
         return FakeReply::json(R"({"ok":true})");
     });
     site.setHandler("GET", QStringLiteral("/api/messages/thread.php"),

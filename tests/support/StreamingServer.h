@@ -17,10 +17,10 @@ public:
     {
         int status = 200;
         QByteArray contentType = "application/json";
-        QByteArray head;
+        QByteArray head{};
         qint64 fillerBytes = -1; // -1: no end, the reply is delimited by the connection
         char filler = ' ';
-        QByteArray tail;
+        QByteArray tail{};
         qint64 stallAfter = -1; // stop sending after this many body bytes, keeping the connection
         int intervalMs = 0;     // a pause before each chunk: a slow but steady sender
         int chunkBytes = 64 * 1024;

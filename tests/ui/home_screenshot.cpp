@@ -127,7 +127,8 @@ int timeFullDashboard(int runs)
         bool drawn = false;
         QObject::connect(f.window(), &QQuickWindow::frameSwapped, f.window(), [&] { drawn = true; });
         f.window()->update();
-        QTest::qWaitFor([&] { return drawn; }, 2000);
+        // A frame that never comes leaves the time at the wait's end.
+        static_cast<void>(QTest::qWaitFor([&] { return drawn; }, 2000));
         times << clock.elapsed();
         std::printf("run %d: %lld ms\n", run + 1, static_cast<long long>(times.last()));
         f.app->watchHistory()->clear();

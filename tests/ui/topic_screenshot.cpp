@@ -133,8 +133,8 @@ int main(int argc, char *argv[])
         std::sort(frames.begin(), frames.end());
         if (!frames.isEmpty()) {
             double sum = 0;
-            for (qint64 f : frames)
-                sum += f;
+            for (qint64 frame : frames)
+                sum += frame;
             std::printf("%d comments, %lld frames: mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms\n",
                         model.comments()->rowCount(), qlonglong(frames.size()), sum / frames.size() / 1e6,
                         frames.at(frames.size() / 2) / 1e6, frames.at(frames.size() * 95 / 100) / 1e6,

@@ -374,7 +374,7 @@ void TestEmbeddedHostedAuth::facebookMemberIsTheProvidersId()
 
     // Facebook hands out a new token at every sign-in; the member stays the same.
     QList<HostedAuthUser> members;
-    for (const QString token : {QStringLiteral("EAA+first&x=1"), QStringLiteral("EAAsecond")}) {
+    for (const QString &token : {QStringLiteral("EAA+first&x=1"), QStringLiteral("EAAsecond")}) {
         auto outcome = startTask(s.auth.signIn(AuthCredential::facebook(token)));
         QTRY_VERIFY(outcome->done);
         QCOMPARE(outcome->errorText(), error);
