@@ -52,29 +52,36 @@ HoverLift {
             id: column
             width: parent.width
 
-            Item {
+            // Until the picture is there: the grey box, with the "photo" symbol when there is none
+            // to come, or a spinner once it has been loading for a moment (quick loads, as from
+            // the cache while scrolling, show the still box and make no frames).
+            Rectangle {
                 id: thumb
                 width: parent.width
                 height: Math.round(width * 9 / 16)
+                color: image.status === Image.Ready ? "transparent" : VmColor.border
 
-                // Made only until the picture is there.
                 Loader {
-                    anchors.fill: parent
-                    active: image.status !== Image.Ready
+                    objectName: "thumbnailPlaceholder"
+                    anchors.centerIn: parent
+                    readonly property bool loading: image.status === Image.Loading
+                    active: loading || image.status === Image.Error
+                            || image.status === Image.Null && card.thumbnail.toString() === ""
                     // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
                     // qmllint disable unqualified
-                    sourceComponent: Rectangle {
-                        color: VmColor.border
+                    sourceComponent: loading ? spinnerComponent : symbolComponent
+                    Component {
+                        id: symbolComponent
                         SymbolImage {
-                            anchors.centerIn: parent
-                            visible: image.status === Image.Error || image.status === Image.Null
                             symbol: "photo"
                             color: VmColor.textTertiary
                             size: 24
                         }
+                    }
+                    Component {
+                        id: spinnerComponent
                         Spinner {
-                            anchors.centerIn: parent
-                            visible: image.status === Image.Loading
+                            delay: 300
                             width: 16
                             height: 16
                         }
