@@ -106,25 +106,28 @@ HoverLift {
                     width: parent.width * Math.min(card.progress, 1)
                     gradient: VmColor.accentGradient
                 }
-                // Drawn rather than taken from the icon theme, so the watched state never goes missing.
-                Rectangle {
-                    objectName: "watchedMark"
-                    visible: card.progress >= 0.9
+                // Drawn rather than taken from the icon theme, so the watched state never goes
+                // missing; made only for watched episodes.
+                Loader {
+                    active: card.progress >= 0.9
                     anchors.left: parent.left
                     anchors.bottom: parent.bottom
                     anchors.margins: VmSpacing.sm
-                    width: 18
-                    height: 18
-                    radius: 9
-                    color: "white"
-                    border.width: 1
-                    border.color: Qt.rgba(0, 0, 0, 0.5)
-                    Text {
-                        anchors.centerIn: parent
-                        text: "\u2713"
-                        font.pixelSize: 13
-                        font.bold: true
-                        color: VmColor.background
+                    sourceComponent: Rectangle {
+                        objectName: "watchedMark"
+                        width: 18
+                        height: 18
+                        radius: 9
+                        color: "white"
+                        border.width: 1
+                        border.color: Qt.rgba(0, 0, 0, 0.5)
+                        Text {
+                            anchors.centerIn: parent
+                            text: "\u2713"
+                            font.pixelSize: 13
+                            font.bold: true
+                            color: VmColor.background
+                        }
                     }
                 }
             }
