@@ -66,7 +66,7 @@ HoverLift {
                     anchors.centerIn: parent
                     readonly property bool loading: image.status === Image.Loading
                     active: loading || image.status === Image.Error
-                            || image.status === Image.Null && card.thumbnail.toString() === ""
+                            || image.status === Image.Null && String(card.thumbnail) === ""
                     // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
                     // qmllint disable unqualified
                     sourceComponent: loading ? spinnerComponent : symbolComponent
@@ -175,10 +175,13 @@ HoverLift {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                 }
+                // The two counts, each a symbol and its number, in one row.
                 Row {
-                    spacing: VmSpacing.md
-                    Stat { symbol: "eye"; text: card.viewCountText }
-                    Stat { symbol: "flame"; text: card.likeCountText }
+                    spacing: 3
+                    StatSymbol { symbol: "eye" }
+                    StatText { text: card.viewCountText; rightPadding: VmSpacing.md - 3 }
+                    StatSymbol { symbol: "flame" }
+                    StatText { text: card.likeCountText }
                 }
             }
         }
@@ -204,21 +207,15 @@ HoverLift {
         background: Rectangle { radius: height / 2; color: chip.fill }
     }
 
-    component Stat: Row {
-        property string symbol
-        property string text
-        spacing: 3
-        SymbolImage {
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: parent.symbol
-            color: VmColor.textSecondary
-            size: 12
-        }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            text: parent.text
-            font: VmFont.caption
-            color: VmColor.textSecondary
-        }
+    component StatSymbol: SymbolImage {
+        anchors.verticalCenter: parent.verticalCenter
+        color: VmColor.textSecondary
+        size: 12
+    }
+
+    component StatText: Label {
+        anchors.verticalCenter: parent.verticalCenter
+        font: VmFont.caption
+        color: VmColor.textSecondary
     }
 }

@@ -25,6 +25,8 @@ Item {
     Loader {
         anchors.fill: body
         active: root.glowEnabled
+        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+        // qmllint disable unqualified
         sourceComponent: SoftShadow {
             objectName: "glow"
             cornerRadius: root.radius
@@ -35,6 +37,7 @@ Item {
                 ColorAnimation { duration: VmAnimation.hoverDuration; easing.type: VmAnimation.hoverEasing }
             }
         }
+        // qmllint enable unqualified
     }
 
     SoftShadow {
