@@ -52,29 +52,36 @@ HoverLift {
             id: column
             width: parent.width
 
-            Item {
+            // Until the picture is there: the grey box, with the "photo" symbol when there is none
+            // to come, or a spinner once it has been loading for a moment (quick loads, as from
+            // the cache while scrolling, show the still box and make no frames).
+            Rectangle {
                 id: thumb
                 width: parent.width
                 height: Math.round(width * 9 / 16)
+                color: image.status === Image.Ready ? "transparent" : VmColor.border
 
-                // Made only until the picture is there.
                 Loader {
-                    anchors.fill: parent
-                    active: image.status !== Image.Ready
+                    objectName: "thumbnailPlaceholder"
+                    anchors.centerIn: parent
+                    readonly property bool loading: image.status === Image.Loading
+                    active: loading || image.status === Image.Error
+                            || image.status === Image.Null && String(card.thumbnail) === ""
                     // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
                     // qmllint disable unqualified
-                    sourceComponent: Rectangle {
-                        color: VmColor.border
+                    sourceComponent: loading ? spinnerComponent : symbolComponent
+                    Component {
+                        id: symbolComponent
                         SymbolImage {
-                            anchors.centerIn: parent
-                            visible: image.status === Image.Error || image.status === Image.Null
                             symbol: "photo"
                             color: VmColor.textTertiary
                             size: 24
                         }
+                    }
+                    Component {
+                        id: spinnerComponent
                         Spinner {
-                            anchors.centerIn: parent
-                            visible: image.status === Image.Loading
+                            delay: 300
                             width: 16
                             height: 16
                         }
@@ -99,25 +106,28 @@ HoverLift {
                     width: parent.width * Math.min(card.progress, 1)
                     gradient: VmColor.accentGradient
                 }
-                // Drawn rather than taken from the icon theme, so the watched state never goes missing.
-                Rectangle {
-                    objectName: "watchedMark"
-                    visible: card.progress >= 0.9
+                // Drawn rather than taken from the icon theme, so the watched state never goes
+                // missing; made only for watched episodes.
+                Loader {
+                    active: card.progress >= 0.9
                     anchors.left: parent.left
                     anchors.bottom: parent.bottom
                     anchors.margins: VmSpacing.sm
-                    width: 18
-                    height: 18
-                    radius: 9
-                    color: "white"
-                    border.width: 1
-                    border.color: Qt.rgba(0, 0, 0, 0.5)
-                    Text {
-                        anchors.centerIn: parent
-                        text: "\u2713"
-                        font.pixelSize: 13
-                        font.bold: true
-                        color: VmColor.background
+                    sourceComponent: Rectangle {
+                        objectName: "watchedMark"
+                        width: 18
+                        height: 18
+                        radius: 9
+                        color: "white"
+                        border.width: 1
+                        border.color: Qt.rgba(0, 0, 0, 0.5)
+                        Text {
+                            anchors.centerIn: parent
+                            text: "\u2713"
+                            font.pixelSize: 13
+                            font.bold: true
+                            color: VmColor.background
+                        }
                     }
                 }
             }
@@ -165,10 +175,13 @@ HoverLift {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                 }
+                // The two counts, each a symbol and its number, in one row.
                 Row {
-                    spacing: VmSpacing.md
-                    Stat { symbol: "eye"; text: card.viewCountText }
-                    Stat { symbol: "flame"; text: card.likeCountText }
+                    spacing: 3
+                    StatSymbol { symbol: "eye" }
+                    StatText { text: card.viewCountText; rightPadding: VmSpacing.md - 3 }
+                    StatSymbol { symbol: "flame" }
+                    StatText { text: card.likeCountText }
                 }
             }
         }
@@ -194,21 +207,15 @@ HoverLift {
         background: Rectangle { radius: height / 2; color: chip.fill }
     }
 
-    component Stat: Row {
-        property string symbol
-        property string text
-        spacing: 3
-        SymbolImage {
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: parent.symbol
-            color: VmColor.textSecondary
-            size: 12
-        }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            text: parent.text
-            font: VmFont.caption
-            color: VmColor.textSecondary
-        }
+    component StatSymbol: SymbolImage {
+        anchors.verticalCenter: parent.verticalCenter
+        color: VmColor.textSecondary
+        size: 12
+    }
+
+    component StatText: Label {
+        anchors.verticalCenter: parent.verticalCenter
+        font: VmFont.caption
+        color: VmColor.textSecondary
     }
 }

@@ -21,16 +21,23 @@ Item {
         NumberAnimation { duration: VmAnimation.hoverDuration; easing.type: VmAnimation.hoverEasing }
     }
 
-    SoftShadow {
-        objectName: "glow"
+    // Made only for cards that glow: a grid of cards that do not pays nothing for it.
+    Loader {
         anchors.fill: body
-        cornerRadius: root.radius
-        blur: 16
-        color: root.isHovered && root.glowEnabled
-               ? Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.2) : "transparent"
-        MotionSafeAnimation on color {
-            ColorAnimation { duration: VmAnimation.hoverDuration; easing.type: VmAnimation.hoverEasing }
+        active: root.glowEnabled
+        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
+        // qmllint disable unqualified
+        sourceComponent: SoftShadow {
+            objectName: "glow"
+            cornerRadius: root.radius
+            blur: 16
+            color: root.isHovered ? Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.2)
+                                  : "transparent"
+            MotionSafeAnimation on color {
+                ColorAnimation { duration: VmAnimation.hoverDuration; easing.type: VmAnimation.hoverEasing }
+            }
         }
+        // qmllint enable unqualified
     }
 
     SoftShadow {

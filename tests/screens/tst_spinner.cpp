@@ -1,3 +1,7 @@
+#include "FakeSite.h"
+
+#include <QBuffer>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -30,23 +34,49 @@ Item {
 }
 )";
 
+// A spinner with a delay.
+const char *delayedScene = R"(
+import QtQuick
+import Velmora
+Item {
+    readonly property QtObject animation: VmAnimation
+    property bool delayedShown: false
+    Spinner { objectName: "delayed"; delay: 300; visible: delayedShown }
+}
+)";
+
+// An episode card whose picture comes from `picture`.
+const char *cardScene = R"(
+import QtQuick
+import Velmora
+Item {
+    width: 400; height: 400
+    readonly property QtObject animation: VmAnimation
+    property url picture
+    EpisodeCard { objectName: "card"; width: 320; title: "Episode 1"; thumbnail: picture }
+}
+)";
+
 struct Scene
 {
     QQmlEngine engine;
     std::unique_ptr<QObject> root;
 
-    Scene()
+    explicit Scene(const char *qml = scene, const QVariantMap &properties = {})
     {
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
-        component.setData(scene, QUrl());
-        root.reset(component.create());
+        component.setData(qml, QUrl());
+        if (!component.isError())
+            root.reset(component.createWithInitialProperties(properties));
         if (!root)
             qWarning() << component.errorString();
     }
     QObject *animation() const { return root->property("animation").value<QObject *>(); }
     QObject *clock() const { return animation()->property("spinnerClock").value<QObject *>(); }
-    bool clockRunning() const { return root->property("clockRunning").toBool(); }
+    bool clockRunning() const { return clock()->property("running").toBool(); }
+    int spinnersShown() const { return animation()->property("spinnersShown").toInt(); }
+    void tick() const { QMetaObject::invokeMethod(clock(), "triggered"); }
     void set(const char *name, bool value) { root->setProperty(name, value); }
 };
 
@@ -59,6 +89,8 @@ class TestSpinner : public QObject
 private Q_SLOTS:
     void clockRunsOnlyWhileASpinnerTurns();
     void everySpinnerStepsTogether();
+    void delayedSpinnerShowsAfterItsDelay();
+    void cardWaitingForItsPictureStaysStill();
 };
 
 // The clock makes a frame at every step, so it must stop once no spinner is on screen, however
@@ -105,6 +137,77 @@ void TestSpinner::everySpinnerStepsTogether()
     QMetaObject::invokeMethod(s.clock(), "triggered");
     QCOMPARE(first->rotation(), std::fmod(start + 45, 360));
     QCOMPARE(third->rotation(), first->rotation());
+}
+
+// A spinner with a delay draws nothing and makes no frame until the shared clock has ticked
+// through the delay, and waits again each time it is shown anew.
+void TestSpinner::delayedSpinnerShowsAfterItsDelay()
+{
+    Scene s(delayedScene);
+    QVERIFY(s.root);
+    auto *delayed = s.root->findChild<QQuickItem *>(QStringLiteral("delayed"));
+    QVERIFY(delayed);
+    QQuickItem *ring = delayed->childItems().value(0);
+    QVERIFY(ring);
+    QVERIFY(!s.clockRunning());
+
+    for (int round = 0; round < 2; ++round) {
+        s.set("delayedShown", true);
+        QVERIFY(s.clockRunning()); // counting the delay
+        const qreal rotation = ring->rotation();
+        for (int tick = 0; tick < 2; ++tick) {
+            s.tick();
+            QVERIFY(!ring->isVisible());
+            QCOMPARE(s.spinnersShown(), 0);
+            QCOMPARE(ring->rotation(), rotation);
+        }
+        s.tick(); // 375 ms: shown, and turning
+        QVERIFY(ring->isVisible());
+        QCOMPARE(s.spinnersShown(), 1);
+        s.set("delayedShown", false);
+        QCOMPARE(s.spinnersShown(), 0);
+        QVERIFY(!s.clockRunning());
+    }
+}
+
+// While a card waits for its picture it shows the still grey box: no spinner turns and the clock
+// makes no frame. Only a picture still loading after the delay shows the spinner, and once the
+// picture is there nothing of the wait is left.
+void TestSpinner::cardWaitingForItsPictureStaysStill()
+{
+    FakeSite site;
+    QVERIFY(site.start());
+    QImage picture(160, 90, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    site.setReply("GET", "/thumb.png", FakeReply{200, png, {{"Content-Type", "image/png"}}}.held());
+
+    Scene s(cardScene, {{QStringLiteral("picture"), QUrl(site.baseUrl().toString() + "/thumb.png")}});
+    QVERIFY(s.root);
+    QTRY_COMPARE(site.heldCount(), 1); // the picture is loading
+    QCOMPARE(s.spinnersShown(), 0);
+    QVERIFY(!s.clockRunning() || s.animation()->property("spinnersWaiting").toInt() == 1);
+    auto *placeholder = s.root->findChild<QQuickItem *>(QStringLiteral("thumbnailPlaceholder"));
+    QVERIFY(placeholder);
+    auto *spinner = placeholder->property("item").value<QQuickItem *>();
+    QVERIFY(spinner);
+    QVERIFY(!spinner->property("turning").toBool());
+
+    s.tick();
+    s.tick();
+    QCOMPARE(s.spinnersShown(), 0);
+    s.tick();
+    QVERIFY(spinner->property("turning").toBool());
+    QCOMPARE(s.spinnersShown(), 1);
+
+    site.releaseHeld();
+    QTRY_VERIFY(!placeholder->property("loading").toBool());
+    QVERIFY(!placeholder->property("item").value<QQuickItem *>());
+    QCOMPARE(s.spinnersShown(), 0);
+    QVERIFY(!s.clockRunning());
 }
 
 QTEST_MAIN(TestSpinner)

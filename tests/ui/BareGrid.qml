@@ -1,10 +1,11 @@
 import QtQuick
 
 // The physical limit for the episode grid's scrolling: a plain GridView with the same cells,
-// each one picture and two lines of text, placed where the episode grid is.
+// each one picture and two lines of text, placed where the episode grid is. It takes its
+// episodes page by page as the episode grid does: `nearEnd` asks for the next page once the
+// last row comes into view, and the harness appends it.
 Item {
-    property int episodeCount
-    property string thumbnailBase
+    id: root
     property rect gridArea
     property real cardWidth
     property real cellWidth
@@ -13,39 +14,56 @@ Item {
     property real rightMargin
     property real verticalMargin
 
+    signal nearEnd()
+
+    function appendPage(page: var) {
+        episodes.append(page)
+    }
+
+    ListModel { id: episodes }
+
     GridView {
+        id: grid
         objectName: "bareGrid"
-        x: gridArea.x
-        y: gridArea.y
-        width: gridArea.width
-        height: gridArea.height
+        x: root.gridArea.x
+        y: root.gridArea.y
+        width: root.gridArea.width
+        height: root.gridArea.height
         clip: true
-        leftMargin: parent.leftMargin
-        rightMargin: parent.rightMargin
-        topMargin: verticalMargin
-        bottomMargin: verticalMargin
-        cellWidth: parent.cellWidth
-        cellHeight: parent.cellHeight
-        model: episodeCount
+        leftMargin: root.leftMargin
+        rightMargin: root.rightMargin
+        topMargin: root.verticalMargin
+        bottomMargin: root.verticalMargin
+        cellWidth: root.cellWidth
+        cellHeight: root.cellHeight
+        model: episodes
         delegate: Column {
-            required property int index
-            width: cardWidth
+            required property string title
+            required property string thumbnail
+            required property string views
+            width: root.cardWidth
             Image {
-                width: cardWidth
-                height: Math.round(cardWidth * 9 / 16)
+                width: root.cardWidth
+                height: Math.round(root.cardWidth * 9 / 16)
                 fillMode: Image.PreserveAspectCrop
-                source: thumbnailBase + (index % 12 + 1) + ".png"
+                source: parent.thumbnail
             }
             Text {
-                width: cardWidth
-                text: "Episode " + (index + 1) + ": Riffs, Road Stories and a Very Long Title"
+                width: root.cardWidth
+                text: parent.title
                 color: "white"
                 elide: Text.ElideRight
             }
             Text {
-                text: (1234567 / (index + 1)).toFixed(0) + " views"
+                text: parent.views + " views"
                 color: "gray"
             }
         }
+        function checkEnd() {
+            if (count > 0 && contentY + height >= contentHeight - cellHeight)
+                root.nearEnd()
+        }
+        onContentYChanged: checkEnd()
+        onContentHeightChanged: checkEnd()
     }
 }

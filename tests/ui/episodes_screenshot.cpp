@@ -1,8 +1,10 @@
 // Renders the episode grid against a loopback site and saves a PNG:
-//   velmora-episodes-screenshot loaded|empty|error|scroll|spinner OUT.png [--count N]
-// "scroll" loads N episodes page by page while scrolling to the end and prints how soon each
-// step is shown and the frame times, then scrolls a bare grid of the same cells (BareGrid.qml)
-// the same way and prints the ratios.
+//   velmora-episodes-screenshot loaded|empty|error|scroll|spinner OUT.png [--count N] [--bare-first]
+// "scroll" scrolls the episode grid to the end, loading N episodes page by page, and prints how
+// soon each step is shown and the frame times; then, in a process of its own so that it shares
+// no pictures, caches or warm-up with the first, a bare grid of the same cells (BareGrid.qml)
+// that takes the same pages from the same site the same way; then the ratios. --bare-first
+// scrolls the bare grid first (alternate it between runs).
 // "spinner" holds the first page, then the thumbnails, open and prints the CPU time the
 // process spends over 5 s of each wait.
 #include "APIClient.h"
@@ -21,7 +23,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPainter>
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -48,9 +52,11 @@ QByteArray thumbnailPng(int n)
     return pngBytes(image);
 }
 
-void installSite(FakeSite &site, const QString &mode, int count)
+// `thumbnails` is the folder the records name for their pictures.
+void installSite(FakeSite &site, const QString &mode, int count,
+                 const QString &thumbnails = QStringLiteral("thumbs"))
 {
-    const QString base = site.baseUrl().toString();
+    const QString base = site.baseUrl().toString() + u'/' + thumbnails;
     site.setHandler("GET", "/api/videos.php", [mode, count, base](const RecordedRequest &r) {
         if (mode == u"error")
             return FakeReply::json(R"({"ok":false,"error":"Unavailable"})", 503);
@@ -63,7 +69,7 @@ void installSite(FakeSite &site, const QString &mode, int count)
                             {"title", QStringLiteral("Episode %1: Riffs, Road Stories and a Very Long "
                                                      "Title That Wraps Onto Another Line")
                                           .arg(i + 1)},
-                            {"thumbnail", base + QStringLiteral("/thumbs/%1.png").arg(i % 12 + 1)},
+                            {"thumbnail", base + QStringLiteral("/%1.png").arg(i % 12 + 1)},
                             {"viewCount", 1234567 / (i + 1)},
                             {"site_like_count", 4321 / (i + 1)}});
         const int pages = std::max(1, (total + 23) / 24);
@@ -165,6 +171,17 @@ FrameTimes scrollToEnd(QQuickWindow &window, QQuickItem *grid, const std::functi
     return times;
 }
 
+// Hands the bare grid's `nearEnd` signal to a function.
+class PageAsker : public QObject
+{
+    Q_OBJECT
+public:
+    std::function<void()> ask;
+public Q_SLOTS:
+    void nearEnd() { ask(); }
+};
+
+// The figures of one grid, for the person reading and, on the last line, for the parent process.
 void print(const char *what, const FrameTimes &times)
 {
     if (times.frames.isEmpty() || times.steps.isEmpty())
@@ -174,6 +191,53 @@ void print(const char *what, const FrameTimes &times)
                 what, qlonglong(times.steps.size()), FrameTimes::median(times.steps),
                 FrameTimes::p95(times.steps), times.steps.last() / 1e6, qlonglong(times.frames.size()),
                 FrameTimes::median(times.frames), FrameTimes::p95(times.frames), times.cpuMsPerStep);
+    std::printf("times %f %f %f %f %f\n", FrameTimes::median(times.steps), FrameTimes::p95(times.steps),
+                FrameTimes::median(times.frames), FrameTimes::p95(times.frames), times.cpuMsPerStep);
+    std::fflush(stdout);
+}
+
+// Scrolls one grid in a child process of this program; returns its figures (median and p95 step
+// to frame, median and p95 frame time, CPU a step), empty when it failed.
+QList<double> scrollInChild(const QStringList &args, const QString &grid)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList childArgs{QStringLiteral("scroll-grid"), args[2], QStringLiteral("--grid"), grid};
+    if (const int at = int(args.indexOf(QStringLiteral("--count"))); at > 0 && at + 1 < args.size())
+        childArgs << args[at] << args[at + 1];
+    child.start(QCoreApplication::applicationFilePath(), childArgs);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return {};
+    QList<double> figures;
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("times ")) {
+            for (const QByteArray &field : line.mid(6).split(' '))
+                figures.append(field.toDouble());
+        } else if (!line.isEmpty()) {
+            std::printf("%s\n", line.constData());
+        }
+    }
+    return figures.size() == 5 ? figures : QList<double>{};
+}
+
+// Both grids, each in its own process, and the ratios of their figures.
+int compareScrolling(const QStringList &args)
+{
+    const bool bareFirst = args.contains(QStringLiteral("--bare-first"));
+    QList<double> episodes, bare;
+    if (bareFirst)
+        bare = scrollInChild(args, QStringLiteral("bare"));
+    episodes = scrollInChild(args, QStringLiteral("episodes"));
+    if (!bareFirst)
+        bare = scrollInChild(args, QStringLiteral("bare"));
+    if (episodes.isEmpty() || bare.isEmpty() || bare.contains(0.0))
+        return 1;
+    std::printf(
+        "episode grid / bare grid (%s first): step to frame median %.2fx, p95 %.2fx; frame times median "
+        "%.2fx, p95 %.2fx; CPU a step %.2fx\n",
+        bareFirst ? "bare" : "episode", episodes[0] / bare[0], episodes[1] / bare[1], episodes[2] / bare[2],
+        episodes[3] / bare[3], episodes[4] / bare[4]);
+    return 0;
 }
 
 } // namespace
@@ -192,13 +256,24 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString mode = args[1];
+    if (mode == u"scroll")
+        return compareScrolling(args);
+    const int gridAt = int(args.indexOf(QStringLiteral("--grid")));
+    const bool bareGrid = gridAt > 0 && gridAt + 1 < args.size() && args[gridAt + 1] == u"bare";
     const int countAt = int(args.indexOf(QStringLiteral("--count")));
     const int count = countAt > 0 && countAt + 1 < args.size() ? args[countAt + 1].toInt() : 60;
 
     FakeSite site;
     if (!site.start())
         return 1;
-    installSite(site, mode, count);
+    // The bare grid's process shows the episode grid only to read its cells: with pictures of
+    // other addresses, so that none of the bare grid's is loaded before it scrolls.
+    installSite(site, mode, count, bareGrid ? QStringLiteral("probe") : QStringLiteral("thumbs"));
+    if (bareGrid) {
+        for (int n = 1; n <= 12; ++n)
+            site.setReply("GET", QStringLiteral("/probe/%1.png").arg(n),
+                          FakeReply{200, thumbnailPng(n), {{"Content-Type", "image/png"}}});
+    }
     QNetworkAccessManager network;
     APIClient client(site.apiBaseUrl(), QStringLiteral("key"), &network, {}, SystemClock::instance());
     WatchHistoryStore history(QStringLiteral("vm_watch_history_screenshot"));
@@ -236,18 +311,17 @@ int main(int argc, char *argv[])
         settle(1000);
         std::printf("thumbnails held: %.1f %% CPU over 5 s\n", cpuPercentOver(5000));
     }
-    if (mode == u"scroll") {
+    if (mode == u"scroll-grid" && !bareGrid) {
         auto *grid = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("episodeGrid"));
-        const FrameTimes episodes = scrollToEnd(view, grid, [&] { return model.videos().size() >= count; });
-        print("episode grid", episodes);
-
-        // The limit: a bare grid of the same window, columns and cells, in the same run.
+        print("episode grid", scrollToEnd(view, grid, [&] { return model.videos().size() >= count; }));
+    }
+    if (mode == u"scroll-grid" && bareGrid) {
+        // A bare grid of the same window, columns and cells.
+        auto *grid = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("episodeGrid"));
         QQuickView bare;
         bare.setResizeMode(QQuickView::SizeRootObjectToView);
         bare.setColor(QColor(17, 17, 17));
         bare.setInitialProperties({
-            {QStringLiteral("episodeCount"), count},
-            {QStringLiteral("thumbnailBase"), site.baseUrl().toString() + QStringLiteral("/thumbs/")},
             {QStringLiteral("gridArea"), grid->mapRectToScene(grid->boundingRect())},
             {QStringLiteral("cardWidth"), grid->property("cardWidth")},
             {QStringLiteral("cellWidth"), grid->property("cellWidth")},
@@ -259,24 +333,51 @@ int main(int argc, char *argv[])
         bare.setSource(QUrl::fromLocalFile(QStringLiteral(VELMORA_UI_DIR "/BareGrid.qml")));
         if (bare.status() != QQuickView::Ready)
             return 1;
+
+        // Its pages come from the same site as the episode grid's, one request at a time as the
+        // end comes into view.
+        int loadedCount = 0;
+        int pagesAsked = 0;
+        bool asking = false;
+        auto askForNextPage = [&] {
+            if (asking || loadedCount >= count)
+                return;
+            asking = true;
+            QUrl url = site.baseUrl();
+            url.setPath(QStringLiteral("/api/videos.php"));
+            url.setQuery(QStringLiteral("page=%1").arg(++pagesAsked));
+            QNetworkReply *reply = network.get(QNetworkRequest(url));
+            QObject::connect(reply, &QNetworkReply::finished, &bare, [&, reply] {
+                reply->deleteLater();
+                asking = false;
+                QVariantList page;
+                const QJsonArray videos =
+                    QJsonDocument::fromJson(reply->readAll()).object().value("videos").toArray();
+                for (const QJsonValue &video : videos) {
+                    const QJsonObject record = video.toObject();
+                    page.append(QVariantMap{
+                        {QStringLiteral("title"), record.value("title").toString()},
+                        {QStringLiteral("thumbnail"),
+                         record.value("thumbnail")
+                             .toString()
+                             .replace(QStringLiteral("/probe/"), QStringLiteral("/thumbs/"))},
+                        {QStringLiteral("views"), QString::number(record.value("viewCount").toInt())}});
+                }
+                loadedCount += int(page.size());
+                QMetaObject::invokeMethod(bare.rootObject(), "appendPage", Q_ARG(QVariant, page));
+            });
+        };
+        PageAsker asker;
+        asker.ask = askForNextPage;
+        QObject::connect(bare.rootObject(), SIGNAL(nearEnd()), &asker, SLOT(nearEnd()));
         bare.resize(view.size());
         view.hide();
         bare.show();
+        askForNextPage();
         settle(1500);
-        auto *bareGrid = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareGrid"));
-        const FrameTimes limit = scrollToEnd(bare, bareGrid, [] { return true; });
-        print("bare grid", limit);
-        if (FrameTimes::p95(limit.steps) > 0 && FrameTimes::p95(limit.frames) > 0)
-            std::printf("episode grid / bare grid: step to frame median %.2fx, p95 %.2fx; frame times median "
-                        "%.2fx, p95 %.2fx; CPU a step %.2fx\n",
-                        FrameTimes::median(episodes.steps) / FrameTimes::median(limit.steps),
-                        FrameTimes::p95(episodes.steps) / FrameTimes::p95(limit.steps),
-                        FrameTimes::median(episodes.frames) / FrameTimes::median(limit.frames),
-                        FrameTimes::p95(episodes.frames) / FrameTimes::p95(limit.frames),
-                        episodes.cpuMsPerStep / limit.cpuMsPerStep);
-        bare.hide();
-        view.show();
-        settle(500);
+        auto *bareGridItem = bare.rootObject()->findChild<QQuickItem *>(QStringLiteral("bareGrid"));
+        print("bare grid", scrollToEnd(bare, bareGridItem, [&] { return loadedCount >= count; }));
+        return 0;
     }
     const QImage image = view.grabWindow();
     if (image.isNull() || !image.save(args[2]))
@@ -284,3 +385,5 @@ int main(int argc, char *argv[])
     std::printf("saved %s\n", qPrintable(args[2]));
     return 0;
 }
+
+#include "episodes_screenshot.moc"
