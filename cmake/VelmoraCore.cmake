@@ -4,7 +4,8 @@
 
 # Qt SQL with the SQLite driver keeps the saved items on this machine.
 find_package(Qt6 REQUIRED COMPONENTS Sql)
-# OpenSSL's libcrypto checks the Ed25519 signatures of updates.
+# OpenSSL's libcrypto checks the Ed25519 signatures of updates. Only its headers are used at
+# build time: the update layer loads the library when it first makes or checks a signature.
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 # The system keychain that keeps the member's session between runs.
 find_package(Qt6Keychain REQUIRED)
@@ -47,7 +48,7 @@ velmora_add_layer(api DIRS ${src}/api LINKS velmora_platform)
 velmora_add_layer(records DIRS ${VELMORA_RECORD_AREAS} LINKS velmora_api)
 velmora_add_layer(stores DIRS ${src}/stores LINKS velmora_records)
 velmora_add_layer(update DIRS ${src}/update LINKS velmora_records)
-target_link_libraries(velmora_update PRIVATE OpenSSL::Crypto)
+target_include_directories(velmora_update PRIVATE ${OPENSSL_INCLUDE_DIR})
 velmora_add_layer(design DIRS ${src}/design LINKS velmora_records)
 # The symbols' own icon theme (SymbolIcon), at :/icons/velmora-symbols.
 file(GLOB VELMORA_SYMBOL_THEME_FILES CONFIGURE_DEPENDS
