@@ -53,11 +53,26 @@ QSet<QString> readKeys(const QString &path)
     return keys;
 }
 
+void writeKeys(const QString &path, const QSet<QString> &set)
+{
+    if (path.isEmpty())
+        return;
+    QJsonArray keys;
+    for (const QString &k : set)
+        keys.append(k);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QJsonDocument(keys).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
+        qCWarning(lcAuth, "Cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+}
+
 } // namespace
 
-KeychainSecretStore::KeychainSecretStore(QString service, QString pendingRemovalsFile, QObject *parent)
+KeychainSecretStore::KeychainSecretStore(QString service, QString pendingRemovalsFile, QObject *parent,
+                                         QString absentKeysFile)
     : QObject(parent), m_service(std::move(service)), m_pendingRemovalsFile(std::move(pendingRemovalsFile)),
-      m_pendingRemovals(readKeys(m_pendingRemovalsFile))
+      m_pendingRemovals(readKeys(m_pendingRemovalsFile)), m_absentKeysFile(std::move(absentKeysFile)),
+      m_absentKeys(readKeys(m_absentKeysFile))
 {}
 
 QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::keychainRead(QString key)
@@ -101,21 +116,26 @@ void KeychainSecretStore::setRemovalPending(const QString &key, bool pending)
         m_pendingRemovals.insert(key);
     else
         m_pendingRemovals.remove(key);
-    if (m_pendingRemovalsFile.isEmpty())
+    writeKeys(m_pendingRemovalsFile, m_pendingRemovals);
+}
+
+void KeychainSecretStore::setKnownAbsent(const QString &key, bool absent)
+{
+    if (m_absentKeysFile.isEmpty() || m_absentKeys.contains(key) == absent)
         return;
-    QJsonArray keys;
-    for (const QString &k : std::as_const(m_pendingRemovals))
-        keys.append(k);
-    QSaveFile file(m_pendingRemovalsFile);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QJsonDocument(keys).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
-        qCWarning(lcAuth, "Cannot write %s: %s", qPrintable(m_pendingRemovalsFile),
-                  qPrintable(file.errorString()));
+    if (absent)
+        m_absentKeys.insert(key);
+    else
+        m_absentKeys.remove(key);
+    writeKeys(m_absentKeysFile, m_absentKeys);
 }
 
 QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::read(QString key)
 {
     QPointer<KeychainSecretStore> self(this);
+    // The keychain had no entry when last asked, and nothing was written since.
+    if (!m_useMemory && m_absentKeys.contains(key) && !m_pendingRemovals.contains(key))
+        co_return co_await m_memory.read(key);
     if (!m_useMemory) {
         std::optional<QByteArray> value;
         std::optional<QString> failure;
@@ -135,6 +155,7 @@ QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::read(QString key)
                 co_await remove(key);
             co_return std::nullopt;
         } else {
+            setKnownAbsent(key, !value);
             co_return value;
         }
     }
@@ -145,6 +166,8 @@ QCoro::Task<void> KeychainSecretStore::write(QString key, QByteArray value)
 {
     QPointer<KeychainSecretStore> self(this);
     if (!m_useMemory) {
+        // Forgotten first: should the run end during the write, the next one asks the keychain.
+        setKnownAbsent(key, false);
         std::optional<QString> failure;
         try {
             co_await keychainWrite(key, value);
@@ -203,5 +226,7 @@ QCoro::Task<void> KeychainSecretStore::remove(QString key)
         qCDebug(lcAuth,
                 "The keychain showed no entry \"%s\" to remove; it will not be read back until written",
                 qPrintable(key));
-    setRemovalPending(key, failure || after || !before);
+    const bool pending = failure || after || !before;
+    setRemovalPending(key, pending);
+    setKnownAbsent(key, !pending);
 }
