@@ -5,6 +5,7 @@
 #include "RegularFile.h"
 
 #include <QCoroSignal>
+#include <QDBusConnection>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -19,6 +20,14 @@ struct JobDeleter
     void operator()(QKeychain::Job *job) const { job->deleteLater(); }
 };
 
+// The keychains are services on the session bus. Without one the keychain library is not
+// started at all: it would load the secret service client (and GIO with it) only to fail.
+void requireSessionBus()
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        throw PlatformError(QStringLiteral("no D-Bus session bus"));
+}
+
 // Runs a job to its end; throws when the keychain failed.
 QCoro::Task<void> finish(QKeychain::Job *job)
 {
@@ -32,7 +41,8 @@ QCoro::Task<void> finish(QKeychain::Job *job)
 // The list names a key or two; one far larger was not written by this store.
 constexpr qint64 kMaxRemovalsFileBytes = 64 * 1024;
 
-QSet<QString> readKeys(const QString &path)
+// `what` names the list in a warning.
+QSet<QString> readKeys(const QString &path, const char *what)
 {
     QSet<QString> keys;
     if (path.isEmpty())
@@ -43,7 +53,7 @@ QSet<QString> readKeys(const QString &path)
     } catch (const RegularFileError &e) {
         // None yet is the usual case.
         if (e.reason() != RegularFileError::Reason::unreadable || e.errorNumber() != ENOENT)
-            qCWarning(lcAuth, "The list of keychain entries to keep removed is not read: %s",
+            qCWarning(lcAuth, "The list of keychain entries %s is not read: %s", what,
                       qPrintable(e.description()));
         return keys;
     }
@@ -71,12 +81,14 @@ void writeKeys(const QString &path, const QSet<QString> &set)
 KeychainSecretStore::KeychainSecretStore(QString service, QString pendingRemovalsFile, QObject *parent,
                                          QString absentKeysFile)
     : QObject(parent), m_service(std::move(service)), m_pendingRemovalsFile(std::move(pendingRemovalsFile)),
-      m_pendingRemovals(readKeys(m_pendingRemovalsFile)), m_absentKeysFile(std::move(absentKeysFile)),
-      m_absentKeys(readKeys(m_absentKeysFile))
+      m_pendingRemovals(readKeys(m_pendingRemovalsFile, "to keep removed")),
+      m_absentKeysFile(std::move(absentKeysFile)),
+      m_absentKeys(readKeys(m_absentKeysFile, "last seen absent"))
 {}
 
 QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::keychainRead(QString key)
 {
+    requireSessionBus();
     std::unique_ptr<QKeychain::ReadPasswordJob, JobDeleter> job(new QKeychain::ReadPasswordJob(m_service));
     job->setKey(key);
     co_await finish(job.get());
@@ -87,6 +99,7 @@ QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::keychainRead(QString
 
 QCoro::Task<void> KeychainSecretStore::keychainWrite(QString key, QByteArray value)
 {
+    requireSessionBus();
     std::unique_ptr<QKeychain::WritePasswordJob, JobDeleter> job(new QKeychain::WritePasswordJob(m_service));
     job->setKey(key);
     job->setBinaryData(value);
@@ -95,6 +108,7 @@ QCoro::Task<void> KeychainSecretStore::keychainWrite(QString key, QByteArray val
 
 QCoro::Task<void> KeychainSecretStore::keychainRemove(QString key)
 {
+    requireSessionBus();
     std::unique_ptr<QKeychain::DeletePasswordJob, JobDeleter> job(
         new QKeychain::DeletePasswordJob(m_service));
     job->setKey(key);
