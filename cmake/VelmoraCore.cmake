@@ -3,8 +3,9 @@
 # an include the wrong way fails to build.
 
 # Qt SQL with the SQLite driver keeps the saved items on this machine.
-find_package(Qt6 REQUIRED COMPONENTS Sql)
-# OpenSSL's libcrypto checks the Ed25519 signatures of updates.
+find_package(Qt6 REQUIRED COMPONENTS Sql DBus)
+# OpenSSL's libcrypto checks the Ed25519 signatures of updates. Only its headers are used at
+# build time: the update layer loads the library when it first makes or checks a signature.
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 # The system keychain that keeps the member's session between runs.
 find_package(Qt6Keychain REQUIRED)
@@ -39,7 +40,7 @@ file(GLOB VELMORA_RECORD_AREAS LIST_DIRECTORIES true ${src}/records/*)
 
 velmora_add_layer(platform DIRS ${src}/platform LINKS
     Qt6::Core Qt6::Network Qt6::Sql Qt6::Gui Qt6::Qml Qt6::Quick QCoro6::Core QCoro6::Network)
-target_link_libraries(velmora_platform PRIVATE Qt6Keychain::Qt6Keychain)
+target_link_libraries(velmora_platform PRIVATE Qt6Keychain::Qt6Keychain Qt6::DBus)
 # The web engine is not linked: plugins/webengine is loaded when the first web view opens.
 target_compile_definitions(velmora_platform PRIVATE VELMORA_PLUGIN_RELDIR="${VELMORA_PLUGIN_RELDIR}")
 
@@ -47,7 +48,7 @@ velmora_add_layer(api DIRS ${src}/api LINKS velmora_platform)
 velmora_add_layer(records DIRS ${VELMORA_RECORD_AREAS} LINKS velmora_api)
 velmora_add_layer(stores DIRS ${src}/stores LINKS velmora_records)
 velmora_add_layer(update DIRS ${src}/update LINKS velmora_records)
-target_link_libraries(velmora_update PRIVATE OpenSSL::Crypto)
+target_include_directories(velmora_update PRIVATE ${OPENSSL_INCLUDE_DIR})
 velmora_add_layer(design DIRS ${src}/design LINKS velmora_records)
 # The symbols' own icon theme (SymbolIcon), at :/icons/velmora-symbols.
 file(GLOB VELMORA_SYMBOL_THEME_FILES CONFIGURE_DEPENDS

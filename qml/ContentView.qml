@@ -46,6 +46,8 @@ SplitView {
     // Home, the screen shown at start, is built once the window has shown its first frame,
     // which then costs no more than the shell's.
     property bool firstFrameShown: false
+    // False for the start-up benchmark's shell alone: Home is then never built.
+    property bool buildsHome: true
     Connections {
         target: root.Window.window
         enabled: !root.firstFrameShown
@@ -203,7 +205,7 @@ SplitView {
                                                : tab === SidebarTabInfo.search ? "SearchView.qml"
                                                : tab === SidebarTabInfo.photos ? "PhotosView.qml" : ""
             function show() {
-                if (screenFile === "HomeView.qml" && !root.firstFrameShown)
+                if (screenFile === "HomeView.qml" && (!root.firstFrameShown || !root.buildsHome))
                     source = ""
                 else if (screenFile !== "")
                     setSource(screenFile, { app: root.app })

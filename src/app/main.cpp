@@ -101,8 +101,10 @@ int main(int argc, char *argv[])
             return 1;
         }
     const QVariant appObject = QVariant::fromValue(&velmora);
-    std::unique_ptr<QObject> content(
-        contentComponent.createWithInitialProperties({{QStringLiteral("app"), appObject}}));
+    // tools/bench-startup.sh measures the shell alone too, as it is before Home is built.
+    const bool buildsHome = !qEnvironmentVariableIsSet("VELMORA_BENCH_WITHOUT_HOME");
+    std::unique_ptr<QObject> content(contentComponent.createWithInitialProperties(
+        {{QStringLiteral("app"), appObject}, {QStringLiteral("buildsHome"), buildsHome}}));
     if (!content) {
         printErrors(contentComponent);
         return 1;

@@ -43,10 +43,11 @@ HostedServices::HostedServices(const Configuration &configuration, const QString
     : QObject(parent), m_configuration(configuration), m_random(SecureRandom::system())
 {
     QDir().mkpath(dataDir);
-    // Sessions signed out while the keychain refused to remove them stay signed out.
-    m_secrets =
-        new KeychainSecretStore(configuration.keychainService,
-                                QDir(dataDir).filePath(QStringLiteral("keychain-removals.json")), this);
+    // Sessions signed out while the keychain refused to remove them stay signed out; a start
+    // after the keychain was seen without a session leaves the keychain alone.
+    m_secrets = new KeychainSecretStore(configuration.keychainService,
+                                        QDir(dataDir).filePath(QStringLiteral("keychain-removals.json")),
+                                        this, QDir(dataDir).filePath(QStringLiteral("keychain-absent.json")));
     m_auth = new EmbeddedHostedAuth(m_secrets, m_random, clock, this, EmbeddedHostedAuth::Restore::onRequest);
     m_auth->setFacebookProfileEndpoint(network, facebookProfileURL);
     m_database = new SqliteDocumentDatabase(QDir(dataDir).filePath(configuration.databaseFile), clock, this);

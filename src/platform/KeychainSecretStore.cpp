@@ -5,6 +5,7 @@
 #include "RegularFile.h"
 
 #include <QCoroSignal>
+#include <QDBusConnection>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
@@ -19,6 +20,14 @@ struct JobDeleter
     void operator()(QKeychain::Job *job) const { job->deleteLater(); }
 };
 
+// The keychains are services on the session bus. Without one the keychain library is not
+// started at all: it would load the secret service client (and GIO with it) only to fail.
+void requireSessionBus()
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        throw PlatformError(QStringLiteral("no D-Bus session bus"));
+}
+
 // Runs a job to its end; throws when the keychain failed.
 QCoro::Task<void> finish(QKeychain::Job *job)
 {
@@ -32,7 +41,8 @@ QCoro::Task<void> finish(QKeychain::Job *job)
 // The list names a key or two; one far larger was not written by this store.
 constexpr qint64 kMaxRemovalsFileBytes = 64 * 1024;
 
-QSet<QString> readKeys(const QString &path)
+// `what` names the list in a warning.
+QSet<QString> readKeys(const QString &path, const char *what)
 {
     QSet<QString> keys;
     if (path.isEmpty())
@@ -43,7 +53,7 @@ QSet<QString> readKeys(const QString &path)
     } catch (const RegularFileError &e) {
         // None yet is the usual case.
         if (e.reason() != RegularFileError::Reason::unreadable || e.errorNumber() != ENOENT)
-            qCWarning(lcAuth, "The list of keychain entries to keep removed is not read: %s",
+            qCWarning(lcAuth, "The list of keychain entries %s is not read: %s", what,
                       qPrintable(e.description()));
         return keys;
     }
@@ -53,15 +63,32 @@ QSet<QString> readKeys(const QString &path)
     return keys;
 }
 
+void writeKeys(const QString &path, const QSet<QString> &set)
+{
+    if (path.isEmpty())
+        return;
+    QJsonArray keys;
+    for (const QString &k : set)
+        keys.append(k);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(QJsonDocument(keys).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
+        qCWarning(lcAuth, "Cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+}
+
 } // namespace
 
-KeychainSecretStore::KeychainSecretStore(QString service, QString pendingRemovalsFile, QObject *parent)
+KeychainSecretStore::KeychainSecretStore(QString service, QString pendingRemovalsFile, QObject *parent,
+                                         QString absentKeysFile)
     : QObject(parent), m_service(std::move(service)), m_pendingRemovalsFile(std::move(pendingRemovalsFile)),
-      m_pendingRemovals(readKeys(m_pendingRemovalsFile))
+      m_pendingRemovals(readKeys(m_pendingRemovalsFile, "to keep removed")),
+      m_absentKeysFile(std::move(absentKeysFile)),
+      m_absentKeys(readKeys(m_absentKeysFile, "last seen absent"))
 {}
 
 QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::keychainRead(QString key)
 {
+    requireSessionBus();
     std::unique_ptr<QKeychain::ReadPasswordJob, JobDeleter> job(new QKeychain::ReadPasswordJob(m_service));
     job->setKey(key);
     co_await finish(job.get());
@@ -72,6 +99,7 @@ QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::keychainRead(QString
 
 QCoro::Task<void> KeychainSecretStore::keychainWrite(QString key, QByteArray value)
 {
+    requireSessionBus();
     std::unique_ptr<QKeychain::WritePasswordJob, JobDeleter> job(new QKeychain::WritePasswordJob(m_service));
     job->setKey(key);
     job->setBinaryData(value);
@@ -80,6 +108,7 @@ QCoro::Task<void> KeychainSecretStore::keychainWrite(QString key, QByteArray val
 
 QCoro::Task<void> KeychainSecretStore::keychainRemove(QString key)
 {
+    requireSessionBus();
     std::unique_ptr<QKeychain::DeletePasswordJob, JobDeleter> job(
         new QKeychain::DeletePasswordJob(m_service));
     job->setKey(key);
@@ -101,21 +130,26 @@ void KeychainSecretStore::setRemovalPending(const QString &key, bool pending)
         m_pendingRemovals.insert(key);
     else
         m_pendingRemovals.remove(key);
-    if (m_pendingRemovalsFile.isEmpty())
+    writeKeys(m_pendingRemovalsFile, m_pendingRemovals);
+}
+
+void KeychainSecretStore::setKnownAbsent(const QString &key, bool absent)
+{
+    if (m_absentKeysFile.isEmpty() || m_absentKeys.contains(key) == absent)
         return;
-    QJsonArray keys;
-    for (const QString &k : std::as_const(m_pendingRemovals))
-        keys.append(k);
-    QSaveFile file(m_pendingRemovalsFile);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QJsonDocument(keys).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
-        qCWarning(lcAuth, "Cannot write %s: %s", qPrintable(m_pendingRemovalsFile),
-                  qPrintable(file.errorString()));
+    if (absent)
+        m_absentKeys.insert(key);
+    else
+        m_absentKeys.remove(key);
+    writeKeys(m_absentKeysFile, m_absentKeys);
 }
 
 QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::read(QString key)
 {
     QPointer<KeychainSecretStore> self(this);
+    // The keychain had no entry when last asked, and nothing was written since.
+    if (!m_useMemory && m_absentKeys.contains(key) && !m_pendingRemovals.contains(key))
+        co_return co_await m_memory.read(key);
     if (!m_useMemory) {
         std::optional<QByteArray> value;
         std::optional<QString> failure;
@@ -135,6 +169,7 @@ QCoro::Task<std::optional<QByteArray>> KeychainSecretStore::read(QString key)
                 co_await remove(key);
             co_return std::nullopt;
         } else {
+            setKnownAbsent(key, !value);
             co_return value;
         }
     }
@@ -145,6 +180,8 @@ QCoro::Task<void> KeychainSecretStore::write(QString key, QByteArray value)
 {
     QPointer<KeychainSecretStore> self(this);
     if (!m_useMemory) {
+        // Forgotten first: should the run end during the write, the next one asks the keychain.
+        setKnownAbsent(key, false);
         std::optional<QString> failure;
         try {
             co_await keychainWrite(key, value);
@@ -203,5 +240,7 @@ QCoro::Task<void> KeychainSecretStore::remove(QString key)
         qCDebug(lcAuth,
                 "The keychain showed no entry \"%s\" to remove; it will not be read back until written",
                 qPrintable(key));
-    setRemovalPending(key, failure || after || !before);
+    const bool pending = failure || after || !before;
+    setRemovalPending(key, pending);
+    setKnownAbsent(key, !pending);
 }

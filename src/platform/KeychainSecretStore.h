@@ -18,13 +18,19 @@ class Job;
 // as done while the entry stays, and reads as empty meanwhile. A remembered key is never read
 // back from the keychain (in this run or a later one); a read that finds its entry removes it
 // again, and a new write forgets it.
+//
+// Keys the keychain was last seen without are remembered in `absentKeysFile` (keys only): a
+// read of such a key answers "none" without asking the keychain, so a run that stays signed out
+// never starts the keychain's client (the secret service library and what it loads). A key
+// not remembered either way, as in a first run, is read from the keychain.
 class KeychainSecretStore : public QObject, public SecretStore
 {
     Q_OBJECT
 public:
-    // No file: a failed removal is only logged.
-    explicit KeychainSecretStore(QString service, QString pendingRemovalsFile = {},
-                                 QObject *parent = nullptr);
+    // No removals file: a failed removal is only logged. No absent keys file: every read asks
+    // the keychain.
+    explicit KeychainSecretStore(QString service, QString pendingRemovalsFile = {}, QObject *parent = nullptr,
+                                 QString absentKeysFile = {});
 
     QCoro::Task<std::optional<QByteArray>> read(QString key) override;
     QCoro::Task<void> write(QString key, QByteArray value) override;
@@ -32,6 +38,7 @@ public:
 
     bool usesMemory() const { return m_useMemory; }
     bool isRemovalPending(const QString &key) const { return m_pendingRemovals.contains(key); }
+    bool isKnownAbsent(const QString &key) const { return m_absentKeys.contains(key); }
 
 protected:
     // The keychain itself; each throws an AppError when the keychain fails (a missing entry is
@@ -43,10 +50,13 @@ protected:
 private:
     void fallBackToMemory(const QString &reason);
     void setRemovalPending(const QString &key, bool pending);
+    void setKnownAbsent(const QString &key, bool absent);
 
     QString m_service;
     QString m_pendingRemovalsFile;
     QSet<QString> m_pendingRemovals;
+    QString m_absentKeysFile;
+    QSet<QString> m_absentKeys;
     bool m_useMemory = false;
     MemorySecretStore m_memory;
 };

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,17 +82,70 @@ struct Manifest
     }
 };
 
+// OpenSSL's libcrypto, loaded when a signature is first made or checked: a run that never
+// installs an update does not map it (over a megabyte once its relocations are applied).
+#define VELMORA_CRYPTO_FUNCTIONS(X)                                                                          \
+    X(BIO_ctrl)                                                                                              \
+    X(BIO_free)                                                                                              \
+    X(BIO_new)                                                                                               \
+    X(BIO_new_mem_buf)                                                                                       \
+    X(BIO_s_mem)                                                                                             \
+    X(EVP_DigestSign)                                                                                        \
+    X(EVP_DigestSignInit)                                                                                    \
+    X(EVP_DigestVerify)                                                                                      \
+    X(EVP_DigestVerifyInit)                                                                                  \
+    X(EVP_MD_CTX_free)                                                                                       \
+    X(EVP_MD_CTX_new)                                                                                        \
+    X(EVP_PKEY_Q_keygen)                                                                                     \
+    X(EVP_PKEY_free)                                                                                         \
+    X(EVP_PKEY_get_id)                                                                                       \
+    X(EVP_PKEY_get_raw_public_key)                                                                           \
+    X(EVP_PKEY_new_raw_public_key)                                                                           \
+    X(PEM_read_bio_PrivateKey)                                                                               \
+    X(PEM_write_bio_PrivateKey)
+
+struct LibCrypto
+{
+#define VELMORA_CRYPTO_POINTER(name) decltype(&::name) name = nullptr;
+    VELMORA_CRYPTO_FUNCTIONS(VELMORA_CRYPTO_POINTER)
+#undef VELMORA_CRYPTO_POINTER
+};
+
+// Throws when the library or one of its functions is missing.
+const LibCrypto &crypto()
+{
+    static const std::optional<LibCrypto> loaded = []() -> std::optional<LibCrypto> {
+        // Never unloaded: the library stays for the rest of the run.
+        QLibrary library(QStringLiteral("crypto"), 3);
+        if (!library.load())
+            return std::nullopt;
+        LibCrypto c;
+        bool complete = true;
+#define VELMORA_CRYPTO_RESOLVE(name)                                                                         \
+    c.name = reinterpret_cast<decltype(c.name)>(library.resolve(#name));                                     \
+    complete = complete && c.name;
+        VELMORA_CRYPTO_FUNCTIONS(VELMORA_CRYPTO_RESOLVE)
+#undef VELMORA_CRYPTO_RESOLVE
+        if (!complete)
+            return std::nullopt;
+        return c;
+    }();
+    if (!loaded)
+        throw PlatformError(QStringLiteral("OpenSSL's libcrypto 3 cannot be loaded to check signatures"));
+    return *loaded;
+}
+
 struct PKeyFree
 {
-    void operator()(EVP_PKEY *k) const { EVP_PKEY_free(k); }
+    void operator()(EVP_PKEY *k) const { crypto().EVP_PKEY_free(k); }
 };
 struct MdCtxFree
 {
-    void operator()(EVP_MD_CTX *c) const { EVP_MD_CTX_free(c); }
+    void operator()(EVP_MD_CTX *c) const { crypto().EVP_MD_CTX_free(c); }
 };
 struct BioFree
 {
-    void operator()(BIO *b) const { BIO_free(b); }
+    void operator()(BIO *b) const { crypto().BIO_free(b); }
 };
 using PKey = std::unique_ptr<EVP_PKEY, PKeyFree>;
 using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
@@ -198,9 +253,9 @@ QList<Entry> entriesOf(const QString &appPath)
 
 PKey readPrivateKey(const QByteArray &pem)
 {
-    Bio bio(BIO_new_mem_buf(pem.constData(), int(pem.size())));
-    PKey key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
-    if (!key || EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
+    Bio bio(crypto().BIO_new_mem_buf(pem.constData(), int(pem.size())));
+    PKey key(bio ? crypto().PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+    if (!key || crypto().EVP_PKEY_get_id(key.get()) != EVP_PKEY_ED25519)
         throw PlatformError(QStringLiteral("The private key is not an Ed25519 key in PEM form"));
     return key;
 }
@@ -212,7 +267,7 @@ PKey readPublicKey(const QString &base64)
     if (!decoded || decoded.decoded.size() != 32)
         throw PlatformError(QStringLiteral("No valid Ed25519 public key is configured"));
     const auto *raw = reinterpret_cast<const unsigned char *>(decoded.decoded.constData());
-    PKey key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, raw, 32));
+    PKey key(crypto().EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, raw, 32));
     if (!key)
         throw PlatformError(QStringLiteral("No valid Ed25519 public key is configured"));
     return key;
@@ -222,7 +277,7 @@ QString rawPublicKey(EVP_PKEY *key)
 {
     QByteArray raw(32, '\0');
     size_t len = size_t(raw.size());
-    if (EVP_PKEY_get_raw_public_key(key, reinterpret_cast<unsigned char *>(raw.data()), &len) != 1 ||
+    if (crypto().EVP_PKEY_get_raw_public_key(key, reinterpret_cast<unsigned char *>(raw.data()), &len) != 1 ||
         len != 32)
         throw PlatformError(QStringLiteral("Cannot read the public key"));
     return QString::fromLatin1(raw.toBase64());
@@ -240,13 +295,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 CodeSignature::KeyPair CodeSignature::generateKeyPair()
 {
-    PKey key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"));
-    Bio bio(BIO_new(BIO_s_mem()));
+    PKey key(crypto().EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"));
+    Bio bio(crypto().BIO_new(crypto().BIO_s_mem()));
     if (!key || !bio ||
-        PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
+        crypto().PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1)
         throw PlatformError(QStringLiteral("Cannot generate an Ed25519 key"));
     char *data = nullptr;
-    const long len = BIO_get_mem_data(bio.get(), &data);
+    const long len = crypto().BIO_ctrl(bio.get(), BIO_CTRL_INFO, 0, &data);
     return KeyPair{QByteArray(data, int(len)), rawPublicKey(key.get())};
 }
 
@@ -264,13 +319,13 @@ void CodeSignature::sign(const QString &appPath, const QString &identifier, cons
         throw PlatformError(QStringLiteral("Cannot create ") + folder);
     const QByteArray manifest = Manifest{kFormat, identifier, team, entriesOf(appPath)}.toBytes();
 
-    MdCtx ctx(EVP_MD_CTX_new());
+    MdCtx ctx(crypto().EVP_MD_CTX_new());
     QByteArray signature(64, '\0');
     size_t len = size_t(signature.size());
-    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
-        EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &len,
-                       reinterpret_cast<const unsigned char *>(manifest.constData()),
-                       size_t(manifest.size())) != 1)
+    if (!ctx || crypto().EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+        crypto().EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(signature.data()), &len,
+                                reinterpret_cast<const unsigned char *>(manifest.constData()),
+                                size_t(manifest.size())) != 1)
         throw PlatformError(QStringLiteral("Cannot sign the manifest"));
     signature.truncate(qsizetype(len));
     writeFile(appPath + QLatin1Char('/') + manifestRelPath(), manifest);
@@ -289,12 +344,13 @@ void CodeSignature::verify(const QString &appPath, const QString &identifier, co
     if (!signature)
         throw PlatformError(QStringLiteral("The signature is not base64"));
 
-    MdCtx ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
-        EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char *>(signature.decoded.constData()),
-                         size_t(signature.decoded.size()),
-                         reinterpret_cast<const unsigned char *>(manifestBytes.constData()),
-                         size_t(manifestBytes.size())) != 1)
+    MdCtx ctx(crypto().EVP_MD_CTX_new());
+    if (!ctx || crypto().EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
+        crypto().EVP_DigestVerify(ctx.get(),
+                                  reinterpret_cast<const unsigned char *>(signature.decoded.constData()),
+                                  size_t(signature.decoded.size()),
+                                  reinterpret_cast<const unsigned char *>(manifestBytes.constData()),
+                                  size_t(manifestBytes.size())) != 1)
         throw PlatformError(QStringLiteral("The signature does not match the manifest"));
 
     Manifest manifest;

@@ -11,6 +11,15 @@ using namespace UpdateFixtures;
 
 namespace {
 
+// Whether a library whose file name starts with `name` is mapped into this process.
+bool isMapped(const QByteArray &name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    return maps.readAll().contains("/" + name);
+}
+
 struct Tamper
 {
     const char *name;
@@ -102,7 +111,10 @@ class TestCodeSignature : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // OpenSSL is loaded when first used, not with the program.
+        QVERIFY(!isMapped("libcrypto.so"));
         m_key = CodeSignature::generateKeyPair();
+        QVERIFY(isMapped("libcrypto.so"));
         m_otherKey = CodeSignature::generateKeyPair();
         QCOMPARE(CodeSignature::publicKeyOf(m_key.privateKeyPem), m_key.publicKey);
     }

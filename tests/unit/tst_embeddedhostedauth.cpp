@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -68,6 +69,7 @@ struct KeychainContents
     QHash<QString, QByteArray> entries;
     QSet<QByteArray> failNext; // "read", "write" or "remove": the next one fails
     State state = Working;
+    int reads = 0;
 
     void failIfAsked(const QByteArray &operation)
     {
@@ -79,13 +81,16 @@ struct KeychainContents
 class FlakyKeychain : public KeychainSecretStore
 {
 public:
-    FlakyKeychain(KeychainContents *contents, const QString &pendingRemovalsFile)
-        : KeychainSecretStore(QStringLiteral("VelmoraTest"), pendingRemovalsFile), m_contents(contents)
+    FlakyKeychain(KeychainContents *contents, const QString &pendingRemovalsFile,
+                  const QString &absentKeysFile = {})
+        : KeychainSecretStore(QStringLiteral("VelmoraTest"), pendingRemovalsFile, nullptr, absentKeysFile),
+          m_contents(contents)
     {}
 
 protected:
     QCoro::Task<std::optional<QByteArray>> keychainRead(QString key) override
     {
+        ++m_contents->reads;
         m_contents->failIfAsked("read");
         const auto it = m_contents->entries.constFind(key);
         if (it == m_contents->entries.cend() || m_contents->state == KeychainContents::Locked)
@@ -168,6 +173,7 @@ private Q_SLOTS:
     void signOutAfterAKeychainFailure();
     void signOutHoldsWhileTheKeychainKeepsTheEntry_data();
     void signOutHoldsWhileTheKeychainKeepsTheEntry();
+    void signedOutStartsLeaveTheKeychainAlone();
 };
 
 void TestEmbeddedHostedAuth::restoresTheStoredSession()
@@ -651,6 +657,87 @@ void TestEmbeddedHostedAuth::signOutHoldsWhileTheKeychainKeepsTheEntry()
     }
     Run run(&keychain, removals, &random, &clock, &network, settings.signInSettings());
     QTRY_VERIFY(run.store.isSignedIn());
+}
+
+void TestEmbeddedHostedAuth::signedOutStartsLeaveTheKeychainAlone()
+{
+    QTemporaryDir dir;
+    const QString removals = dir.filePath(QStringLiteral("keychain-removals.json"));
+    const QString absent = dir.filePath(QStringLiteral("keychain-absent.json"));
+    KeychainContents keychain;
+    FixedSecureRandom random;
+    ManualClock clock;
+    // One start of the app, which restores the stored session.
+    struct Start
+    {
+        FlakyKeychain secrets;
+        EmbeddedHostedAuth auth;
+        Reports reports;
+        Start(KeychainContents *keychain, const QString &removals, const QString &absent,
+              FixedSecureRandom *random, ManualClock *clock)
+            : secrets(keychain, removals, absent), auth(&secrets, random, clock)
+        {
+            auth.addStateDidChangeListener(reports.listener());
+        }
+        bool restored()
+        {
+            return QTest::qWaitFor([this] { return !reports.seen.isEmpty(); });
+        }
+        bool signedIn() const { return reports.seen.constFirst().has_value(); }
+    };
+    // A session kept from before this store remembered anything: read and restored.
+    keychain.entries.insert(QStringLiteral("session"), kStoredSession);
+    {
+        Start start(&keychain, removals, absent, &random, &clock);
+        QVERIFY(start.restored());
+        QVERIFY(start.signedIn());
+        QCOMPARE(keychain.reads, 1);
+        QVERIFY(!start.secrets.isKnownAbsent(QStringLiteral("session")));
+        start.auth.signOut();
+        QTRY_VERIFY(start.secrets.isKnownAbsent(QStringLiteral("session")));
+        QVERIFY(!keychain.entries.contains(QStringLiteral("session")));
+    }
+    // Signed out, and seen gone: later starts do not ask the keychain.
+    for (int i = 0; i < 2; ++i) {
+        const int reads = keychain.reads;
+        Start start(&keychain, removals, absent, &random, &clock);
+        QVERIFY(start.restored());
+        QVERIFY(!start.signedIn());
+        QCOMPARE(keychain.reads, reads);
+    }
+    // A sign-in is restored at the next start.
+    {
+        Start start(&keychain, removals, absent, &random, &clock);
+        QVERIFY(start.restored());
+        QCoro::waitFor(start.auth.signIn(googleCredential()));
+        QTRY_VERIFY(keychain.entries.contains(QStringLiteral("session")));
+    }
+    {
+        Start start(&keychain, removals, absent, &random, &clock);
+        QVERIFY(start.restored());
+        QVERIFY(start.signedIn());
+    }
+    // A first start with an empty keychain asks it once; the next starts do not.
+    keychain.entries.clear();
+    QFile::remove(absent);
+    for (int i = 0; i < 2; ++i) {
+        const int reads = keychain.reads;
+        Start start(&keychain, removals, absent, &random, &clock);
+        QVERIFY(start.restored());
+        QVERIFY(!start.signedIn());
+        QCOMPARE(keychain.reads, reads + (i == 0 ? 1 : 0));
+    }
+    // A failed read teaches nothing: the next start asks again.
+    QFile::remove(absent);
+    keychain.failNext.insert("read");
+    for (int i = 0; i < 2; ++i) {
+        const int reads = keychain.reads;
+        if (i == 0)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Keychain unavailable")));
+        Start start(&keychain, removals, absent, &random, &clock);
+        QVERIFY(start.restored());
+        QCOMPARE(keychain.reads, reads + 1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEmbeddedHostedAuth)
