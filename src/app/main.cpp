@@ -2,6 +2,7 @@
 #include "AuthStore.h"
 #include "ContentViewModel.h"
 #include "GraphicsDriverPreload.h"
+#include "PictureNetworkAccess.h"
 #include "SingleInstance.h"
 #include "SymbolIcon.h"
 #include "VelmoraApp.h"
@@ -68,6 +69,8 @@ int main(int argc, char *argv[])
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QQmlEngine engine;
+    // The site's pictures load through it: http(s) only, each up to a limit.
+    PictureNetworkAccessFactory::install(&engine);
     QObject::connect(&engine, &QQmlEngine::quit, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(&engine, &QQmlEngine::exit, &app, &QCoreApplication::exit, Qt::QueuedConnection);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

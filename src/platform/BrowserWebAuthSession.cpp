@@ -1,6 +1,7 @@
 #include "BrowserWebAuthSession.h"
 
 #include "AuthLogging.h"
+#include "PictureNetworkAccess.h"
 #include "WebAuthSessionError.h"
 #include "WebEngineBridge.h"
 #include "WebViews.h"
@@ -35,6 +36,7 @@ bool BrowserWebAuthSession::start()
         return false;
     const WebEngineBridge *bridge = WebEngineBridge::load();
     m_engine = std::make_unique<QQmlEngine>();
+    PictureNetworkAccessFactory::install(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Velmora/WebAuthWindow.qml")));
     QObject *object = component.createWithInitialProperties(

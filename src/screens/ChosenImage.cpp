@@ -20,12 +20,16 @@ QByteArray readChosenImageFile(const QString &path, qint64 maxBytes)
         case RegularFileError::Reason::notRegularFile:
             throw PlatformError(QStringLiteral("“%1” is not an ordinary file.").arg(name));
         case RegularFileError::Reason::tooLarge:
-            throw PlatformError(
-                QStringLiteral("“%1” is too large: the site takes photos smaller than %2.")
-                    .arg(name, QLocale::c().formattedDataSize(maxBytes + 1, 0, QLocale::DataSizeSIFormat)));
+            throw PlatformError(chosenImageTooLargeText(QStringLiteral("“%1”").arg(name), maxBytes));
         }
         throw;
     }
+}
+
+QString chosenImageTooLargeText(const QString &subject, qint64 maxBytes)
+{
+    return QStringLiteral("%1 is too large: the site takes photos smaller than %2.")
+        .arg(subject, QLocale::c().formattedDataSize(maxBytes + 1, 0, QLocale::DataSizeSIFormat));
 }
 
 QCoro::Task<QByteArray> readChosenImage(QString path, qint64 maxBytes)

@@ -14,6 +14,8 @@ inline constexpr qint64 kMaxChosenImageBytes = 14'999'999;
 // with a text for the member: the platform's when the file cannot be read, our own for a file
 // that is no ordinary file or too large.
 QByteArray readChosenImageFile(const QString &path, qint64 maxBytes = kMaxChosenImageBytes);
+// "<subject> is too large: the site takes photos smaller than <size>."
+QString chosenImageTooLargeText(const QString &subject, qint64 maxBytes = kMaxChosenImageBytes);
 // The same, read off the main thread at the priority of work the member waits for.
 QCoro::Task<QByteArray> readChosenImage(QString path, qint64 maxBytes = kMaxChosenImageBytes);
 // The media type the site is told, by the file name's extension in any case: PNG and HEIC by

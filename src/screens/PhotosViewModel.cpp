@@ -305,7 +305,11 @@ bool PhotosViewModel::handleDrop(const QList<QUrl> &files, const QVariantList &i
         m_tasks.start(uploadDroppedFile(localPath(file)));
     for (const QVariant &image : images) {
         const QByteArray data = image.toByteArray();
-        if (!data.isEmpty())
+        // Held to the limit of a picked file; what is too large is let go at once.
+        if (data.size() > kMaxChosenImageBytes)
+            showUploadMessage(QStringLiteral("Upload failed: ") +
+                              chosenImageTooLargeText(QStringLiteral("The dropped image")));
+        else if (!data.isEmpty())
             m_tasks.start(uploadDroppedData(data));
     }
     return true;

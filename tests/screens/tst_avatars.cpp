@@ -2,6 +2,7 @@
 // address, the plain disc while a picture loads or after it fails, the picture once it has come,
 // stretched or, for guests, filling the circle with its own aspect.
 #include "FakeSite.h"
+#include "PictureNetworkAccess.h"
 #include "RenderSupport.h"
 
 #include <QBuffer>
@@ -61,6 +62,7 @@ struct Scene
 
     QString show(const char *qml, const QVariantMap &properties)
     {
+        PictureNetworkAccessFactory::install(&engine);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData(qml, QUrl());

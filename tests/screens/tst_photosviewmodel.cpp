@@ -1,3 +1,4 @@
+#include "ChosenImage.h"
 #include "DecodeOutcome.h"
 #include "PhotoDetailViewModel.h"
 #include "PhotoLinks.h"
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void uploadedFileParts_data();
     void uploadedFileParts();
     void dropsUploadEachItemAsJpeg();
+    void droppedImagesAreHeldToTheFileLimit_data();
+    void droppedImagesAreHeldToTheFileLimit();
     void uploadFailures_data();
     void uploadFailures();
     void pickedFilesAreReadWithinLimits_data();
@@ -411,6 +414,32 @@ void TestPhotosViewModel::dropsUploadEachItemAsJpeg()
     QCOMPARE(bodies, QStringList({"gif", "heic-bytes", "png-bytes"}));
     m_f->site.releaseHeld();
     QTRY_VERIFY(!model->isUploading());
+}
+
+void TestPhotosViewModel::droppedImagesAreHeldToTheFileLimit_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("at the limit") << kMaxChosenImageBytes << "Photo uploaded (pending review)";
+    QTest::newRow("one byte over")
+        << kMaxChosenImageBytes + 1
+        << "Upload failed: The dropped image is too large: the site takes photos smaller than 15 MB.";
+}
+
+void TestPhotosViewModel::droppedImagesAreHeldToTheFileLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, message);
+    const bool sent = size <= kMaxChosenImageBytes;
+    QVERIFY(m_f->signIn());
+    auto model = makeGallery();
+    QVERIFY(model->handleDrop({}, {QByteArray(size, 'x')}));
+    QTRY_COMPARE(model->uploadMessage(), message);
+    QTRY_VERIFY(!model->isUploading());
+    const auto uploads = requests("POST", kUpload);
+    QCOMPARE(uploads.size(), sent ? 1 : 0);
+    if (sent)
+        QVERIFY(uploads.first().body.size() > size);
 }
 
 void TestPhotosViewModel::uploadFailures_data()

@@ -1,4 +1,5 @@
 #include "MessagesFixture.h"
+#include "PictureNetworkAccess.h"
 #include "ThreadViewModel.h"
 
 #include <QQmlComponent>
@@ -83,6 +84,7 @@ bool TestThreadView::show()
         ThreadViewModel::Dependencies{f->client.get(), &f->clock, f->store.get(), f->site.baseUrl()},
         QStringLiteral("p1"));
     m_engine = std::make_unique<QQmlEngine>();
+    PictureNetworkAccessFactory::install(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     // The app's kind of window, whose content keeps the keyboard focus while a popup is open.
     QQmlComponent windowComponent(m_engine.get());

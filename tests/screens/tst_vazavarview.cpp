@@ -1,5 +1,6 @@
 #include "CreateTopicViewModel.h"
 #include "ForumFixture.h"
+#include "PictureNetworkAccess.h"
 #include "SampleSite.h"
 #include "VazaVarViewModel.h"
 
@@ -106,6 +107,7 @@ bool TestVazaVarView::show()
     m_model =
         std::make_unique<VazaVarViewModel>(f->client.get(), &f->clock, f->site.baseUrl(), f->store.get());
     m_engine = std::make_unique<QQmlEngine>();
+    PictureNetworkAccessFactory::install(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(m_engine.get(), QUrl(QStringLiteral("qrc:/qt/qml/Velmora/VazaVarView.qml")));
     m_root.reset(component.createWithInitialProperties({{"model", QVariant::fromValue(m_model.get())}}));

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 
+#include "PictureNetworkAccess.h"
 #include "RenderSupport.h"
 #include "SampleSite.h"
 
@@ -26,6 +27,7 @@ MainWindowFixture::MainWindowFixture(const QString &sampleDir)
     options.updateServices.tempDir = dir.filePath(QStringLiteral("tmp"));
     QDir().mkpath(options.updateServices.tempDir);
     app = std::make_unique<VelmoraApp>(options);
+    PictureNetworkAccessFactory::install(&engine);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     RenderSupport::useAppLook();
 }
