@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -29,7 +31,7 @@ FlowLayout {
             height: implicitHeight
             ringRadius: height / 2
             Accessible.name: label.text
-            onActivated: pills.tapped(chip.modelData.slug) // qmllint disable unqualified
+            onActivated: pills.tapped(chip.modelData.slug)
             opacity: hover.hovered ? 0.75 : 1
             MotionSafeAnimation on opacity { NumberAnimation { duration: 120; easing.type: Easing.InOutQuad } }
 

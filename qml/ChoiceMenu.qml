@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -72,8 +74,6 @@ AbstractButton {
         }
         Repeater {
             model: picker.choices
-            // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-            // qmllint disable unqualified
             delegate: MenuItem {
                 required property string modelData
                 text: modelData
@@ -81,7 +81,6 @@ AbstractButton {
                 checked: picker.chosen === modelData
                 onTriggered: picker.chose(modelData)
             }
-            // qmllint enable unqualified
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -59,8 +61,6 @@ Rectangle {
             }
             Repeater {
                 model: section.modelData.tabs
-                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                // qmllint disable unqualified
                 delegate: SidebarRow {
                     required property int modelData
                     readonly property sidebarRowState rowState: sidebar.model.rows[modelData]
@@ -72,7 +72,6 @@ Rectangle {
                     selected: sidebar.content.selectedTab === modelData
                     onActivated: sidebar.content.selectedTab = modelData
                 }
-                // qmllint enable unqualified
             }
         }
     }

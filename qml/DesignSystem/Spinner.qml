@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora
 
@@ -40,7 +42,6 @@ Item {
         rotation: VmAnimation.spinnerStep * 360 / VmAnimation.spinnerSteps
 
         // The dots read the spinner's ids, which Qt 6.4's lint does not follow into a delegate.
-        // qmllint disable unqualified
         Repeater {
             model: VmAnimation.spinnerSteps
             Rectangle {
