@@ -501,10 +501,12 @@ void TestNotificationsViewModel::goneScreenStillSendsItsMarks()
     auto model = loadedModel(page(900, 2, false, 2));
     m_f->site.setReply("POST", kMarkRead, FakeReply::json(R"({"ok":true})").held());
     model->openRow(0);
-    QTRY_COMPARE(m_f->site.heldCount(), 1);
+    // Retired in the same turn as the click, before the mark has reached the site.
+    QCOMPARE(m_f->site.requestCount("POST", kMarkRead), 0);
     QPointer<NotificationsViewModel> gone = model.release();
     gone->retire();
     QTRY_VERIFY(!gone);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
     m_f->site.releaseHeld();
     QTest::qWait(50);
     QCOMPARE(m_f->site.requestCount("POST", kMarkRead), 1);

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -494,9 +495,17 @@ void TestTopicDetailViewModel::actionsOutliveThePage()
     model->deleteTopicAction();
     model->reportTopic();
     QTRY_COMPARE(f->site.heldCount(), 4);
+    QList<QNetworkReply::NetworkError> answers;
+    QObject listening;
+    connect(&f->network, &QNetworkAccessManager::finished, &listening,
+            [&](QNetworkReply *reply) { answers << reply->error(); });
     model.reset();
     f->site.releaseHeld();
-    QTest::qWait(50);
+    // Every click takes its answer with the page gone; one that then touched the page would
+    // write to freed memory, which the sanitizer build stops at.
+    QTRY_COMPARE(answers.size(), 4);
+    QCOMPARE(answers, QList<QNetworkReply::NetworkError>(4, QNetworkReply::NoError));
+    QCoreApplication::processEvents();
 }
 
 void TestTopicDetailViewModel::relatedSelections_data()
