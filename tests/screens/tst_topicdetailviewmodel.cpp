@@ -1,5 +1,6 @@
 // The topic page's model against the fake site, with the real session store and API client.
 #include "PlayerFixture.h"
+#include "Quiet.h"
 #include "TopicDetailViewModel.h"
 
 #include <QAbstractItemModelTester>
@@ -317,7 +318,7 @@ void TestTopicDetailViewModel::leavingAppliesNothing()
     model->disappear();
     f->site.releaseHeld();
     QTRY_VERIFY(!model->isLoadingTopic());
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(!model->topic());
     QVERIFY(!model->errorMessage());
     QVERIFY(!model->hasComments());
@@ -364,7 +365,7 @@ void TestTopicDetailViewModel::toggles()
     QVERIFY(sent.hasHeader("Authorization"));
     f->site.releaseHeld();
     QTRY_COMPARE(state(), expected);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(state(), expected);
     QCOMPARE(model->isSubscribed() || model->isSaved(), expected); // the other one untouched
 }
@@ -381,7 +382,7 @@ void TestTopicDetailViewModel::overlappingClicksLastToFinishDecides()
     model->toggleSubscribeAction(); // true -> false, answered
     QTRY_COMPARE(requests("POST", kSubscribe).size(), 2);
     QTRY_COMPARE(f->site.heldCount(), 1);
-    QTest::qWait(20);
+    Quiet::watch();
     QVERIFY(!model->isSubscribed());
     f->site.releaseHeld();
     QTRY_VERIFY(model->isSubscribed());
@@ -442,7 +443,7 @@ void TestTopicDetailViewModel::reportSendsTheTarget()
              (QJsonObject{
                  {"target_type", "vazavar_topic"}, {"target_id", kTopicId}, {"reason", "inappropriate"}}));
     QVERIFY(sent.hasHeader("Authorization"));
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(model->displayState(), TopicDetailViewModel::Page);
 }
 
@@ -476,7 +477,7 @@ void TestTopicDetailViewModel::deleteTopic()
     QVERIFY(sent.hasHeader("Authorization"));
     if (back)
         QTRY_COMPARE(backs.count(), 1);
-    QTest::qWait(30);
+    Quiet::watch();
     QCOMPARE(backs.count(), back ? 1 : 0);
     QCOMPARE(model->displayState(), TopicDetailViewModel::Page);
 }
@@ -926,7 +927,7 @@ void TestTopicDetailViewModel::deleteComment()
     QCOMPARE(sent.query, (QMap<QString, QString>{{"comment_id", "2"}}));
     QVERIFY(sent.hasHeader("Authorization"));
     QTRY_COMPARE(commentIds(*model), left);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(commentIds(*model), left);
     QCOMPARE(model->commentPage(), 2);
     QCOMPARE(model->commentsHeading(), "Comments (1234)");
