@@ -25,7 +25,7 @@ FlowLayout {
             // A chip is never wider than the flow: a long name ends in an ellipsis instead.
             readonly property real naturalWidth: guitar.width + label.implicitWidth + chevron.width
                                                  + 2 * row.spacing + 2 * VmSpacing.sm
-            implicitWidth: pills.width > 0 ? Math.min(naturalWidth, pills.width) : naturalWidth // qmllint disable unqualified
+            implicitWidth: pills.width > 0 ? Math.min(naturalWidth, pills.width) : naturalWidth
             implicitHeight: row.implicitHeight + 2 * VmSpacing.xs
             width: implicitWidth
             height: implicitHeight
