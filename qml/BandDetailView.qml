@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -161,9 +163,8 @@ Item {
                 spacing: VmSpacing.md
                 Repeater {
                     model: view.model.statCells
-                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                    // qmllint disable unqualified
                     delegate: Rectangle {
+                        id: statCell
                         required property var modelData
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
@@ -176,20 +177,19 @@ Item {
                             spacing: VmSpacing.xs
                             Label {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                text: modelData.value
+                                text: statCell.modelData.value
                                 textFormat: Text.PlainText
                                 font: VmFont.headline
                                 color: VmColor.accent
                             }
                             Label {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                text: modelData.label
+                                text: statCell.modelData.label
                                 font: VmFont.caption
                                 color: VmColor.textTertiary
                             }
                         }
                     }
-                    // qmllint enable unqualified
                 }
             }
 
@@ -269,8 +269,6 @@ Item {
 
     FocusInView { flickable: page }
 
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
     Component {
         id: albumCard
         HoverLift {
@@ -441,5 +439,4 @@ Item {
             }
         }
     }
-    // qmllint enable unqualified
 }

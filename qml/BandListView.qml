@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -39,8 +41,6 @@ Item {
                 spacing: VmSpacing.sm
                 Repeater {
                     model: 3
-                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                    // qmllint disable unqualified
                     delegate: FilterChip {
                         required property int index
                         objectName: "sortChip"
@@ -55,7 +55,6 @@ Item {
                         normalText: VmColor.textSecondary
                         onClicked: view.model.sortOption = index
                     }
-                    // qmllint enable unqualified
                 }
                 Rectangle {
                     Layout.preferredWidth: 1
@@ -201,8 +200,6 @@ Item {
                     width: grid.cardWidth
                 }
 
-                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                // qmllint disable unqualified
                 delegate: FocusScope {
                     id: cell
                     required property int index
@@ -281,7 +278,6 @@ Item {
                         height: 32
                     }
                 }
-                // qmllint enable unqualified
 
                 PageSentinel {
                     flickable: grid

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -23,13 +25,13 @@ FlowLayout {
             // A chip is never wider than the flow: a long name ends in an ellipsis instead.
             readonly property real naturalWidth: guitar.width + label.implicitWidth + chevron.width
                                                  + 2 * row.spacing + 2 * VmSpacing.sm
-            implicitWidth: pills.width > 0 ? Math.min(naturalWidth, pills.width) : naturalWidth // qmllint disable unqualified
+            implicitWidth: pills.width > 0 ? Math.min(naturalWidth, pills.width) : naturalWidth
             implicitHeight: row.implicitHeight + 2 * VmSpacing.xs
             width: implicitWidth
             height: implicitHeight
             ringRadius: height / 2
             Accessible.name: label.text
-            onActivated: pills.tapped(chip.modelData.slug) // qmllint disable unqualified
+            onActivated: pills.tapped(chip.modelData.slug)
             opacity: hover.hovered ? 0.75 : 1
             MotionSafeAnimation on opacity { NumberAnimation { duration: 120; easing.type: Easing.InOutQuad } }
 

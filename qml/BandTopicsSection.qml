@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -21,8 +23,6 @@ Column {
     }
     Repeater {
         model: section.topics.slice(0, section.shownCount)
-        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-        // qmllint disable unqualified
         delegate: Rectangle {
             id: row
             required property var modelData
@@ -54,7 +54,6 @@ Column {
                 }
             }
         }
-        // qmllint enable unqualified
     }
     PlainButton {
         id: toggle

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -75,8 +77,6 @@ AbstractButton {
         }
         Repeater {
             model: picker.choices
-            // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-            // qmllint disable unqualified
             delegate: MenuItem {
                 required property string modelData
                 text: VmText.literal(modelData)
@@ -85,7 +85,6 @@ AbstractButton {
                 checked: picker.chosen === modelData
                 onTriggered: picker.chose(modelData)
             }
-            // qmllint enable unqualified
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import Velmora
 
 // The site's monthly concert guide.

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -194,8 +196,6 @@ Sheet {
                         topPadding: 4
                         Repeater {
                             model: sheet.model.photos
-                            // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                            // qmllint disable unqualified
                             delegate: Item {
                                 id: thumb
                                 required property int index
@@ -231,7 +231,6 @@ Sheet {
                                     onClicked: sheet.model.photos.removePhoto(thumb.index)
                                 }
                             }
-                            // qmllint enable unqualified
                         }
                     }
                 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -63,8 +65,6 @@ Column {
     }
 
     // One episode's card. Its picture keeps the picture's own shape, at most 4:3.
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
     component Tile: HoverLift {
         id: card
         required property var modelData
@@ -154,7 +154,6 @@ Column {
             }
         }
     }
-    // qmllint enable unqualified
 
     PlainButton {
         id: toggle

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -191,8 +193,6 @@ Item {
                     spacing: VmSpacing.sm
                     Repeater {
                         model: view.model.coGuests
-                        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                        // qmllint disable unqualified
                         delegate: PlainButton {
                             id: chip
                             required property var modelData
@@ -254,7 +254,6 @@ Item {
                                 }
                             }
                         }
-                        // qmllint enable unqualified
                     }
                 }
             }

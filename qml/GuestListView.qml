@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -98,8 +100,6 @@ Item {
                 onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
                 section.property: "honorary"
-                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                // qmllint disable unqualified
                 section.delegate: Item {
                     required property string section
                     width: list.width
@@ -224,7 +224,6 @@ Item {
                         }
                     }
                 }
-                // qmllint enable unqualified
 
                 // One menu for the list: the current row's link, from the pointer or the keyboard.
                 ShareMenu {

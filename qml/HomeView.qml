@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -152,8 +154,6 @@ Item {
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
-        // This file's ids, read inside components, are unqualified names to qmllint 6.4.
-        // qmllint disable unqualified
         Column {
             id: stack
             x: VmSpacing.xl
@@ -702,7 +702,6 @@ Item {
                 }
             }
         }
-        // qmllint enable unqualified
     }
 
     FocusInView { flickable: dashboard }
@@ -753,7 +752,6 @@ Item {
     // Whether a picture has come within reach (`item`, `offset` below the top of `section`);
     // once it has, it stays so. A picture is fetched once and never cancelled half-way because
     // a section above it appeared or the dashboard reloaded.
-    // qmllint disable unqualified
     component Reach: QtObject {
         property Item section
         property Item item
@@ -763,7 +761,6 @@ Item {
         onInReachChanged: if (inReach) reached = true
         Component.onCompleted: if (inReach) reached = true
     }
-    // qmllint enable unqualified
 
     component Figure: Row {
         id: figure

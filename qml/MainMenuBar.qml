@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -75,7 +77,7 @@ MenuBar {
                 required property var modelData
                 text: modelData.title
                 shortcut: modelData.key
-                onTriggered: bar.app.content.selectedTab = modelData.tab // qmllint disable unqualified
+                onTriggered: bar.app.content.selectedTab = modelData.tab
             }
             onObjectAdded: (index, item) => viewMenu.insertItem(index, item)
         }

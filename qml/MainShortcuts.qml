@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora
 
@@ -25,7 +27,7 @@ Item {
             Shortcut {
                 sequence: entry.modelData.key
                 context: Qt.ApplicationShortcut
-                onActivated: shortcuts.app.content.selectedTab = entry.modelData.tab // qmllint disable unqualified
+                onActivated: shortcuts.app.content.selectedTab = entry.modelData.tab
             }
         }
     }

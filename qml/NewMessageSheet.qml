@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -98,8 +100,6 @@ Sheet {
             Accessible.name: "Members"
             onActiveFocusChanged: if (activeFocus && count > 0 && currentIndex < 0) currentIndex = 0
 
-            // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-            // qmllint disable unqualified
             delegate: AbstractButton {
                 id: memberRow
                 required property int index
@@ -157,7 +157,6 @@ Sheet {
                     }
                 }
             }
-            // qmllint enable unqualified
         }
 
         Label {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import Velmora
 
 // The site's page of new rock and metal releases.

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -75,8 +77,6 @@ Sheet {
         }
     }
 
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
     // A labelled switch bound to one of the model's five flags by name.
     component SettingSwitch: Switch {
         id: toggle
@@ -105,5 +105,4 @@ Sheet {
         }
         FocusRing { ownerRadius: 4 }
     }
-    // qmllint enable unqualified
 }

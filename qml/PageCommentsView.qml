@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -103,7 +105,6 @@ Column {
     }
 
     // The rows read the section's ids, which Qt 6.4's lint does not follow into a delegate.
-    // qmllint disable unqualified
     Component {
         id: commentRow
         Item {
@@ -257,5 +258,4 @@ Column {
             }
         }
     }
-    // qmllint enable unqualified
 }

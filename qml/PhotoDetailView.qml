@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -253,8 +255,6 @@ FocusScope {
                     }
                     Repeater {
                         model: box.model.isLoadingComments ? [] : box.model.comments
-                        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                        // qmllint disable unqualified
                         delegate: RowLayout {
                             id: commentRow
                             required property var modelData
@@ -305,7 +305,6 @@ FocusScope {
                                 }
                             }
                         }
-                        // qmllint enable unqualified
                     }
                 }
 

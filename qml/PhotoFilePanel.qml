@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtCore
 import QtQuick
 import QtQuick.Controls
@@ -236,8 +238,6 @@ Dialog {
                 event.accepted = true
             }
 
-            // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-            // qmllint disable unqualified
             delegate: Rectangle {
                 id: fileRow
                 required property int index
@@ -333,7 +333,6 @@ Dialog {
                     onDoubleClicked: panel.activate(fileRow.index)
                 }
             }
-            // qmllint enable unqualified
 
             Label {
                 anchors.centerIn: parent

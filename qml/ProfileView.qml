@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -251,8 +253,6 @@ Sheet {
                             spacing: VmSpacing.sm
                             Repeater {
                                 model: sheet.model.badgeLabels
-                                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                                // qmllint disable unqualified
                                 delegate: Label {
                                     required property string modelData
                                     Layout.fillWidth: true
@@ -268,7 +268,6 @@ Sheet {
                                     bottomPadding: 4
                                     background: Rectangle { radius: height / 2; color: VmColor.border }
                                 }
-                                // qmllint enable unqualified
                             }
                             Item { Layout.fillWidth: true }
                         }

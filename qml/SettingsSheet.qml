@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -137,7 +139,6 @@ Sheet {
                     title: "Blocked Users"
                     Repeater {
                         model: sheet.model.blockedUsers
-                        // qmllint disable unqualified
                         delegate: RowLayout {
                             id: blocked
                             required property var modelData
@@ -159,7 +160,6 @@ Sheet {
                                 onClicked: sheet.model.unblockUser(blocked.modelData.uid)
                             }
                         }
-                        // qmllint enable unqualified
                     }
                 }
 
@@ -288,8 +288,6 @@ Sheet {
         onClosed: sheet.model.clearDeleteError()
     }
 
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
     component Section: ColumnLayout {
         property string title
         Layout.fillWidth: true
@@ -386,5 +384,4 @@ Sheet {
         }
         Label { text: status.text; font: VmFont.caption; color: status.tint }
     }
-    // qmllint enable unqualified
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -60,8 +62,6 @@ Rectangle {
             }
             Repeater {
                 model: section.modelData.tabs
-                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                // qmllint disable unqualified
                 delegate: SidebarRow {
                     required property int modelData
                     readonly property sidebarRowState rowState: sidebar.model.rows[modelData]
@@ -73,7 +73,6 @@ Rectangle {
                     selected: sidebar.content.selectedTab === modelData
                     onActivated: sidebar.content.selectedTab = modelData
                 }
-                // qmllint enable unqualified
             }
         }
     }

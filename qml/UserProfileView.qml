@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -353,7 +355,6 @@ Rectangle {
                             Layout.fillWidth: true
                             Repeater {
                                 model: view.model.recentTopics
-                                // qmllint disable unqualified
                                 delegate: TopicLine {
                                     required property var modelData
                                     required property int index
@@ -361,7 +362,6 @@ Rectangle {
                                     topic: modelData
                                     last: index === view.model.recentTopics.length - 1
                                 }
-                                // qmllint enable unqualified
                             }
                         }
                     }
@@ -372,8 +372,6 @@ Rectangle {
         }
     }
 
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
     // A count above its label; opens its follow list.
     component CountButton: PlainButton {
         id: countButton
@@ -585,5 +583,4 @@ Rectangle {
         }
         Label { text: countLabel.value; font: VmFont.caption; color: countLabel.tint }
     }
-    // qmllint enable unqualified
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // A grid of equal cells inside a scrolling page that makes only the cells in or near the page's

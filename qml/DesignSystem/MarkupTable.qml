@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora
 
@@ -11,8 +13,6 @@ Item {
 
     implicitHeight: column.implicitHeight
 
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
     component CellRow: Row {
         id: row
         property var cells: []
@@ -42,7 +42,6 @@ Item {
             }
         }
     }
-    // qmllint enable unqualified
 
     Rectangle {
         // The header's background, rounded only where it meets the outline.
@@ -67,8 +66,6 @@ Item {
             cells: root.headers
             header: true
         }
-        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-        // qmllint disable unqualified
         Repeater {
             model: root.rows
             CellRow {
@@ -76,7 +73,6 @@ Item {
                 cells: modelData
             }
         }
-        // qmllint enable unqualified
     }
 
     Rectangle {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora
 
@@ -66,7 +68,6 @@ Item {
         rotation: spinner.turning ? VmAnimation.spinnerStep * 360 / VmAnimation.spinnerSteps : 0
 
         // The dots read the spinner's ids, which Qt 6.4's lint does not follow into a delegate.
-        // qmllint disable unqualified
         Repeater {
             model: VmAnimation.spinnerSteps
             Rectangle {

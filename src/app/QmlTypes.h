@@ -213,6 +213,14 @@ struct ContinueWatchingTileQml
     QML_UNCREATABLE("Made by the sidebar model")
 };
 
+struct DiscussionPreviewQml
+{
+    Q_GADGET
+    QML_FOREIGN(DiscussionPreview)
+    QML_VALUE_TYPE(discussionPreview)
+    QML_UNCREATABLE("Made by the player page")
+};
+
 struct EpisodeCommentListModelQml
 {
     Q_GADGET

@@ -5,8 +5,8 @@
 #include "RenderSupport.h"
 #include "SampleSite.h"
 #include "SidebarModel.h"
+#include "ViewWalk.h"
 
-#include <QAccessible>
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
@@ -165,9 +165,7 @@ void TestDialogs::writeFile(const QString &name, const QByteArray &bytes)
 
 void TestDialogs::click(QQuickItem *item, Qt::KeyboardModifiers modifiers)
 {
-    QVERIFY(item);
-    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseClick(window(), Qt::LeftButton, modifiers, centre);
+    ViewWalk::click(item, Qt::LeftButton, modifiers);
 }
 
 bool TestDialogs::signIn()
@@ -363,8 +361,7 @@ void TestDialogs::photoDialogOpensReadable()
     for (int i = 0; i < 5; ++i) {
         key(Qt::Key_Tab);
         QVERIFY(panel->isAncestorOf(focused()));
-        QAccessibleInterface *named = QAccessible::queryAccessibleInterface(focused());
-        stops << (named ? named->text(QAccessible::Name) : QString());
+        stops << ViewWalk::nameOf(focused());
     }
     QCOMPARE(stops, (QStringList{"Cancel", "Enclosing Folder", "Folder", "Concerts, folder", "Cancel"}));
 

@@ -3,16 +3,15 @@
 // site pages in and out without stopping a load, and all of it works from the keyboard.
 #include "AuthStore.h"
 #include "FakeSite.h"
-#include "FocusWalk.h"
 #include "HomeViewModel.h"
 #include "MainWindowFixture.h"
 #include "MenuWalk.h"
 #include "OpenedLinks.h"
 #include "SidebarTab.h"
 #include "VelmoraApp.h"
+#include "ViewWalk.h"
 #include "WatchHistoryStore.h"
 
-#include <QAccessible>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -32,11 +31,7 @@ Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 namespace {
 
-QString nameOf(QQuickItem *item)
-{
-    QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return iface ? iface->text(QAccessible::Name) : QString();
-}
+using ViewWalk::nameOf;
 
 struct Window : MainWindowFixture
 {
@@ -76,17 +71,7 @@ struct Window : MainWindowFixture
     // Every visible item of that name, in the order of the item tree.
     QList<QQuickItem *> findAll(const QString &name) const
     {
-        QList<QQuickItem *> found;
-        QList<QQuickItem *> queue{window()->contentItem()};
-        while (!queue.isEmpty()) {
-            QQuickItem *item = queue.takeFirst();
-            if (!item->isVisible())
-                continue;
-            if (item->objectName() == name)
-                found << item;
-            queue.append(item->childItems());
-        }
-        return found;
+        return ViewWalk::findAll(window()->contentItem(), name);
     }
     void key(Qt::Key key) { QTest::keyClick(window(), key); }
     // Waits for the window to draw a frame, which lays out a section just shown, however long
@@ -100,23 +85,13 @@ struct Window : MainWindowFixture
     void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton)
     {
         QVERIFY(frame()); // the layout of a section just shown
-        QTest::mouseClick(window(), button, Qt::NoModifier,
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        ViewWalk::click(target, button);
     }
     // Tabs until the focus is on an item of that accessible name; the names passed on the way,
     // or nothing when it is never reached.
     QStringList tabTo(const QString &name, int limit = 80)
     {
-        QStringList passed;
-        for (int i = 0; i < limit; ++i) {
-            key(Qt::Key_Tab);
-            if (!FocusWalk::focusInView(window()))
-                return {};
-            passed << nameOf(focused());
-            if (passed.last() == name)
-                return passed;
-        }
-        return {};
+        return ViewWalk::tabTo(window(), name, ViewWalk::Stop::NamedExactly, limit);
     }
 };
 

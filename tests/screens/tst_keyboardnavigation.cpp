@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "TaskRunner.h"
 #include "UpdateFixtures.h"
+#include "ViewWalk.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -27,19 +28,8 @@ QAccessibleInterface *accessible(QQuickItem *item)
     return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
 }
 
-QString nameOf(QQuickItem *item)
-{
-    QAccessibleInterface *iface = accessible(item);
-    return iface ? iface->text(QAccessible::Name) : QString();
-}
-
-bool isInside(QQuickItem *item, const QQuickItem *ancestor)
-{
-    for (; item; item = item->parentItem())
-        if (item == ancestor)
-            return true;
-    return false;
-}
+using ViewWalk::isInside;
+using ViewWalk::nameOf;
 
 } // namespace
 
@@ -137,14 +127,7 @@ bool TestKeyboardNavigation::openEpisodes()
 
 bool TestKeyboardNavigation::tabTo(const QString &name)
 {
-    for (int i = 0; i < 80; ++i) {
-        key(Qt::Key_Tab);
-        if (!FocusWalk::focusInView(window()))
-            return false;
-        if (nameOf(focused()) == name || focused()->objectName() == name)
-            return true;
-    }
-    return false;
+    return !ViewWalk::tabTo(window(), name, ViewWalk::Stop::ItemNamed, 80).isEmpty();
 }
 
 bool TestKeyboardNavigation::signIn()

@@ -1,9 +1,8 @@
-#include "FocusWalk.h"
 #include "MainWindowFixture.h"
 #include "MessagesViewModel.h"
 #include "SampleSite.h"
+#include "ViewWalk.h"
 
-#include <QAccessible>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlExtensionPlugin>
@@ -18,11 +17,7 @@ Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 namespace {
 
-QString nameOf(QQuickItem *item)
-{
-    QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return iface ? iface->text(QAccessible::Name) : QString();
-}
+using ViewWalk::nameOf;
 
 } // namespace
 
@@ -89,18 +84,8 @@ void TestMessagesView::cleanup()
 
 bool TestMessagesView::tabTo(const QString &name, bool prefix)
 {
-    QStringList passed;
-    for (int i = 0; i < 60; ++i) {
-        key(Qt::Key_Tab);
-        if (!FocusWalk::focusInView(window()))
-            return false;
-        const QString shown = nameOf(focused());
-        if (prefix ? shown.startsWith(name) : shown == name)
-            return true;
-        passed << shown + " (" + focused()->metaObject()->className() + ")";
-    }
-    qWarning().noquote() << "no" << name << "among:" << passed.join(" | ");
-    return false;
+    using ViewWalk::Stop;
+    return !ViewWalk::tabTo(window(), name, prefix ? Stop::NameStartsWith : Stop::NamedExactly, 60).isEmpty();
 }
 
 bool TestMessagesView::signIn()

@@ -1,6 +1,7 @@
 #include "ConversationListModel.h"
 #include "MessagesFixture.h"
 #include "MessagesViewModel.h"
+#include "Quiet.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
@@ -112,7 +113,7 @@ void TestMessagesViewModel::shownSignedOutLoadsNothing()
     QVERIFY(f->signIn());
     QVERIFY(model->isSignedIn());
     f->clock.advance(60s);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(f->site.requestCount("GET", kList), 0);
     QVERIFY(model->conversations().isEmpty());
 }
@@ -143,7 +144,7 @@ void TestMessagesViewModel::listReloadsEvery15s()
     const int before = f->site.requestCount("GET", kList);
     model->retire();
     f->clock.advance(60s);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(f->site.requestCount("GET", kList), before);
     m_model.release(); // it deletes itself
     QTest::qWait(10);
@@ -199,8 +200,9 @@ void TestMessagesViewModel::rowActions()
             action == 0 ? QJsonObject{{"partner_uid", "p2"}} : QJsonObject{{"uid", "p2"}};
         QCOMPARE(body, expected);
     }
-    QTest::qWait(50);
     const QStringList left = removed ? QStringList{"p1"} : QStringList{"p1", "p2"};
+    QTRY_COMPARE(partners(*model), left);
+    Quiet::watch(); // for nothing more to change
     QCOMPARE(partners(*model), left);
     QCOMPARE(f->content.selectedThreadPartner(), removed ? std::nullopt : std::optional<QString>("p2"));
     QCOMPARE(model->thread() == nullptr, removed);
@@ -338,10 +340,12 @@ void TestMessagesViewModel::searchWaitsForAPause()
         f->clock.advance(200);
     }
     f->clock.advance(99);
-    QTest::qWait(30);
+    Quiet::watch();
     QCOMPARE(f->site.requestCount("GET", kSearch), 0);
     f->clock.advance(1);
-    QTest::qWait(50);
+    if (!sent.isEmpty())
+        QTRY_COMPARE(f->site.requestCount("GET", kSearch), 1);
+    Quiet::watch(); // for no second search
     QCOMPARE(f->site.requestCount("GET", kSearch), sent.isEmpty() ? 0 : 1);
     if (sent.isEmpty()) {
         QVERIFY(model->newMessageResults().isEmpty());
@@ -367,7 +371,7 @@ void TestMessagesViewModel::lateSearchReplyIsDropped()
     f->clock.advance(MessagesViewModel::kSearchDebounce);
     QTRY_COMPARE(model->newMessageResults().size(), 6); // no limit of five
     f->site.releaseHeld();
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(model->newMessageResults().size(), 6);
 }
 

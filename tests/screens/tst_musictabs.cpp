@@ -8,6 +8,7 @@
 #include "SampleSite.h"
 #include "SitePageModel.h"
 #include "VelmoraApp.h"
+#include "ViewWalk.h"
 #include "WebViewTests.h"
 
 #include <QAccessible>
@@ -57,35 +58,16 @@ struct Window : MainWindowFixture
         page->setProperty("contentY", std::max(0.0, item->mapToItem(content, QPointF()).y() - 100));
         QTest::qWait(100);
     }
-    void type(const QString &text)
-    {
-        for (QChar c : text)
-            QTest::keyClick(window(), c.toLatin1());
-    }
+    void type(const QString &text) { ViewWalk::type(window(), text); }
     void click(QQuickItem *target, QPointF at = {})
     {
-        const QPointF local = at.isNull() ? QPointF(target->width() / 2, target->height() / 2) : at;
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(local).toPoint());
+        ViewWalk::click(target, Qt::LeftButton, Qt::NoModifier, at);
     }
     // Tab until an item named `name` (or inside it) has the focus; the accessible names of
     // everything focused on the way, or nothing when it is never reached.
     QStringList tabTo(const QString &name, int limit = 40)
     {
-        QStringList passed;
-        for (int i = 0; i < limit; ++i) {
-            QTest::keyClick(window(), Qt::Key_Tab);
-            if (!FocusWalk::focusInView(window()))
-                return {};
-            QQuickItem *focused = window()->activeFocusItem();
-            if (!focused)
-                continue;
-            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focused);
-            passed << (accessible ? accessible->text(QAccessible::Name) : QString());
-            for (QQuickItem *at = focused; at; at = at->parentItem())
-                if (at->objectName() == name)
-                    return passed;
-        }
-        return {};
+        return ViewWalk::tabTo(window(), name, ViewWalk::Stop::InsideItemNamed, limit);
     }
     // What `script` gives back in the shown site page.
     QVariant evaluate(QQuickItem *web, const QString &script) { return WebViewTests::evaluate(web, script); }
@@ -116,21 +98,8 @@ FakeReply pageLeadingOut(const RecordedRequest &r)
         "Content-Type", "text/html; charset=utf-8");
 }
 
-// The visible items of that name under `root`, in tree order.
-QList<QQuickItem *> findAll(QQuickItem *root, const QString &objectName)
-{
-    QList<QQuickItem *> found;
-    QList<QQuickItem *> queue{root};
-    while (!queue.isEmpty()) {
-        QQuickItem *item = queue.takeFirst();
-        if (!item->isVisible())
-            continue;
-        if (item->objectName() == objectName)
-            found.append(item);
-        queue.append(item->childItems());
-    }
-    return found;
-}
+using ViewWalk::findAll;
+using ViewWalk::nameOf;
 
 // The comment row whose body is `body`, or null.
 QQuickItem *commentRow(QQuickItem *section, const QString &body)
@@ -139,12 +108,6 @@ QQuickItem *commentRow(QQuickItem *section, const QString &body)
         if (row->property("body").toString() == body)
             return row;
     return nullptr;
-}
-
-QString accessibleName(QQuickItem *item)
-{
-    QAccessibleInterface *accessible = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-    return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
 } // namespace
@@ -450,13 +413,13 @@ void TestMusicTabs::bandPageCommentReplyAndDelete()
     const QStringList passed = w.tabTo("topLevelComposer");
     QVERIFY2(!passed.isEmpty(), "the composer is never reached");
     QVERIFY2(!passed.contains(QString()), qPrintable(passed.join(" | ")));
-    QCOMPARE(accessibleName(w.window()->activeFocusItem()), "Write a comment...");
+    QCOMPARE(nameOf(w.window()->activeFocusItem()), "Write a comment...");
     w.type("Loud!");
     QTest::keyClick(w.window(), Qt::Key_Return);
     QTest::qWait(100);
     QCOMPARE(w.site.requestCount("POST", "/api/page-comments.php"), 0);
     QTest::keyClick(w.window(), Qt::Key_Tab);
-    QCOMPARE(accessibleName(w.window()->activeFocusItem()), "Send Comment");
+    QCOMPARE(nameOf(w.window()->activeFocusItem()), "Send Comment");
     QTest::keyClick(w.window(), Qt::Key_Space);
     QTRY_VERIFY(commentRow(section, "Loud!"));
     const RecordedRequest posted = w.site.requests("POST", "/api/page-comments.php").constFirst();
@@ -468,13 +431,13 @@ void TestMusicTabs::bandPageCommentReplyAndDelete()
     QQuickItem *mine = commentRow(section, "Loud!");
     QQuickItem *reply = findAll(mine, "replyButton").value(0);
     QVERIFY(reply);
-    QCOMPARE(accessibleName(reply), "Reply to Mara Stone");
+    QCOMPARE(nameOf(reply), "Reply to Mara Stone");
     w.reveal(mine);
     w.click(reply);
     QTRY_VERIFY(!findAll(mine, "replyComposer").isEmpty());
     QCOMPARE(reply->property("text").toString(), "Cancel");
     QQuickItem *field = findAll(findAll(mine, "replyComposer").value(0), "commentField").value(0);
-    QCOMPARE(accessibleName(field), "Write a reply...");
+    QCOMPARE(nameOf(field), "Write a reply...");
     w.click(field);
     w.type("Me too");
     w.click(findAll(mine, "sendCommentButton").value(0));
@@ -492,7 +455,7 @@ void TestMusicTabs::bandPageCommentReplyAndDelete()
     QVERIFY(findAll(myReply, "replyButton").isEmpty());
     QQuickItem *remove = findAll(myReply, "deleteCommentButton").value(0);
     QVERIFY(remove);
-    QCOMPARE(accessibleName(remove), "Delete comment");
+    QCOMPARE(nameOf(remove), "Delete comment");
     QVERIFY(findAll(commentRow(section, "The new album grows on you after the third listen."),
                     "deleteCommentButton")
                 .isEmpty());
@@ -551,13 +514,13 @@ void TestMusicTabs::longEpisodeListBuildsOnlyWhatIsInSight()
 
     // One stop for Tab, on the first tile; Down walks on, row by row.
     QVERIFY(!w.tabTo("episodeGrid").isEmpty());
-    QCOMPARE(accessibleName(w.window()->activeFocusItem()), "Long list episode 0");
+    QCOMPARE(nameOf(w.window()->activeFocusItem()), "Long list episode 0");
     for (int i = 0; i < 40; ++i) {
         QTest::keyClick(w.window(), Qt::Key_Down);
         QVERIFY(FocusWalk::focusInView(w.window()));
     }
     QVERIFY(bounded());
-    const QString reached = accessibleName(w.window()->activeFocusItem());
+    const QString reached = nameOf(w.window()->activeFocusItem());
     QVERIFY2(reached.mid(18).toInt() >= 40, qPrintable(reached));
     QTest::keyClick(w.window(), Qt::Key_Return);
     QTRY_COMPARE(w.content()->route(), ContentViewModel::Player);

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "FakeSite.h"
 #include "NotificationSettingsModel.h"
+#include "Quiet.h"
 #include "SessionFixture.h"
 
 #include <QJsonDocument>
@@ -117,7 +118,7 @@ void TestNotificationSettingsModel::failedLoadLocksTheSwitches()
     // Nothing the member did not see loaded is sent.
     model->setNotifyLikes(false);
     QVERIFY(model->notifyLikes());
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(m_f->site.requestCount("POST", kSettings), 0);
 }
 
@@ -128,7 +129,7 @@ void TestNotificationSettingsModel::nullReplyShowsNothing()
     QVERIFY(!model->hasSettings());
     QVERIFY(!model->isEditable());
     model->setNotifyReplies(false);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(m_f->site.requestCount("POST", kSettings), 0);
 }
 
@@ -172,11 +173,11 @@ void TestNotificationSettingsModel::quickChangesSendInOrderLatestWins()
     QTRY_COMPARE(m_f->site.heldCount(), 1);
     model->setNotifyMentions(false);
     model->setNotifyFollows(false);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(m_f->site.requestCount("POST", kSettings), 1);
     m_f->site.releaseHeld();
     QTRY_COMPARE(m_f->site.requestCount("POST", kSettings), 2);
-    QTest::qWait(50);
+    Quiet::watch();
     const auto saves = m_f->site.requests("POST", kSettings);
     QCOMPARE(saves.size(), 2);
     QCOMPARE(bodyOf(saves.at(0)).value("notify_replies"), false);
@@ -208,7 +209,7 @@ void TestNotificationSettingsModel::failedSaveKeepsTheChoice()
     m_f->site.setReply("POST", kSettings, FakeReply::json(R"({"ok":false,"error":"nope"})", 500));
     model->setNotifyLikes(true);
     QTRY_COMPARE(m_f->site.requestCount("POST", kSettings), 1);
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(model->notifyLikes());
     QVERIFY(model->isEditable());
 }

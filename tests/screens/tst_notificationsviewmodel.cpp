@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "FakeSite.h"
 #include "NotificationsViewModel.h"
+#include "Quiet.h"
 #include "SessionFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -311,7 +312,7 @@ void TestNotificationsViewModel::signedOutRequestsNothing()
     // Shown signed in from now on, but nothing loads until the screen is shown again.
     QCOMPARE(model->displayState(), NotificationsViewModel::Empty);
     QVERIFY(model->allRead());
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(m_f->site.requestCount("GET", kList), 0);
 }
 
@@ -411,7 +412,7 @@ void TestNotificationsViewModel::openingMarksReadOnceAndNavigates()
 
     model->openRow(1); // already read: navigates again, sends nothing
     QCOMPARE(opened.size(), 2);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(m_f->site.requestCount("POST", kMarkRead), 1);
 
     // A read entry without a topic neither sends nor navigates.
@@ -451,7 +452,7 @@ void TestNotificationsViewModel::markAllReadStaysOnFailure()
     QCOMPARE(model->unreadCount(), 0);
     QTRY_COMPARE(m_f->site.requestCount("POST", kMarkRead), 1);
     QCOMPARE(bodyOf(m_f->site.requests("POST", kMarkRead).constFirst()), (QJsonObject{{"all", true}}));
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(model->allRead());
     QCOMPARE(m_f->site.requestCount("GET", kList), 1); // no reload
 }
@@ -479,7 +480,7 @@ void TestNotificationsViewModel::markAllCancelsPageLoad()
     QVERIFY(!model->isLoadingMore());
     m_f->site.releaseHeld();
     QTRY_COMPARE(m_f->site.requestCount("POST", kMarkRead), 1);
-    QTest::qWait(50);
+    Quiet::watch();
     // The cancelled page's late reply is not applied; "Load More" can be pressed again.
     QCOMPARE(model->notifications()->rowCount(), 30);
     QVERIFY(model->hasMore());
@@ -501,12 +502,14 @@ void TestNotificationsViewModel::goneScreenStillSendsItsMarks()
     auto model = loadedModel(page(900, 2, false, 2));
     m_f->site.setReply("POST", kMarkRead, FakeReply::json(R"({"ok":true})").held());
     model->openRow(0);
-    QTRY_COMPARE(m_f->site.heldCount(), 1);
+    // Retired in the same turn as the click, before the mark has reached the site.
+    QCOMPARE(m_f->site.requestCount("POST", kMarkRead), 0);
     QPointer<NotificationsViewModel> gone = model.release();
     gone->retire();
     QTRY_VERIFY(!gone);
+    QTRY_COMPARE(m_f->site.heldCount(), 1);
     m_f->site.releaseHeld();
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(m_f->site.requestCount("POST", kMarkRead), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "FakeSite.h"
 #include "PageCommentsViewModel.h"
+#include "Quiet.h"
 #include "SessionFixture.h"
 
 #include <QAbstractItemModelTester>
@@ -289,7 +290,7 @@ void TestPageCommentsViewModel::trimRule()
     QCOMPARE(model->canSend(), canSend);
     model->send();
     if (!canSend) {
-        QTest::qWait(50);
+        Quiet::watch();
         QCOMPARE(m_f->site.requestCount("POST", kPath), 0);
         QCOMPARE(model->newCommentText(), typed);
         return;
@@ -442,7 +443,7 @@ void TestPageCommentsViewModel::ownCommentsAndReplyButtons()
     QCOMPARE(roleOf(*model, 2, R::CanReplyRole), QVariant(false));
     // Someone else's comment cannot be deleted from here.
     model->remove(3);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(m_f->site.requestCount("DELETE", kPath), 0);
 
     // Signing out takes the actions away at once and closes the reply composer.

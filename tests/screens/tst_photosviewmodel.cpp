@@ -5,6 +5,7 @@
 #include "PhotosViewModel.h"
 #include "PickedFiles.h"
 #include "PlayerFixture.h"
+#include "Quiet.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -270,7 +271,7 @@ void TestPhotosViewModel::loadMoreAndRetryCancelTheHeldLoad()
     model->retry(); // cancels the next page
     QTRY_VERIFY(!model->isLoading());
     m_f->site.releaseHeld();
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(model->photos().size(), 30);
     QCOMPARE(model->currentPage(), 1);
     QVERIFY(model->hasMore());
@@ -393,7 +394,7 @@ void TestPhotosViewModel::dropsUploadEachItemAsJpeg()
 {
     auto model = makeGallery();
     QVERIFY(!model->handleDrop({writeFile("x.png", "png")}, {QByteArray("a")}));
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(requests("POST", kUpload).size(), 0);
 
     QVERIFY(m_f->signIn());
@@ -656,7 +657,7 @@ void TestPhotosViewModel::commentsFollowThePhotoShown()
     QTRY_VERIFY(!box->isLoadingComments());
     QCOMPARE(box->comments().first().body, "on 2");
     m_f->site.releaseHeld();
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(box->comments().first().body, "on 2");
     QCOMPARE(box->commentsHeading(), "Comments (1)");
     QCOMPARE(requests("GET", kComments).last().query, (QMap<QString, QString>{{"photo_id", "2"}}));
@@ -692,7 +693,7 @@ void TestPhotosViewModel::commentTrim()
     box->postComment();
     if (sent.isEmpty()) {
         QVERIFY(!box->isPosting());
-        QTest::qWait(20);
+        Quiet::watch();
         QCOMPARE(requests("POST", kComments).size(), 0);
         return;
     }
@@ -776,7 +777,7 @@ void TestPhotosViewModel::tasksOutliveNoModel()
     // The retired gallery lives until its upload has ended, then goes.
     QPointer<PhotosViewModel> gallery = model.release();
     gallery->retire();
-    QTest::qWait(20);
+    Quiet::watch();
     QVERIFY(gallery);
     m_f->site.releaseHeld();
     QTRY_VERIFY(!gallery);

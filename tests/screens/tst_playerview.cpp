@@ -4,14 +4,13 @@
 // first to open the web engine.
 #include "AuthStore.h"
 #include "FakeSite.h"
-#include "FocusWalk.h"
 #include "MainWindowFixture.h"
 #include "MenuWalk.h"
 #include "TaskOutcome.h"
 #include "VelmoraApp.h"
+#include "ViewWalk.h"
 #include "WebViewTests.h"
 
-#include <QAccessible>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,16 +29,6 @@
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 namespace {
-
-// Repeater rows live in the window's item tree, not below the root's objects.
-void collect(QQuickItem *from, const QString &name, QList<QQuickItem *> &found)
-{
-    for (QQuickItem *child : from->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            found.append(child);
-        collect(child, name, found);
-    }
-}
 
 // The app's main window against the sample site.
 struct Shown : MainWindowFixture
@@ -73,30 +62,19 @@ struct Shown : MainWindowFixture
     }
     QList<QQuickItem *> items(const QString &name)
     {
-        QList<QQuickItem *> found;
-        collect(window()->contentItem(), name, found);
-        return found;
+        return ViewWalk::findAll(window()->contentItem(), name);
     }
-    QQuickItem *item(const QString &name)
-    {
-        const auto found = items(name);
-        return found.isEmpty() ? nullptr : found.first();
-    }
+    QQuickItem *item(const QString &name) { return ViewWalk::find(window()->contentItem(), name); }
     void click(QQuickItem *target, QPointF at = {})
     {
         QTest::qWait(50); // the layout of what was just shown, as a frame would have it
-        const QPointF local = at.isNull() ? QPointF(target->width() / 2, target->height() / 2) : at;
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(local).toPoint());
+        ViewWalk::click(target, Qt::LeftButton, Qt::NoModifier, at);
     }
     int embedLoads(const QString &id) const
     {
         return site.requestCount("GET", QStringLiteral("/embed/") + id);
     }
-    void type(const char *text)
-    {
-        for (const char *c = text; *c; ++c)
-            QTest::keyClick(window(), *c);
-    }
+    void type(const char *text) { ViewWalk::type(window(), QString::fromLatin1(text)); }
     ContentViewModel *content() const { return app->content(); }
     bool showsEpisode(const QString &id) const
     {
@@ -106,21 +84,7 @@ struct Shown : MainWindowFixture
     // the way (none when it is never reached).
     QStringList tabTo(const QString &name, int limit = 40)
     {
-        QStringList passed;
-        for (int i = 0; i < limit; ++i) {
-            QTest::keyClick(window(), Qt::Key_Tab);
-            if (!FocusWalk::focusInView(window()))
-                return {};
-            QQuickItem *focused = window()->activeFocusItem();
-            if (!focused)
-                continue;
-            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focused);
-            passed << (accessible ? accessible->text(QAccessible::Name) : QString());
-            for (QQuickItem *at = focused; at; at = at->parentItem())
-                if (at->objectName() == name)
-                    return passed;
-        }
-        return {};
+        return ViewWalk::tabTo(window(), name, ViewWalk::Stop::InsideItemNamed, limit);
     }
 };
 

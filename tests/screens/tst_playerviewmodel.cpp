@@ -1,6 +1,7 @@
 // The episode page's model against the fake site, with the real session store, saved items
 // and watch history.
 #include "PlayerFixture.h"
+#include "Quiet.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -320,7 +321,7 @@ void TestPlayerViewModel::myLikes()
     QVERIFY(request.query.isEmpty());
     QVERIFY(request.hasHeader("Authorization"));
     QTRY_COMPARE(model->isLiked(), liked);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(model->isLiked(), liked);
     QCOMPARE(model->likeCount(), 3);
 }
@@ -334,13 +335,13 @@ void TestPlayerViewModel::memberLoadsAreNotRepeated()
     waitForLoads("related.php");
     QVERIFY(!model->isSignedIn());
     model->likeAction(); // disabled while signed out
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(f->requests("POST", "like-video.php").size(), 0);
 
     QVERIFY(f->signIn());
     QVERIFY(model->isSignedIn());
     QVERIFY(signedIn.size() >= 1);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(f->requests("GET", "get-my-video-likes.php").size(), 0);
     QCOMPARE(f->requests("GET", "related.php").size(), 1);
 }
@@ -526,7 +527,7 @@ void TestPlayerViewModel::clicksOutliveThePage()
     // The like still reaches the site; nothing is written into the gone page.
     f->site.releaseHeld();
     f->clock.advance(2000);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(f->requests("POST", "like-video.php").size(), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "PickedFiles.h"
 #include "PlayerFixture.h"
 #include "ProfileViewModel.h"
+#include "Quiet.h"
 #include "SampleSite.h"
 
 #include <QJsonDocument>
@@ -135,7 +136,7 @@ void TestProfileViewModel::nobodySignedInLoadsNothing()
     QVERIFY(m_f->signOut());
     auto model = makeModel();
     model->loadProfile();
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(model->isLoading());
     QCOMPARE(m_f->site.requests("GET", kProfile).size(), 0);
 }
@@ -216,7 +217,7 @@ void TestProfileViewModel::saves()
         model->saveProfileFields();
     }
     if (body.isEmpty()) {
-        QTest::qWait(50);
+        Quiet::watch();
         for (const RecordedRequest &r : m_f->site.requests())
             QVERIFY(r.method != "POST");
         QVERIFY(!model->successMessage());

@@ -3,8 +3,8 @@
 #include "ExternalCommentReplyThreadModel.h"
 #include "FakeSite.h"
 #include "MenuWalk.h"
+#include "ViewWalk.h"
 
-#include <QAccessible>
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -17,16 +17,6 @@
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 namespace {
-
-// Repeater rows and open popups live in the window's item tree, not below the root's objects.
-void collect(QQuickItem *from, const QString &name, QList<QQuickItem *> &found)
-{
-    for (QQuickItem *child : from->childItems()) {
-        if (child->objectName() == name)
-            found.append(child);
-        collect(child, name, found);
-    }
-}
 
 const QByteArray kReplies = R"({"replies":[{"kind":"youtube","body":"mirrored","yt_comment_id":"y1"},)"
                             R"({"kind":"site","body":"mine","id":7,"uid":"me"},)"
@@ -111,25 +101,17 @@ bool TestReplyThreadView::show(std::optional<QString> uid)
 
 void TestReplyThreadView::click(QQuickItem *target, Qt::MouseButton button)
 {
-    const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    // Pointed at first, as a real pointer would be: a popup's items take a click only once hovered.
-    QTest::mouseMove(m_window.get(), centre);
-    QTest::qWait(20);
-    QTest::mouseClick(m_window.get(), button, Qt::NoModifier, centre);
+    ViewWalk::pointAndClick(target, button);
 }
 
 QQuickItem *TestReplyThreadView::item(const char *name) const
 {
-    QList<QQuickItem *> found;
-    collect(m_window->contentItem(), QString::fromLatin1(name), found);
-    return found.value(0);
+    return ViewWalk::find(m_window->contentItem(), QString::fromLatin1(name), ViewWalk::Hidden::Included);
 }
 
 QList<QQuickItem *> TestReplyThreadView::rows() const
 {
-    QList<QQuickItem *> found;
-    collect(m_window->contentItem(), QStringLiteral("replyRow"), found);
-    found.removeIf([](QQuickItem *row) { return !row->isVisible(); });
+    QList<QQuickItem *> found = ViewWalk::findAll(m_window->contentItem(), QStringLiteral("replyRow"));
     std::sort(found.begin(), found.end(),
               [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
     return found;
@@ -244,10 +226,7 @@ void TestReplyThreadView::keyboardReachesRowsAndTheirMenu()
     m_window->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     const auto focused = [&] { return m_window->activeFocusItem(); };
-    const auto name = [](QQuickItem *item) {
-        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
-        return iface ? iface->text(QAccessible::Name) : QString();
-    };
+    const auto name = ViewWalk::nameOf;
     auto *menu = m_root->findChild<QObject *>(QStringLiteral("rowMenu"));
 
     QTest::keyClick(m_window.get(), Qt::Key_Tab);

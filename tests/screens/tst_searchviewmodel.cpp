@@ -1,6 +1,7 @@
 #include "APIClient.h"
 #include "Clock.h"
 #include "FakeSite.h"
+#include "Quiet.h"
 #include "SearchViewModel.h"
 
 #include <QAbstractItemModelTester>
@@ -127,7 +128,7 @@ void TestSearchViewModel::debounce()
     m_clock->advance(300);
     model->setQuery("ir");
     m_clock->advance(399);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(searches().size(), 0);
     QCOMPARE(model->displayState(), SearchViewModel::Prompt);
     m_clock->advance(1);
@@ -139,7 +140,7 @@ void TestSearchViewModel::debounce()
     model->setQuery("iro");
     model->setQuery("  \t");
     m_clock->advance(1000);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(searches().size(), 1);
     QCOMPARE(model->displayState(), SearchViewModel::Results);
     QCOMPARE(model->episodeCount(), 1);
@@ -161,7 +162,7 @@ void TestSearchViewModel::returnAndOptions()
     QTRY_COMPARE(searches().size(), 3);
     QCOMPARE(searches().last().query.value("sort"), "recent");
     m_clock->advance(1000);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(searches().size(), 3);
 }
 
@@ -228,7 +229,7 @@ void TestSearchViewModel::failureKeepsTheBand()
     const QString error = *model->errorMessage();
     model->setQuery(" ");
     model->retry();
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(searches().size(), 3);
     QCOMPARE(model->errorMessage(), error);
     m_replies.remove("down");

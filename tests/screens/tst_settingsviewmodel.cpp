@@ -3,6 +3,7 @@
 #include "AuthStore.h"
 #include "Clock.h"
 #include "FakeSite.h"
+#include "Quiet.h"
 #include "ScriptedHostedAuth.h"
 #include "SettingsViewModel.h"
 #include "UpdateChecker.h"
@@ -142,7 +143,7 @@ void TestSettingsViewModel::sectionsFollowTheSession()
     QVERIFY(!model->isSignedIn());
     QCOMPARE(model->accountEmail(), "N/A");
     QVERIFY(!model->notificationSettings()->isLoading());
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(m_site->requests().isEmpty()); // signed out: nothing is asked
 
     // A sign-in while open shows the sections but loads nothing: the switches stay absent.
@@ -152,7 +153,7 @@ void TestSettingsViewModel::sectionsFollowTheSession()
     QCOMPARE(model->accountDisplayName(), "Mara Stone");
     QVERIFY(!model->notificationSettings()->hasSettings());
     QVERIFY(!model->notificationSettings()->isLoading());
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(m_site->requestCount("GET", kSettings), 0);
 
     m_auth->report(HostedAuthUser{QStringLiteral("member-2"), {}, {}, {}});
@@ -196,7 +197,7 @@ void TestSettingsViewModel::failedSettingsLoadLocksTheSwitches()
     QVERIFY(switches->notifyAdmin() && switches->notifyFollows());
     QVERIFY(!switches->isEditable());
     switches->setNotifyReplies(false);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(m_site->requestCount("POST", kSettings), 0);
 }
 
@@ -215,7 +216,7 @@ void TestSettingsViewModel::quickSwitchChangesSendInOrder()
     switches->setNotifyMentions(false);
     m_site->releaseHeld();
     QTRY_COMPARE(m_site->requestCount("POST", kSettings), 2);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(m_site->requestCount("POST", kSettings), 2);
     QCOMPARE(bodyOf(m_site->requests("POST", kSettings).at(1)), (QJsonObject{{"notify_replies", false},
                                                                              {"notify_likes", true},
@@ -251,7 +252,10 @@ void TestSettingsViewModel::newsletter()
     auto model = makeModel();
     QVERIFY(!model->isSubscribed()); // off at every opening
     model->setSubscribed(true);
-    QTest::qWait(100);
+    QFETCH(int, requests);
+    if (requests > 0)
+        QTRY_COMPARE(int(m_site->requestCount("POST", kNewsletter)), requests);
+    Quiet::watch(); // for the answer, and for no second request
     QTEST(int(m_site->requestCount("POST", kNewsletter)), "requests");
     QVERIFY(model->isSubscribed());
     if (m_site->requestCount("POST", kNewsletter) == 1) {
@@ -275,7 +279,7 @@ void TestSettingsViewModel::newsletterLatestChoiceWins()
     model.reset(); // the sheet closes; the last choice still goes out
     m_site->releaseHeld();
     QTRY_COMPARE(m_site->requestCount("POST", kNewsletter), 2);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(m_site->requestCount("POST", kNewsletter), 2);
     QCOMPARE(bodyOf(m_site->requests("POST", kNewsletter).at(1)).value("subscribe"), false);
 }
@@ -297,7 +301,7 @@ void TestSettingsViewModel::blockedUsers()
     auto other = makeModel();
     other->load();
     QTRY_COMPARE(m_site->requestCount("GET", kBlocked), 2);
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(other->blockedUsers().isEmpty());
 }
 
@@ -326,7 +330,7 @@ void TestSettingsViewModel::unblock()
     QCOMPARE(model->blockedUsers().size(), 5); // nothing goes before the reply
     m_site->releaseHeld();
     QTRY_COMPARE(m_site->requestCount("POST", kBlock), 1);
-    QTest::qWait(50);
+    Quiet::watch();
     QTEST(int(model->blockedUsers().size()), "left");
     QCOMPARE(bodyOf(m_site->requests("POST", kBlock).constFirst()), (QJsonObject{{"uid", "b1"}}));
 }

@@ -1,3 +1,4 @@
+#include "Quiet.h"
 #include "SidebarFixture.h"
 
 #include <QJsonArray>
@@ -156,7 +157,7 @@ void TestSidebarModel::signedOutLaunchAsksNothing()
     f.model->appeared();
     QVERIFY(f.report(std::nullopt));
     f.clock.advance(std::chrono::minutes(5));
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(f.site.requests().size(), 0);
     QVERIFY(!f.model->isPolling());
     QCOMPARE(f.model->unreadCount(), 0);
@@ -184,7 +185,7 @@ void TestSidebarModel::signInRefreshesThenPolls()
 
     // The loop: three reads every 60 s, the profile not among them.
     f.clock.advance(59'999);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(f.site.requests().size(), 4);
     f.site.setReply("GET", "/api/notifications/unread-count.php", FakeReply::json(R"({"unread":250})"));
     f.clock.advance(1);
@@ -237,13 +238,13 @@ void TestSidebarModel::hidingPausesPolling()
     f.model->setApplicationHidden(true);
     QVERIFY(!f.model->isPolling());
     f.clock.advance(std::chrono::minutes(3));
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(f.site.requests().size(), 0);
 
     // Shown again: nothing at once, the first poll 60 s later.
     f.model->setApplicationHidden(false);
     QVERIFY(f.model->isPolling());
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(f.site.requests().size(), 0);
     QCOMPARE(f.clock.nextDueIn(), 60'000);
     f.clock.advance(60'000);
@@ -281,14 +282,14 @@ void TestSidebarModel::signOutClearsAndStops()
     QCOMPARE(f.model->newContentTabs().size(), 2); // the dots stay
     QVERIFY(!f.model->isPolling());
     f.site.releaseHeld();
-    QTest::qWait(100);
+    Quiet::watch();
     QCOMPARE(f.model->unreadCount(), 0);
 
     f.site.clearRequests();
     f.clock.advance(std::chrono::minutes(3));
     f.model->selectionChanged(SidebarTab::notifications);
     f.clock.advance(2'000);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(f.site.requests().size(), 0);
 }
 
@@ -383,7 +384,7 @@ void TestSidebarModel::selectingTabs()
     const int before = f.count(kNotifications);
     f.model->selectionChanged(SidebarTab::notifications);
     f.clock.advance(1'999);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(f.count(kNotifications), before);
     QCOMPARE(f.model->unreadCount(), 2);
     f.clock.advance(1);

@@ -1,4 +1,5 @@
 #include "MessagesFixture.h"
+#include "Quiet.h"
 #include "ThreadViewModel.h"
 
 #include <QAbstractItemModelTester>
@@ -133,7 +134,7 @@ void TestThreadViewModel::startUpOrderAndFirstTimes()
     QCOMPARE(f->threadRequests().first().query.value("partner"), "p1");
 
     if (receipts.isEmpty()) {
-        QTest::qWait(50);
+        Quiet::watch();
         QCOMPARE(f->site.requestCount("POST", kRead), 0);
     } else {
         QTRY_COMPARE(f->site.requestCount("POST", kRead), 1);
@@ -191,7 +192,7 @@ void TestThreadViewModel::reloadLoopEndsAtTheFifthFailureInARow()
     const int heartbeats = f->site.requestCount("POST", kHeartbeat);
     f->clock.advance(60s);
     QTRY_VERIFY(f->site.requestCount("POST", kHeartbeat) > heartbeats); // the heartbeat goes on
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(f->threadRequests().size() > expected, loopRunsOn);
     QCOMPARE(ids(*model), QList<qint64>{1}); // failed reloads keep the list
 }
@@ -212,7 +213,7 @@ void TestThreadViewModel::earlierPagesAndReloadsMerge()
     model->requestEarlierMessages();
     QTRY_COMPARE(f->site.heldCount(), 1);
     model->requestEarlierMessages();
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(f->threadRequests().size(), 2);
     QCOMPARE(f->threadRequests().last().query.value("before_id"), "7");
     f->site.releaseHeld();
@@ -264,7 +265,7 @@ void TestThreadViewModel::repliesForAnotherPartnerApplyNothing()
     QTRY_COMPARE(ids(*model), QList<qint64>{201});
     f->site.releaseHeld();
     QTRY_VERIFY(!model->isSending()); // p2's send button is not left disabled
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(ids(*model), QList<qint64>{201});
     QCOMPARE(model->sendError(), std::nullopt);
     QCOMPARE(f->threadRequests().last().query.value("partner"), "p2");
@@ -350,7 +351,7 @@ void TestThreadViewModel::sendConditions()
     QCOMPARE(model->canSend(), !sentBody.isEmpty());
     model->submit();
     model->submit(); // Return pressed twice: the second comes while sending
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(f->site.requestCount("POST", kSend), sentBody.isEmpty() ? 0 : 1);
     if (sentBody.isEmpty())
         return;
@@ -494,7 +495,9 @@ void TestThreadViewModel::reactionThenOneReload()
     model->react(0, QStringLiteral("fire"));
     QTRY_COMPARE(f->site.requestCount("POST", kReact), 1);
     QCOMPARE(f->lastBody("POST", kReact), QJsonObject({{"message_id", 5}, {"reaction", "fire"}}));
-    QTest::qWait(100);
+    if (reloads > 0)
+        QTRY_COMPARE(f->threadRequests().size(), 1 + reloads);
+    Quiet::watch(); // for no second reload
     QCOMPARE(f->threadRequests().size(), 1 + reloads);
 }
 
@@ -579,7 +582,7 @@ void TestThreadViewModel::mentionCompletesInTheComposer()
     model->submit();
     QTRY_COMPARE(model->messageText(), QString());
     f->clock.advance(1000);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(f->site.requestCount("GET", "/api/vazavar/mention-search.php"), 1);
     QVERIFY(!model->mentions()->isVisible());
 }

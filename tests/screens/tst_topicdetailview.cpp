@@ -11,8 +11,8 @@
 #include "OpenedLinks.h"
 #include "SampleSite.h"
 #include "VelmoraApp.h"
+#include "ViewWalk.h"
 
-#include <QAccessible>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,44 +29,21 @@ Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 namespace {
 
-void collect(QQuickItem *from, const QString &name, QList<QQuickItem *> &found)
-{
-    for (QQuickItem *child : from->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            found.append(child);
-        collect(child, name, found);
-    }
-}
-
-void type(QWindow *window, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
+using ViewWalk::type;
 
 struct Shown : MainWindowFixture
 {
     QList<QQuickItem *> items(const QString &name)
     {
-        QList<QQuickItem *> found;
-        collect(window()->contentItem(), name, found);
-        return found;
+        return ViewWalk::findAll(window()->contentItem(), name);
     }
-    QQuickItem *item(const QString &name)
-    {
-        const auto found = items(name);
-        return found.isEmpty() ? nullptr : found.first();
-    }
+    QQuickItem *item(const QString &name) { return ViewWalk::find(window()->contentItem(), name); }
     QString text(const QString &name)
     {
         QQuickItem *found = item(name);
         return found ? found->property("text").toString() : QString();
     }
-    void click(QQuickItem *target)
-    {
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier,
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-    }
+    void click(QQuickItem *target) { ViewWalk::click(target); }
     ContentViewModel *content() const { return app->content(); }
     // Whether the shown topic's first comments are in: a list takes them in from its top, so a
     // control scrolled into view before then may leave it again.
@@ -80,21 +57,7 @@ struct Shown : MainWindowFixture
     // focused on the way (none when it is never reached).
     QStringList tabTo(const QString &name, int limit = 60)
     {
-        QStringList passed;
-        for (int i = 0; i < limit; ++i) {
-            QTest::keyClick(window(), Qt::Key_Tab);
-            if (!FocusWalk::focusInView(window()))
-                return {};
-            QQuickItem *focused = window()->activeFocusItem();
-            if (!focused)
-                continue;
-            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focused);
-            passed << (accessible ? accessible->text(QAccessible::Name) : QString());
-            for (QQuickItem *at = focused; at; at = at->parentItem())
-                if (at->objectName() == name)
-                    return passed;
-        }
-        return {};
+        return ViewWalk::tabTo(window(), name, ViewWalk::Stop::InsideItemNamed, limit);
     }
     QJsonObject lastBody(const QString &path)
     {

@@ -1,5 +1,6 @@
 // The topic page's model against the fake site, with the real session store and API client.
 #include "PlayerFixture.h"
+#include "Quiet.h"
 #include "TopicDetailViewModel.h"
 
 #include <QAbstractItemModelTester>
@@ -8,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -316,7 +318,7 @@ void TestTopicDetailViewModel::leavingAppliesNothing()
     model->disappear();
     f->site.releaseHeld();
     QTRY_VERIFY(!model->isLoadingTopic());
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(!model->topic());
     QVERIFY(!model->errorMessage());
     QVERIFY(!model->hasComments());
@@ -363,7 +365,7 @@ void TestTopicDetailViewModel::toggles()
     QVERIFY(sent.hasHeader("Authorization"));
     f->site.releaseHeld();
     QTRY_COMPARE(state(), expected);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(state(), expected);
     QCOMPARE(model->isSubscribed() || model->isSaved(), expected); // the other one untouched
 }
@@ -380,7 +382,7 @@ void TestTopicDetailViewModel::overlappingClicksLastToFinishDecides()
     model->toggleSubscribeAction(); // true -> false, answered
     QTRY_COMPARE(requests("POST", kSubscribe).size(), 2);
     QTRY_COMPARE(f->site.heldCount(), 1);
-    QTest::qWait(20);
+    Quiet::watch();
     QVERIFY(!model->isSubscribed());
     f->site.releaseHeld();
     QTRY_VERIFY(model->isSubscribed());
@@ -441,7 +443,7 @@ void TestTopicDetailViewModel::reportSendsTheTarget()
              (QJsonObject{
                  {"target_type", "vazavar_topic"}, {"target_id", kTopicId}, {"reason", "inappropriate"}}));
     QVERIFY(sent.hasHeader("Authorization"));
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(model->displayState(), TopicDetailViewModel::Page);
 }
 
@@ -475,7 +477,7 @@ void TestTopicDetailViewModel::deleteTopic()
     QVERIFY(sent.hasHeader("Authorization"));
     if (back)
         QTRY_COMPARE(backs.count(), 1);
-    QTest::qWait(30);
+    Quiet::watch();
     QCOMPARE(backs.count(), back ? 1 : 0);
     QCOMPARE(model->displayState(), TopicDetailViewModel::Page);
 }
@@ -494,9 +496,17 @@ void TestTopicDetailViewModel::actionsOutliveThePage()
     model->deleteTopicAction();
     model->reportTopic();
     QTRY_COMPARE(f->site.heldCount(), 4);
+    QList<QNetworkReply::NetworkError> answers;
+    QObject listening;
+    connect(&f->network, &QNetworkAccessManager::finished, &listening,
+            [&](QNetworkReply *reply) { answers << reply->error(); });
     model.reset();
     f->site.releaseHeld();
-    QTest::qWait(50);
+    // Every click takes its answer with the page gone; one that then touched the page would
+    // write to freed memory, which the sanitizer build stops at.
+    QTRY_COMPARE(answers.size(), 4);
+    QCOMPARE(answers, QList<QNetworkReply::NetworkError>(4, QNetworkReply::NoError));
+    QCoreApplication::processEvents();
 }
 
 void TestTopicDetailViewModel::relatedSelections_data()
@@ -917,7 +927,7 @@ void TestTopicDetailViewModel::deleteComment()
     QCOMPARE(sent.query, (QMap<QString, QString>{{"comment_id", "2"}}));
     QVERIFY(sent.hasHeader("Authorization"));
     QTRY_COMPARE(commentIds(*model), left);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(commentIds(*model), left);
     QCOMPARE(model->commentPage(), 2);
     QCOMPARE(model->commentsHeading(), "Comments (1234)");

@@ -2,6 +2,7 @@
 #include "AppError.h"
 #include "Clock.h"
 #include "FakeSite.h"
+#include "Quiet.h"
 #include "SessionFixture.h"
 #include "UserProfileViewModel.h"
 
@@ -256,7 +257,7 @@ void TestUserProfileViewModel::topicsWithoutPagingDoNotShow()
     model->appear();
     QTRY_VERIFY(model->hasProfile());
     QTRY_COMPARE(m_f->site.requestCount("GET", kTopics), 1);
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(model->recentTopics().isEmpty());
 }
 
@@ -321,7 +322,7 @@ void TestUserProfileViewModel::followListsLoadOnEachOpening()
     m_f->site.setReply("GET", kFollowList, FakeReply::json("{}", 500));
     model->loadFollowers();
     QTRY_COMPARE(m_f->site.requestCount("GET", kFollowList), 3);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(model->followerUsers().size(), 2);
     QCOMPARE(model->followerCount(), 128);
 }

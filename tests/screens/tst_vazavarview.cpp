@@ -3,8 +3,8 @@
 #include "PictureNetworkAccess.h"
 #include "SampleSite.h"
 #include "VazaVarViewModel.h"
+#include "ViewWalk.h"
 
-#include <QAccessible>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -24,21 +24,7 @@ Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
 
 namespace {
 
-// Loader contents and open popups live in the window's item tree, not below the root's objects.
-void collect(QQuickItem *from, const QString &name, QList<QQuickItem *> &found)
-{
-    for (QQuickItem *child : from->childItems()) {
-        if (child->objectName() == name)
-            found.append(child);
-        collect(child, name, found);
-    }
-}
-
-QString accessibleName(QQuickItem *item)
-{
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
-    return iface ? iface->text(QAccessible::Name) : QString();
-}
+using ViewWalk::nameOf;
 
 } // namespace
 
@@ -131,17 +117,12 @@ bool TestVazaVarView::show()
 
 void TestVazaVarView::click(QQuickItem *target)
 {
-    QVERIFY(target);
-    const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    QTest::mouseMove(m_window.get(), centre);
-    QTest::qWait(20);
-    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre);
+    ViewWalk::pointAndClick(target);
 }
 
 void TestVazaVarView::type(const char *text)
 {
-    for (const char *c = text; *c; ++c)
-        QTest::keyClick(m_window.get(), *c);
+    ViewWalk::type(m_window.get(), QString::fromLatin1(text));
 }
 
 QQuickItem *TestVazaVarView::item(const QString &name) const
@@ -159,10 +140,7 @@ QQuickItem *TestVazaVarView::sheet(const QString &name) const
 
 QList<QQuickItem *> TestVazaVarView::visibleItems(const QString &name) const
 {
-    QList<QQuickItem *> found;
-    collect(m_window->contentItem(), name, found);
-    found.removeIf([](QQuickItem *i) { return !i->isVisible(); });
-    return found;
+    return ViewWalk::findAll(m_window->contentItem(), name);
 }
 
 void TestVazaVarView::checkTabStopsAreNamed(QQuickItem *scope)
@@ -173,7 +151,7 @@ void TestVazaVarView::checkTabStopsAreNamed(QQuickItem *scope)
     int stops = 0;
     do {
         if (scope->isAncestorOf(stop)) {
-            QVERIFY2(!accessibleName(stop).isEmpty(), qPrintable(stop->objectName()));
+            QVERIFY2(!nameOf(stop).isEmpty(), qPrintable(stop->objectName()));
             ++stops;
         }
         stop = stop->nextItemInFocusChain(true);
@@ -196,7 +174,7 @@ void TestVazaVarView::createTopicThroughClaimAndComposer()
     QTRY_COMPARE(m_model->topicList().size(), 3);
 
     // No handle yet: the claim comes first, with the focus in its field.
-    QCOMPARE(accessibleName(item("createTopicButton")), "Create Topic");
+    QCOMPARE(nameOf(item("createTopicButton")), "Create Topic");
     click(item("createTopicButton"));
     QTRY_VERIFY(item("handleField"));
     QTRY_VERIFY(item("handleField")->hasActiveFocus());
@@ -231,7 +209,7 @@ void TestVazaVarView::createTopicThroughClaimAndComposer()
     type("Loved the last set, thanks @bo");
     f->clock.advance(300);
     QTRY_COMPARE(visibleItems("mentionRow0").size(), 1);
-    QCOMPARE(accessibleName(item("mentionRow0")), "Bobby Ray, @bobby");
+    QCOMPARE(nameOf(item("mentionRow0")), "Bobby Ray, @bobby");
     QVERIFY(item("mentionRow1"));
     QCOMPARE(visibleItems("mentionSeparator").size(), 1); // none under the last row
     // Tab reaches the suggestions; taking one puts the caret back after it.
@@ -255,7 +233,7 @@ void TestVazaVarView::createTopicThroughClaimAndComposer()
     photo.close();
     composer->photos()->addFiles({QUrl::fromLocalFile(photo.fileName())});
     QTRY_VERIFY(item("removePhotoButton0"));
-    QCOMPARE(accessibleName(item("removePhotoButton0")), "Remove stage.png");
+    QCOMPARE(nameOf(item("removePhotoButton0")), "Remove stage.png");
     QTRY_VERIFY(item("postButton")->isEnabled());
     QTest::qWait(100);
     m_window->grabWindow().save(QCoreApplication::applicationDirPath() + "/vazavar-composer.png");

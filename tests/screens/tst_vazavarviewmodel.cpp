@@ -2,6 +2,7 @@
 #include "AppError.h"
 #include "Clock.h"
 #include "FakeSite.h"
+#include "Quiet.h"
 #include "SampleSite.h"
 #include "SessionFixture.h"
 #include "VazaVarViewModel.h"
@@ -183,7 +184,7 @@ void TestVazaVarViewModel::pagesAppendUntilTheLast()
     QTRY_COMPARE(model->topics()->rowCount(), 45);
     QVERIFY(!model->hasMorePages());
     model->loadMore();
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(topicRequests().size(), 3);
 
     // An empty forum: the header with "No topics found", no sentinel.
@@ -239,7 +240,7 @@ void TestVazaVarViewModel::searchWaitsForAPause()
     m_f->clock.advance(300);
     model->setSearchText(" riff ");
     m_f->clock.advance(349);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(topicRequests().size(), before);
     m_f->clock.advance(1);
     QTRY_COMPARE(topicRequests().size(), before + 1);
@@ -251,7 +252,7 @@ void TestVazaVarViewModel::searchWaitsForAPause()
     m_f->clock.advance(100);
     model->setSearchText(" riff ");
     m_f->clock.advance(1000);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(topicRequests().size(), before + 1);
 
     // Emptying the field drops "search" and reloads.
@@ -278,7 +279,7 @@ void TestVazaVarViewModel::onlyTheLatestLoadApplies()
     QSignalSpy resets(model->topics(), &QAbstractItemModel::modelReset);
     m_f->site.releaseHeld();
     QTRY_VERIFY(!model->isLoading());
-    QTest::qWait(20);
+    Quiet::watch();
     QVERIFY(model->topicList().first().title.startsWith("new "));
     QCOMPARE(resets.size(), 1);
     QCOMPARE(states.count(VazaVarViewModel::List), 1);
@@ -292,7 +293,7 @@ void TestVazaVarViewModel::onlyTheLatestLoadApplies()
     QTRY_VERIFY(!model->isLoading());
     m_f->site.releaseHeld();
     QTRY_COMPARE(m_f->site.heldCount(), 0);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(model->topicList().size(), 20);
     for (const VazaVarTopic &t : model->topicList())
         QVERIFY(!t.title.startsWith("stale "));
@@ -308,7 +309,7 @@ void TestVazaVarViewModel::choosingTheSelectedChipLoadsNothing()
     model->setSelectedSort(TopicSort::recent);
     model->setHideBots(false);
     model->setShowSavedOnly(false);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(topicRequests().size(), 1);
     QCOMPARE(filters.size(), 0);
     model->setSelectedCategory(TopicCategory::episodes);
@@ -376,7 +377,7 @@ void TestVazaVarViewModel::signedOutLooksUpNoHandle()
     // Signing in while the list is shown: still no handle until it is shown anew.
     signIn();
     QVERIFY(model->isSignedIn());
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(m_f->site.requests("GET", kProfile).size(), 0);
     model->createTopicTapped();
     QVERIFY(model->showHandleClaim());
