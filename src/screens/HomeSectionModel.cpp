@@ -1,45 +1,37 @@
 #include "HomeSectionModel.h"
 
-HomeSectionModel::HomeSectionModel(const QByteArrayList &roles, QObject *parent)
-    : QAbstractListModel(parent), m_roles(roles)
+#include <QMetaProperty>
+
+HomeSectionModel::HomeSectionModel(const QMetaObject &rowType, QObject *parent)
+    : QAbstractListModel(parent), m_rowType(rowType)
 {}
 
-void HomeSectionModel::setRows(const QList<QVariantMap> &rows)
+QVariant HomeSectionModel::read(int row, int property) const
 {
-    if (rows == m_rows)
-        return;
-    const bool countChanges = rows.size() != m_rows.size();
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-    if (countChanges)
-        Q_EMIT countChanged();
+    if (row < 0 || row >= rowCount() || property < m_rowType.propertyOffset())
+        return {};
+    return m_rowType.property(property).readOnGadget(rowAt(row));
 }
 
 QVariant HomeSectionModel::value(int row, const QString &name) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).value(name) : QVariant();
-}
-
-int HomeSectionModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return read(row, m_rowType.indexOfProperty(name.toUtf8().constData()));
 }
 
 QVariant HomeSectionModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const int column = role - (Qt::UserRole + 1);
-    if (column < 0 || column >= m_roles.size())
+    const int property = m_rowType.propertyOffset() + role - (Qt::UserRole + 1);
+    if (property >= m_rowType.propertyCount())
         return {};
-    return m_rows.at(index.row()).value(QString::fromUtf8(m_roles.at(column)));
+    return read(index.row(), property);
 }
 
 QHash<int, QByteArray> HomeSectionModel::roleNames() const
 {
     QHash<int, QByteArray> names;
-    for (int i = 0; i < m_roles.size(); ++i)
-        names.insert(Qt::UserRole + 1 + i, m_roles.at(i));
+    for (int p = m_rowType.propertyOffset(); p < m_rowType.propertyCount(); ++p)
+        names.insert(Qt::UserRole + 1 + p - m_rowType.propertyOffset(), m_rowType.property(p).name());
     return names;
 }

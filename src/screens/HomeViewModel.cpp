@@ -43,17 +43,11 @@ QueryItems limitOnly(int limit)
 HomeViewModel::HomeViewModel(const Dependencies &dependencies, QObject *parent)
     : QObject(parent), m_client(dependencies.client), m_authStore(dependencies.authStore),
       m_watchHistory(dependencies.watchHistory), m_siteBaseURL(dependencies.siteBaseURL),
-      m_continueWatching(
-          new HomeSectionModel({"videoId", "title", "thumbnail", "progress", "accessibleName"}, this)),
+      m_continueWatching(new HomeSection<HomeContinueWatchingRow>(this)),
       m_recentEpisodes(new EpisodeListModel(dependencies.watchHistory, dependencies.contentMap,
                                             dependencies.siteBaseURL, this)),
-      m_trending(new HomeSectionModel({"episodeId", "title", "thumbnail", "firesText"}, this)),
-      m_topics(new HomeSectionModel({"topicId", "title", "category", "authorName", "commentCountText",
-                                     "voteScore", "voteScoreText", "hasDivider", "accessibleName"},
-                                    this)),
-      m_activity(new HomeSectionModel(
-          {"itemId", "type", "symbol", "summary", "actorName", "timeAgo", "hasDivider"}, this)),
-      m_photos(new HomeSectionModel({"photoId", "thumbnail"}, this))
+      m_trending(new HomeSection<HomeTrendingRow>(this)), m_topics(new HomeSection<HomeTopicRow>(this)),
+      m_activity(new HomeSection<HomeActivityRow>(this)), m_photos(new HomeSection<HomePhotoRow>(this))
 {
     if (m_authStore) {
         if (const auto &user = m_authStore->user())
@@ -351,16 +345,16 @@ void HomeViewModel::refreshRecent()
 
 void HomeViewModel::refreshContinueWatching()
 {
-    QList<QVariantMap> rows;
+    QList<HomeContinueWatchingRow> rows;
     if (m_watchHistory) {
         const auto &entries = m_watchHistory->entries();
         for (qsizetype i = 0; i < entries.size() && i < kContinueWatchingLimit; ++i) {
             const WatchHistoryEntry &entry = entries.at(i);
-            rows.append({{"videoId", entry.videoId},
-                         {"title", entry.title},
-                         {"thumbnail", mediaWebURL(entry.thumbnailURL, m_siteBaseURL)},
-                         {"progress", entry.progress},
-                         {"accessibleName", QStringLiteral("Continue watching: ") + entry.title}});
+            rows.append({.videoId = entry.videoId,
+                         .title = entry.title,
+                         .thumbnail = mediaWebURL(entry.thumbnailURL, m_siteBaseURL),
+                         .progress = entry.progress,
+                         .accessibleName = QStringLiteral("Continue watching: ") + entry.title});
         }
     }
     m_continueWatching->setRows(rows);
@@ -369,31 +363,31 @@ void HomeViewModel::refreshContinueWatching()
 
 void HomeViewModel::refreshTrending()
 {
-    QList<QVariantMap> rows;
+    QList<HomeTrendingRow> rows;
     for (const TrendingEpisode &episode : m_trendingEpisodes)
-        rows.append({{"episodeId", episode.id},
-                     {"title", episode.title},
-                     {"thumbnail", mediaWebURL(episode.thumbnail, m_siteBaseURL)},
-                     {"firesText", QString::number(episode.fires)}});
+        rows.append({.episodeId = episode.id,
+                     .title = episode.title,
+                     .thumbnail = mediaWebURL(episode.thumbnail, m_siteBaseURL),
+                     .firesText = QString::number(episode.fires)});
     m_trending->setRows(rows);
     Q_EMIT sectionsChanged();
 }
 
 void HomeViewModel::refreshTopics()
 {
-    QList<QVariantMap> rows;
+    QList<HomeTopicRow> rows;
     const qint64 lastId = m_recentTopics.isEmpty() ? 0 : m_recentTopics.last().id;
     for (const VazaVarTopic &topic : m_recentTopics) {
         const QString author = TopicListModel::authorName(topic);
-        rows.append({{"topicId", topic.id},
-                     {"title", topic.title},
-                     {"category", topic.category.value_or(QString())},
-                     {"authorName", author},
-                     {"commentCountText", QString::number(topic.commentCount)},
-                     {"voteScore", topic.voteScore},
-                     {"voteScoreText", QString::number(topic.voteScore)},
-                     {"hasDivider", topic.id != lastId},
-                     {"accessibleName", topic.title + QStringLiteral(", by ") + author}});
+        rows.append({.topicId = topic.id,
+                     .title = topic.title,
+                     .category = topic.category.value_or(QString()),
+                     .authorName = author,
+                     .commentCountText = QString::number(topic.commentCount),
+                     .voteScore = topic.voteScore,
+                     .voteScoreText = QString::number(topic.voteScore),
+                     .hasDivider = topic.id != lastId,
+                     .accessibleName = topic.title + QStringLiteral(", by ") + author});
     }
     m_topics->setRows(rows);
     Q_EMIT sectionsChanged();
@@ -402,28 +396,28 @@ void HomeViewModel::refreshTopics()
 void HomeViewModel::refreshActivity()
 {
     const QList<ActivityItem> shown = m_activityFeed.mid(0, kActivityLimit);
-    QList<QVariantMap> rows;
+    QList<HomeActivityRow> rows;
     const qint64 lastId = shown.isEmpty() ? 0 : shown.last().id;
     for (const ActivityItem &item : shown)
-        rows.append({{"itemId", item.id},
-                     {"type", item.type},
-                     {"symbol", activitySymbol(item.type)},
-                     {"summary", item.summary},
-                     {"actorName", item.actorName},
-                     {"timeAgo", item.timeAgo},
-                     {"hasDivider", item.id != lastId}});
+        rows.append({.itemId = item.id,
+                     .type = item.type,
+                     .symbol = activitySymbol(item.type),
+                     .summary = item.summary,
+                     .actorName = item.actorName,
+                     .timeAgo = item.timeAgo,
+                     .hasDivider = item.id != lastId});
     m_activity->setRows(rows);
     Q_EMIT sectionsChanged();
 }
 
 void HomeViewModel::refreshPhotos()
 {
-    QList<QVariantMap> rows;
+    QList<HomePhotoRow> rows;
     for (const FanPhoto &photo : m_latestPhotos) {
         // A photo without a picture takes no room in the strip.
         const QUrl thumbnail = photoWebURL(photo.thumbUrl, m_siteBaseURL);
         if (!thumbnail.isEmpty())
-            rows.append({{"photoId", photo.id}, {"thumbnail", thumbnail}});
+            rows.append({.photoId = photo.id, .thumbnail = thumbnail});
     }
     m_photos->setRows(rows);
     Q_EMIT sectionsChanged();
@@ -472,9 +466,9 @@ Video HomeViewModel::episodeForHistoryEntry(const QString &videoId) const
 
 void HomeViewModel::selectContinueWatching(int row)
 {
-    const QVariant id = m_continueWatching->value(row, QStringLiteral("videoId"));
-    if (id.isValid())
-        Q_EMIT videoSelected(episodeForHistoryEntry(id.toString()));
+    const auto &rows = m_continueWatching->rows();
+    if (row >= 0 && row < rows.size())
+        Q_EMIT videoSelected(episodeForHistoryEntry(rows.at(row).videoId));
 }
 
 void HomeViewModel::selectRecentEpisode(int row)

@@ -5,6 +5,7 @@
 #include "EpisodeListModel.h"
 #include "FanPhoto.h"
 #include "HomeSectionModel.h"
+#include "HomeSectionRows.h"
 #include "TrendingEpisode.h"
 #include "VazaVarTopic.h"
 #include "Video.h"
@@ -224,12 +225,12 @@ private:
     double m_contentWidth = 0;
     std::optional<QString> m_memberUid;
 
-    HomeSectionModel *m_continueWatching;
+    HomeSection<HomeContinueWatchingRow> *m_continueWatching;
     EpisodeListModel *m_recentEpisodes;
-    HomeSectionModel *m_trending;
-    HomeSectionModel *m_topics;
-    HomeSectionModel *m_activity;
-    HomeSectionModel *m_photos;
+    HomeSection<HomeTrendingRow> *m_trending;
+    HomeSection<HomeTopicRow> *m_topics;
+    HomeSection<HomeActivityRow> *m_activity;
+    HomeSection<HomePhotoRow> *m_photos;
 
     // A load applies its replies only while its generation is the latest and the view is there.
     quint64 m_generation = 0;
