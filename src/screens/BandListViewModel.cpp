@@ -104,9 +104,9 @@ bool BandListViewModel::hasActiveFilters() const
 BandListViewModel::DisplayState BandListViewModel::displayState() const
 {
     const bool empty = bands().isEmpty();
-    if (m_isLoading && empty)
+    if (isLoading() && empty)
         return Loading;
-    if (m_errorMessage && empty)
+    if (errorMessage() && empty)
         return Failed;
     if (empty)
         return Empty;
@@ -135,13 +135,13 @@ QString BandListViewModel::bandLink(const Band &band) const
 
 void BandListViewModel::appear()
 {
-    loadBands(m_tasks.appear(m_firstPageGeneration));
+    loadBands(m_tasks.appear(m_paging.generation(Load::firstPage)));
 }
 
 void BandListViewModel::retire()
 {
     // The appearance load belongs to the view and ends with it, handing nothing on.
-    m_tasks.retire(m_firstPageGeneration);
+    m_tasks.retire(m_paging.generation(Load::firstPage));
 }
 
 void BandListViewModel::fetchBands()
@@ -152,7 +152,7 @@ void BandListViewModel::fetchBands()
 
 void BandListViewModel::loadMoreBands()
 {
-    if (m_isLoadingMore || !hasMorePages())
+    if (isLoadingMore() || !hasMorePages())
         return;
     cancelFetchTask();
     startFetchTask(Load::nextPage);
@@ -187,22 +187,16 @@ void BandListViewModel::cancelFetchTask()
         return;
     // A cancelled load reports nothing; its flag ends here, unless a later load of its kind
     // already owns the flag.
-    if (*m_fetchLoad == Load::firstPage && m_fetchGeneration == m_firstPageGeneration) {
-        ++m_firstPageGeneration;
-        m_isLoading = false;
-    } else if (*m_fetchLoad == Load::nextPage && m_fetchGeneration == m_nextPageGeneration) {
-        ++m_nextPageGeneration;
-        m_isLoadingMore = false;
+    if (m_paging.isCurrent(*m_fetchLoad, m_fetchGeneration)) {
+        m_paging.start(*m_fetchLoad);
+        m_paging.setLoading(*m_fetchLoad, false, false);
     }
     m_fetchLoad.reset();
 }
 
 void BandListViewModel::clearAndFetch()
 {
-    // The paging resets before the list empties: the grid's end comes into view as it
-    // empties and must find no next page to ask for.
-    m_currentPage = 1;
-    m_totalPages = 1;
+    m_paging.resetPages();
     m_bands->setBands({});
     startFetchTask(Load::firstPage);
 }
@@ -210,13 +204,9 @@ void BandListViewModel::clearAndFetch()
 void BandListViewModel::startFetchTask(Load load)
 {
     m_fetchLoad = load;
-    if (load == Load::firstPage) {
-        m_fetchGeneration = ++m_firstPageGeneration;
-        m_tasks.start(loadBands(m_fetchGeneration));
-    } else {
-        m_fetchGeneration = ++m_nextPageGeneration;
-        m_tasks.start(loadNextBandPage(m_fetchGeneration));
-    }
+    m_fetchGeneration = m_paging.start(load);
+    m_tasks.start(load == Load::firstPage ? loadBands(m_fetchGeneration)
+                                          : loadNextBandPage(m_fetchGeneration));
 }
 
 QCoro::Task<void> BandListViewModel::debounceThenFetch(CancelToken token)
@@ -236,9 +226,9 @@ QCoro::Task<void> BandListViewModel::debounceThenFetch(CancelToken token)
 QCoro::Task<void> BandListViewModel::loadBands(quint64 generation)
 {
     const QPointer<BandListViewModel> self(this);
-    const auto superseded = [&] { return !self || generation != m_firstPageGeneration; };
-    m_isLoading = true;
-    m_errorMessage.reset();
+    const auto superseded = [&] { return !self || !m_paging.isCurrent(Load::firstPage, generation); };
+    m_paging.setLoading(Load::firstPage, true, false);
+    m_paging.setErrorMessage(std::nullopt);
     Q_EMIT stateChanged();
     try {
         if (!m_client)
@@ -247,28 +237,27 @@ QCoro::Task<void> BandListViewModel::loadBands(quint64 generation)
         const Page page = co_await request;
         if (superseded())
             co_return;
-        m_currentPage = pageNumber(page.page, 1);
-        m_totalPages = pageNumber(page.pages, 1);
+        m_paging.setPages(pageNumber(page.page, 1), pageNumber(page.pages, 1));
         m_totalCount = std::max<qint64>(0, page.total.value_or(0));
         m_bands->setBands(page.items);
     } catch (const CancelledError &) {
     } catch (...) {
         if (superseded())
             co_return;
-        m_errorMessage = errorDescription(std::current_exception());
+        m_paging.setErrorMessage(errorDescription(std::current_exception()));
     }
     if (superseded())
         co_return;
-    m_isLoading = false;
+    m_paging.setLoading(Load::firstPage, false, false);
     Q_EMIT stateChanged();
 }
 
 QCoro::Task<void> BandListViewModel::loadNextBandPage(quint64 generation)
 {
     const QPointer<BandListViewModel> self(this);
-    const auto superseded = [&] { return !self || generation != m_nextPageGeneration; };
-    const int requested = m_currentPage + 1;
-    setFlag(m_isLoadingMore, true);
+    const auto superseded = [&] { return !self || !m_paging.isCurrent(Load::nextPage, generation); };
+    const int requested = currentPage() + 1;
+    m_paging.setLoading(Load::nextPage, true);
     try {
         if (!m_client)
             throw CancelledError();
@@ -276,27 +265,18 @@ QCoro::Task<void> BandListViewModel::loadNextBandPage(quint64 generation)
         const Page page = co_await request;
         if (superseded())
             co_return;
-        m_currentPage = pageNumber(page.page, requested);
-        m_totalPages = pageNumber(page.pages, m_totalPages);
+        m_paging.setPages(pageNumber(page.page, requested), pageNumber(page.pages, totalPages()));
         m_bands->append(page.items);
     } catch (const CancelledError &) {
     } catch (...) {
         if (superseded())
             co_return;
         // Kept for the error state, which needs an empty list: the grid shows no message.
-        m_errorMessage = errorDescription(std::current_exception());
+        m_paging.setErrorMessage(errorDescription(std::current_exception()));
     }
     if (superseded())
         co_return;
-    m_isLoadingMore = false;
-    Q_EMIT stateChanged();
-}
-
-void BandListViewModel::setFlag(bool &flag, bool value)
-{
-    if (flag == value)
-        return;
-    flag = value;
+    m_paging.setLoading(Load::nextPage, false, false);
     Q_EMIT stateChanged();
 }
 

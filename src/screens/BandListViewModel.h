@@ -4,6 +4,7 @@
 #include "BandListModel.h"
 #include "BandSort.h"
 #include "CancelToken.h"
+#include "PagedListState.h"
 #include "PaginatedResponse.h"
 #include "TaskKeeper.h"
 
@@ -63,14 +64,14 @@ public:
     static QStringList genres();
     static QStringList decades();
 
-    bool isLoading() const { return m_isLoading; }
-    bool isLoadingMore() const { return m_isLoadingMore; }
-    std::optional<QString> errorMessage() const { return m_errorMessage; }
-    int currentPage() const { return m_currentPage; }
-    int totalPages() const { return m_totalPages; }
+    bool isLoading() const { return m_paging.isLoading(); }
+    bool isLoadingMore() const { return m_paging.isLoadingMore(); }
+    std::optional<QString> errorMessage() const { return m_paging.errorMessage(); }
+    int currentPage() const { return m_paging.currentPage(); }
+    int totalPages() const { return m_paging.totalPages(); }
     qint64 totalCount() const { return m_totalCount; }
     QString totalCountText() const { return QString::number(m_totalCount) + QStringLiteral(" bands"); }
-    bool hasMorePages() const { return m_currentPage < m_totalPages; }
+    bool hasMorePages() const { return m_paging.hasMorePages(); }
     bool showsSummary() const { return hasActiveFilters() && m_totalCount >= 1; }
     DisplayState displayState() const;
 
@@ -99,7 +100,7 @@ Q_SIGNALS:
 
 private:
     using Page = PaginatedResponse<Band>;
-    enum class Load { firstPage, nextPage };
+    using Load = PagedListState::Load;
 
     void resetAndFetch(bool debounced);
     void cancelFetchTask();
@@ -108,7 +109,6 @@ private:
     QCoro::Task<void> debounceThenFetch(CancelToken token);
     QCoro::Task<void> loadBands(quint64 generation);
     QCoro::Task<void> loadNextBandPage(quint64 generation);
-    void setFlag(bool &flag, bool value);
 
     int sortOptionValue() const { return int(m_sortOption); }
     void setSortOptionValue(int sort);
@@ -116,7 +116,7 @@ private:
     void setSelectedGenreText(const QString &genre);
     QString selectedEraText() const { return m_selectedEra.value_or(QString()); }
     void setSelectedEraText(const QString &era);
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    QString errorMessageText() const { return m_paging.errorMessageText(); }
     const Band *bandAt(int row) const;
 
     QPointer<APIClient> m_client;
@@ -129,16 +129,9 @@ private:
     std::optional<QString> m_selectedGenre;
     std::optional<QString> m_selectedEra;
 
-    bool m_isLoading = false;
-    bool m_isLoadingMore = false;
-    std::optional<QString> m_errorMessage;
-    int m_currentPage = 1;
-    int m_totalPages = 1;
+    PagedListState m_paging{[this] { Q_EMIT stateChanged(); }};
     qint64 m_totalCount = 0; // the site's figure, every digit of it
 
-    // A load applies its reply only while its generation is the latest of its kind.
-    quint64 m_firstPageGeneration = 0;
-    quint64 m_nextPageGeneration = 0;
     // What `fetchTask` holds: the kind and generation of the load it runs, if any.
     std::optional<Load> m_fetchLoad;
     quint64 m_fetchGeneration = 0;

@@ -84,9 +84,9 @@ QList<int> EpisodesViewModel::availableYears() const
 EpisodesViewModel::DisplayState EpisodesViewModel::displayState() const
 {
     const bool empty = videos().isEmpty();
-    if (m_isLoading && empty)
+    if (isLoading() && empty)
         return Loading;
-    if (m_errorMessage && empty)
+    if (errorMessage() && empty)
         return Failed;
     if (empty)
         return Empty;
@@ -113,26 +113,26 @@ QString EpisodesViewModel::episodeLink(const Video &video) const
 
 void EpisodesViewModel::appear()
 {
-    loadEpisodes(m_tasks.appear(m_firstPageGeneration));
+    loadEpisodes(m_tasks.appear(m_paging.generation(Load::firstPage)));
 }
 
 void EpisodesViewModel::retire()
 {
     // The appearance load belongs to the view and ends with it, handing nothing on.
-    m_tasks.retire(m_firstPageGeneration);
+    m_tasks.retire(m_paging.generation(Load::firstPage));
 }
 
 void EpisodesViewModel::retry()
 {
     supersedeLoads();
-    m_tasks.start(loadEpisodes(++m_firstPageGeneration));
+    m_tasks.start(loadEpisodes(m_paging.start(Load::firstPage)));
 }
 
 void EpisodesViewModel::loadMore()
 {
-    if (m_isLoadingMore || !hasMorePages())
+    if (isLoadingMore() || !hasMorePages())
         return;
-    m_tasks.start(loadMoreEpisodes(++m_nextPageGeneration));
+    m_tasks.start(loadMoreEpisodes(m_paging.start(Load::nextPage)));
 }
 
 void EpisodesViewModel::clearFilters()
@@ -156,23 +156,20 @@ void EpisodesViewModel::handleFilterChange(Change change)
 
 void EpisodesViewModel::supersedeLoads()
 {
-    ++m_firstPageGeneration;
-    ++m_nextPageGeneration;
+    m_paging.start(Load::firstPage);
+    m_paging.start(Load::nextPage);
     // The superseded next-page load never reports back, so its flag ends here.
-    setFlag(m_isLoadingMore, false);
+    m_paging.setLoading(Load::nextPage, false);
 }
 
 void EpisodesViewModel::clearAndLoad()
 {
-    // A page asked for during the search wait is as stale as the loads before it. The paging
-    // resets before the list empties: the grid's end comes into view as it empties and must
-    // find no next page to ask for.
+    // A page asked for during the search wait is as stale as the loads before it.
     supersedeLoads();
-    m_currentPage = 1;
-    m_totalPages = 1;
+    m_paging.resetPages();
     m_episodes->setVideos({});
     Q_EMIT stateChanged();
-    m_tasks.start(loadEpisodes(++m_firstPageGeneration));
+    m_tasks.start(loadEpisodes(m_paging.start(Load::firstPage)));
 }
 
 QCoro::Task<void> EpisodesViewModel::debounceThenLoad(CancelToken token)
@@ -198,7 +195,7 @@ QCoro::Task<EpisodesResponse> EpisodesViewModel::requestPage(int page)
 
 QCoro::Task<void> EpisodesViewModel::loadEpisodes(quint64 generation)
 {
-    m_errorMessage.reset();
+    m_paging.setErrorMessage(std::nullopt);
     return loadPage(Load::firstPage, generation);
 }
 
@@ -211,15 +208,11 @@ QCoro::Task<void> EpisodesViewModel::loadPage(Load load, quint64 generation)
 {
     const QPointer<EpisodesViewModel> self(this);
     const bool next = load == Load::nextPage;
-    bool EpisodesViewModel::*flag =
-        next ? &EpisodesViewModel::m_isLoadingMore : &EpisodesViewModel::m_isLoading;
-    quint64 EpisodesViewModel::*latest =
-        next ? &EpisodesViewModel::m_nextPageGeneration : &EpisodesViewModel::m_firstPageGeneration;
-    const auto superseded = [&] { return !self || generation != this->*latest; };
-    setFlag(this->*flag, true);
+    const auto superseded = [&] { return !self || !m_paging.isCurrent(load, generation); };
+    m_paging.setLoading(load, true);
     Q_EMIT stateChanged();
     try {
-        auto request = requestPage(next ? m_currentPage + 1 : 1);
+        auto request = requestPage(next ? currentPage() + 1 : 1);
         const EpisodesResponse response = co_await request;
         if (superseded())
             co_return;
@@ -228,11 +221,11 @@ QCoro::Task<void> EpisodesViewModel::loadPage(Load load, quint64 generation)
     } catch (...) {
         if (superseded())
             co_return;
-        m_errorMessage = errorDescription(std::current_exception());
+        m_paging.setErrorMessage(errorDescription(std::current_exception()));
     }
     if (superseded())
         co_return;
-    setFlag(this->*flag, false);
+    m_paging.setLoading(load, false);
 }
 
 void EpisodesViewModel::applyPage(const EpisodesResponse &response, bool append)
@@ -243,18 +236,9 @@ void EpisodesViewModel::applyPage(const EpisodesResponse &response, bool append)
         m_episodes->setVideos(response.videos);
         m_totalCount = response.total;
     }
-    m_currentPage = response.page;
-    m_totalPages = response.pages;
+    m_paging.setPages(response.page, response.pages);
     Q_EMIT stateChanged();
     Q_EMIT episodesProvided(videos());
-}
-
-void EpisodesViewModel::setFlag(bool &flag, bool value)
-{
-    if (flag == value)
-        return;
-    flag = value;
-    Q_EMIT stateChanged();
 }
 
 const Video *EpisodesViewModel::videoAt(int row) const

@@ -4,6 +4,7 @@
 #include "CancelToken.h"
 #include "EpisodeListModel.h"
 #include "EpisodeSort.h"
+#include "PagedListState.h"
 #include "TaskKeeper.h"
 #include "Video.h"
 
@@ -61,13 +62,13 @@ public:
     bool hasActiveFilters() const;
     QList<int> availableYears() const;
 
-    bool isLoading() const { return m_isLoading; }
-    bool isLoadingMore() const { return m_isLoadingMore; }
-    std::optional<QString> errorMessage() const { return m_errorMessage; }
-    int currentPage() const { return m_currentPage; }
-    int totalPages() const { return m_totalPages; }
+    bool isLoading() const { return m_paging.isLoading(); }
+    bool isLoadingMore() const { return m_paging.isLoadingMore(); }
+    std::optional<QString> errorMessage() const { return m_paging.errorMessage(); }
+    int currentPage() const { return m_paging.currentPage(); }
+    int totalPages() const { return m_paging.totalPages(); }
     int totalCount() const { return m_totalCount; }
-    bool hasMorePages() const { return m_currentPage < m_totalPages; }
+    bool hasMorePages() const { return m_paging.hasMorePages(); }
     bool showsSummary() const { return hasActiveFilters() && m_totalCount >= 1; }
     DisplayState displayState() const;
 
@@ -107,18 +108,17 @@ private:
     // counted until it ends, so a retired model lives until then.
     QCoro::Task<void> loadEpisodes(quint64 generation);
     QCoro::Task<void> loadMoreEpisodes(quint64 generation);
-    enum class Load { firstPage, nextPage };
+    using Load = PagedListState::Load;
     QCoro::Task<void> loadPage(Load load, quint64 generation);
     QCoro::Task<void> debounceThenLoad(CancelToken token);
     QCoro::Task<EpisodesResponse> requestPage(int page);
     void applyPage(const EpisodesResponse &response, bool append);
-    void setFlag(bool &flag, bool value);
 
     int sortOptionValue() const { return int(m_sortOption); }
     void setSortOptionValue(int sort);
     int selectedYearValue() const { return m_selectedYear.value_or(0); }
     void setSelectedYearValue(int year);
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    QString errorMessageText() const { return m_paging.errorMessageText(); }
     const Video *videoAt(int row) const;
 
     QPointer<APIClient> m_client;
@@ -130,16 +130,8 @@ private:
     EpisodeSort m_sortOption = EpisodeSort::recent;
     std::optional<int> m_selectedYear;
 
-    bool m_isLoading = false;
-    bool m_isLoadingMore = false;
-    std::optional<QString> m_errorMessage;
-    int m_currentPage = 1;
-    int m_totalPages = 1;
+    PagedListState m_paging{[this] { Q_EMIT stateChanged(); }};
     int m_totalCount = 0;
-
-    // A load applies its reply only while its generation is the latest of its kind.
-    quint64 m_firstPageGeneration = 0;
-    quint64 m_nextPageGeneration = 0;
     CancelToken m_debounceToken;
     TaskKeeper m_tasks{this};
 };
