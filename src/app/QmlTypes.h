@@ -10,6 +10,7 @@
 #include "ContinueWatchingTile.h"
 #include "ConversationListModel.h"
 #include "CreateTopicViewModel.h"
+#include "DetailCards.h"
 #include "EpisodeCommentListModel.h"
 #include "EpisodeListModel.h"
 #include "EpisodesViewModel.h"
@@ -55,6 +56,7 @@
 #include "SoftShadow.h"
 #include "SymbolIcon.h"
 #include "ThreadViewModel.h"
+#include "TopicCards.h"
 #include "TopicCommentListModel.h"
 #include "TopicDetailViewModel.h"
 #include "TopicListModel.h"
@@ -203,6 +205,182 @@ struct ContentViewModelQml
     QML_FOREIGN(ContentViewModel)
     QML_NAMED_ELEMENT(ContentViewModel)
     QML_UNCREATABLE("Owned by the app object")
+};
+
+struct AlbumCardQml
+{
+    Q_GADGET
+    QML_FOREIGN(AlbumCard)
+    QML_VALUE_TYPE(albumCard)
+    QML_UNCREATABLE("Made by the band page's model")
+};
+
+struct AlbumLinkQml
+{
+    Q_GADGET
+    QML_FOREIGN(AlbumLink)
+    QML_VALUE_TYPE(albumLink)
+    QML_UNCREATABLE("Made by the band page's model")
+};
+
+struct BandPillQml
+{
+    Q_GADGET
+    QML_FOREIGN(BandPill)
+    QML_VALUE_TYPE(bandPill)
+    QML_UNCREATABLE("Made by the episode page's model")
+};
+
+struct BlockedUserRowQml
+{
+    Q_GADGET
+    QML_FOREIGN(BlockedUserRow)
+    QML_VALUE_TYPE(blockedUserRow)
+    QML_UNCREATABLE("Made by the settings model")
+};
+
+struct BandStatCellQml
+{
+    Q_GADGET
+    QML_FOREIGN(BandStatCell)
+    QML_VALUE_TYPE(bandStatCell)
+    QML_UNCREATABLE("Made by the band page's model")
+};
+
+struct BandTopicCardQml
+{
+    Q_GADGET
+    QML_FOREIGN(BandTopicCard)
+    QML_VALUE_TYPE(bandTopicCard)
+    QML_UNCREATABLE("Made by the band page's model")
+};
+
+struct CoGuestCardQml
+{
+    Q_GADGET
+    QML_FOREIGN(CoGuestCard)
+    QML_VALUE_TYPE(coGuestCard)
+    QML_UNCREATABLE("Made by the guest page's model")
+};
+
+struct EpisodeCardQml
+{
+    Q_GADGET
+    QML_FOREIGN(EpisodeCard)
+    QML_VALUE_TYPE(episodeCard)
+    QML_UNCREATABLE("Made by the band and guest page models")
+};
+
+struct ProfileBadgeChipQml
+{
+    Q_GADGET
+    QML_FOREIGN(ProfileBadgeChip)
+    QML_VALUE_TYPE(profileBadgeChip)
+    QML_UNCREATABLE("Made by the member profile's model")
+};
+
+struct ProfileTopicRowQml
+{
+    Q_GADGET
+    QML_FOREIGN(ProfileTopicRow)
+    QML_VALUE_TYPE(profileTopicRow)
+    QML_UNCREATABLE("Made by the member profile's model")
+};
+
+struct ProfileUserRowQml
+{
+    Q_GADGET
+    QML_FOREIGN(ProfileUserRow)
+    QML_VALUE_TYPE(profileUserRow)
+    QML_UNCREATABLE("Made by the member profile's model")
+};
+
+struct ReactionChipQml
+{
+    Q_GADGET
+    QML_FOREIGN(ReactionChip)
+    QML_VALUE_TYPE(reactionChip)
+    QML_UNCREATABLE("Made by the topic page's model")
+};
+
+struct RelatedEpisodeCardQml
+{
+    Q_GADGET
+    QML_FOREIGN(RelatedEpisodeCard)
+    QML_VALUE_TYPE(relatedEpisodeCard)
+    QML_UNCREATABLE("Made by the topic page's model")
+};
+
+struct RelatedBandCardQml
+{
+    Q_GADGET
+    QML_FOREIGN(RelatedBandCard)
+    QML_VALUE_TYPE(relatedBandCard)
+    QML_UNCREATABLE("Made by the band page's model")
+};
+
+struct RelatedTopicCardQml
+{
+    Q_GADGET
+    QML_FOREIGN(RelatedTopicCard)
+    QML_VALUE_TYPE(relatedTopicCard)
+    QML_UNCREATABLE("Made by the topic page's model")
+};
+
+struct SearchTopicRowQml
+{
+    Q_GADGET
+    QML_FOREIGN(SearchTopicRow)
+    QML_VALUE_TYPE(searchTopicRow)
+    QML_UNCREATABLE("Made by the search model")
+};
+
+struct NewMessageResultRowQml
+{
+    Q_GADGET
+    QML_FOREIGN(NewMessageResultRow)
+    QML_VALUE_TYPE(newMessageResultRow)
+    QML_UNCREATABLE("Made by the messages model")
+};
+
+struct MentionSuggestionRowQml
+{
+    Q_GADGET
+    QML_FOREIGN(MentionSuggestionRow)
+    QML_VALUE_TYPE(mentionSuggestionRow)
+    QML_UNCREATABLE("Made by the mention panel's model")
+};
+
+struct ReactionChoiceQml
+{
+    Q_GADGET
+    QML_FOREIGN(ReactionChoice)
+    QML_VALUE_TYPE(reactionChoice)
+    QML_UNCREATABLE("Made by the conversation model")
+};
+
+struct PhotoCommentRowQml
+{
+    Q_GADGET
+    QML_FOREIGN(PhotoCommentRow)
+    QML_VALUE_TYPE(photoCommentRow)
+    QML_UNCREATABLE("Made by the photo page's model")
+};
+
+struct SidebarSectionRowQml
+{
+    Q_GADGET
+    QML_FOREIGN(SidebarSectionRow)
+    QML_VALUE_TYPE(sidebarSectionRow)
+    QML_UNCREATABLE("Made by the sidebar")
+};
+
+struct PhotoCellQml
+{
+    Q_GADGET
+    QML_FOREIGN(PhotoCell)
+    QML_VALUE_TYPE(photoCell)
+    QML_UNCREATABLE("Made by the photo grid's rows")
 };
 
 struct ContinueWatchingTileQml

@@ -164,51 +164,51 @@ QList<QPair<QString, QString>> BandDetailViewModel::statCells(const BandDetail &
     return cells;
 }
 
-QVariantList BandDetailViewModel::statCells() const
+QList<BandStatCell> BandDetailViewModel::statCells() const
 {
-    QVariantList out;
+    QList<BandStatCell> out;
     if (m_band)
         for (const auto &[value, label] : statCells(*m_band))
-            out.append(QVariantMap{{"value", value}, {"label", label}});
+            out.append({.value = value, .label = label});
     return out;
 }
 
-QVariantList BandDetailViewModel::episodes() const
+QList<EpisodeCard> BandDetailViewModel::episodes() const
 {
-    return m_band ? episodeCards(m_band->episodes) : QVariantList();
+    return m_band ? episodeCards(m_band->episodes) : QList<EpisodeCard>();
 }
 
-QVariantList BandDetailViewModel::relatedBands() const
+QList<RelatedBandCard> BandDetailViewModel::relatedBands() const
 {
-    QVariantList out;
+    QList<RelatedBandCard> out;
     if (!m_band)
         return out;
     for (const Band &b : m_band->relatedBands)
-        out.append(QVariantMap{{"slug", b.slug},
-                               {"name", b.name},
-                               {"genre", optionalText(b.genre)},
-                               {"imageURL", bandImageURL(b.heroImage, m_siteBaseURL).value_or(QUrl())}});
+        out.append({.slug = b.slug,
+                    .name = b.name,
+                    .genre = optionalText(b.genre),
+                    .imageURL = bandImageURL(b.heroImage, m_siteBaseURL).value_or(QUrl())});
     return out;
 }
 
-QVariantList BandDetailViewModel::topics() const
+QList<BandTopicCard> BandDetailViewModel::topics() const
 {
-    QVariantList out;
+    QList<BandTopicCard> out;
     if (!m_band)
         return out;
     for (const BandVazaVarTopic &t : m_band->vazavarTopics)
-        out.append(QVariantMap{{"title", t.title},
-                               {"voteScore", QString::number(t.voteScore)},
-                               {"commentCount", QString::number(t.commentCount)}});
+        out.append({.title = t.title,
+                    .voteScore = QString::number(t.voteScore),
+                    .commentCount = QString::number(t.commentCount)});
     return out;
 }
 
-QVariantList BandDetailViewModel::albumList() const
+QList<AlbumCard> BandDetailViewModel::albumList() const
 {
-    QVariantList out;
+    QList<AlbumCard> out;
     for (const BandAlbum &a : m_albums) {
         // A link that is no web address gets no button; the later ones move up.
-        QVariantList links;
+        QList<AlbumLink> links;
         const std::pair<const char *, const std::optional<QString> *> services[] = {
             {"music.note", &a.appleMusicUrl},
             {"waveform", &a.spotifyUrl},
@@ -216,11 +216,11 @@ QVariantList BandDetailViewModel::albumList() const
             {"radio", &a.pandoraUrl}};
         for (const auto &[symbol, link] : services)
             if (const QUrl url = webAddress(*link); !url.isEmpty())
-                links.append(QVariantMap{{"symbol", QString::fromLatin1(symbol)}, {"url", url.toString()}});
-        out.append(QVariantMap{{"title", a.title},
-                               {"yearText", a.year > 0 ? QString::number(a.year) : QString()},
-                               {"coverURL", webAddress(a.coverUrl)},
-                               {"links", links}});
+                links.append({.symbol = QString::fromLatin1(symbol), .url = url.toString()});
+        out.append({.title = a.title,
+                    .yearText = a.year > 0 ? QString::number(a.year) : QString(),
+                    .coverURL = webAddress(a.coverUrl),
+                    .links = links});
     }
     return out;
 }

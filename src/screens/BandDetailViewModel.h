@@ -4,12 +4,13 @@
 #include "AuthStore.h"
 #include "BandAlbum.h"
 #include "BandDetail.h"
+#include "DetailCards.h"
 #include "TaskKeeper.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantList>
+#include <QVariant>
 #include <optional>
 #include <qcorotask.h>
 
@@ -32,12 +33,12 @@ class BandDetailViewModel : public QObject
     Q_PROPERTY(QString episodeCountText READ episodeCountText NOTIFY bandChanged)
     Q_PROPERTY(QUrl heroURL READ heroURL NOTIFY bandChanged)
     Q_PROPERTY(QString bandLink READ bandLink NOTIFY bandChanged) // empty: no share control
-    Q_PROPERTY(QVariantList statCells READ statCells NOTIFY bandChanged)
+    Q_PROPERTY(QList<BandStatCell> statCells READ statCells NOTIFY bandChanged)
     Q_PROPERTY(QString bio READ bio NOTIFY bandChanged)
-    Q_PROPERTY(QVariantList episodes READ episodes NOTIFY bandChanged)
-    Q_PROPERTY(QVariantList relatedBands READ relatedBands NOTIFY bandChanged)
-    Q_PROPERTY(QVariantList topics READ topics NOTIFY bandChanged)
-    Q_PROPERTY(QVariantList albums READ albumList NOTIFY albumsChanged)
+    Q_PROPERTY(QList<EpisodeCard> episodes READ episodes NOTIFY bandChanged)
+    Q_PROPERTY(QList<RelatedBandCard> relatedBands READ relatedBands NOTIFY bandChanged)
+    Q_PROPERTY(QList<BandTopicCard> topics READ topics NOTIFY bandChanged)
+    Q_PROPERTY(QList<AlbumCard> albums READ albumList NOTIFY albumsChanged)
 public:
     enum DisplayState { Loading, Failed, Content, Waiting };
     Q_ENUM(DisplayState)
@@ -60,12 +61,12 @@ public:
     QString episodeCountText() const;
     QUrl heroURL() const;
     QString bandLink() const;
-    QVariantList statCells() const;
+    QList<BandStatCell> statCells() const;
     QString bio() const { return m_band ? m_band->bio.value_or(QString()) : QString(); }
-    QVariantList episodes() const;
-    QVariantList relatedBands() const;
-    QVariantList topics() const;
-    QVariantList albumList() const;
+    QList<EpisodeCard> episodes() const;
+    QList<RelatedBandCard> relatedBands() const;
+    QList<BandTopicCard> topics() const;
+    QList<AlbumCard> albumList() const;
 
     // Views and fires: "%.1fM" from 1,000,000, "%.1fK" from 1,000, else the plain number.
     static QString compactNumber(qint64 number);

@@ -3,7 +3,6 @@
 #include "LinkOpener.h"
 
 #include <QLocale>
-#include <QVariantMap>
 
 QUrl webAddress(const std::optional<QString> &text)
 {
@@ -13,13 +12,13 @@ QUrl webAddress(const std::optional<QString> &text)
     return LinkOpener::canOpen(url) ? url : QUrl();
 }
 
-QVariantList episodeCards(const QList<BandEpisode> &episodes)
+QList<EpisodeCard> episodeCards(const QList<BandEpisode> &episodes)
 {
-    QVariantList out;
+    QList<EpisodeCard> out;
     for (const BandEpisode &e : episodes)
-        out.append(QVariantMap{{"title", e.title},
-                               {"thumbnailURL", webAddress(e.thumbnail)},
-                               {"viewsText", QLocale().toString(e.viewCount)},
-                               {"firesText", QString::number(e.totalLikeCount)}});
+        out.append({.title = e.title,
+                    .thumbnailURL = webAddress(e.thumbnail),
+                    .viewsText = QLocale().toString(e.viewCount),
+                    .firesText = QString::number(e.totalLikeCount)});
     return out;
 }

@@ -93,19 +93,18 @@ QString GuestDetailViewModel::guestLink() const
     return LinkOpener::canOpenLink(link) ? link : QString();
 }
 
-QVariantList GuestDetailViewModel::episodes() const
+QList<EpisodeCard> GuestDetailViewModel::episodes() const
 {
-    return m_guest ? episodeCards(m_guest->episodes) : QVariantList();
+    return m_guest ? episodeCards(m_guest->episodes) : QList<EpisodeCard>();
 }
 
-QVariantList GuestDetailViewModel::coGuests() const
+QList<CoGuestCard> GuestDetailViewModel::coGuests() const
 {
-    QVariantList out;
+    QList<CoGuestCard> out;
     if (!m_guest)
         return out;
     for (const CoGuest &c : m_guest->coGuests)
-        out.append(QVariantMap{
-            {"slug", c.slug}, {"name", c.name}, {"countText", QStringLiteral("(%1)").arg(c.episodeCount)}});
+        out.append({.slug = c.slug, .name = c.name, .countText = QStringLiteral("(%1)").arg(c.episodeCount)});
     return out;
 }
 

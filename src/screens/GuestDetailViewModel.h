@@ -1,13 +1,14 @@
 #pragma once
 
 #include "APIClient.h"
+#include "DetailCards.h"
 #include "GuestDetail.h"
 #include "TaskKeeper.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantList>
 #include <optional>
 #include <qcorotask.h>
 
@@ -30,8 +31,8 @@ class GuestDetailViewModel : public QObject
     Q_PROPERTY(bool hasLinkedProfile READ hasLinkedProfile NOTIFY guestChanged)
     Q_PROPERTY(QString guestLink READ guestLink NOTIFY guestChanged) // empty: no share control
     Q_PROPERTY(QString bio READ bio NOTIFY guestChanged)
-    Q_PROPERTY(QVariantList episodes READ episodes NOTIFY guestChanged)
-    Q_PROPERTY(QVariantList coGuests READ coGuests NOTIFY guestChanged)
+    Q_PROPERTY(QList<EpisodeCard> episodes READ episodes NOTIFY guestChanged)
+    Q_PROPERTY(QList<CoGuestCard> coGuests READ coGuests NOTIFY guestChanged)
 public:
     enum DisplayState { Loading, Failed, Content };
     Q_ENUM(DisplayState)
@@ -54,8 +55,8 @@ public:
     bool hasLinkedProfile() const { return m_guest && m_guest->linkedUid; }
     QString guestLink() const;
     QString bio() const { return m_guest ? m_guest->bio.value_or(QString()) : QString(); }
-    QVariantList episodes() const;
-    QVariantList coGuests() const;
+    QList<EpisodeCard> episodes() const;
+    QList<CoGuestCard> coGuests() const;
 
     // The page came on screen: the guest of its slug.
     Q_INVOKABLE void appear();

@@ -133,15 +133,15 @@ void MentionAutocompleteModel::choose(int row)
     setSuggestions({}, false);
 }
 
-QVariantList MentionAutocompleteModel::suggestionRows() const
+QList<MentionSuggestionRow> MentionAutocompleteModel::suggestionRows() const
 {
-    QVariantList rows;
+    QList<MentionSuggestionRow> rows;
     for (const MentionSuggestion &s : m_suggestions) {
         const std::optional<QUrl> avatar = s.photoUrl ? mediaURL(*s.photoUrl, m_siteBaseURL) : std::nullopt;
-        rows.append(QVariantMap{{QStringLiteral("uid"), s.uid},
-                                {QStringLiteral("handle"), s.handle},
-                                {QStringLiteral("name"), s.displayName.value_or(s.handle)},
-                                {QStringLiteral("avatar"), avatar.value_or(QUrl())}});
+        rows.append({.uid = s.uid,
+                     .handle = s.handle,
+                     .name = s.displayName.value_or(s.handle),
+                     .avatar = avatar.value_or(QUrl())});
     }
     return rows;
 }

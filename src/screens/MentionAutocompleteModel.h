@@ -3,15 +3,32 @@
 #include "CancelToken.h"
 #include "MentionSuggestion.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantList>
 #include <optional>
 #include <qcorotask.h>
 
 class APIClient;
 class Clock;
+
+// A suggestion of the mention panel; the name falls back to the handle.
+struct MentionSuggestionRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString uid MEMBER uid CONSTANT)
+    Q_PROPERTY(QString handle MEMBER handle CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QUrl avatar MEMBER avatar CONSTANT)
+public:
+    QString uid;
+    QString handle;
+    QString name;
+    QUrl avatar; // empty: the placeholder
+
+    bool operator==(const MentionSuggestionRow &) const = default;
+};
 
 // Mention completion for a text editor: it watches the editor's text, and when the text ends
 // in "@" and a partial handle, offers up to five members from "vazavar/mention-search.php"
@@ -23,7 +40,7 @@ class MentionAutocompleteModel : public QObject
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     // Rows of {uid, handle, name, avatar}; the name falls back to the handle.
-    Q_PROPERTY(QVariantList suggestions READ suggestionRows NOTIFY suggestionsChanged)
+    Q_PROPERTY(QList<MentionSuggestionRow> suggestions READ suggestionRows NOTIFY suggestionsChanged)
     Q_PROPERTY(bool isVisible READ isVisible NOTIFY suggestionsChanged)
 public:
     static constexpr int kMaxSuggestions = 5;
@@ -58,7 +75,7 @@ private:
     static qsizetype lastMentionSign(QStringView text);
     QCoro::Task<void> search(QString token, quint64 generation, CancelToken cancel);
     void setSuggestions(QList<MentionSuggestion> suggestions, bool visible);
-    QVariantList suggestionRows() const;
+    QList<MentionSuggestionRow> suggestionRows() const;
 
     QPointer<APIClient> m_client;
     Clock *m_clock;

@@ -113,15 +113,15 @@ void MessagesViewModel::setNewMessageQuery(const QString &query)
         queryChanged(query);
 }
 
-QVariantList MessagesViewModel::newMessageResultRows() const
+QList<NewMessageResultRow> MessagesViewModel::newMessageResultRows() const
 {
-    QVariantList rows;
+    QList<NewMessageResultRow> rows;
     for (const MentionSuggestion &member : m_newMessageResults) {
         const QUrl avatar = avatarURL(member.photoUrl, m_siteBaseURL);
-        rows.append(QVariantMap{{"uid", member.uid},
-                                {"name", member.displayName.value_or(member.handle)},
-                                {"handleText", QStringLiteral("@") + member.handle},
-                                {"avatar", avatar}});
+        rows.append({.uid = member.uid,
+                     .name = member.displayName.value_or(member.handle),
+                     .handleText = QStringLiteral("@") + member.handle,
+                     .avatar = avatar});
     }
     return rows;
 }

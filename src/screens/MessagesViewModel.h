@@ -8,16 +8,33 @@
 #include "MentionSuggestion.h"
 #include "ThreadViewModel.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantList>
 #include <optional>
 #include <qcorotask.h>
 
 class AuthStore;
 class Clock;
 class ContentViewModel;
+
+// A member found for a new conversation.
+struct NewMessageResultRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString uid MEMBER uid CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString handleText MEMBER handleText CONSTANT)
+    Q_PROPERTY(QUrl avatar MEMBER avatar CONSTANT)
+public:
+    QString uid;
+    QString name;
+    QString handleText; // with its "@"
+    QUrl avatar;        // empty: the placeholder
+
+    bool operator==(const NewMessageResultRow &) const = default;
+};
 
 // The Messages tab: the member's conversations, reloaded every 15 s while the screen is shown,
 // their row actions, the thread of the selected partner and the new-message sheet. The selected
@@ -35,7 +52,8 @@ class MessagesViewModel : public QObject
     Q_PROPERTY(ThreadViewModel *thread READ thread NOTIFY threadChanged)
     Q_PROPERTY(bool showNewMessage READ showNewMessage WRITE setShowNewMessage NOTIFY newMessageChanged)
     Q_PROPERTY(QString newMessageQuery READ newMessageQuery WRITE setNewMessageQuery NOTIFY newMessageChanged)
-    Q_PROPERTY(QVariantList newMessageResults READ newMessageResultRows NOTIFY newMessageChanged)
+    Q_PROPERTY(
+        QList<NewMessageResultRow> newMessageResults READ newMessageResultRows NOTIFY newMessageChanged)
 public:
     enum MessageTab { active, archived, blocked };
     Q_ENUM(MessageTab)
@@ -69,7 +87,7 @@ public:
     void setNewMessageQuery(const QString &query);
     const QList<MentionSuggestion> &newMessageResults() const { return m_newMessageResults; }
     // The results as the sheet's rows draw them: uid, name, "@" handle and picture address.
-    QVariantList newMessageResultRows() const;
+    QList<NewMessageResultRow> newMessageResultRows() const;
 
     // The view was shown: when a member is signed in, the list and then its reload loop.
     Q_INVOKABLE void appear();

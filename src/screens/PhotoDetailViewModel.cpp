@@ -9,8 +9,6 @@
 #include "PhotoLinks.h"
 #include "ScreensLogging.h"
 
-#include <QVariantMap>
-
 namespace {
 
 // Built outside the coroutine: g++ 12 cannot put a braced list of literals in a coroutine frame.
@@ -98,14 +96,14 @@ QString PhotoDetailViewModel::commentsHeading() const
     return QStringLiteral("Comments (%1)").arg(m_comments.size());
 }
 
-QVariantList PhotoDetailViewModel::commentRows() const
+QList<PhotoCommentRow> PhotoDetailViewModel::commentRows() const
 {
-    QVariantList rows;
+    QList<PhotoCommentRow> rows;
     for (const PhotoComment &comment : m_comments)
-        rows.append(QVariantMap{{"commentId", comment.id},
-                                {"author", comment.displayName.value_or(QStringLiteral("Anonymous"))},
-                                {"createdAt", comment.createdAt.value_or(QString())},
-                                {"body", comment.body}});
+        rows.append({.commentId = comment.id,
+                     .author = comment.displayName.value_or(QStringLiteral("Anonymous")),
+                     .createdAt = comment.createdAt.value_or(QString()),
+                     .body = comment.body});
     return rows;
 }
 

@@ -5,15 +5,32 @@
 #include "FanPhoto.h"
 #include "PhotoComment.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantList>
 #include <optional>
 #include <qcorotask.h>
 
 class AuthStore;
 class FirestoreManager;
+
+// A comment under a fan photo.
+struct PhotoCommentRow
+{
+    Q_GADGET
+    Q_PROPERTY(qint64 commentId MEMBER commentId CONSTANT)
+    Q_PROPERTY(QString author MEMBER author CONSTANT)
+    Q_PROPERTY(QString createdAt MEMBER createdAt CONSTANT)
+    Q_PROPERTY(QString body MEMBER body CONSTANT)
+public:
+    qint64 commentId = 0;
+    QString author; // "Anonymous" without a name
+    QString createdAt;
+    QString body;
+
+    bool operator==(const PhotoCommentRow &) const = default;
+};
 
 // The lightbox of one fan photo: stepping through the gallery's photos, the like, and the
 // comments of the photo shown with their composer. The comment load belongs to the photo shown:
@@ -34,7 +51,7 @@ class PhotoDetailViewModel : public QObject
     Q_PROPERTY(QString caption READ caption NOTIFY photoChanged)
     Q_PROPERTY(bool isLiked READ isLiked NOTIFY likedChanged)
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY signedInChanged)
-    Q_PROPERTY(QVariantList comments READ commentRows NOTIFY commentsChanged)
+    Q_PROPERTY(QList<PhotoCommentRow> comments READ commentRows NOTIFY commentsChanged)
     Q_PROPERTY(QString commentsHeading READ commentsHeading NOTIFY commentsChanged)
     Q_PROPERTY(bool isLoadingComments READ isLoadingComments NOTIFY commentsChanged)
     Q_PROPERTY(QString newComment READ newComment WRITE setNewComment NOTIFY composerChanged)
@@ -105,7 +122,7 @@ private:
     void startCommentLoad();
     QCoro::Task<void> loadComments(CancelToken token);
     QCoro::Task<void> sendComment(qint64 photoId, QString body);
-    QVariantList commentRows() const;
+    QList<PhotoCommentRow> commentRows() const;
     QString postErrorText() const { return m_postError.value_or(QString()); }
 
     Dependencies m_deps;

@@ -90,17 +90,19 @@ QVariant PhotoRowModel::data(const QModelIndex &index, int role) const
     if (role != CellsRole || !m_photos ||
         !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const QHash<int, QByteArray> roles = m_photos->roleNames();
-    QVariantList cells;
+    QList<PhotoCell> cells;
     const int first = index.row() * m_columns;
     for (int photo = first; photo < std::min(first + m_columns, m_shownPhotos); ++photo) {
         const QModelIndex source = m_photos->index(photo);
-        QVariantMap cell{{QStringLiteral("index"), photo}};
-        for (auto it = roles.cbegin(); it != roles.cend(); ++it)
-            cell.insert(QString::fromUtf8(it.value()), m_photos->data(source, it.key()));
-        cells.append(cell);
+        const auto role = [&](PhotoListModel::Role r) { return m_photos->data(source, r); };
+        cells.append({.index = photo,
+                      .photoId = role(PhotoListModel::PhotoIdRole).toLongLong(),
+                      .caption = role(PhotoListModel::CaptionRole).toString(),
+                      .thumbnail = role(PhotoListModel::ThumbnailRole).toUrl(),
+                      .accessibleText = role(PhotoListModel::AccessibleTextRole).toString(),
+                      .aspect = role(PhotoListModel::AspectRole).toDouble()});
     }
-    return cells;
+    return QVariant::fromValue(cells);
 }
 
 QHash<int, QByteArray> PhotoRowModel::roleNames() const

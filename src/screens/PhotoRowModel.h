@@ -2,13 +2,34 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
-#include <QVariantList>
+#include <QUrl>
 
 class PhotoListModel;
 
+// A cell of the photo grid: a photo's roles and its `index` among the photos.
+struct PhotoCell
+{
+    Q_GADGET
+    Q_PROPERTY(int index MEMBER index CONSTANT)
+    Q_PROPERTY(qint64 photoId MEMBER photoId CONSTANT)
+    Q_PROPERTY(QString caption MEMBER caption CONSTANT)
+    Q_PROPERTY(QUrl thumbnail MEMBER thumbnail CONSTANT)
+    Q_PROPERTY(QString accessibleText MEMBER accessibleText CONSTANT)
+    Q_PROPERTY(double aspect MEMBER aspect CONSTANT)
+public:
+    int index = 0;
+    qint64 photoId = 0;
+    QString caption;
+    QUrl thumbnail;
+    QString accessibleText;
+    double aspect = 0;
+
+    bool operator==(const PhotoCell &) const = default;
+};
+
 // The fan-photo grid as rows of `columns` cells, for a list view whose rows are each as tall as
 // their tallest card (cards keep their pictures' own aspect, so rows differ in height). A row's
-// `cells` hold each photo's roles and its `index` among the photos. Photos added at the end
+// `cells` hold a PhotoCell for each of its photos. Photos added at the end
 // fill the last row and add rows, so the list keeps its place; other changes, and a new column
 // count, rebuild it.
 class PhotoRowModel : public QAbstractListModel

@@ -131,11 +131,11 @@ std::optional<Video> PlayerViewModel::nextEpisode() const
     return m_episodes.at(*position + 1);
 }
 
-QVariantList PlayerViewModel::bandList() const
+QList<BandPill> PlayerViewModel::bandList() const
 {
-    QVariantList list;
+    QList<BandPill> list;
     for (const BandRef &band : m_bands)
-        list.append(QVariantMap{{QStringLiteral("slug"), band.slug}, {QStringLiteral("name"), band.name}});
+        list.append({.slug = band.slug, .name = band.name});
     return list;
 }
 

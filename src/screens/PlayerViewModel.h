@@ -7,16 +7,29 @@
 #include "Video.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
-#include <QVariantList>
 #include <optional>
 #include <qcorotask.h>
 
 class AuthStore;
 class Clock;
+
+// A band of the episode, as its pill shows it.
+struct BandPill
+{
+    Q_GADGET
+    Q_PROPERTY(QString slug MEMBER slug CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+public:
+    QString slug;
+    QString name;
+
+    bool operator==(const BandPill &) const = default;
+};
 class LiveNow;
 class ExternalCommentReplyThreadModel;
 class FirestoreManager;
@@ -62,7 +75,7 @@ class PlayerViewModel : public QObject
     Q_PROPERTY(bool hasRelatedVideos READ hasRelatedVideos NOTIFY relatedVideosChanged)
     Q_PROPERTY(bool hasDiscussionTopic READ hasDiscussionTopic NOTIFY discussionTopicChanged)
     Q_PROPERTY(DiscussionPreview discussionTopic READ discussionTopicValue NOTIFY discussionTopicChanged)
-    Q_PROPERTY(QVariantList bands READ bandList NOTIFY bandsChanged)
+    Q_PROPERTY(QList<BandPill> bands READ bandList NOTIFY bandsChanged)
 
     Q_PROPERTY(EpisodeCommentListModel *comments READ comments CONSTANT)
     Q_PROPERTY(int totalCommentCount READ totalCommentCount NOTIFY commentsChanged)
@@ -223,7 +236,7 @@ private:
     void setCopiedLink(bool copied);
     std::optional<qsizetype> currentPosition() const;
     DiscussionPreview discussionTopicValue() const { return m_discussionTopic.value_or(DiscussionPreview()); }
-    QVariantList bandList() const;
+    QList<BandPill> bandList() const;
     QCoro::Task<void> pressExternalLike(QString commentId, QString source, qint64 currentCount);
     void setLiking(const QString &commentId, bool liking);
     QString commentErrorText() const { return m_commentError.value_or(QString()); }

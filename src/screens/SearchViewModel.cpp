@@ -234,16 +234,14 @@ QUrl SearchViewModel::bandImageUrl() const
     return bandImageURL(m_featuredBand->heroImage, m_siteBaseURL).value_or(QUrl());
 }
 
-QVariantList SearchViewModel::topicRows() const
+QList<SearchTopicRow> SearchViewModel::topicRows() const
 {
-    QVariantList rows;
+    QList<SearchTopicRow> rows;
     for (const SearchTopic &topic : m_topics)
-        rows.append(
-            QVariantMap{{QStringLiteral("title"), topic.title},
-                        {QStringLiteral("author"), topic.displayName.value_or(QStringLiteral("Anonymous"))},
-                        // As text: a double would round a 64-bit count.
-                        {QStringLiteral("commentCount"), QString::number(topic.commentCount)},
-                        {QStringLiteral("voteScore"), QString::number(topic.voteScore)}});
+        rows.append({.title = topic.title,
+                     .author = topic.displayName.value_or(QStringLiteral("Anonymous")),
+                     .commentCount = QString::number(topic.commentCount),
+                     .voteScore = QString::number(topic.voteScore)});
     return rows;
 }
 

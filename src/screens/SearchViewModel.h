@@ -6,14 +6,31 @@
 #include "SearchOptions.h"
 #include "SearchResponse.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantList>
 #include <optional>
 #include <qcorotask.h>
 
 class Clock;
+
+// A forum topic among the results; its counts as text, with every digit a double would round.
+struct SearchTopicRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString author MEMBER author CONSTANT)
+    Q_PROPERTY(QString commentCount MEMBER commentCount CONSTANT)
+    Q_PROPERTY(QString voteScore MEMBER voteScore CONSTANT)
+public:
+    QString title;
+    QString author;
+    QString commentCount;
+    QString voteScore;
+
+    bool operator==(const SearchTopicRow &) const = default;
+};
 
 // The Search tab: the query with its 0.4 s debounce, the tab, sort and date options, one
 // "search.php" request at a time and the state the results area shows. Only the newest search
@@ -37,7 +54,7 @@ class SearchViewModel : public QObject
     Q_PROPERTY(DisplayState displayState READ displayState NOTIFY stateChanged)
     Q_PROPERTY(QString noResultsText READ noResultsText NOTIFY queryChanged)
     Q_PROPERTY(EpisodeListModel *episodes READ episodes CONSTANT)
-    Q_PROPERTY(QVariantList topics READ topicRows NOTIFY stateChanged)
+    Q_PROPERTY(QList<SearchTopicRow> topics READ topicRows NOTIFY stateChanged)
     Q_PROPERTY(bool showsEpisodes READ showsEpisodes NOTIFY stateChanged)
     Q_PROPERTY(bool showsTopics READ showsTopics NOTIFY stateChanged)
     Q_PROPERTY(int episodeCount READ episodeCount NOTIFY stateChanged)
@@ -132,7 +149,7 @@ private:
     int dateRangeValue() const { return int(m_dateRange); }
     void setDateRangeValue(int range);
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
-    QVariantList topicRows() const;
+    QList<SearchTopicRow> topicRows() const;
 
     QPointer<APIClient> m_client;
     Clock *m_clock;

@@ -76,11 +76,11 @@ QString SettingsViewModel::blockedUserName(const BlockedUser &user)
     return user.handle.value_or(QStringLiteral("User"));
 }
 
-QVariantList SettingsViewModel::blockedUsersValue() const
+QList<BlockedUserRow> SettingsViewModel::blockedUsersValue() const
 {
-    QVariantList rows;
+    QList<BlockedUserRow> rows;
     for (const BlockedUser &user : m_blockedUsers)
-        rows.append(QVariantMap{{"uid", user.uid}, {"name", blockedUserName(user)}});
+        rows.append({.uid = user.uid, .name = blockedUserName(user)});
     return rows;
 }
 

@@ -5,16 +5,29 @@
 #include "NewsletterRequest.h"
 #include "NotificationSettingsModel.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantList>
 #include <memory>
 #include <optional>
 #include <qcorotask.h>
 
 class AuthStore;
 class UpdateChecker;
+
+// A blocked member's row: the uid to unblock and the name shown.
+struct BlockedUserRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString uid MEMBER uid CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+public:
+    QString uid;
+    QString name;
+
+    bool operator==(const BlockedUserRow &) const = default;
+};
 
 // The settings sheet: the member's account, notification switches, newsletter, blocked members,
 // legal pages, version and update state, and the account's deletion. Made afresh for each
@@ -28,7 +41,7 @@ class SettingsViewModel : public QObject
     Q_PROPERTY(QString accountDisplayName READ accountDisplayName NOTIFY signedInChanged)
     Q_PROPERTY(NotificationSettingsModel *notificationSettings READ notificationSettings CONSTANT)
     Q_PROPERTY(bool isSubscribed READ isSubscribed WRITE setSubscribed NOTIFY subscribedChanged)
-    Q_PROPERTY(QVariantList blockedUsers READ blockedUsersValue NOTIFY blockedUsersChanged)
+    Q_PROPERTY(QList<BlockedUserRow> blockedUsers READ blockedUsersValue NOTIFY blockedUsersChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString build READ build CONSTANT)
     Q_PROPERTY(UpdateStatus updateStatus READ updateStatus NOTIFY updateStatusChanged)
@@ -99,7 +112,7 @@ private:
     static QCoro::Task<void> postNewsletter(QPointer<APIClient> client, NewsletterRequest request);
     static QCoro::Task<void> sendDeletion(QPointer<APIClient> client, QPointer<AuthStore> store,
                                           QPointer<SettingsViewModel> sheet);
-    QVariantList blockedUsersValue() const;
+    QList<BlockedUserRow> blockedUsersValue() const;
     void setDeleteError(std::optional<QString> error);
 
     QPointer<APIClient> m_client;

@@ -103,15 +103,14 @@ QString SidebarTabInfo::icon(int tab) const
     return SidebarTab::icon(SidebarTab::Tab(tab));
 }
 
-QVariantList SidebarTabInfo::sections() const
+QList<SidebarSectionRow> SidebarTabInfo::sections() const
 {
-    QVariantList out;
+    QList<SidebarSectionRow> out;
     for (auto section : SidebarTab::allSections()) {
-        QVariantList tabs;
+        SidebarSectionRow row{.title = SidebarTab::rawValue(section), .tabs = {}};
         for (auto tab : SidebarTab::tabs(section))
-            tabs << int(tab);
-        out << QVariantMap{{QStringLiteral("title"), SidebarTab::rawValue(section)},
-                           {QStringLiteral("tabs"), tabs}};
+            row.tabs << int(tab);
+        out << row;
     }
     return out;
 }

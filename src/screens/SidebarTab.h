@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <optional>
 
 // The eleven top-level screens of the window, in sidebar order. A tab's title is its identity.
@@ -39,11 +39,24 @@ std::optional<Section> sectionFromRawValue(const QString &heading);
 QList<Tab> tabs(Section section);
 } // namespace SidebarTab
 
+// A heading of the sidebar and its tabs, in order.
+struct SidebarSectionRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QList<int> tabs MEMBER tabs CONSTANT)
+public:
+    QString title;
+    QList<int> tabs; // SidebarTab::Tab values
+
+    bool operator==(const SidebarSectionRow &) const = default;
+};
+
 // What QML reads of the tabs: titles, symbols and the sections with their tabs.
 class SidebarTabInfo : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QVariantList sections READ sections CONSTANT)
+    Q_PROPERTY(QList<SidebarSectionRow> sections READ sections CONSTANT)
     // The tabs by name, for QML (which reaches no lower-case enum value).
     Q_PROPERTY(int home MEMBER m_home CONSTANT)
     Q_PROPERTY(int episodes MEMBER m_episodes CONSTANT)
@@ -60,8 +73,7 @@ public:
     using QObject::QObject;
     Q_INVOKABLE QString title(int tab) const;
     Q_INVOKABLE QString icon(int tab) const;
-    // [{ title: "Content", tabs: [0, 1, 2, 3] }, …]
-    QVariantList sections() const;
+    QList<SidebarSectionRow> sections() const;
 
 private:
     const int m_home = SidebarTab::home, m_episodes = SidebarTab::episodes, m_vazavar = SidebarTab::vazavar,

@@ -536,11 +536,11 @@ void ThreadViewModel::save()
         saveEdit(*m_editingMessageId);
 }
 
-QVariantList ThreadViewModel::reactionChoices() const
+QList<ReactionChoice> ThreadViewModel::reactionChoices() const
 {
-    QVariantList choices;
+    QList<ReactionChoice> choices;
     for (const ReactionKind &kind : ReactionKind::all())
-        choices.append(QVariantMap{{"key", kind.key}, {"label", kind.menuLabel}});
+        choices.append({.key = kind.key, .label = kind.menuLabel});
     return choices;
 }
 

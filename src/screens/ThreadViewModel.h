@@ -19,6 +19,19 @@ class AuthStore;
 class Clock;
 struct ThreadResponse;
 
+// A reaction the message menu offers: its key and menu label.
+struct ReactionChoice
+{
+    Q_GADGET
+    Q_PROPERTY(QString key MEMBER key CONSTANT)
+    Q_PROPERTY(QString label MEMBER label CONSTANT)
+public:
+    QString key;
+    QString label;
+
+    bool operator==(const ReactionChoice &) const = default;
+};
+
 // One open conversation: its messages with earlier pages on request, the partner's presence,
 // the read receipts, heartbeat and reload loop that run while it is shown, and the composer,
 // message actions and inline editor. Every reply is applied only to the thread of the partner
@@ -126,7 +139,7 @@ public:
     Q_INVOKABLE void cancelEdit();
     Q_INVOKABLE void save();
     // The reactions offered for the partner's messages, in menu order: {key, label}.
-    Q_INVOKABLE QVariantList reactionChoices() const;
+    Q_INVOKABLE QList<ReactionChoice> reactionChoices() const;
 
 Q_SIGNALS:
     void partnerUIDChanged();

@@ -54,18 +54,18 @@ void TopicCommentListModel::setCommentReaction(qint64 commentId, const ReactionC
             Q_EMIT dataChanged(index(row), index(row), {ReactionsRole});
 }
 
-QVariantList TopicCommentListModel::reactionChips(const std::optional<ReactionCounts> &counts,
-                                                  const std::optional<QString> &mine)
+QList<ReactionChip> TopicCommentListModel::reactionChips(const std::optional<ReactionCounts> &counts,
+                                                         const std::optional<QString> &mine)
 {
-    QVariantList chips;
+    QList<ReactionChip> chips;
     for (const ReactionKind &kind : ReactionKind::all()) {
         const qint64 count = counts ? counts->count(kind.key).value_or(0) : 0;
-        chips.append(QVariantMap{{QStringLiteral("key"), kind.key},
-                                 {QStringLiteral("emoji"), kind.emoji},
-                                 {QStringLiteral("label"), kind.menuLabel},
-                                 {QStringLiteral("count"), double(count)},
-                                 {QStringLiteral("countText"), QString::number(count)},
-                                 {QStringLiteral("own"), mine == kind.key}});
+        chips.append({.key = kind.key,
+                      .emoji = kind.emoji,
+                      .label = kind.menuLabel,
+                      .count = double(count),
+                      .countText = QString::number(count),
+                      .own = mine == kind.key});
     }
     return chips;
 }
@@ -121,8 +121,9 @@ QVariant TopicCommentListModel::data(const QModelIndex &index, int role) const
     case ReactionsRole: {
         const auto counts = m_commentReactions.constFind(c.id);
         const auto mine = m_myCommentReactions.constFind(c.id);
-        return reactionChips(counts == m_commentReactions.cend() ? std::nullopt : std::optional(*counts),
-                             mine == m_myCommentReactions.cend() ? std::nullopt : std::optional(*mine));
+        return QVariant::fromValue(
+            reactionChips(counts == m_commentReactions.cend() ? std::nullopt : std::optional(*counts),
+                          mine == m_myCommentReactions.cend() ? std::nullopt : std::optional(*mine)));
     }
     case AccessibleTextRole:
         return authorName(c.displayName, c.handle) + QStringLiteral(", ") +

@@ -2,6 +2,7 @@
 
 #include "KeyedListModel.h"
 #include "ReactionResponse.h"
+#include "TopicCards.h"
 #include "VazaVarComment.h"
 
 #include <QUrl>
@@ -58,8 +59,8 @@ public:
 
     // The four chips of a reaction bar: key, emoji, count (0 when absent) and whether it is the
     // member's own.
-    static QVariantList reactionChips(const std::optional<ReactionCounts> &counts,
-                                      const std::optional<QString> &mine);
+    static QList<ReactionChip> reactionChips(const std::optional<ReactionCounts> &counts,
+                                             const std::optional<QString> &mine);
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

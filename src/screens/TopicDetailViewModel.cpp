@@ -214,18 +214,18 @@ bool TopicDetailViewModel::hasLinkedEpisodeThumbnail() const
            QUrl(*m_topic->episode->thumbnail, QUrl::StrictMode).isValid();
 }
 
-QVariantList TopicDetailViewModel::relatedEpisodeList() const
+QList<RelatedEpisodeCard> TopicDetailViewModel::relatedEpisodeList() const
 {
-    QVariantList list;
+    QList<RelatedEpisodeCard> list;
     if (!m_topic)
         return list;
     for (const RelatedEpisode &e : m_topic->relatedEpisodes) {
         const QUrl thumbnail = e.thumbnail ? webImage(mediaURL(*e.thumbnail, m_siteBaseURL)) : QUrl();
-        list.append(QVariantMap{{QStringLiteral("title"), e.title},
-                                {QStringLiteral("thumbnail"), thumbnail},
-                                {QStringLiteral("hasThumbnail"), !thumbnail.isEmpty()},
-                                {QStringLiteral("matchReason"), e.matchReason.value_or(QString())},
-                                {QStringLiteral("hasMatchReason"), e.matchReason.has_value()}});
+        list.append({.title = e.title,
+                     .thumbnail = thumbnail,
+                     .hasThumbnail = !thumbnail.isEmpty(),
+                     .matchReason = e.matchReason.value_or(QString()),
+                     .hasMatchReason = e.matchReason.has_value()});
     }
     return list;
 }
@@ -241,17 +241,17 @@ QString TopicDetailViewModel::relatedTopicMeta(const RelatedTopic &topic)
     return parts.isEmpty() ? QString() : parts.join(separator) + separator.trimmed().prepend(u' ');
 }
 
-QVariantList TopicDetailViewModel::relatedTopicList() const
+QList<RelatedTopicCard> TopicDetailViewModel::relatedTopicList() const
 {
-    QVariantList list;
+    QList<RelatedTopicCard> list;
     if (!m_topic)
         return list;
     for (const RelatedTopic &t : m_topic->relatedTopics) {
         const QUrl avatar = t.authorPhotoURL ? webImage(mediaURL(*t.authorPhotoURL, m_siteBaseURL)) : QUrl();
-        list.append(QVariantMap{{QStringLiteral("title"), t.title},
-                                {QStringLiteral("avatar"), avatar},
-                                {QStringLiteral("meta"), relatedTopicMeta(t)},
-                                {QStringLiteral("commentCount"), QString::number(t.commentCount)}});
+        list.append({.title = t.title,
+                     .avatar = avatar,
+                     .meta = relatedTopicMeta(t),
+                     .commentCount = QString::number(t.commentCount)});
     }
     return list;
 }
@@ -689,7 +689,7 @@ QCoro::Task<void> TopicDetailViewModel::vote(qint64 value)
     Q_EMIT voteChanged();
 }
 
-QVariantList TopicDetailViewModel::reactionChips() const
+QList<ReactionChip> TopicDetailViewModel::reactionChips() const
 {
     return TopicCommentListModel::reactionChips(m_reactionCounts, m_myReaction);
 }

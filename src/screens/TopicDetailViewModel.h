@@ -7,10 +7,10 @@
 #include "VazaVarTopicDetail.h"
 #include "Video.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantList>
 #include <optional>
 #include <qcorotask.h>
 
@@ -59,8 +59,8 @@ class TopicDetailViewModel : public QObject
     Q_PROPERTY(QString linkedEpisodeTitle READ linkedEpisodeTitle NOTIFY topicChanged)
     Q_PROPERTY(QUrl linkedEpisodeThumbnail READ linkedEpisodeThumbnail NOTIFY topicChanged)
     Q_PROPERTY(bool hasLinkedEpisodeThumbnail READ hasLinkedEpisodeThumbnail NOTIFY topicChanged)
-    Q_PROPERTY(QVariantList relatedEpisodes READ relatedEpisodeList NOTIFY topicChanged)
-    Q_PROPERTY(QVariantList relatedTopics READ relatedTopicList NOTIFY topicChanged)
+    Q_PROPERTY(QList<RelatedEpisodeCard> relatedEpisodes READ relatedEpisodeList NOTIFY topicChanged)
+    Q_PROPERTY(QList<RelatedTopicCard> relatedTopics READ relatedTopicList NOTIFY topicChanged)
 
     Q_PROPERTY(bool isSubscribed READ isSubscribed NOTIFY subscriptionChanged)
     Q_PROPERTY(bool isSaved READ isSaved NOTIFY subscriptionChanged)
@@ -71,7 +71,7 @@ class TopicDetailViewModel : public QObject
     Q_PROPERTY(QString displayScoreText READ displayScoreText NOTIFY voteChanged) // every digit
     Q_PROPERTY(bool isVoting READ isVoting NOTIFY voteChanged)
     Q_PROPERTY(bool canVote READ canVote NOTIFY voteChanged)
-    Q_PROPERTY(QVariantList reactionChips READ reactionChips NOTIFY reactionsChanged)
+    Q_PROPERTY(QList<ReactionChip> reactionChips READ reactionChips NOTIFY reactionsChanged)
     Q_PROPERTY(bool isReacting READ isReacting NOTIFY reactionsChanged)
 
     Q_PROPERTY(QString newCommentText READ newCommentText WRITE setNewCommentText NOTIFY composerChanged)
@@ -148,8 +148,8 @@ public:
     QUrl linkedEpisodeThumbnail() const;
     // The thumbnail's box shows for any address that parses; only a web address loads in it.
     bool hasLinkedEpisodeThumbnail() const;
-    QVariantList relatedEpisodeList() const;
-    QVariantList relatedTopicList() const;
+    QList<RelatedEpisodeCard> relatedEpisodeList() const;
+    QList<RelatedTopicCard> relatedTopicList() const;
     // The meta line of a related topic before its comment count: name, time and separators.
     static QString relatedTopicMeta(const RelatedTopic &topic);
 
@@ -165,7 +165,7 @@ public:
     const std::optional<ReactionCounts> &reactionCounts() const { return m_reactionCounts; }
     const std::optional<QString> &myReaction() const { return m_myReaction; }
     bool isReacting() const { return m_isReacting; }
-    QVariantList reactionChips() const;
+    QList<ReactionChip> reactionChips() const;
 
     QString newCommentText() const { return m_newCommentText; }
     void setNewCommentText(const QString &text);

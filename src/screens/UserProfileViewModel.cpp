@@ -44,38 +44,38 @@ QUrl UserProfileViewModel::avatarURL() const
     return mediaURL(*m_profile->photoURL, m_siteBaseURL).value_or(QUrl());
 }
 
-QVariantList UserProfileViewModel::badges() const
+QList<ProfileBadgeChip> UserProfileViewModel::badges() const
 {
-    QVariantList chips;
+    QList<ProfileBadgeChip> chips;
     if (!m_profile)
         return chips;
     for (const Badge &badge : m_profile->badges)
-        chips.append(QVariantMap{{"label", badge.label},
-                                 {"icon", badge.icon.value_or(QString())},
-                                 {"tooltip", badge.desc.value_or(badge.label)}});
+        chips.append({.label = badge.label,
+                      .icon = badge.icon.value_or(QString()),
+                      .tooltip = badge.desc.value_or(badge.label)});
     return chips;
 }
 
-QVariantList UserProfileViewModel::recentTopicsValue() const
+QList<ProfileTopicRow> UserProfileViewModel::recentTopicsValue() const
 {
-    QVariantList rows;
+    QList<ProfileTopicRow> rows;
     for (const VazaVarTopic &topic : m_recentTopics)
-        rows.append(QVariantMap{{"topicId", double(topic.id)},
-                                {"title", topic.title},
-                                {"category", topic.category.value_or(QString())},
-                                {"commentCount", double(topic.commentCount)},
-                                {"commentCountText", QString::number(topic.commentCount)},
-                                {"voteScore", double(topic.voteScore)},
-                                {"voteScoreText", QString::number(topic.voteScore)}});
+        rows.append({.topicId = double(topic.id),
+                     .title = topic.title,
+                     .category = topic.category.value_or(QString()),
+                     .commentCount = double(topic.commentCount),
+                     .commentCountText = QString::number(topic.commentCount),
+                     .voteScore = double(topic.voteScore),
+                     .voteScoreText = QString::number(topic.voteScore)});
     return rows;
 }
 
-QVariantList UserProfileViewModel::usersValue(const QList<MentionSuggestion> &users)
+QList<ProfileUserRow> UserProfileViewModel::usersValue(const QList<MentionSuggestion> &users)
 {
-    QVariantList rows;
+    QList<ProfileUserRow> rows;
     for (const MentionSuggestion &user : users)
-        rows.append(QVariantMap{{"name", user.displayName.value_or(user.handle)},
-                                {"handle", QStringLiteral("@") + user.handle}});
+        rows.append(
+            {.name = user.displayName.value_or(user.handle), .handle = QStringLiteral("@") + user.handle});
     return rows;
 }
 

@@ -5,14 +5,66 @@
 #include "UserProfile.h"
 #include "VazaVarTopic.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
-#include <QVariantList>
 #include <optional>
 #include <qcorotask.h>
 
 class AuthStore;
+
+// A badge chip of a profile; the tooltip falls back to the label.
+struct ProfileBadgeChip
+{
+    Q_GADGET
+    Q_PROPERTY(QString label MEMBER label CONSTANT)
+    Q_PROPERTY(QString icon MEMBER icon CONSTANT)
+    Q_PROPERTY(QString tooltip MEMBER tooltip CONSTANT)
+public:
+    QString label;
+    QString icon; // empty: none
+    QString tooltip;
+
+    bool operator==(const ProfileBadgeChip &) const = default;
+};
+
+// A forum topic of the member; doubles for QML, which has no 64-bit integer, and the figures
+// as text with every digit.
+struct ProfileTopicRow
+{
+    Q_GADGET
+    Q_PROPERTY(double topicId MEMBER topicId CONSTANT)
+    Q_PROPERTY(QString title MEMBER title CONSTANT)
+    Q_PROPERTY(QString category MEMBER category CONSTANT)
+    Q_PROPERTY(double commentCount MEMBER commentCount CONSTANT)
+    Q_PROPERTY(QString commentCountText MEMBER commentCountText CONSTANT)
+    Q_PROPERTY(double voteScore MEMBER voteScore CONSTANT)
+    Q_PROPERTY(QString voteScoreText MEMBER voteScoreText CONSTANT)
+public:
+    double topicId = 0;
+    QString title;
+    QString category;
+    double commentCount = 0;
+    QString commentCountText;
+    double voteScore = 0;
+    QString voteScoreText;
+
+    bool operator==(const ProfileTopicRow &) const = default;
+};
+
+// A member in a follower or following list.
+struct ProfileUserRow
+{
+    Q_GADGET
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString handle MEMBER handle CONSTANT)
+public:
+    QString name;
+    QString handle; // with its "@"
+
+    bool operator==(const ProfileUserRow &) const = default;
+};
 
 // Another member's public profile: the profile, whether the signed-in member follows them and
 // their latest topics, loaded side by side when the screen appears; the follow lists on each
@@ -37,14 +89,14 @@ class UserProfileViewModel : public QObject
     Q_PROPERTY(QString bio READ bio NOTIFY stateChanged)
     Q_PROPERTY(QString favoriteBand READ favoriteBand NOTIFY stateChanged)
     Q_PROPERTY(QString favoriteGenre READ favoriteGenre NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList badges READ badges NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList recentTopics READ recentTopicsValue NOTIFY recentTopicsChanged)
+    Q_PROPERTY(QList<ProfileBadgeChip> badges READ badges NOTIFY stateChanged)
+    Q_PROPERTY(QList<ProfileTopicRow> recentTopics READ recentTopicsValue NOTIFY recentTopicsChanged)
     Q_PROPERTY(bool isFollowing READ isFollowing NOTIFY followChanged)
     Q_PROPERTY(bool isToggling READ isToggling NOTIFY followChanged)
     Q_PROPERTY(bool isOwnProfile READ isOwnProfile NOTIFY signedInChanged)
     Q_PROPERTY(bool showsActions READ showsActions NOTIFY signedInChanged)
-    Q_PROPERTY(QVariantList followerUsers READ followerUsersValue NOTIFY followListsChanged)
-    Q_PROPERTY(QVariantList followingUsers READ followingUsersValue NOTIFY followListsChanged)
+    Q_PROPERTY(QList<ProfileUserRow> followerUsers READ followerUsersValue NOTIFY followListsChanged)
+    Q_PROPERTY(QList<ProfileUserRow> followingUsers READ followingUsersValue NOTIFY followListsChanged)
 public:
     UserProfileViewModel(APIClient *client, QUrl siteBaseURL, AuthStore *authStore, QString uid,
                          QObject *parent = nullptr);
@@ -73,7 +125,7 @@ public:
         return m_profile ? m_profile->favoriteGenre.value_or(QString()) : QString();
     }
     // Each chip: "label", "icon" (empty: none), "tooltip" (the description, else the label).
-    QVariantList badges() const;
+    QList<ProfileBadgeChip> badges() const;
     const QList<VazaVarTopic> &recentTopics() const { return m_recentTopics; }
     bool isFollowing() const { return m_isFollowing; }
     bool isToggling() const { return m_isToggling; }
@@ -112,10 +164,10 @@ private:
     QCoro::Task<void> loadRecentTopics();
     QCoro::Task<void> loadFollowList(FollowList list, quint64 generation);
     QCoro::Task<void> sendToggle();
-    static QVariantList usersValue(const QList<MentionSuggestion> &users);
-    QVariantList recentTopicsValue() const;
-    QVariantList followerUsersValue() const { return usersValue(m_followerUsers); }
-    QVariantList followingUsersValue() const { return usersValue(m_followingUsers); }
+    static QList<ProfileUserRow> usersValue(const QList<MentionSuggestion> &users);
+    QList<ProfileTopicRow> recentTopicsValue() const;
+    QList<ProfileUserRow> followerUsersValue() const { return usersValue(m_followerUsers); }
+    QList<ProfileUserRow> followingUsersValue() const { return usersValue(m_followingUsers); }
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
 
     QPointer<APIClient> m_client;

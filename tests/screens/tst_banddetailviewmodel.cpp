@@ -252,21 +252,21 @@ void TestBandDetailViewModel::sectionData()
     QCOMPARE(model->heroURL(), QUrl("https://velmora.example/uploads/bands/a.jpg"));
     QCOMPARE(model->bandLink(), "https://velmora.example/bands/a");
 
-    const QVariantMap episode = model->episodes().value(0).toMap();
-    QCOMPARE(episode.value("viewsText").toString(), "1,234,567");
-    QCOMPARE(episode.value("firesText").toString(), "1234567");
-    QCOMPARE(episode.value("thumbnailURL").toUrl(), QUrl()); // only web pictures load
-    const QVariantMap topic = model->topics().value(0).toMap();
-    QCOMPARE(topic.value("voteScore").toString(), "-3");
-    QCOMPARE(topic.value("commentCount").toString(), "1500");
+    const EpisodeCard episode = model->episodes().value(0);
+    QCOMPARE(episode.viewsText, "1,234,567");
+    QCOMPARE(episode.firesText, "1234567");
+    QCOMPARE(episode.thumbnailURL, QUrl()); // only web pictures load
+    const BandTopicCard topic = model->topics().value(0);
+    QCOMPARE(topic.voteScore, "-3");
+    QCOMPARE(topic.commentCount, "1500");
 
     // Only web links get a button, the later ones moving up; covers are never joined to the site.
-    const QVariantMap album = model->albumList().value(0).toMap();
-    QCOMPARE(album.value("yearText").toString(), QString());
-    QCOMPARE(album.value("coverURL").toUrl(), QUrl());
+    const AlbumCard album = model->albumList().value(0);
+    QCOMPARE(album.yearText, QString());
+    QCOMPARE(album.coverURL, QUrl());
     QStringList links;
-    for (const QVariant &link : album.value("links").toList())
-        links << link.toMap().value("symbol").toString() + " " + link.toMap().value("url").toString();
+    for (const AlbumLink &link : album.links)
+        links << link.symbol + " " + link.url;
     QCOMPARE(links, (QStringList{"waveform https://s.example/a", "radio http://p.example/a"}));
 
     QSignalSpy selected(model.get(), &BandDetailViewModel::bandSelected);

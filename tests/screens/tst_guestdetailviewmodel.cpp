@@ -201,7 +201,7 @@ void TestGuestDetailViewModel::episodesAndCoGuests()
     QVERIFY(model->isDog());
     QCOMPARE(model->guestLink(), "https://velmora.example/guests/g");
     // A thumbnail that is no web address shows the placeholder; the player still gets the text.
-    QCOMPARE(model->episodes().value(0).toMap().value("thumbnailURL").toUrl(), QUrl());
+    QCOMPARE(model->episodes().value(0).thumbnailURL, QUrl());
     QSignalSpy videos(model.get(), &GuestDetailViewModel::videoSelected);
     model->selectEpisode(0);
     model->selectEpisode(1);
@@ -211,7 +211,7 @@ void TestGuestDetailViewModel::episodesAndCoGuests()
     QCOMPARE(video.thumbnailURL, std::optional<QUrl>(QUrl("/uploads/relative.jpg")));
     QCOMPARE(video.siteLikeCount, std::optional<qint64>(2));
 
-    QCOMPARE(model->coGuests().value(0).toMap().value("countText").toString(), "(3)");
+    QCOMPARE(model->coGuests().value(0).countText, "(3)");
     QSignalSpy guests(model.get(), &GuestDetailViewModel::guestSelected);
     model->selectCoGuest("milo");
     QCOMPARE(guests.value(0).value(0).toString(), "milo");

@@ -116,11 +116,10 @@ void TestMentionAutocompleteModel::searchesAfterAPauseAndCompletes()
     // The first five, in the reply's order; the name falls back to the handle.
     QCOMPARE(model->suggestions().size(), 5);
     QCOMPARE(model->suggestions().last().uid, "u5");
-    const QVariantList rows = model->property("suggestions").toList();
-    QCOMPARE(rows.at(0).toMap().value("avatar").toUrl(),
-             f->site.baseUrl().resolved(QUrl("/uploads/avatars/u1.jpg")));
-    QCOMPARE(rows.at(1).toMap().value("name").toString(), "bo2");
-    QCOMPARE(rows.at(2).toMap().value("name").toString(), "Bo Number 3");
+    const auto rows = model->property("suggestions").value<QList<MentionSuggestionRow>>();
+    QCOMPARE(rows.at(0).avatar, f->site.baseUrl().resolved(QUrl("/uploads/avatars/u1.jpg")));
+    QCOMPARE(rows.at(1).name, "bo2");
+    QCOMPARE(rows.at(2).name, "Bo Number 3");
 
     // Only the last mention is completed; the panel closes and stays closed.
     model->choose(1);

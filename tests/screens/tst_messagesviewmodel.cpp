@@ -353,7 +353,7 @@ void TestMessagesViewModel::searchWaitsForAPause()
     }
     QCOMPARE(f->site.requests("GET", kSearch).first().query.value("q"), sent);
     QTRY_COMPARE(model->newMessageResults().size(), 1);
-    QCOMPARE(model->newMessageResultRows().first().toMap().value("handleText"), QStringLiteral("@theo"));
+    QCOMPARE(model->newMessageResultRows().first().handleText, QStringLiteral("@theo"));
 }
 
 void TestMessagesViewModel::lateSearchReplyIsDropped()

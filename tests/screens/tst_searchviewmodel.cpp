@@ -193,9 +193,9 @@ void TestSearchViewModel::states()
     QVERIFY(model->showsEpisodes() && model->showsTopics());
     QCOMPARE(model->topics().first().id, 7);
     // The row's counts as text, with every digit a double would round.
-    const QVariantMap topic = model->property("topics").toList().constFirst().toMap();
-    QCOMPARE(topic.value("commentCount").toString(), "9223372036854775807");
-    QCOMPARE(topic.value("voteScore").toString(), "-9223372036854775808");
+    const SearchTopicRow topic = model->property("topics").value<QList<SearchTopicRow>>().constFirst();
+    QCOMPARE(topic.commentCount, "9223372036854775807");
+    QCOMPARE(topic.voteScore, "-9223372036854775808");
     // The tab filters what is held; with a blank query nothing is sent.
     model->setQuery("");
     const int sent = searches().size();

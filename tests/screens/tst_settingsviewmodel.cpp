@@ -292,8 +292,8 @@ void TestSettingsViewModel::blockedUsers()
     model->load();
     QTRY_COMPARE(model->blockedUsers().size(), 5);
     QStringList names;
-    for (const QVariant &row : model->property("blockedUsers").toList())
-        names.append(row.toMap().value("name").toString());
+    for (const BlockedUserRow &row : model->property("blockedUsers").value<QList<BlockedUserRow>>())
+        names.append(row.name);
     QCOMPARE(names, (QStringList{"Bo", "cy", "User", "", "again"}));
 
     // A reply that does not decode leaves the section hidden.

@@ -490,8 +490,8 @@ void TestThreadViewModel::reactionThenOneReload()
     f->site.setReply("POST", kReact, reply);
     ThreadViewModel *model = open();
     QTRY_COMPARE(ids(*model), QList<qint64>{5});
-    QVariantList choices = model->reactionChoices();
-    QCOMPARE(choices.first().toMap().value("label"), QStringLiteral("🔥 Fire"));
+    QList<ReactionChoice> choices = model->reactionChoices();
+    QCOMPARE(choices.first().label, QStringLiteral("🔥 Fire"));
     model->react(0, QStringLiteral("fire"));
     QTRY_COMPARE(f->site.requestCount("POST", kReact), 1);
     QCOMPARE(f->lastBody("POST", kReact), QJsonObject({{"message_id", 5}, {"reaction", "fire"}}));

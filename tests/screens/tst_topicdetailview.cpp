@@ -10,6 +10,7 @@
 #include "MenuWalk.h"
 #include "OpenedLinks.h"
 #include "SampleSite.h"
+#include "TopicCards.h"
 #include "VelmoraApp.h"
 #include "ViewWalk.h"
 
@@ -523,11 +524,11 @@ void TestTopicDetailView::longRelatedSectionsBuildOnlyWhatIsInSight()
     QVERIFY(bounded());
     QCOMPARE(s.window()->activeFocusItem()->objectName(), "relatedEpisodeCard");
     const QString reached =
-        s.window()->activeFocusItem()->property("modelData").toMap().value("title").toString();
+        s.window()->activeFocusItem()->property("modelData").value<RelatedEpisodeCard>().title;
     QVERIFY2(reached.mid(16).toInt() >= 30, qPrintable(reached));
 
     QVERIFY(!s.tabTo("relatedTopics").isEmpty());
-    QCOMPARE(s.window()->activeFocusItem()->property("modelData").toMap().value("title").toString(),
+    QCOMPARE(s.window()->activeFocusItem()->property("modelData").value<RelatedTopicCard>().title,
              "Related topic 0");
     for (int i = 0; i < 30; ++i) {
         QTest::keyClick(s.window(), Qt::Key_Down);

@@ -577,13 +577,12 @@ void TestTopicDetailViewModel::topicTexts()
     // A site path is not resolved here: the box keeps its placeholder and nothing loads.
     QVERIFY(model->hasLinkedEpisodeThumbnail());
     QCOMPARE(model->linkedEpisodeThumbnail(), QUrl());
-    const QVariantList topics = model->relatedTopicList();
-    QCOMPARE(topics.at(0).toMap().value("meta").toString(),
-             QString::fromUtf8("Ann \u00B7 2 days ago \u00B7"));
-    QCOMPARE(topics.at(0).toMap().value("commentCount").toString(), "5");
-    QCOMPARE(topics.at(1).toMap().value("meta").toString(), QString::fromUtf8("2 days ago \u00B7"));
-    QCOMPARE(topics.at(2).toMap().value("meta").toString(), "");
-    QCOMPARE(topics.at(2).toMap().value("avatar").toUrl(), QUrl());
+    const QList<RelatedTopicCard> topics = model->relatedTopicList();
+    QCOMPARE(topics.at(0).meta, QString::fromUtf8("Ann \u00B7 2 days ago \u00B7"));
+    QCOMPARE(topics.at(0).commentCount, "5");
+    QCOMPARE(topics.at(1).meta, QString::fromUtf8("2 days ago \u00B7"));
+    QCOMPARE(topics.at(2).meta, "");
+    QCOMPARE(topics.at(2).avatar, QUrl());
 }
 
 void TestTopicDetailViewModel::commentPaging()
@@ -743,10 +742,10 @@ void TestTopicDetailViewModel::topicReactions()
     QTRY_VERIFY(!model->isReacting());
     QCOMPARE(model->reactionCounts()->fire, 2);
     QVERIFY(!model->myReaction());
-    const QVariantMap rock = model->reactionChips().at(1).toMap();
-    QCOMPARE(rock.value("key").toString(), "rock");
-    QCOMPARE(rock.value("count").toInt(), 1);
-    QVERIFY(!rock.value("own").toBool());
+    const ReactionChip rock = model->reactionChips().at(1);
+    QCOMPARE(rock.key, "rock");
+    QCOMPARE(int(rock.count), 1);
+    QVERIFY(!rock.own);
 
     f->site.setReply("POST", kReact, FakeReply::json("{}", 500));
     model->reactToTopicAction("laugh");
@@ -763,18 +762,19 @@ void TestTopicDetailViewModel::commentReactions()
     TopicCommentListModel *rows = model->comments();
     QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const auto chipsOf = [&](int row) {
-        return rows->data(rows->index(row), TopicCommentListModel::ReactionsRole).toList();
+        return rows->data(rows->index(row), TopicCommentListModel::ReactionsRole)
+            .value<QList<ReactionChip>>();
     };
-    QCOMPARE(chipsOf(0).first().toMap().value("count").toInt(), 0); // never loaded
+    QCOMPARE(int(chipsOf(0).first().count), 0); // never loaded
 
     f->site.setReply("POST", kReact, FakeReply::json(R"({"counts":{"rock":4},"my_reaction":"rock"})"));
     model->reactToCommentAction(2, "rock");
     QTRY_VERIFY(rows->myCommentReactions().contains(2));
     QCOMPARE(QJsonDocument::fromJson(requests("POST", kReact).first().body).object(),
              (QJsonObject{{"item_type", "comment"}, {"item_id", 2}, {"reaction", "rock"}}));
-    QCOMPARE(chipsOf(1).at(1).toMap().value("count").toInt(), 4);
-    QVERIFY(chipsOf(1).at(1).toMap().value("own").toBool());
-    QCOMPARE(chipsOf(0).at(1).toMap().value("count").toInt(), 0);
+    QCOMPARE(int(chipsOf(1).at(1).count), 4);
+    QVERIFY(chipsOf(1).at(1).own);
+    QCOMPARE(int(chipsOf(0).at(1).count), 0);
 
     // Taking it back sends no key; a reply without the member's reaction clears the mark.
     f->site.setReply("POST", kReact, FakeReply::json(R"({"counts":{"rock":3}})"));
@@ -1002,7 +1002,7 @@ void TestTopicDetailViewModel::countsKeepEveryDigit()
     f->site.setReply("POST", kReact, FakeReply::json(R"({"counts":{"rock":9223372036854775807}})"));
     model->reactToTopicAction("rock");
     QTRY_VERIFY(!model->isReacting());
-    QCOMPARE(model->reactionChips().at(1).toMap().value("countText").toString(), "9223372036854775807");
+    QCOMPARE(model->reactionChips().at(1).countText, "9223372036854775807");
 }
 
 QTEST_MAIN(TestTopicDetailViewModel)

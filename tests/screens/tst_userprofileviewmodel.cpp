@@ -182,15 +182,16 @@ void TestUserProfileViewModel::sectionsFromTheProfile()
     QCOMPARE(model->favoriteBand(), "Iron Lantern");
     QCOMPARE(model->favoriteGenre(), "");
     // Both chips with the same type are drawn; the tooltip falls back to the label.
-    const QVariantList badges = model->badges();
+    const QList<ProfileBadgeChip> badges = model->badges();
     QCOMPARE(badges.size(), 2);
-    QCOMPARE(badges.at(0).toMap().value("tooltip"), "First season");
-    QCOMPARE(badges.at(1).toMap().value("tooltip"), "Twice");
-    QCOMPARE(badges.at(1).toMap().value("icon"), "");
-    QTRY_COMPARE(model->property("recentTopics").toList().size(), 2);
-    const QVariantMap second = model->property("recentTopics").toList().at(1).toMap();
-    QCOMPARE(second.value("voteScore"), -3);
-    QCOMPARE(second.value("category"), "");
+    QCOMPARE(badges.at(0).tooltip, "First season");
+    QCOMPARE(badges.at(1).tooltip, "Twice");
+    QCOMPARE(badges.at(1).icon, "");
+    const auto topicRows = [&] { return model->property("recentTopics").value<QList<ProfileTopicRow>>(); };
+    QTRY_COMPARE(topicRows().size(), 2);
+    const ProfileTopicRow second = topicRows().at(1);
+    QCOMPARE(second.voteScore, -3.0);
+    QCOMPARE(second.category, "");
 }
 
 // Counts at the ends of the 64-bit range reach the view as text with every digit.
@@ -207,10 +208,11 @@ void TestUserProfileViewModel::countsKeepEveryDigit()
     QTRY_VERIFY(model->hasProfile());
     QCOMPARE(model->property("followerCountText").toString(), "9223372036854775807");
     QCOMPARE(model->property("followingCountText").toString(), "-9223372036854775808");
-    QTRY_COMPARE(model->property("recentTopics").toList().size(), 1);
-    const QVariantMap topic = model->property("recentTopics").toList().constFirst().toMap();
-    QCOMPARE(topic.value("commentCountText").toString(), "9223372036854775807");
-    QCOMPARE(topic.value("voteScoreText").toString(), "-9223372036854775808");
+    const auto topicRows = [&] { return model->property("recentTopics").value<QList<ProfileTopicRow>>(); };
+    QTRY_COMPARE(topicRows().size(), 1);
+    const ProfileTopicRow topic = topicRows().constFirst();
+    QCOMPARE(topic.commentCountText, "9223372036854775807");
+    QCOMPARE(topic.voteScoreText, "-9223372036854775808");
 }
 
 void TestUserProfileViewModel::profileFailureAndRetry_data()
@@ -308,9 +310,9 @@ void TestUserProfileViewModel::followListsLoadOnEachOpening()
     QVERIFY(model->followerUsers().isEmpty()); // "None yet" until the list arrives
     model->loadFollowers();
     QTRY_COMPARE(model->followerUsers().size(), 2);
-    const QVariantMap first = model->property("followerUsers").toList().at(0).toMap();
-    QCOMPARE(first.value("name"), "ann");
-    QCOMPARE(first.value("handle"), "@ann");
+    const ProfileUserRow first = model->property("followerUsers").value<QList<ProfileUserRow>>().at(0);
+    QCOMPARE(first.name, "ann");
+    QCOMPARE(first.handle, "@ann");
     model->loadFollowing();
     QTRY_COMPARE(model->followingUsers().size(), 1);
     const auto lists = m_f->site.requests("GET", kFollowList);
