@@ -115,9 +115,9 @@ void VazaVarViewModel::handleFilterChange()
 VazaVarViewModel::DisplayState VazaVarViewModel::displayState() const
 {
     const bool empty = topicList().isEmpty();
-    if (m_isLoading && empty)
+    if (isLoading() && empty)
         return Loading;
-    if (m_errorMessage && empty)
+    if (errorMessage() && empty)
         return Failed;
     return List;
 }
@@ -161,7 +161,7 @@ QString VazaVarViewModel::topicLink(qint64 topicId) const
 
 void VazaVarViewModel::appear()
 {
-    appearanceTask(m_tasks.appear(m_firstPageGeneration));
+    appearanceTask(m_tasks.appear(m_paging.generation(Load::firstPage)));
 }
 
 QCoro::Task<void> VazaVarViewModel::appearanceTask(quint64 generation)
@@ -175,33 +175,31 @@ QCoro::Task<void> VazaVarViewModel::appearanceTask(quint64 generation)
 void VazaVarViewModel::retire()
 {
     // The appearance load belongs to the view and ends with it, handing nothing on.
-    m_tasks.retire(m_firstPageGeneration);
+    m_tasks.retire(m_paging.generation(Load::firstPage));
 }
 
 void VazaVarViewModel::supersedeLoads()
 {
-    ++m_firstPageGeneration;
-    ++m_nextPageGeneration;
+    m_paging.start(Load::firstPage);
+    m_paging.start(Load::nextPage);
     // An overtaken next-page load never reports back, so its flag ends here.
-    setFlag(m_isLoadingMore, false);
+    m_paging.setLoading(Load::nextPage, false);
 }
 
 void VazaVarViewModel::reloadTopics()
 {
-    // The paging resets before the list empties, so the emptied list finds no next page.
     supersedeLoads();
-    m_currentPage = 1;
-    m_totalPages = 1;
+    m_paging.resetPages();
     m_topics->setTopics({});
     Q_EMIT stateChanged();
-    m_tasks.start(loadTopics(++m_firstPageGeneration));
+    m_tasks.start(loadTopics(m_paging.start(Load::firstPage)));
 }
 
 void VazaVarViewModel::loadMore()
 {
-    if (m_isLoadingMore || !hasMorePages())
+    if (isLoadingMore() || !hasMorePages())
         return;
-    m_tasks.start(loadMoreTopics(++m_nextPageGeneration));
+    m_tasks.start(loadMoreTopics(m_paging.start(Load::nextPage)));
 }
 
 QCoro::Task<TopicsResponse> VazaVarViewModel::requestPage(int page)
@@ -215,53 +213,51 @@ QCoro::Task<TopicsResponse> VazaVarViewModel::requestPage(int page)
 QCoro::Task<void> VazaVarViewModel::loadTopics(quint64 generation)
 {
     const QPointer<VazaVarViewModel> self(this);
-    const auto superseded = [&] { return !self || generation != m_firstPageGeneration; };
+    const auto superseded = [&] { return !self || !m_paging.isCurrent(Load::firstPage, generation); };
     if (superseded())
         co_return;
-    m_isLoading = true;
-    m_errorMessage.reset();
+    m_paging.setLoading(Load::firstPage, true, false);
+    m_paging.setErrorMessage(std::nullopt);
     Q_EMIT stateChanged();
     try {
         const TopicsResponse response = co_await requestPage(1);
         if (superseded())
             co_return;
         m_topics->setTopics(response.topics);
-        m_currentPage = response.page;
-        m_totalPages = response.pages;
+        m_paging.setPages(response.page, response.pages);
     } catch (const CancelledError &) {
     } catch (...) {
         if (superseded())
             co_return;
-        m_errorMessage = errorDescription(std::current_exception());
+        m_paging.setErrorMessage(errorDescription(std::current_exception()));
     }
     if (superseded())
         co_return;
-    m_isLoading = false;
+    m_paging.setLoading(Load::firstPage, false, false);
     Q_EMIT stateChanged();
 }
 
 QCoro::Task<void> VazaVarViewModel::loadMoreTopics(quint64 generation)
 {
     const QPointer<VazaVarViewModel> self(this);
-    const auto superseded = [&] { return !self || generation != m_nextPageGeneration; };
-    setFlag(m_isLoadingMore, true);
+    const auto superseded = [&] { return !self || !m_paging.isCurrent(Load::nextPage, generation); };
+    m_paging.setLoading(Load::nextPage, true);
     try {
-        const TopicsResponse response = co_await requestPage(m_currentPage + 1);
+        const TopicsResponse response = co_await requestPage(currentPage() + 1);
         if (superseded())
             co_return;
         m_topics->append(response.topics);
-        m_currentPage = response.page;
-        m_totalPages = response.pages;
+        m_paging.setPages(response.page, response.pages);
     } catch (const CancelledError &) {
     } catch (...) {
         if (superseded())
             co_return;
         // Shown only if the list is later empty while it is still set.
-        m_errorMessage = errorDescription(std::current_exception());
+        m_paging.setErrorMessage(errorDescription(std::current_exception()));
     }
     if (superseded())
         co_return;
-    m_isLoadingMore = false;
+    m_paging.setLoading(Load::nextPage, false, false);
     Q_EMIT stateChanged();
 }
 
@@ -283,14 +279,6 @@ QCoro::Task<void> VazaVarViewModel::loadUserHandle()
         qCDebug(lcScreens, "Vaza Var: the member's handle not loaded: %s",
                 qPrintable(errorDescription(std::current_exception())));
     }
-}
-
-void VazaVarViewModel::setFlag(bool &flag, bool value)
-{
-    if (flag == value)
-        return;
-    flag = value;
-    Q_EMIT stateChanged();
 }
 
 void VazaVarViewModel::selectTopic(int row)

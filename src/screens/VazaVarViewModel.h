@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "CancelToken.h"
+#include "PagedListState.h"
 #include "TaskKeeper.h"
 #include "TopicListModel.h"
 #include "TopicSort.h"
@@ -70,12 +71,12 @@ public:
     void setShowSavedOnly(bool savedOnly);
     bool isSignedIn() const;
 
-    bool isLoading() const { return m_isLoading; }
-    bool isLoadingMore() const { return m_isLoadingMore; }
-    std::optional<QString> errorMessage() const { return m_errorMessage; }
-    int currentPage() const { return m_currentPage; }
-    int totalPages() const { return m_totalPages; }
-    bool hasMorePages() const { return m_currentPage < m_totalPages; }
+    bool isLoading() const { return m_paging.isLoading(); }
+    bool isLoadingMore() const { return m_paging.isLoadingMore(); }
+    std::optional<QString> errorMessage() const { return m_paging.errorMessage(); }
+    int currentPage() const { return m_paging.currentPage(); }
+    int totalPages() const { return m_paging.totalPages(); }
+    bool hasMorePages() const { return m_paging.hasMorePages(); }
     DisplayState displayState() const;
     std::optional<qint64> selectedTopicId() const { return m_selectedTopicId; }
     std::optional<QString> userHandle() const { return m_userHandle; }
@@ -118,6 +119,8 @@ Q_SIGNALS:
     void sheetsChanged();
 
 private:
+    using Load = PagedListState::Load;
+
     void handleFilterChange();
     void supersedeLoads();
     QCoro::Task<void> appearanceTask(quint64 generation);
@@ -126,13 +129,12 @@ private:
     QCoro::Task<void> loadUserHandle();
     QCoro::Task<void> debounceSearch(CancelToken token);
     QCoro::Task<TopicsResponse> requestPage(int page);
-    void setFlag(bool &flag, bool value);
 
     int selectedSortValue() const { return int(m_selectedSort); }
     void setSelectedSortValue(int sort);
     int selectedCategoryValue() const { return int(m_selectedCategory); }
     void setSelectedCategoryValue(int category);
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    QString errorMessageText() const { return m_paging.errorMessageText(); }
     double selectedTopicIdValue() const { return double(m_selectedTopicId.value_or(0)); }
     QString userHandleText() const { return m_userHandle.value_or(QString()); }
 
@@ -149,18 +151,12 @@ private:
     bool m_hideBots = false;
     bool m_showSavedOnly = false;
 
-    bool m_isLoading = false;
-    bool m_isLoadingMore = false;
-    std::optional<QString> m_errorMessage;
-    int m_currentPage = 1;
-    int m_totalPages = 1;
+    PagedListState m_paging{[this] { Q_EMIT stateChanged(); }};
     std::optional<qint64> m_selectedTopicId;
     std::optional<QString> m_userHandle;
     bool m_showCreateTopic = false;
     bool m_showHandleClaim = false;
 
-    quint64 m_firstPageGeneration = 0;
-    quint64 m_nextPageGeneration = 0;
     CancelToken m_searchToken;
     TaskKeeper m_tasks{this};
 };
