@@ -1,6 +1,6 @@
 # cmake -DHEADER_LIST=<file of header paths> -DSTAMP=<file> -P CheckQmlRegistration.cmake
-# Fails when a header below the app layer registers a QML type: only the app layer's target
-# is the QML module, so such a type would stay unknown to QML without a word.
+# Fails when a header below the screens registers a QML type: only the screens and the app
+# are QML modules, so such a type would stay unknown to QML without a word.
 file(STRINGS "${HEADER_LIST}" headers)
 foreach(header IN LISTS headers)
     file(STRINGS "${header}" hits REGEX "^[ \t]*QML_[A-Z_]+")
@@ -8,7 +8,7 @@ foreach(header IN LISTS headers)
         list(GET hits 0 first)
         string(STRIP "${first}" first)
         message(FATAL_ERROR "${header}: ${first}\n"
-            "A type below the app layer is registered with QML in src/app/QmlTypes.h "
+            "A type below the screens is registered with QML in src/screens/common/ForeignTypes.h "
             "(QML_FOREIGN), not in its own header.")
     endif()
 endforeach()

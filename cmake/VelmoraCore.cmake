@@ -58,17 +58,42 @@ qt_add_resources(velmora_design "velmora_symbol_theme"
     PREFIX /icons
     BASE ${PROJECT_SOURCE_DIR}/resources/icons
     FILES ${VELMORA_SYMBOL_THEME_FILES})
-velmora_add_layer(screens DIRS ${src}/screens LINKS velmora_stores velmora_update velmora_design)
+# The screens: a folder per site area and `common`, each screen model in the same-named folder
+# as its view in qml/. The screens are the QML module "Velmora.Screens": their C++ types register
+# in their own headers (QML_ELEMENT), and src/screens/common/ForeignTypes.h names the few types
+# of the layers below that QML uses.
+file(GLOB VELMORA_SCREEN_AREAS LIST_DIRECTORIES true ${src}/screens/*)
+list(FILTER VELMORA_SCREEN_AREAS EXCLUDE REGEX "\\.(h|cpp)$")
+set(VELMORA_BELOW_SCREENS_HEADERS ${VELMORA_LAYER_HEADERS})
+velmora_add_layer(screens DIRS ${VELMORA_SCREEN_AREAS} LINKS velmora_stores velmora_update velmora_design
+    Qt6::QuickControls2)
 target_link_libraries(velmora_screens PRIVATE ICU::uc)
+qt_add_qml_module(velmora_screens
+    URI Velmora.Screens
+    VERSION 1.0
+    CLASS_NAME VelmoraScreensPlugin
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Velmora/Screens
+    NO_PLUGIN_OPTIONAL
+    # The C++ types derive from QtQuick's; qmllint and the QML compiler need to know it.
+    DEPENDENCIES QtQuick
+)
 
-# The top: the app layer, which is also the QML module "Velmora" with every view.
+# The top: the app layer, which is also the QML module "Velmora" with every view. A view that
+# imports Velmora sees the screens too.
 file(GLOB VELMORA_APP_SOURCES CONFIGURE_DEPENDS ${src}/app/*.cpp ${src}/app/*.h)
 list(FILTER VELMORA_APP_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
 
 file(GLOB_RECURSE VELMORA_QML_FILES CONFIGURE_DEPENDS
     RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/qml/*.qml)
 foreach(f IN LISTS VELMORA_QML_FILES)
-    string(REGEX REPLACE "^qml/" "" alias "${f}")
+    # The design system keeps its folder in the module; the area folders are for people, and
+    # their views sit at the module's top, where C++ and the tests load them by name.
+    if(f MATCHES "^qml/DesignSystem/")
+        string(REGEX REPLACE "^qml/" "" alias "${f}")
+    else()
+        get_filename_component(alias "${f}" NAME)
+    endif()
     set_source_files_properties(${f} PROPERTIES QT_RESOURCE_ALIAS "${alias}")
     get_filename_component(name "${f}" NAME_WE)
     # Singletons follow the naming rule: the design tokens begin with "Vm".
@@ -84,8 +109,8 @@ qt_add_qml_module(velmora_core
     RESOURCE_PREFIX /qt/qml
     OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/qml/Velmora
     NO_PLUGIN_OPTIONAL
-    # The C++ types derive from QtQuick's; qmllint and the QML compiler need to know it.
     DEPENDENCIES QtQuick
+    IMPORTS Velmora.Screens
     QML_FILES ${VELMORA_QML_FILES}
     SOURCES ${VELMORA_APP_SOURCES}
 )
@@ -95,7 +120,7 @@ target_include_directories(velmora_core PUBLIC ${src}/app)
 get_target_property(VELMORA_QML_COMPILED_SOURCES velmora_core SOURCES)
 list(FILTER VELMORA_QML_COMPILED_SOURCES INCLUDE REGEX "/\\.rcc/qmlcache/.*\\.cpp$")
 set_source_files_properties(${VELMORA_QML_COMPILED_SOURCES} PROPERTIES COMPILE_OPTIONS -Wno-shadow)
-target_link_libraries(velmora_core PUBLIC velmora_screens Qt6::QuickControls2)
+target_link_libraries(velmora_core PUBLIC velmora_screens velmora_screensplugin)
 # The identifier that Info.json gives the app and that updates must carry.
 set(VELMORA_BUNDLE_IDENTIFIER "org.velmora.desktop")
 target_compile_definitions(velmora_core PUBLIC
@@ -107,19 +132,19 @@ qt_add_resources(velmora_core "velmora_app_resources"
     BASE ${PROJECT_SOURCE_DIR}/resources
     FILES ${PROJECT_SOURCE_DIR}/resources/icons/velmora.svg)
 
-# The module's type registrar reads only the module's own target, so the layers below register
-# their types in src/app/QmlTypes.h; this fails the build when a header of theirs tries to.
+# Only the screens and the app are QML modules, so a type of a layer below them is registered in
+# src/screens/common/ForeignTypes.h; this fails the build when a header of theirs tries to.
 set(VELMORA_LAYER_HEADER_LIST ${CMAKE_CURRENT_BINARY_DIR}/velmora_layer_headers.txt)
-list(JOIN VELMORA_LAYER_HEADERS "\n" layer_header_lines)
+list(JOIN VELMORA_BELOW_SCREENS_HEADERS "\n" layer_header_lines)
 file(CONFIGURE OUTPUT ${VELMORA_LAYER_HEADER_LIST} CONTENT "${layer_header_lines}\n")
 add_custom_command(
     OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/velmora_qml_registration.checked
     COMMAND ${CMAKE_COMMAND} -DHEADER_LIST=${VELMORA_LAYER_HEADER_LIST}
             -DSTAMP=${CMAKE_CURRENT_BINARY_DIR}/velmora_qml_registration.checked
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckQmlRegistration.cmake
-    DEPENDS ${VELMORA_LAYER_HEADERS} ${VELMORA_LAYER_HEADER_LIST}
+    DEPENDS ${VELMORA_BELOW_SCREENS_HEADERS} ${VELMORA_LAYER_HEADER_LIST}
             ${PROJECT_SOURCE_DIR}/cmake/CheckQmlRegistration.cmake
     VERBATIM)
 add_custom_target(velmora_qml_registration_check
     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/velmora_qml_registration.checked)
-add_dependencies(velmora_core velmora_qml_registration_check)
+add_dependencies(velmora_screens velmora_qml_registration_check)

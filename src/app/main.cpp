@@ -21,6 +21,7 @@
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(VelmoraScreensPlugin)
 
 int main(int argc, char *argv[])
 {

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(VelmoraScreensPlugin)
 
 namespace {
 

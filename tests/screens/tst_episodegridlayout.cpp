@@ -8,6 +8,7 @@
 #include <cmath>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(VelmoraScreensPlugin)
 
 // The episode grid in the real window: its columns share the whole width, and each card is as
 // high as its own content.

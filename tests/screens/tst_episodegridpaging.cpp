@@ -14,6 +14,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(VelmoraScreensPlugin)
 
 namespace {
 

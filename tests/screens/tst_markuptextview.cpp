@@ -7,6 +7,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(VelmoraScreensPlugin)
 
 class TestMarkupTextView : public QObject
 {

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(VelmoraScreensPlugin)
 
 namespace {
 

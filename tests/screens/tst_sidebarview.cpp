@@ -10,6 +10,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(VelmoraScreensPlugin)
 
 // The sidebar drawn: which footer part shows in each sign-in state. Each state is also saved
 // as a PNG beside the test, to be looked at.

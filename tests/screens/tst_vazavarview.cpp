@@ -21,6 +21,7 @@
 #include <qpa/qplatformintegration.h>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(VelmoraScreensPlugin)
 
 namespace {
 

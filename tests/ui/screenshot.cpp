@@ -14,6 +14,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(VelmoraScreensPlugin)
 
 using namespace RenderSupport;
 

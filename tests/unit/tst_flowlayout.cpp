@@ -8,6 +8,7 @@
 #include <limits>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(VelmoraScreensPlugin)
 
 using Sizes = QList<QSizeF>;
 using Points = QList<QPointF>;

@@ -7,6 +7,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(VelmoraPlugin)
+Q_IMPORT_QML_PLUGIN(VelmoraScreensPlugin)
 
 namespace {
 

@@ -1,0 +1,338 @@
+#pragma once
+
+#include "APIClient.h"
+#include "CancelToken.h"
+#include "ReactionResponse.h"
+#include "TopicCommentListModel.h"
+#include "VazaVarTopicDetail.h"
+#include "Video.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <qcorotask.h>
+
+class AuthStore;
+class Clock;
+class CreateTopicViewModel;
+class MentionAutocompleteModel;
+
+// The page of one forum topic: the topic, its first comment page, the member's vote,
+// subscription and bookmark, and the topic's reactions, loaded together when the page
+// appears; the header's and the card's actions; the body and related sections. One model per
+// shown topic. A shown topic stays on screen whatever a later load does. Clicks that send
+// something (subscribe, save, delete, report) are not kept by the page: they run to their
+// end after it has gone and then write nothing.
+class TopicDetailViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the app object for each topic page")
+    Q_PROPERTY(double topicId READ topicIdValue CONSTANT)
+    Q_PROPERTY(bool hasBack READ hasBack CONSTANT)
+    Q_PROPERTY(QString shareLink READ shareLink CONSTANT)
+    Q_PROPERTY(bool canShare READ canShare CONSTANT)
+
+    Q_PROPERTY(DisplayState displayState READ displayState NOTIFY loadStateChanged)
+    Q_PROPERTY(bool isLoadingTopic READ isLoadingTopic NOTIFY loadStateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY loadStateChanged)
+
+    Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY memberChanged)
+    Q_PROPERTY(bool isOwnTopic READ isOwnTopic NOTIFY memberChanged)
+    Q_PROPERTY(bool showsComposer READ showsComposer NOTIFY memberChanged)
+
+    Q_PROPERTY(QString title READ title NOTIFY topicChanged)
+    Q_PROPERTY(QString category READ category NOTIFY topicChanged)
+    Q_PROPERTY(QString categoryLabel READ categoryLabel NOTIFY topicChanged)
+    Q_PROPERTY(bool isPinned READ isPinned NOTIFY topicChanged)
+    Q_PROPERTY(bool isLocked READ isLocked NOTIFY topicChanged)
+    Q_PROPERTY(QString authorName READ authorName NOTIFY topicChanged)
+    Q_PROPERTY(QUrl authorAvatar READ authorAvatar NOTIFY topicChanged)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY topicChanged)
+    Q_PROPERTY(QString commentCountText READ commentCountText NOTIFY topicChanged)
+    Q_PROPERTY(QString viewCountText READ viewCountText NOTIFY topicChanged)
+    Q_PROPERTY(QString body READ body NOTIFY topicChanged)
+    Q_PROPERTY(bool hasCoverArt READ hasCoverArt NOTIFY topicChanged)
+    Q_PROPERTY(QUrl coverArtImage READ coverArtImage NOTIFY topicChanged)
+    Q_PROPERTY(QString coverArtCaption READ coverArtCaption NOTIFY topicChanged)
+    Q_PROPERTY(bool hasLinkedEpisode READ hasLinkedEpisode NOTIFY topicChanged)
+    Q_PROPERTY(QString linkedEpisodeTitle READ linkedEpisodeTitle NOTIFY topicChanged)
+    Q_PROPERTY(QUrl linkedEpisodeThumbnail READ linkedEpisodeThumbnail NOTIFY topicChanged)
+    Q_PROPERTY(bool hasLinkedEpisodeThumbnail READ hasLinkedEpisodeThumbnail NOTIFY topicChanged)
+    Q_PROPERTY(QVariantList relatedEpisodes READ relatedEpisodeList NOTIFY topicChanged)
+    Q_PROPERTY(QVariantList relatedTopics READ relatedTopicList NOTIFY topicChanged)
+
+    Q_PROPERTY(bool isSubscribed READ isSubscribed NOTIFY subscriptionChanged)
+    Q_PROPERTY(bool isSaved READ isSaved NOTIFY subscriptionChanged)
+    Q_PROPERTY(bool showEditTopic READ showEditTopic WRITE setShowEditTopic NOTIFY showEditTopicChanged)
+
+    Q_PROPERTY(double myVote READ myVoteValue NOTIFY voteChanged)
+    Q_PROPERTY(double displayScore READ displayScoreValue NOTIFY voteChanged)
+    Q_PROPERTY(QString displayScoreText READ displayScoreText NOTIFY voteChanged) // every digit
+    Q_PROPERTY(bool isVoting READ isVoting NOTIFY voteChanged)
+    Q_PROPERTY(bool canVote READ canVote NOTIFY voteChanged)
+    Q_PROPERTY(QVariantList reactionChips READ reactionChips NOTIFY reactionsChanged)
+    Q_PROPERTY(bool isReacting READ isReacting NOTIFY reactionsChanged)
+
+    Q_PROPERTY(QString newCommentText READ newCommentText WRITE setNewCommentText NOTIFY composerChanged)
+    Q_PROPERTY(bool isPostingComment READ isPostingComment NOTIFY composerChanged)
+    Q_PROPERTY(QString postError READ postErrorText NOTIFY composerChanged)
+    Q_PROPERTY(bool canPost READ canPost NOTIFY composerChanged)
+    Q_PROPERTY(MentionAutocompleteModel *mentions READ mentions CONSTANT)
+    Q_PROPERTY(double editingCommentId READ editingCommentIdValue NOTIFY editorChanged) // -1: none
+    Q_PROPERTY(QString editCommentText READ editCommentText WRITE setEditCommentText NOTIFY editorChanged)
+
+    Q_PROPERTY(TopicCommentListModel *comments READ comments CONSTANT)
+    Q_PROPERTY(int commentPage READ commentPage NOTIFY commentsStateChanged)
+    Q_PROPERTY(int commentPages READ commentPages NOTIFY commentsStateChanged)
+    Q_PROPERTY(bool isLoadingComments READ isLoadingComments NOTIFY commentsStateChanged)
+    Q_PROPERTY(bool hasMoreComments READ hasMoreComments NOTIFY commentsStateChanged)
+    Q_PROPERTY(bool hasComments READ hasComments NOTIFY commentsStateChanged)
+    Q_PROPERTY(QString commentsHeading READ commentsHeading NOTIFY topicChanged)
+
+public:
+    enum DisplayState { Loading, Failed, Empty, Page };
+    Q_ENUM(DisplayState)
+    static constexpr int kCommentPageSize = 20;
+
+    struct Dependencies
+    {
+        APIClient *client = nullptr;
+        AuthStore *authStore = nullptr;
+        QUrl siteBaseURL;       // origin, no trailing "/"
+        Clock *clock = nullptr; // required: the mention search's pause
+    };
+    // Which of the host's actions the page has: without one, the matching control is hidden
+    // (Back) or does nothing (a related episode or topic).
+    struct Host
+    {
+        bool back = false;
+        bool selectVideo = false;
+        bool selectTopic = false;
+    };
+
+    TopicDetailViewModel(const Dependencies &dependencies, qint64 topicId, Host host,
+                         QObject *parent = nullptr);
+    ~TopicDetailViewModel() override;
+
+    qint64 topicId() const { return m_topicId; }
+    bool hasBack() const { return m_host.back; }
+    QString shareLink() const;
+    bool canShare() const;
+
+    DisplayState displayState() const;
+    bool isLoadingTopic() const { return m_isLoadingTopic; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    const std::optional<VazaVarTopicDetail> &topic() const { return m_topic; }
+
+    bool isSignedIn() const;
+    bool isOwnTopic() const;
+    bool showsComposer() const { return isSignedIn() && m_topic && !m_topic->isLocked; }
+
+    QString title() const;
+    QString category() const;
+    QString categoryLabel() const;
+    bool isPinned() const { return m_topic && m_topic->isPinned; }
+    bool isLocked() const { return m_topic && m_topic->isLocked; }
+    QString authorName() const;
+    QUrl authorAvatar() const;
+    QString dateText() const;
+    QString commentCountText() const;
+    QString viewCountText() const;
+    QString body() const;
+    bool hasCoverArt() const { return m_topic && m_topic->coverArt; }
+    QUrl coverArtImage() const;
+    QString coverArtCaption() const;
+    bool hasLinkedEpisode() const { return m_topic && m_topic->episode; }
+    QString linkedEpisodeTitle() const;
+    QUrl linkedEpisodeThumbnail() const;
+    // The thumbnail's box shows for any address that parses; only a web address loads in it.
+    bool hasLinkedEpisodeThumbnail() const;
+    QVariantList relatedEpisodeList() const;
+    QVariantList relatedTopicList() const;
+    // The meta line of a related topic before its comment count: name, time and separators.
+    static QString relatedTopicMeta(const RelatedTopic &topic);
+
+    bool isSubscribed() const { return m_isSubscribed; }
+    bool isSaved() const { return m_isSaved; }
+    bool showEditTopic() const { return m_showEditTopic; }
+    void setShowEditTopic(bool show);
+
+    qint64 myVote() const { return m_myVote; }
+    qint64 displayScore() const { return m_displayScore; }
+    bool isVoting() const { return m_isVoting; }
+    bool canVote() const { return isSignedIn() && !m_isVoting; }
+    const std::optional<ReactionCounts> &reactionCounts() const { return m_reactionCounts; }
+    const std::optional<QString> &myReaction() const { return m_myReaction; }
+    bool isReacting() const { return m_isReacting; }
+    QVariantList reactionChips() const;
+
+    QString newCommentText() const { return m_newCommentText; }
+    void setNewCommentText(const QString &text);
+    bool isPostingComment() const { return m_isPostingComment; }
+    const std::optional<QString> &postError() const { return m_postError; }
+    bool canPost() const { return !m_isPostingComment && !m_newCommentText.trimmed().isEmpty(); }
+    // The composer's mention suggestions; its text is the composer's.
+    MentionAutocompleteModel *mentions() const { return m_mentions; }
+    std::optional<qint64> editingCommentId() const { return m_editingCommentId; }
+    QString editCommentText() const { return m_editCommentText; }
+    void setEditCommentText(const QString &text);
+
+    TopicCommentListModel *comments() const { return m_comments; }
+    int commentPage() const { return m_commentPage; }
+    int commentPages() const { return m_commentPages; }
+    bool isLoadingComments() const { return m_isLoadingComments; }
+    bool hasMoreComments() const { return m_commentPage < m_commentPages; }
+    bool hasComments() const { return m_comments->rowCount() > 0; }
+    QString commentsHeading() const;
+
+    // The page came on screen: the load group, again on every appearance, without a reset.
+    Q_INVOKABLE void appear();
+    // The page left the screen: the load group and the fetch in `fetchTask` apply nothing more.
+    Q_INVOKABLE void disappear();
+    // The error view's "Retry": the topic, then the first comment page, in `fetchTask`.
+    Q_INVOKABLE void retry();
+    Q_INVOKABLE void loadMore();
+
+    Q_INVOKABLE void goBack();
+    Q_INVOKABLE void copyTopicLink();
+    Q_INVOKABLE void toggleSubscribeAction() { toggleSubscribe(); }
+    Q_INVOKABLE void toggleSaveAction() { toggleSave(); }
+    Q_INVOKABLE void editTopic() { setShowEditTopic(true); }
+    // The topic composer in edit mode for the loaded topic; a saved edit runs `topicEdited`.
+    Q_INVOKABLE CreateTopicViewModel *makeEditTopicModel();
+    // The composer saved an edit: the topic record again, not the comments.
+    Q_INVOKABLE void topicEdited();
+    Q_INVOKABLE void deleteTopicAction() { deleteTopic(); }
+    Q_INVOKABLE void reportTopic();
+    Q_INVOKABLE void selectRelatedEpisode(int index);
+    Q_INVOKABLE void selectRelatedTopic(int index);
+
+    // The vote arrows: a second press on the member's own direction takes the vote back.
+    Q_INVOKABLE void voteUp() { vote(m_myVote == 1 ? 0 : 1); }
+    Q_INVOKABLE void voteDown() { vote(m_myVote == -1 ? 0 : -1); }
+    Q_INVOKABLE void reactToTopicAction(const QString &key) { reactToTopic(key); }
+    Q_INVOKABLE void reactToCommentAction(double commentId, const QString &key)
+    {
+        reactToComment(qint64(commentId), key);
+    }
+    Q_INVOKABLE void postCommentAction() { postComment(); }
+    // The comment menu, by row.
+    Q_INVOKABLE void copyCommentText(int row);
+    Q_INVOKABLE void startEditing(int row);
+    Q_INVOKABLE void cancelEditing();
+    Q_INVOKABLE void saveCommentEditAction() { saveCommentEdit(); }
+    Q_INVOKABLE void deleteCommentAction(int row);
+    Q_INVOKABLE void reportCommentAction(int row);
+
+    // The load group and its loaders; none of them throws. `cancel` ends what they apply.
+    QCoro::Task<void> loadAll(CancelToken cancel = {});
+    QCoro::Task<void> loadTopic(CancelToken cancel = {});
+    QCoro::Task<void> loadComments(CancelToken cancel = {});
+    QCoro::Task<void> loadMyVotes(CancelToken cancel = {});
+    QCoro::Task<void> loadReactions(CancelToken cancel = {});
+    QCoro::Task<void> loadSubscriptionState(CancelToken cancel = {});
+    QCoro::Task<void> loadSavedState(CancelToken cancel = {});
+    QCoro::Task<void> reloadTopicAndComments(CancelToken cancel = {});
+    QCoro::Task<void> loadMoreComments(CancelToken cancel = {});
+
+    // Optimistic toggles: the site's reply wins, a failure restores the state before the click.
+    QCoro::Task<void> toggleSubscribe();
+    QCoro::Task<void> toggleSave();
+    // On success the host's back action, when there is one; else the topic stays shown.
+    QCoro::Task<void> deleteTopic();
+    // Reply and failure alike change nothing.
+    QCoro::Task<void> report(QString targetType, qint64 targetId);
+
+    // One vote at a time: shown at once, the site's reply wins, a failure restores the score.
+    QCoro::Task<void> vote(qint64 value);
+    // Not optimistic: the reply sets the counts and the member's own reaction.
+    QCoro::Task<void> reactToTopic(QString key);
+    QCoro::Task<void> reactToComment(qint64 commentId, QString key);
+    // Sends the trimmed text; success empties the composer and reloads the first page.
+    QCoro::Task<void> postComment();
+    // Saves the open editor's trimmed text; success closes it and reloads the first page.
+    QCoro::Task<void> saveCommentEdit();
+    // Success removes every row of the comment; nothing else changes.
+    QCoro::Task<void> deleteComment(qint64 commentId);
+
+Q_SIGNALS:
+    void loadStateChanged();
+    void memberChanged();
+    void topicChanged();
+    void subscriptionChanged();
+    void showEditTopicChanged();
+    void voteChanged();
+    void reactionsChanged();
+    void commentsStateChanged();
+    void composerChanged();
+    void editorChanged();
+
+    void backRequested();
+    void videoSelected(const Video &video);
+    void topicSelected(qint64 topicId);
+
+private:
+    void startFetch(QCoro::Task<void> (TopicDetailViewModel::*work)(CancelToken));
+    QueryItems topicQuery(const QString &key) const;
+    template <typename Response>
+    QCoro::Task<std::optional<Response>> memberState(QString path, CancelToken cancel);
+    QCoro::Task<void> sendToggle(bool TopicDetailViewModel::*flag, QCoro::Task<std::optional<bool>> request);
+    void setFlag(bool &flag, bool value, void (TopicDetailViewModel::*changed)());
+    void applyCommentPage(const QList<VazaVarComment> &comments, qint64 page, qint64 pages, bool append);
+    void onUserChanged();
+    void applyLoadedVote(std::optional<qint64> vote, std::optional<qint64> score);
+    std::optional<VazaVarComment> commentAt(int row) const;
+    void setPostError(std::optional<QString> error);
+
+    double topicIdValue() const { return double(m_topicId); }
+    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    double myVoteValue() const { return double(m_myVote); }
+    double displayScoreValue() const { return double(m_displayScore); }
+    QString displayScoreText() const { return QString::number(m_displayScore); }
+    QString postErrorText() const { return m_postError.value_or(QString()); }
+    double editingCommentIdValue() const { return m_editingCommentId ? double(*m_editingCommentId) : -1; }
+    QUrl webImage(const std::optional<QUrl> &url) const;
+
+    QPointer<APIClient> m_client;
+    Clock *m_clock;
+    QPointer<AuthStore> m_authStore;
+    QUrl m_siteBaseURL;
+    const qint64 m_topicId;
+    const Host m_host;
+
+    std::optional<VazaVarTopicDetail> m_topic;
+    TopicCommentListModel *m_comments;
+    MentionAutocompleteModel *m_mentions;
+    bool m_isLoadingTopic = true;
+    bool m_isLoadingComments = false;
+    std::optional<QString> m_errorMessage;
+    int m_commentPage = 1;
+    int m_commentPages = 1;
+    qint64 m_myVote = 0;
+    qint64 m_displayScore = 0;
+    bool m_isVoting = false;
+    // The load group's vote and score that came while a vote was in flight, and whether a vote
+    // reply has been applied: then the older loaded values no longer apply.
+    std::optional<qint64> m_loadedVoteDuringVote;
+    std::optional<qint64> m_loadedScoreDuringVote;
+    bool m_voteApplied = false;
+    bool m_isReacting = false;
+    QString m_newCommentText;
+    bool m_isPostingComment = false;
+    std::optional<QString> m_postError;
+    std::optional<qint64> m_editingCommentId;
+    QString m_editCommentText;
+    std::optional<ReactionCounts> m_reactionCounts;
+    std::optional<QString> m_myReaction;
+    bool m_isSubscribed = false;
+    bool m_isSaved = false;
+    bool m_showEditTopic = false;
+
+    CancelToken m_appearance;
+    CancelToken m_fetch;
+    quint64 m_topicGeneration = 0;
+};

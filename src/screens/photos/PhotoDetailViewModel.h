@@ -1,0 +1,128 @@
+#pragma once
+
+#include "APIClient.h"
+#include "CancelToken.h"
+#include "FanPhoto.h"
+#include "PhotoComment.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+#include <qcorotask.h>
+
+class AuthStore;
+class FirestoreManager;
+
+// The lightbox of one fan photo: stepping through the gallery's photos, the like, and the
+// comments of the photo shown with their composer. The comment load belongs to the photo shown:
+// a step cancels it, and a load that a step has overtaken applies nothing. A post finishes for
+// the photo it was written under, whatever is shown by then.
+class PhotoDetailViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the photo gallery for the photo it opens")
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY photoChanged)
+    Q_PROPERTY(QString positionText READ positionText NOTIFY photoChanged)
+    Q_PROPERTY(bool canGoPrevious READ canGoPrevious NOTIFY photoChanged)
+    Q_PROPERTY(bool canGoNext READ canGoNext NOTIFY photoChanged)
+    Q_PROPERTY(QUrl imageURL READ imageURL NOTIFY photoChanged)
+    Q_PROPERTY(QString imageLink READ imageLink NOTIFY photoChanged) // empty: nothing to share
+    Q_PROPERTY(QString uploaderName READ uploaderName NOTIFY photoChanged)
+    Q_PROPERTY(QString uploadedAt READ uploadedAt NOTIFY photoChanged)
+    Q_PROPERTY(QString viewsText READ viewsText NOTIFY photoChanged)
+    Q_PROPERTY(QString caption READ caption NOTIFY photoChanged)
+    Q_PROPERTY(bool isLiked READ isLiked NOTIFY likedChanged)
+    Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY signedInChanged)
+    Q_PROPERTY(QVariantList comments READ commentRows NOTIFY commentsChanged)
+    Q_PROPERTY(QString commentsHeading READ commentsHeading NOTIFY commentsChanged)
+    Q_PROPERTY(bool isLoadingComments READ isLoadingComments NOTIFY commentsChanged)
+    Q_PROPERTY(QString newComment READ newComment WRITE setNewComment NOTIFY composerChanged)
+    Q_PROPERTY(bool canSend READ canSend NOTIFY composerChanged)
+    Q_PROPERTY(bool isPosting READ isPosting NOTIFY composerChanged)
+    Q_PROPERTY(QString postError READ postErrorText NOTIFY composerChanged)
+public:
+    struct Dependencies
+    {
+        APIClient *client = nullptr;
+        AuthStore *authStore = nullptr;
+        FirestoreManager *firestore = nullptr;
+        QUrl siteBaseURL;
+    };
+
+    PhotoDetailViewModel(const Dependencies &deps, FanPhoto initialPhoto, QList<FanPhoto> photos,
+                         QObject *parent = nullptr);
+    ~PhotoDetailViewModel() override;
+
+    int currentIndex() const { return m_currentIndex; }
+    // The photo at the index, or the opened one when the list does not reach it.
+    FanPhoto currentPhoto() const;
+    int photoCount() const { return int(m_photos.size()); }
+    QString positionText() const; // "3 of 10", only for two photos or more
+    bool canGoPrevious() const { return m_currentIndex > 0; }
+    bool canGoNext() const { return m_currentIndex < m_photos.size() - 1; }
+    QUrl imageURL() const;
+    QString imageLink() const { return imageURL().toString(); }
+    QString uploaderName() const;
+    QString uploadedAt() const;
+    QString viewsText() const;
+    QString caption() const;
+    bool isLiked() const;
+    bool isSignedIn() const;
+
+    const QList<PhotoComment> &comments() const { return m_comments; }
+    QString commentsHeading() const;
+    bool isLoadingComments() const { return m_isLoadingComments; }
+    QString newComment() const { return m_newComment; }
+    void setNewComment(const QString &text);
+    bool canSend() const;
+    bool isPosting() const { return m_isPosting; }
+    std::optional<QString> postError() const { return m_postError; }
+
+    // The composer's text without spaces and tabs (every space separator) at its ends; line
+    // breaks stay.
+    static QString trimmedComment(const QString &text);
+
+    // The lightbox came on screen: the comments of the photo it opened on.
+    Q_INVOKABLE void appear();
+    // The arrow keys and buttons: true when the key is the lightbox's, even at either end.
+    Q_INVOKABLE bool goPrevious();
+    Q_INVOKABLE bool goNext();
+    Q_INVOKABLE void back();
+    Q_INVOKABLE void toggleLike();
+    Q_INVOKABLE void postComment();
+
+Q_SIGNALS:
+    void photoChanged();
+    void likedChanged();
+    void signedInChanged();
+    void commentsChanged();
+    void composerChanged();
+    void backRequested();
+
+private:
+    void step(int delta);
+    void startCommentLoad();
+    QCoro::Task<void> loadComments(CancelToken token);
+    QCoro::Task<void> sendComment(qint64 photoId, QString body);
+    QVariantList commentRows() const;
+    QString postErrorText() const { return m_postError.value_or(QString()); }
+
+    Dependencies m_deps;
+    QPointer<APIClient> m_client;
+    QPointer<AuthStore> m_authStore;
+    QPointer<FirestoreManager> m_firestore;
+    FanPhoto m_initialPhoto;
+    QList<FanPhoto> m_photos;
+    int m_currentIndex = 0;
+
+    QList<PhotoComment> m_comments;
+    bool m_isLoadingComments = false;
+    QString m_newComment;
+    bool m_isPosting = false;
+    std::optional<QString> m_postError;
+    CancelToken m_commentsToken;
+};
