@@ -1,0 +1,9 @@
+import QtQuick
+import Velmora
+
+// A hairline between the sections of a page, across its parent's width.
+Rectangle {
+    width: parent ? parent.width : 0
+    height: 1
+    color: VmColor.border
+}
