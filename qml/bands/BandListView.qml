@@ -134,7 +134,7 @@ Item {
                 showsAction: bandsStatus.failed || view.model.hasActiveFilters
                 actionText: bandsStatus.failed ? "Retry" : "Clear Filters"
                 actionName: bandsStatus.failed ? "retryButton" : "clearFiltersButton"
-                onActionClicked: bandsStatus.failed ? view.model.fetchBands() : view.model.clearFilters()
+                onActionClicked: bandsStatus.failed ? view.model.retry() : view.model.clearFilters()
             }
 
             GridView {
@@ -258,7 +258,7 @@ Item {
                     hasMore: view.model.hasMorePages
                     page: view.model.currentPage
                     reach: grid.cellHeight
-                    onReached: if (view.model) view.model.loadMoreBands()
+                    onReached: if (view.model) view.model.loadMore()
                 }
             }
         }

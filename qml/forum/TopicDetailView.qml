@@ -17,7 +17,7 @@ FocusScope {
     signal topicOpened(real topicId)
 
     Component.onCompleted: model.appear()
-    Component.onDestruction: model.disappear()
+    Component.onDestruction: model.retire()
 
     // The related sections' grids: as many columns as fit at the minimum width, sharing the rest.
     readonly property real gridWidth: page.width - 12 - 2 * VmSpacing.xl

@@ -135,7 +135,7 @@ Item {
                     symbolSize: 32
                     messageFont: VmFont.caption
                     maxMessageWidth: Infinity
-                    onActionClicked: view.model.reloadTopics()
+                    onActionClicked: view.model.retry()
                 }
 
                 ColumnLayout {

@@ -19,7 +19,7 @@ Item {
     readonly property string title: "Velmora"
     readonly property int presentation: model ? model.presentation : HomeViewModel.Loading
 
-    Component.onCompleted: if (model) model.loadDashboard()
+    Component.onCompleted: if (model) model.appear()
 
     Binding {
         target: view.model

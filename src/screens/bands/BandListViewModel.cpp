@@ -144,13 +144,13 @@ void BandListViewModel::retire()
     m_tasks.retire(m_firstPageGeneration);
 }
 
-void BandListViewModel::fetchBands()
+void BandListViewModel::retry()
 {
     cancelFetchTask();
     startFetchTask(Load::firstPage);
 }
 
-void BandListViewModel::loadMoreBands()
+void BandListViewModel::loadMore()
 {
     if (m_isLoadingMore || !hasMorePages())
         return;

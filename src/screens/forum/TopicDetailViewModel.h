@@ -192,7 +192,7 @@ public:
     // The page came on screen: the load group, again on every appearance, without a reset.
     Q_INVOKABLE void appear();
     // The page left the screen: the load group and the fetch in `fetchTask` apply nothing more.
-    Q_INVOKABLE void disappear();
+    Q_INVOKABLE void retire();
     // The error view's "Retry": the topic, then the first comment page, in `fetchTask`.
     Q_INVOKABLE void retry();
     Q_INVOKABLE void loadMore();
