@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // Where the keyboard enters a list or a grid: at its current item, or at the first one in view
