@@ -25,7 +25,7 @@ Sheet {
         radius: VmRadius.lg
         border.color: VmColor.border
     }
-    onOpened: if (model) model.load()
+    onOpened: if (model) model.appear()
 
     ColumnLayout {
         anchors.fill: parent

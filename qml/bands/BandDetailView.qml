@@ -34,9 +34,9 @@ Item {
         anchors.fill: parent
         loading: view.state === BandDetailViewModel.Loading || view.state === BandDetailViewModel.Waiting
         loadingText: view.state === BandDetailViewModel.Loading ? "Loading band..." : "Loading..."
-        failed: view.state === BandDetailViewModel.Failed
-        errorMessage: view.model.errorMessage
-        onRetry: view.model.retry()
+        showsMessage: view.state === BandDetailViewModel.Failed
+        message: view.model.errorMessage
+        onActionClicked: view.model.retry()
     }
 
     Flickable {

@@ -122,44 +122,19 @@ Item {
             Layout.fillHeight: true
             readonly property int state: view.model.displayState
 
-            Column {
-                visible: parent.state === BandListViewModel.Loading
-                anchors.centerIn: parent
-                spacing: VmSpacing.md
-                Spinner { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48 }
-                Label { text: "Loading bands..."; font: VmFont.body; color: VmColor.textSecondary }
-            }
-
-            Column {
-                visible: parent.state === BandListViewModel.Failed || parent.state === BandListViewModel.Empty
+            PageStatus {
+                id: bandsStatus
                 readonly property bool failed: parent.state === BandListViewModel.Failed
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
-                spacing: VmSpacing.md
-                SymbolImage {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    symbol: parent.failed ? "exclamationmark.triangle" : "music.mic"
-                    color: VmColor.textTertiary
-                    size: 40
-                }
-                Label {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    text: parent.failed ? view.model.errorMessage : "No bands found"
-                    font: VmFont.body
-                    color: VmColor.textSecondary
-                }
-                PushButton {
-                    objectName: parent.failed ? "retryButton" : "clearFiltersButton"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    visible: parent.failed || view.model.hasActiveFilters
-                    text: parent.failed ? "Retry" : "Clear Filters"
-                    palette.button: VmColor.accent
-                    palette.buttonText: VmColor.background
-                    onClicked: parent.failed ? view.model.fetchBands() : view.model.clearFilters()
-                }
+                anchors.fill: parent
+                loading: parent.state === BandListViewModel.Loading
+                loadingText: "Loading bands..."
+                showsMessage: bandsStatus.failed || parent.state === BandListViewModel.Empty
+                symbol: bandsStatus.failed ? "exclamationmark.triangle" : "music.mic"
+                message: bandsStatus.failed ? view.model.errorMessage : "No bands found"
+                showsAction: bandsStatus.failed || view.model.hasActiveFilters
+                actionText: bandsStatus.failed ? "Retry" : "Clear Filters"
+                actionName: bandsStatus.failed ? "retryButton" : "clearFiltersButton"
+                onActionClicked: bandsStatus.failed ? view.model.retry() : view.model.clearFilters()
             }
 
             GridView {
@@ -186,12 +161,11 @@ Item {
                 activeFocusOnTab: true
                 Accessible.role: Accessible.List
                 Accessible.name: "Bands"
-                onActiveFocusChanged: {
-                    if (!activeFocus || count === 0)
-                        return
-                    if (currentIndex < 0)
-                        currentIndex = Math.max(0, indexAt(cellWidth / 2, Math.max(0, contentY) + cellHeight / 2))
-                    positionViewAtIndex(currentIndex, GridView.Contain)
+                onActiveFocusChanged: gridEntry.enter()
+                ListFocusEntry {
+                    id: gridEntry
+                    view: grid
+                    firstInView: Qt.point(grid.cellWidth / 2, Math.max(0, grid.contentY) + grid.cellHeight / 2)
                 }
 
                 BandCard {
@@ -284,7 +258,7 @@ Item {
                     hasMore: view.model.hasMorePages
                     page: view.model.currentPage
                     reach: grid.cellHeight
-                    onReached: if (view.model) view.model.loadMoreBands()
+                    onReached: if (view.model) view.model.loadMore()
                 }
             }
         }

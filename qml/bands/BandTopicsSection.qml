@@ -49,8 +49,8 @@ Column {
                 }
                 Row {
                     spacing: VmSpacing.md
-                    Stat { symbol: "arrow.up"; text: row.modelData.voteScore }
-                    Stat { symbol: "bubble.left"; text: row.modelData.commentCount }
+                    Stat { symbol: "arrow.up"; text: row.modelData.voteScore; tint: VmColor.textTertiary }
+                    Stat { symbol: "bubble.left"; text: row.modelData.commentCount; tint: VmColor.textTertiary }
                 }
             }
         }
@@ -68,24 +68,6 @@ Column {
             text: toggle.text
             font: VmFont.caption
             color: VmColor.accent
-        }
-    }
-
-    component Stat: Row {
-        property string symbol
-        property string text
-        spacing: 3
-        SymbolImage {
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: parent.symbol
-            color: VmColor.textTertiary
-            size: 12
-        }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            text: parent.text
-            font: VmFont.caption
-            color: VmColor.textTertiary
         }
     }
 }

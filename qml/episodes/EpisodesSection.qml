@@ -170,22 +170,4 @@ Column {
             color: VmColor.accent
         }
     }
-
-    component Stat: Row {
-        property string symbol
-        property string text
-        spacing: 3
-        SymbolImage {
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: parent.symbol
-            color: VmColor.textSecondary
-            size: 12
-        }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            text: parent.text
-            font: VmFont.caption
-            color: VmColor.textSecondary
-        }
-    }
 }

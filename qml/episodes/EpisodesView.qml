@@ -136,43 +136,19 @@ Item {
             Layout.fillHeight: true
             readonly property int state: view.model.displayState
 
-            Column {
-                visible: parent.state === EpisodesViewModel.Loading
-                anchors.centerIn: parent
-                spacing: VmSpacing.md
-                Spinner { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48 }
-                Label { text: "Loading episodes..."; font: VmFont.body; color: VmColor.textSecondary }
-            }
-
-            Column {
-                visible: parent.state === EpisodesViewModel.Failed || parent.state === EpisodesViewModel.Empty
+            PageStatus {
+                id: episodesStatus
                 readonly property bool failed: parent.state === EpisodesViewModel.Failed
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
-                spacing: VmSpacing.md
-                SymbolImage {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    symbol: parent.failed ? "exclamationmark.triangle" : "play.slash"
-                    color: VmColor.textTertiary
-                    size: 40
-                }
-                Label {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    text: parent.failed ? view.model.errorMessage : "No episodes found"
-                    font: VmFont.body
-                    color: VmColor.textSecondary
-                }
-                PushButton {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    visible: parent.failed || view.model.hasActiveFilters
-                    text: parent.failed ? "Retry" : "Clear Filters"
-                    palette.button: VmColor.accent
-                    palette.buttonText: VmColor.background
-                    onClicked: parent.failed ? view.model.retry() : view.model.clearFilters()
-                }
+                anchors.fill: parent
+                loading: parent.state === EpisodesViewModel.Loading
+                loadingText: "Loading episodes..."
+                showsMessage: episodesStatus.failed || parent.state === EpisodesViewModel.Empty
+                symbol: episodesStatus.failed ? "exclamationmark.triangle" : "play.slash"
+                message: episodesStatus.failed ? view.model.errorMessage : "No episodes found"
+                showsAction: episodesStatus.failed || view.model.hasActiveFilters
+                actionText: episodesStatus.failed ? "Retry" : "Clear Filters"
+                actionName: ""
+                onActionClicked: episodesStatus.failed ? view.model.retry() : view.model.clearFilters()
             }
 
             GridView {
@@ -205,12 +181,11 @@ Item {
                 Accessible.role: Accessible.List
                 Accessible.name: "Episodes"
                 // Entering the grid starts at its current card, or at the first one in view.
-                onActiveFocusChanged: {
-                    if (!activeFocus || count === 0)
-                        return
-                    if (currentIndex < 0)
-                        currentIndex = Math.max(0, indexAt(cellWidth / 2, Math.max(0, contentY) + cellHeight / 2))
-                    positionViewAtIndex(currentIndex, GridView.Contain)
+                onActiveFocusChanged: gridEntry.enter()
+                ListFocusEntry {
+                    id: gridEntry
+                    view: grid
+                    firstInView: Qt.point(grid.cellWidth / 2, Math.max(0, grid.contentY) + grid.cellHeight / 2)
                 }
 
                 EpisodeCard {
@@ -332,26 +307,13 @@ Item {
                 }
                 // qmllint enable unqualified
 
-                // The 1-pixel sentinel after the last card: its coming into view asks for the next page.
-                // Asked once per sighting, so a failing page is not asked for at every scroll step: again
-                // only after the end has left the view and come back, or once a new page has moved it.
-                property int sentinelSeenAtPage: 0 // 0: out of view
-                function checkSentinel() {
-                    const inView = visible && view.model.hasMorePages
-                        && contentY + height >= contentHeight - cellHeight
-                    // Not from inside the layout change that showed it.
-                    if (inView && sentinelSeenAtPage !== view.model.currentPage)
-                        Qt.callLater(askForNextPage) // qmllint disable type
-                    sentinelSeenAtPage = inView ? view.model.currentPage : 0
+                PageSentinel {
+                    flickable: grid
+                    hasMore: view.model.hasMorePages
+                    page: view.model.currentPage
+                    reach: grid.cellHeight
+                    onReached: if (view.model) view.model.loadMore()
                 }
-                function askForNextPage() {
-                    if (view.model)
-                        view.model.loadMore()
-                }
-                onContentYChanged: checkSentinel()
-                onContentHeightChanged: checkSentinel()
-                onHeightChanged: checkSentinel()
-                onVisibleChanged: checkSentinel()
             }
         }
     }

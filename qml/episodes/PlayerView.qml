@@ -664,28 +664,4 @@ FocusScope {
             }
         }
     }
-
-    component Counter: Row {
-        id: counter
-        property string symbol
-        property string value
-        spacing: VmSpacing.xs
-        SymbolImage {
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: counter.symbol
-            size: 11
-            color: VmColor.textTertiary
-        }
-        Label {
-            text: counter.value
-            font: VmFont.caption
-            color: VmColor.textTertiary
-        }
-    }
-
-    component Divider: Rectangle {
-        width: parent ? parent.width : 0
-        height: 1
-        color: VmColor.border
-    }
 }

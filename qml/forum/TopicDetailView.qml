@@ -17,7 +17,7 @@ FocusScope {
     signal topicOpened(real topicId)
 
     Component.onCompleted: model.appear()
-    Component.onDestruction: model.disappear()
+    Component.onDestruction: model.retire()
 
     // The related sections' grids: as many columns as fit at the minimum width, sharing the rest.
     readonly property real gridWidth: page.width - 12 - 2 * VmSpacing.xl
@@ -40,54 +40,17 @@ FocusScope {
         color: VmColor.background
     }
 
-    Column {
-        objectName: "topicLoading"
-        visible: view.model.displayState === TopicDetailViewModel.Loading
-        anchors.centerIn: parent
-        spacing: VmSpacing.md
-        Spinner {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 24
-            height: 24
-            running: parent.visible
-        }
-        Label {
-            text: "Loading topic..."
-            font: VmFont.body
-            color: VmColor.textSecondary
-        }
-    }
-
-    Column {
-        objectName: "topicError"
-        visible: view.model.displayState === TopicDetailViewModel.Failed
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
-        spacing: VmSpacing.md
-        SymbolImage {
-            anchors.horizontalCenter: parent.horizontalCenter
-            symbol: "exclamationmark.triangle"
-            color: VmColor.textTertiary
-            size: 40
-        }
-        Label {
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: view.model.errorMessage
-            font: VmFont.body
-            color: VmColor.textSecondary
-        }
-        PushButton {
-            objectName: "retryButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            focus: parent.visible
-            text: "Retry"
-            palette.button: VmColor.accent
-            palette.buttonText: VmColor.background
-            onClicked: view.model.retry()
-        }
+    PageStatus {
+        anchors.fill: parent
+        loadingName: "topicLoading"
+        loading: view.model.displayState === TopicDetailViewModel.Loading
+        loadingText: "Loading topic..."
+        spinnerSize: 24
+        messageColumnName: "topicError"
+        showsMessage: view.model.displayState === TopicDetailViewModel.Failed
+        message: view.model.errorMessage
+        actionTakesFocus: true
+        onActionClicked: view.model.retry()
     }
 
     ListView {
@@ -1165,29 +1128,5 @@ FocusScope {
             Accessible.name: section.title
         }
         // qmllint enable unqualified
-    }
-
-    component Counter: Row {
-        id: counter
-        property string symbol
-        property string value
-        spacing: VmSpacing.xs
-        SymbolImage {
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: counter.symbol
-            size: 11
-            color: VmColor.textTertiary
-        }
-        Label {
-            text: counter.value
-            font: VmFont.caption
-            color: VmColor.textTertiary
-        }
-    }
-
-    component Divider: Rectangle {
-        width: parent ? parent.width : 0
-        height: 1
-        color: VmColor.border
     }
 }

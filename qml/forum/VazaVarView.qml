@@ -125,47 +125,17 @@ Item {
                 color: VmColor.background
                 readonly property int state: view.model.displayState
 
-                Column {
-                    visible: listColumn.state === VazaVarViewModel.Loading
-                    anchors.centerIn: parent
-                    spacing: VmSpacing.md
-                    Spinner {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: 48
-                        height: 48
-                    }
-                    Label { text: "Loading topics..."; font: VmFont.body; color: VmColor.textSecondary }
-                }
-
-                Column {
-                    objectName: "topicListError"
-                    visible: listColumn.state === VazaVarViewModel.Failed
-                    anchors.centerIn: parent
-                    width: parent.width - 2 * VmSpacing.xl
-                    spacing: VmSpacing.md
-                    SymbolImage {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        symbol: "exclamationmark.triangle"
-                        color: VmColor.textTertiary
-                        size: 32
-                    }
-                    Label {
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        textFormat: Text.PlainText
-                        text: view.model.errorMessage
-                        font: VmFont.caption
-                        color: VmColor.textSecondary
-                    }
-                    PushButton {
-                        objectName: "retryButton"
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        text: "Retry"
-                        palette.button: VmColor.accent
-                        palette.buttonText: VmColor.background
-                        onClicked: view.model.reloadTopics()
-                    }
+                PageStatus {
+                    anchors.fill: parent
+                    loading: listColumn.state === VazaVarViewModel.Loading
+                    loadingText: "Loading topics..."
+                    messageColumnName: "topicListError"
+                    showsMessage: listColumn.state === VazaVarViewModel.Failed
+                    message: view.model.errorMessage
+                    symbolSize: 32
+                    messageFont: VmFont.caption
+                    maxMessageWidth: Infinity
+                    onActionClicked: view.model.retry()
                 }
 
                 ColumnLayout {
@@ -306,12 +276,11 @@ Item {
                         keyNavigationEnabled: true
                         Accessible.role: Accessible.List
                         Accessible.name: "Topics"
-                        onActiveFocusChanged: {
-                            if (!activeFocus || count === 0)
-                                return
-                            if (currentIndex < 0)
-                                currentIndex = Math.max(0, indexAt(width / 2, contentY + 1))
-                            positionViewAtIndex(currentIndex, ListView.Contain)
+                        onActiveFocusChanged: listEntry.enter()
+                        ListFocusEntry {
+                            id: listEntry
+                            view: topicList
+                            firstInView: Qt.point(topicList.width / 2, topicList.contentY + 1)
                         }
 
                         // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
@@ -452,24 +421,13 @@ Item {
                         }
                         // qmllint enable unqualified
 
-                        // The page sentinel after the last row, asked once per sighting: again only
-                        // after the end has left the view and come back, or once a new page moved it.
-                        property int sentinelSeenAtPage: 0 // 0: out of view
-                        function checkSentinel() {
-                            const inView = visible && view.model.hasMorePages
-                                && contentY + height >= contentHeight - 80
-                            if (inView && sentinelSeenAtPage !== view.model.currentPage)
-                                Qt.callLater(askForNextPage) // qmllint disable type
-                            sentinelSeenAtPage = inView ? view.model.currentPage : 0
+                        PageSentinel {
+                            flickable: topicList
+                            hasMore: view.model.hasMorePages
+                            page: view.model.currentPage
+                            reach: 80
+                            onReached: if (view.model) view.model.loadMore()
                         }
-                        function askForNextPage() {
-                            if (view.model)
-                                view.model.loadMore()
-                        }
-                        onContentYChanged: checkSentinel()
-                        onContentHeightChanged: checkSentinel()
-                        onHeightChanged: checkSentinel()
-                        onVisibleChanged: checkSentinel()
                     }
                 }
             }

@@ -34,9 +34,9 @@ Item {
         anchors.fill: parent
         loading: view.state === GuestDetailViewModel.Loading
         loadingText: "Loading guest..."
-        failed: view.state === GuestDetailViewModel.Failed
-        errorMessage: view.model.errorMessage
-        onRetry: view.model.retry()
+        showsMessage: view.state === GuestDetailViewModel.Failed
+        message: view.model.errorMessage
+        onActionClicked: view.model.retry()
     }
 
     Flickable {

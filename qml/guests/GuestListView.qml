@@ -43,44 +43,17 @@ Item {
             Layout.fillHeight: true
             readonly property int state: view.model.displayState
 
-            Column {
-                visible: parent.state === GuestListViewModel.Loading
-                anchors.centerIn: parent
-                spacing: VmSpacing.md
-                Spinner { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48 }
-                Label { text: "Loading guests..."; font: VmFont.body; color: VmColor.textSecondary }
-            }
-
-            Column {
-                visible: parent.state === GuestListViewModel.Failed || parent.state === GuestListViewModel.Empty
+            PageStatus {
+                id: guestsStatus
                 readonly property bool failed: parent.state === GuestListViewModel.Failed
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
-                spacing: VmSpacing.md
-                SymbolImage {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    symbol: parent.failed ? "exclamationmark.triangle" : "person.2"
-                    color: VmColor.textTertiary
-                    size: 40
-                }
-                Label {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    text: parent.failed ? view.model.errorMessage : "No guests found"
-                    font: VmFont.body
-                    color: VmColor.textSecondary
-                }
-                PushButton {
-                    objectName: "retryButton"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    visible: parent.failed
-                    text: "Retry"
-                    palette.button: VmColor.accent
-                    palette.buttonText: VmColor.background
-                    onClicked: view.model.retry()
-                }
+                anchors.fill: parent
+                loading: parent.state === GuestListViewModel.Loading
+                loadingText: "Loading guests..."
+                showsMessage: guestsStatus.failed || parent.state === GuestListViewModel.Empty
+                symbol: guestsStatus.failed ? "exclamationmark.triangle" : "person.2"
+                message: guestsStatus.failed ? view.model.errorMessage : "No guests found"
+                showsAction: guestsStatus.failed
+                onActionClicked: view.model.retry()
             }
 
             ListView {

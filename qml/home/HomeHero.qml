@@ -153,31 +153,12 @@ Pressable {
                         Row {
                             anchors.horizontalCenter: parent.horizontalCenter
                             spacing: VmSpacing.lg
-                            Stat { symbol: "eye"; text: hero.viewsText; objectName: "heroViews" }
-                            Stat { symbol: "flame"; text: hero.firesText; objectName: "heroFires" }
+                            Stat { symbol: "eye"; text: hero.viewsText; objectName: "heroViews"; spacing: VmSpacing.xs; symbolSize: 11; tint: Qt.rgba(1, 1, 1, 0.65) }
+                            Stat { symbol: "flame"; text: hero.firesText; objectName: "heroFires"; spacing: VmSpacing.xs; symbolSize: 11; tint: Qt.rgba(1, 1, 1, 0.65) }
                         }
                     }
                 }
             }
-        }
-    }
-
-    component Stat: Row {
-        id: stat
-        property string symbol
-        property string text
-        spacing: VmSpacing.xs
-        SymbolImage {
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: stat.symbol
-            size: 11
-            color: Qt.rgba(1, 1, 1, 0.65)
-        }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            text: stat.text
-            font: VmFont.caption
-            color: Qt.rgba(1, 1, 1, 0.65)
         }
     }
 }

@@ -19,7 +19,7 @@ Item {
     readonly property string title: "Velmora"
     readonly property int presentation: model ? model.presentation : HomeViewModel.Loading
 
-    Component.onCompleted: if (model) model.loadDashboard()
+    Component.onCompleted: if (model) model.appear()
 
     Binding {
         target: view.model
@@ -94,53 +94,17 @@ Item {
         }
     }
 
-    Column {
-        objectName: "homeLoading"
-        visible: view.presentation === HomeViewModel.Loading
-        anchors.centerIn: parent
-        spacing: VmSpacing.md
-        Spinner {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: 32
-            height: 32
-        }
-        Label {
-            text: "Loading..."
-            font: VmFont.body
-            color: VmColor.textSecondary
-        }
-    }
-
-    Column {
-        objectName: "homeError"
-        visible: view.presentation === HomeViewModel.Error
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
-        spacing: VmSpacing.md
-        SymbolImage {
-            anchors.horizontalCenter: parent.horizontalCenter
-            symbol: "exclamationmark.triangle"
-            size: 40
-            color: VmColor.textTertiary
-        }
-        Label {
-            objectName: "homeErrorMessage"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: view.model ? view.model.errorMessage : ""
-            font: VmFont.body
-            color: VmColor.textSecondary
-        }
-        PushButton {
-            objectName: "retryButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Retry"
-            palette.button: VmColor.accent
-            palette.buttonText: VmColor.background
-            onClicked: view.model.retry()
-        }
+    PageStatus {
+        anchors.fill: parent
+        loadingName: "homeLoading"
+        loading: view.presentation === HomeViewModel.Loading
+        loadingText: "Loading..."
+        spinnerSize: 32
+        messageColumnName: "homeError"
+        messageName: "homeErrorMessage"
+        showsMessage: view.presentation === HomeViewModel.Error
+        message: view.model ? view.model.errorMessage : ""
+        onActionClicked: view.model.retry()
     }
 
     Flickable {
@@ -512,14 +476,18 @@ Item {
                                                     color: VmColor.textSecondary
                                                     elide: Text.ElideRight
                                                 }
-                                                Figure {
+                                                Stat {
                                                     id: comments
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    symbolSize: 10
                                                     symbol: "bubble.right"
                                                     text: topic.commentCountText
                                                     tint: VmColor.textTertiary
                                                 }
-                                                Figure {
+                                                Stat {
                                                     id: votes
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    symbolSize: 10
                                                     objectName: "voteScore"
                                                     symbol: "arrow.up"
                                                     text: topic.voteScoreText
@@ -695,9 +663,9 @@ Item {
                     anchors.centerIn: parent
                     spacing: VmSpacing.xl
                     Statistic { objectName: "episodesFigure"; value: view.model.episodesFigure; label: "Episodes" }
-                    StatisticDivider {}
+                    Divider { anchors.verticalCenter: parent.verticalCenter; width: 1; height: 30 }
                     Statistic { objectName: "photosFigure"; value: view.model.photosFigure; label: "Fan Photos" }
-                    StatisticDivider {}
+                    Divider { anchors.verticalCenter: parent.verticalCenter; width: 1; height: 30 }
                     Statistic { objectName: "topicsFigure"; value: view.model.topicsFigure; label: "Topics" }
                 }
             }
@@ -762,27 +730,6 @@ Item {
         Component.onCompleted: if (inReach) reached = true
     }
 
-    component Figure: Row {
-        id: figure
-        property string symbol
-        property string text
-        property color tint
-        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        spacing: 3
-        SymbolImage {
-            anchors.verticalCenter: parent.verticalCenter
-            symbol: figure.symbol
-            size: 10
-            color: figure.tint
-        }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            text: figure.text
-            font: VmFont.caption
-            color: figure.tint
-        }
-    }
-
     component Statistic: Column {
         id: statistic
         property string value
@@ -804,12 +751,5 @@ Item {
             font: VmFont.caption
             color: VmColor.textTertiary
         }
-    }
-
-    component StatisticDivider: Rectangle {
-        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        width: 1
-        height: 30
-        color: VmColor.border
     }
 }

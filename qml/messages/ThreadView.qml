@@ -150,7 +150,7 @@ Item {
                 // would stand in for the list); from the keyboard, Up past the oldest row asks for it.
                 Keys.onUpPressed: event => {
                     if (currentIndex <= 0 && view.model.hasMore)
-                        view.model.requestEarlierMessages()
+                        view.model.loadMore()
                     else
                         event.accepted = false
                 }
@@ -173,7 +173,7 @@ Item {
                         text: "Load earlier messages"
                         font: VmFont.caption
                         palette.buttonText: VmColor.accent
-                        onClicked: view.model.requestEarlierMessages()
+                        onClicked: view.model.loadMore()
                     }
                 }
                 // qmllint enable unqualified

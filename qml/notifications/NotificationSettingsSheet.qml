@@ -20,7 +20,7 @@ Sheet {
         radius: VmRadius.lg
         border.color: VmColor.border
     }
-    onOpened: if (model) model.load()
+    onOpened: if (model) model.appear()
 
     ColumnLayout {
         anchors.fill: parent

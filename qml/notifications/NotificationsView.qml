@@ -134,9 +134,12 @@ Rectangle {
                 keyNavigationEnabled: true
                 Accessible.role: Accessible.List
                 Accessible.name: "Notifications"
-                onActiveFocusChanged: {
-                    if (activeFocus && count > 0 && currentIndex < 0)
-                        currentIndex = Math.max(0, indexAt(width / 2, contentY + 1))
+                onActiveFocusChanged: listEntry.enter()
+                ListFocusEntry {
+                    id: listEntry
+                    view: list
+                    firstInView: Qt.point(list.width / 2, list.contentY + 1)
+                    positions: false
                 }
 
                 // This file's ids, read inside a component, are unqualified names to qmllint 6.4.

@@ -105,43 +105,14 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            Column {
-                visible: view.state === PhotosViewModel.Loading
-                anchors.centerIn: parent
-                spacing: VmSpacing.md
-                Spinner { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48 }
-                Label { text: "Loading photos..."; font: VmFont.body; color: VmColor.textSecondary }
-            }
-
-            Column {
-                objectName: "photosError"
-                visible: view.state === PhotosViewModel.Failed
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
-                spacing: VmSpacing.md
-                SymbolImage {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    symbol: "exclamationmark.triangle"
-                    color: VmColor.textTertiary
-                    size: 40
-                }
-                Label {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    text: view.model.errorMessage
-                    font: VmFont.body
-                    color: VmColor.textSecondary
-                }
-                PushButton {
-                    objectName: "retryButton"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Retry"
-                    palette.button: VmColor.accent
-                    palette.buttonText: VmColor.background
-                    onClicked: view.model.retry()
-                }
+            PageStatus {
+                anchors.fill: parent
+                loading: view.state === PhotosViewModel.Loading
+                loadingText: "Loading photos..."
+                messageColumnName: "photosError"
+                showsMessage: view.state === PhotosViewModel.Failed
+                message: view.model.errorMessage
+                onActionClicked: view.model.retry()
             }
 
             ColumnLayout {

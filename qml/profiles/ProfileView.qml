@@ -24,7 +24,7 @@ Sheet {
         border.color: VmColor.border
     }
 
-    onOpened: if (sheet.model) sheet.model.loadProfile()
+    onOpened: if (sheet.model) sheet.model.appear()
 
     ColumnLayout {
         anchors.fill: parent

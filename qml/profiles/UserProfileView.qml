@@ -53,47 +53,18 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            Column {
-                objectName: "profileLoading"
-                visible: view.model.isLoading
-                anchors.centerIn: parent
-                spacing: VmSpacing.md
-                Spinner {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    running: parent.visible
-                }
-                Label { text: "Loading profile..."; font: VmFont.body; color: VmColor.textSecondary }
-            }
-
-            Column {
-                objectName: "profileError"
-                visible: !view.model.isLoading && view.model.errorMessage !== ""
-                anchors.centerIn: parent
-                width: parent.width - 2 * VmSpacing.xl
-                spacing: VmSpacing.md
-                SymbolImage {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    symbol: "exclamationmark.triangle"
-                    size: 40
-                    color: VmColor.textTertiary
-                }
-                Label {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    text: view.model.errorMessage
-                    font: VmFont.body
-                    color: VmColor.textSecondary
-                }
-                PushButton {
-                    objectName: "profileRetryButton"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Retry"
-                    palette.button: VmColor.accent
-                    palette.buttonText: VmColor.background
-                    onClicked: view.model.retry()
-                }
+            PageStatus {
+                anchors.fill: parent
+                loadingName: "profileLoading"
+                loading: view.model.isLoading
+                loadingText: "Loading profile..."
+                spinnerSize: 28
+                messageColumnName: "profileError"
+                showsMessage: !view.model.isLoading && view.model.errorMessage !== ""
+                message: view.model.errorMessage
+                maxMessageWidth: Infinity
+                actionName: "profileRetryButton"
+                onActionClicked: view.model.retry()
             }
 
             ScrollView {

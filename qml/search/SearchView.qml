@@ -94,50 +94,22 @@ Item {
             Layout.fillHeight: true
             readonly property int state: view.model.displayState
 
-            Column {
-                visible: area.state === SearchViewModel.Searching
-                anchors.centerIn: parent
-                spacing: VmSpacing.md
-                Spinner { anchors.horizontalCenter: parent.horizontalCenter; width: 48; height: 48 }
-                Label { text: "Searching..."; font: VmFont.body; color: VmColor.textSecondary }
-            }
-
-            Column {
-                objectName: "searchMessage"
-                visible: area.state === SearchViewModel.Prompt || area.state === SearchViewModel.Failed
-                         || area.state === SearchViewModel.NoResults
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 2 * VmSpacing.xl, 480)
-                spacing: VmSpacing.md
-                SymbolImage {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    symbol: area.state === SearchViewModel.Failed ? "exclamationmark.triangle"
-                            : area.state === SearchViewModel.NoResults ? "questionmark.circle"
-                            : "magnifyingglass"
-                    color: VmColor.textTertiary
-                    size: 40
-                }
-                Label {
-                    objectName: "searchMessageText"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    textFormat: Text.PlainText
-                    text: area.state === SearchViewModel.Failed ? view.model.errorMessage
-                          : area.state === SearchViewModel.NoResults ? view.model.noResultsText
-                          : "Search across episodes, topics, and comments"
-                    font: VmFont.body
-                    color: VmColor.textSecondary
-                }
-                PushButton {
-                    objectName: "retryButton"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    visible: area.state === SearchViewModel.Failed
-                    text: "Retry"
-                    palette.button: VmColor.accent
-                    palette.buttonText: VmColor.background
-                    onClicked: view.model.retry()
-                }
+            PageStatus {
+                anchors.fill: parent
+                loading: area.state === SearchViewModel.Searching
+                loadingText: "Searching..."
+                messageColumnName: "searchMessage"
+                messageName: "searchMessageText"
+                showsMessage: area.state === SearchViewModel.Prompt || area.state === SearchViewModel.Failed
+                              || area.state === SearchViewModel.NoResults
+                symbol: area.state === SearchViewModel.Failed ? "exclamationmark.triangle"
+                        : area.state === SearchViewModel.NoResults ? "questionmark.circle"
+                        : "magnifyingglass"
+                message: area.state === SearchViewModel.Failed ? view.model.errorMessage
+                         : area.state === SearchViewModel.NoResults ? view.model.noResultsText
+                         : "Search across episodes, topics, and comments"
+                showsAction: area.state === SearchViewModel.Failed
+                onActionClicked: view.model.retry()
             }
 
             // One scrolling column: the featured band and the episodes in the list's header, the

@@ -27,8 +27,8 @@ Rectangle {
         target: sidebar.content
         function onSelectedTabChanged() { sidebar.model.selectionChanged(sidebar.content.selectedTab) }
     }
-    Component.onCompleted: model.appeared()
-    Component.onDestruction: model.disappeared()
+    Component.onCompleted: model.appear()
+    Component.onDestruction: model.retire()
 
     ListView {
         id: list

@@ -149,7 +149,7 @@ void TestBandListViewModel::buildQuery()
     // What goes on the wire is the same query, without the member's token.
     m_clock->advance(400);
     settle(*model);
-    model->fetchBands();
+    model->retry();
     settle(*model);
     QCOMPARE(bandRequests().last().query, expected);
     QVERIFY(bandRequests().last().header("Authorization").isNull());
@@ -165,16 +165,16 @@ void TestBandListViewModel::pagesAppendUntilTheLast()
     QCOMPARE(model->totalCount(), 60);
     QVERIFY(model->hasMorePages());
 
-    model->loadMoreBands();
-    model->loadMoreBands(); // the sentinel again while the page loads: no second request
+    model->loadMore();
+    model->loadMore(); // the sentinel again while the page loads: no second request
     settle(*model);
     QCOMPARE(model->bands().size(), 48);
     QCOMPARE(model->bands().at(24).id, 25);
-    model->loadMoreBands();
+    model->loadMore();
     settle(*model);
     QCOMPARE(model->bands().size(), 60);
     QVERIFY(!model->hasMorePages());
-    model->loadMoreBands();
+    model->loadMore();
     QVERIFY(!model->isLoadingMore());
     QCOMPARE(bandRequests().size(), 3);
     QCOMPARE(bandRequests().at(2).query.value("page"), "3");
@@ -237,7 +237,7 @@ void TestBandListViewModel::filtersResetAtOnce()
     auto model = makeModel();
     model->appear();
     settle(*model);
-    model->loadMoreBands();
+    model->loadMore();
     settle(*model);
     QCOMPARE(model->bands().size(), 48);
 
@@ -283,7 +283,7 @@ void TestBandListViewModel::supersededLoadsApplyNothing()
 
     // A next page overtaken by a reset only ends its spinner; its bands never land.
     m_site->queueReply("GET", "/api/bands.php", FakeReply::json(pageBody(2, 60, "stale ")).held());
-    model->loadMoreBands();
+    model->loadMore();
     QVERIFY(model->isLoadingMore());
     QTRY_COMPARE(m_site->heldCount(), 1);
     model->setSearchText("x");
@@ -300,9 +300,9 @@ void TestBandListViewModel::supersededLoadsApplyNothing()
     // "Retry" while a load runs keeps the list until the reply (one request: the client
     // shares a GET that is already on its way), and the latest load applies it.
     m_site->queueReply("GET", "/api/bands.php", FakeReply::json(pageBody(1, 10, "slow ")).held());
-    model->fetchBands();
+    model->retry();
     QTRY_COMPARE(m_site->heldCount(), 1);
-    model->fetchBands();
+    model->retry();
     QVERIFY(model->isLoading());
     QCOMPARE(model->displayState(), BandListViewModel::Grid);
     m_site->releaseHeld();
@@ -320,7 +320,7 @@ void TestBandListViewModel::failures()
     QCOMPARE(model->displayState(), BandListViewModel::Failed);
     QVERIFY(!model->errorMessage().value_or(QString()).isEmpty());
 
-    model->fetchBands();
+    model->retry();
     QCOMPARE(model->errorMessage(), std::nullopt);
     settle(*model);
     QCOMPARE(model->displayState(), BandListViewModel::Grid);
@@ -329,19 +329,19 @@ void TestBandListViewModel::failures()
     model->setSelectedGenre(QString("Hard Rock"));
     settle(*model);
     m_site->queueReply("GET", "/api/bands.php", FakeReply::json("{\"bands\":[{\"name\":1}]}"));
-    model->loadMoreBands();
+    model->loadMore();
     settle(*model);
     QCOMPARE(model->bands().size(), 24);
     QVERIFY(model->hasMorePages());
     QCOMPARE(model->selectedGenre(), std::optional<QString>("Hard Rock"));
     QCOMPARE(model->displayState(), BandListViewModel::Grid);
-    model->loadMoreBands();
+    model->loadMore();
     settle(*model);
     QCOMPARE(model->bands().size(), 48);
 
     // A failed first page after the list was shown keeps it, the message unshown.
     m_site->queueReply("GET", "/api/bands.php", FakeReply::json("{}", 500));
-    model->fetchBands();
+    model->retry();
     settle(*model);
     QCOMPARE(model->bands().size(), 48);
     QVERIFY(model->errorMessage().has_value());

@@ -231,7 +231,7 @@ void TestHomeViewModel::signIn()
 
 void TestHomeViewModel::loadAndWait(HomeViewModel &model)
 {
-    model.loadDashboard();
+    model.appear();
     QVERIFY(model.isLoading());
     QTRY_VERIFY(!model.isLoading());
 }
@@ -292,7 +292,7 @@ void TestHomeViewModel::dashboardAsSoonAsEpisodesArrive()
     holdFeeds({"trending.php", "vazavar/topics.php", "photos.php"});
     auto model = makeModel();
     QSignalSpy presentation(model.get(), &HomeViewModel::presentationChanged);
-    model->loadDashboard();
+    model->appear();
     QCOMPARE(model->presentation(), HomeViewModel::Loading);
     QTRY_COMPARE(model->presentation(), HomeViewModel::Dashboard);
     QVERIFY(model->isLoading());
@@ -343,7 +343,7 @@ void TestHomeViewModel::errorViewAfterEveryFeedEnded()
     setFeed("videos.php", FakeReply::json(body, status));
     holdFeeds({"photos.php"});
     auto model = makeModel();
-    model->loadDashboard();
+    model->appear();
     QTRY_COMPARE(model->errorMessage(), message);
     // Still loading the photos: no error view yet.
     QCOMPARE(model->presentation(), HomeViewModel::Loading);
@@ -701,7 +701,7 @@ void TestHomeViewModel::repliesAfterTheScreenHasGone()
     holdFeeds({"videos.php", "trending.php", "vazavar/topics.php", "photos.php", "feed.php"});
     auto owned = makeModel();
     QPointer<HomeViewModel> model = owned.release();
-    model->loadDashboard();
+    model->appear();
     QTRY_COMPARE(m_f->site.heldCount(), 5);
     QSignalSpy episodes(model.data(), &HomeViewModel::episodesChanged);
     QSignalSpy sections(model.data(), &HomeViewModel::sectionsChanged);

@@ -66,7 +66,7 @@ void TestNotificationSettingsModel::cleanup()
 std::unique_ptr<NotificationSettingsModel> TestNotificationSettingsModel::loadedModel()
 {
     auto model = std::make_unique<NotificationSettingsModel>(m_f->client.get());
-    model->load();
+    model->appear();
     if (!QTest::qWaitFor([&] { return !model->isLoading(); }, 5000))
         qFatal("The settings did not load");
     return model;
@@ -77,7 +77,7 @@ void TestNotificationSettingsModel::loadShowsTheStoredSwitches()
     m_f->site.setReply("GET", kSettings, FakeReply::json(kStored).held());
     NotificationSettingsModel model(m_f->client.get());
     QVERIFY(model.isLoading()); // the spinner from the first frame
-    model.load();
+    model.appear();
     QTRY_COMPARE(m_f->site.heldCount(), 1);
     QVERIFY(model.isLoading());
     QVERIFY(!model.isEditable());

@@ -89,7 +89,7 @@ void TestProfileViewModel::loadErrorTexts()
     m_f->site.setReply("GET", kProfile, reply);
     auto model = makeModel();
     model->setBio("typed");
-    model->loadProfile();
+    model->appear();
     QTRY_VERIFY(!model->isLoading());
     QCOMPARE(model->errorMessage(), text);
     QCOMPARE(model->bio(), "typed");
@@ -121,7 +121,7 @@ void TestProfileViewModel::loadFillsTheFields()
     auto model = makeModel();
     QVERIFY(model->isLoading());
     model->setFavoriteBand("typed before");
-    model->loadProfile();
+    model->appear();
     QTRY_VERIFY(!model->isLoading());
     QCOMPARE(model->displayName(), name);
     QCOMPARE(model->favoriteBand(), QString()); // overwritten
@@ -135,7 +135,7 @@ void TestProfileViewModel::nobodySignedInLoadsNothing()
 {
     QVERIFY(m_f->signOut());
     auto model = makeModel();
-    model->loadProfile();
+    model->appear();
     Quiet::watch();
     QVERIFY(model->isLoading());
     QCOMPARE(m_f->site.requests("GET", kProfile).size(), 0);
@@ -282,7 +282,7 @@ void TestProfileViewModel::avatarUpload()
     QFETCH(QString, name);
     QFETCH(QString, mediaType);
     auto model = makeModel();
-    model->loadProfile();
+    model->appear();
     QTRY_VERIFY(!model->isLoading());
     QFile file(m_files.filePath(chosen));
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -139,7 +139,7 @@ std::unique_ptr<SettingsViewModel> TestSettingsViewModel::makeModel(const QStrin
 void TestSettingsViewModel::sectionsFollowTheSession()
 {
     auto model = makeModel();
-    model->load();
+    model->appear();
     QVERIFY(!model->isSignedIn());
     QCOMPARE(model->accountEmail(), "N/A");
     QVERIFY(!model->notificationSettings()->isLoading());
@@ -167,7 +167,7 @@ void TestSettingsViewModel::signedInLoadsBothSideBySide()
     QTRY_VERIFY(m_store->isSignedIn());
     m_site->setReply("GET", kBlocked, FakeReply::json(R"({"users":[{"uid":"b1"}]})").held());
     auto model = makeModel();
-    model->load();
+    model->appear();
     QVERIFY(model->notificationSettings()->isLoading());
     QTRY_VERIFY(model->notificationSettings()->isEditable()); // not held up by the other load
     QCOMPARE(m_site->heldCount(), 1);
@@ -191,7 +191,7 @@ void TestSettingsViewModel::failedSettingsLoadLocksTheSwitches()
     QTRY_VERIFY(m_store->isSignedIn());
     m_site->setReply("GET", kSettings, FakeReply::json(R"({"notify_replies":true})"));
     auto model = makeModel();
-    model->load();
+    model->appear();
     NotificationSettingsModel *switches = model->notificationSettings();
     QTRY_VERIFY(!switches->isLoading());
     QVERIFY(switches->notifyAdmin() && switches->notifyFollows());
@@ -206,7 +206,7 @@ void TestSettingsViewModel::quickSwitchChangesSendInOrder()
     m_auth->report(kMember);
     QTRY_VERIFY(m_store->isSignedIn());
     auto model = makeModel();
-    model->load();
+    model->appear();
     NotificationSettingsModel *switches = model->notificationSettings();
     QTRY_VERIFY(switches->isEditable());
     m_site->queueReply("POST", kSettings, FakeReply::json(R"({"ok":true})").held());
@@ -289,7 +289,7 @@ void TestSettingsViewModel::blockedUsers()
     m_auth->report(kMember);
     QTRY_VERIFY(m_store->isSignedIn());
     auto model = makeModel();
-    model->load();
+    model->appear();
     QTRY_COMPARE(model->blockedUsers().size(), 5);
     QStringList names;
     for (const BlockedUserRow &row : model->property("blockedUsers").value<QList<BlockedUserRow>>())
@@ -299,7 +299,7 @@ void TestSettingsViewModel::blockedUsers()
     // A reply that does not decode leaves the section hidden.
     m_site->setReply("GET", kBlocked, FakeReply::json(R"({"users":[{"handle":"x"}]})"));
     auto other = makeModel();
-    other->load();
+    other->appear();
     QTRY_COMPARE(m_site->requestCount("GET", kBlocked), 2);
     Quiet::watch();
     QVERIFY(other->blockedUsers().isEmpty());
@@ -322,7 +322,7 @@ void TestSettingsViewModel::unblock()
     m_auth->report(kMember);
     QTRY_VERIFY(m_store->isSignedIn());
     auto model = makeModel();
-    model->load();
+    model->appear();
     QTRY_COMPARE(model->blockedUsers().size(), 5);
     m_site->setReply("POST", kBlock, FakeReply::json(reply, status).held());
     model->unblockUser("b1");

@@ -118,7 +118,7 @@ void TestSidebarModel::memberCardBadges()
         {"uid", "uid-7"}, {"follower_count", 1}, {"following_count", 2}, {"badges", list}};
     f.site.setReply("GET", "/api/vazavar/user-profile.php",
                     FakeReply::json(QJsonDocument(QJsonObject{{"profile", profile}}).toJson()));
-    f.model->appeared();
+    f.model->appear();
     QVERIFY(f.report(SidebarFixture::member()));
     QTRY_VERIFY(f.model->userProfile().has_value());
     const auto card = f.model->memberCard();
@@ -154,7 +154,7 @@ void TestSidebarModel::badgeText()
 void TestSidebarModel::signedOutLaunchAsksNothing()
 {
     SidebarFixture f;
-    f.model->appeared();
+    f.model->appear();
     QVERIFY(f.report(std::nullopt));
     f.clock.advance(std::chrono::minutes(5));
     Quiet::watch();
@@ -169,7 +169,7 @@ void TestSidebarModel::signedOutLaunchAsksNothing()
 void TestSidebarModel::signInRefreshesThenPolls()
 {
     SidebarFixture f;
-    f.model->appeared();
+    f.model->appear();
     QVERIFY(f.report(SidebarFixture::member()));
     QTRY_VERIFY(f.model->isPolling());
     QCOMPARE(f.model->unreadCount(), 2);
@@ -201,7 +201,7 @@ void TestSidebarModel::signedInThroughTheRealSessionStore()
 {
     // The real service behind the store: every member read asks it for the token again.
     SidebarFixture f(SidebarFixture::Session::embedded);
-    f.model->appeared();
+    f.model->appear();
     QTRY_VERIFY(!f.store->isLoading());
     const std::exception_ptr error = f.embedded->signIn(*f.store, QStringLiteral("google"));
     QVERIFY2(!error, qPrintable(error ? errorDescription(error) : QString()));
@@ -230,7 +230,7 @@ void TestSidebarModel::signedInThroughTheRealSessionStore()
 void TestSidebarModel::hidingPausesPolling()
 {
     SidebarFixture f;
-    f.model->appeared();
+    f.model->appear();
     QVERIFY(f.report(SidebarFixture::member()));
     QTRY_VERIFY(f.model->isPolling());
     f.site.clearRequests();
@@ -259,14 +259,14 @@ void TestSidebarModel::hidingPausesPolling()
     // The sidebar going away stops the loop too.
     QVERIFY(f.report(SidebarFixture::member()));
     QTRY_VERIFY(f.model->isPolling());
-    f.model->disappeared();
+    f.model->retire();
     QVERIFY(!f.model->isPolling());
 }
 
 void TestSidebarModel::signOutClearsAndStops()
 {
     SidebarFixture f;
-    f.model->appeared();
+    f.model->appear();
     QVERIFY(f.report(SidebarFixture::member()));
     QTRY_VERIFY(f.model->isPolling());
     // A member-only read still in flight when the member leaves applies nothing.
@@ -296,7 +296,7 @@ void TestSidebarModel::signOutClearsAndStops()
 void TestSidebarModel::failuresKeepThePreviousState()
 {
     SidebarFixture f;
-    f.model->appeared();
+    f.model->appear();
     QVERIFY(f.report(SidebarFixture::member()));
     QTRY_VERIFY(f.model->isPolling());
 
@@ -328,7 +328,7 @@ void TestSidebarModel::droppedFailuresLeaveADebugTrace()
     f.site.setReply("GET", "/api/whats-new.php", FakeReply::json("[]"));
     QTest::ignoreMessage(QtDebugMsg, "Sidebar: messages/unread-count.php not refreshed: Server error (500)");
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Sidebar: new content not refreshed: .+"));
-    f.model->appeared();
+    f.model->appear();
     QVERIFY(f.report(SidebarFixture::member()));
     QTRY_VERIFY(f.model->isPolling());
     QLoggingCategory::setFilterRules(QString());
@@ -352,7 +352,7 @@ void TestSidebarModel::newContentDots()
     QFETCH(QByteArray, reply);
     QFETCH(QList<int>, dots);
     SidebarFixture f;
-    f.model->appeared();
+    f.model->appear();
     QVERIFY(f.report(SidebarFixture::member()));
     QTRY_VERIFY(f.model->isPolling());
     f.site.setReply("GET", "/api/whats-new.php", FakeReply::json(reply));
@@ -368,7 +368,7 @@ void TestSidebarModel::newContentDots()
 void TestSidebarModel::selectingTabs()
 {
     SidebarFixture f;
-    f.model->appeared();
+    f.model->appear();
     QVERIFY(f.report(SidebarFixture::member()));
     QTRY_VERIFY(f.model->isPolling());
 
@@ -394,7 +394,7 @@ void TestSidebarModel::selectingTabs()
 void TestSidebarModel::rowRules()
 {
     SidebarFixture f;
-    f.model->appeared();
+    f.model->appear();
     QVERIFY(f.report(SidebarFixture::member()));
     QTRY_VERIFY(f.model->isPolling());
     f.site.setReply("GET", "/api/whats-new.php", FakeReply::json(R"({"new_episodes":1})"));
@@ -428,7 +428,7 @@ void TestSidebarModel::countsKeepEveryDigit()
     f.site.setReply("GET", "/api/vazavar/user-profile.php",
                     FakeReply::json(R"({"profile":{"uid":"uid-7","follower_count":9223372036854775807,)"
                                     R"("following_count":-9223372036854775808,"badges":[]}})"));
-    f.model->appeared();
+    f.model->appear();
     QVERIFY(f.report(SidebarFixture::member()));
     QTRY_VERIFY(f.model->userProfile().has_value());
     QTRY_COMPARE(f.model->unreadMessages(), std::numeric_limits<qint64>::min());

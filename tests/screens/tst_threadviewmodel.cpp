@@ -210,9 +210,9 @@ void TestThreadViewModel::earlierPagesAndReloadsMerge()
     // A second press while the page loads asks for nothing more.
     f->site.queueReply("GET", kThread,
                        FakeReply::json(F::thread({F::message(6, false), F::message(5, true)}, false)).held());
-    model->requestEarlierMessages();
+    model->loadMore();
     QTRY_COMPARE(f->site.heldCount(), 1);
-    model->requestEarlierMessages();
+    model->loadMore();
     Quiet::watch();
     QCOMPARE(f->threadRequests().size(), 2);
     QCOMPARE(f->threadRequests().last().query.value("before_id"), "7");

@@ -315,7 +315,7 @@ void TestTopicDetailViewModel::leavingAppliesNothing()
     auto model = makeModel();
     model->appear();
     QTRY_COMPARE(f->site.heldCount(), 2);
-    model->disappear();
+    model->retire();
     f->site.releaseHeld();
     QTRY_VERIFY(!model->isLoadingTopic());
     Quiet::watch();

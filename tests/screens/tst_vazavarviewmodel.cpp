@@ -155,7 +155,7 @@ void TestVazaVarViewModel::topicsQuery()
 
     // The same on the wire, first and next page alike; the token only for saved topics.
     QTRY_VERIFY(!model->isLoading());
-    model->reloadTopics();
+    model->retry();
     QTRY_VERIFY(!model->isLoading());
     QVERIFY(model->hasMorePages());
     model->loadMore();
@@ -189,7 +189,7 @@ void TestVazaVarViewModel::pagesAppendUntilTheLast()
 
     // An empty forum: the header with "No topics found", no sentinel.
     m_total = 0;
-    model->reloadTopics();
+    model->retry();
     QCOMPARE(model->topics()->rowCount(), 0);
     QCOMPARE(model->displayState(), VazaVarViewModel::Loading);
     QTRY_VERIFY(!model->isLoading());
@@ -222,7 +222,7 @@ void TestVazaVarViewModel::undecodableFirstPageShowsRetry()
     QTRY_VERIFY(!model->isLoading());
     QCOMPARE(model->displayState(), VazaVarViewModel::Failed);
     QVERIFY(!model->errorMessage()->isEmpty());
-    model->reloadTopics(); // "Retry"
+    model->retry(); // "Retry"
     QVERIFY(!model->errorMessage());
     QTRY_COMPARE(model->topics()->rowCount(), 20);
     QCOMPARE(model->displayState(), VazaVarViewModel::List);
@@ -435,7 +435,7 @@ void TestVazaVarViewModel::sampleSiteFilters()
     model.setHideBots(hideBots);
     model.setSearchText(search);
     m_f->clock.advance(350);
-    model.reloadTopics();
+    model.retry();
     QTRY_VERIFY(!model.isLoading());
     QList<qint64> got;
     for (const VazaVarTopic &t : model.topicList())

@@ -270,7 +270,7 @@ void TestVelmoraApp::homeChoicesReachTheNavigation()
     auto app = makeApp();
     auto view = std::make_unique<QObject>();
     QPointer<HomeViewModel> model = app->makeHomeViewModel(view.get());
-    model->loadDashboard();
+    model->appear();
     QTRY_VERIFY(!model->isLoading());
     QVERIFY(model->showsHero() && model->showsTopics());
 

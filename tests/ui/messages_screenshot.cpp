@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
     save("thread", {"Messages", "Theo Marsh", "Online", "See you at the show!", "(edited)",
                     "Load earlier messages", "1000", "2"});
 
-    thread->requestEarlierMessages();
+    thread->loadMore();
     settleUntil([&] { return thread->messages().size() > 20; });
     save("earlier-page");
 

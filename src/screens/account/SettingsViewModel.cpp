@@ -103,11 +103,11 @@ void SettingsViewModel::installUpdate()
         m_updateChecker->startInstallUpdate();
 }
 
-void SettingsViewModel::load()
+void SettingsViewModel::appear()
 {
     if (!isSignedIn())
         return;
-    m_notificationSettings->load();
+    m_notificationSettings->appear();
     loadBlockedUsers();
 }
 

@@ -88,7 +88,7 @@ public:
     static QString blockedUserName(const BlockedUser &user);
 
     // The sheet opened: the switches and the blocked members side by side, when signed in.
-    Q_INVOKABLE void load();
+    Q_INVOKABLE void appear();
     Q_INVOKABLE void unblockUser(const QString &uid);
     Q_INVOKABLE void deleteAccount();
     Q_INVOKABLE void clearDeleteError();

@@ -144,13 +144,13 @@ void BandListViewModel::retire()
     m_tasks.retire(m_paging.generation(Load::firstPage));
 }
 
-void BandListViewModel::fetchBands()
+void BandListViewModel::retry()
 {
     cancelFetchTask();
     startFetchTask(Load::firstPage);
 }
 
-void BandListViewModel::loadMoreBands()
+void BandListViewModel::loadMore()
 {
     if (isLoadingMore() || !hasMorePages())
         return;

@@ -87,9 +87,9 @@ public:
     // The view has gone: its appearance load stops; the member's loads run to their end.
     void retire();
     // "Retry": page 1 again, the list kept meanwhile.
-    Q_INVOKABLE void fetchBands();
+    Q_INVOKABLE void retry();
     // The sentinel after the last tile came into view.
-    Q_INVOKABLE void loadMoreBands();
+    Q_INVOKABLE void loadMore();
     Q_INVOKABLE void clearFilters();
 
     Q_INVOKABLE void selectBand(int row);

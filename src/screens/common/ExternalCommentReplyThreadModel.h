@@ -33,7 +33,7 @@ class ExternalCommentReplyThreadModel : public QObject
     Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY changed)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     // Null while no reply is edited.
-    Q_PROPERTY(QVariant editingReplyId READ editingReplyIdValue NOTIFY changed)
+    Q_PROPERTY(QVariant editingReplyId READ editingReplyIdValue NOTIFY changed) // null: none
 public:
     // Relative picture paths resolve against `siteBaseURL`.
     ExternalCommentReplyThreadModel(APIClient *client, QString source, QString parentCommentId,

@@ -89,7 +89,7 @@ TopicDetailViewModel::TopicDetailViewModel(const Dependencies &dependencies, qin
 
 TopicDetailViewModel::~TopicDetailViewModel()
 {
-    disappear();
+    retire();
 }
 
 void TopicDetailViewModel::onUserChanged()
@@ -289,7 +289,7 @@ void TopicDetailViewModel::appear()
     loadAll(m_appearance);
 }
 
-void TopicDetailViewModel::disappear()
+void TopicDetailViewModel::retire()
 {
     m_appearance.cancel();
     m_fetch.cancel();

@@ -82,7 +82,7 @@ class TopicDetailViewModel : public QObject
     Q_PROPERTY(QString postError READ postErrorText NOTIFY composerChanged)
     Q_PROPERTY(bool canPost READ canPost NOTIFY composerChanged)
     Q_PROPERTY(MentionAutocompleteModel *mentions READ mentions CONSTANT)
-    Q_PROPERTY(double editingCommentId READ editingCommentIdValue NOTIFY editorChanged) // -1: none
+    Q_PROPERTY(QVariant editingCommentId READ editingCommentIdValue NOTIFY editorChanged) // null: none
     Q_PROPERTY(QString editCommentText READ editCommentText WRITE setEditCommentText NOTIFY editorChanged)
 
     Q_PROPERTY(TopicCommentListModel *comments READ comments CONSTANT)
@@ -192,7 +192,7 @@ public:
     // The page came on screen: the load group, again on every appearance, without a reset.
     Q_INVOKABLE void appear();
     // The page left the screen: the load group and the fetch in `fetchTask` apply nothing more.
-    Q_INVOKABLE void disappear();
+    Q_INVOKABLE void retire();
     // The error view's "Retry": the topic, then the first comment page, in `fetchTask`.
     Q_INVOKABLE void retry();
     Q_INVOKABLE void loadMore();
@@ -294,7 +294,10 @@ private:
     double displayScoreValue() const { return double(m_displayScore); }
     QString displayScoreText() const { return QString::number(m_displayScore); }
     QString postErrorText() const { return m_postError.value_or(QString()); }
-    double editingCommentIdValue() const { return m_editingCommentId ? double(*m_editingCommentId) : -1; }
+    QVariant editingCommentIdValue() const
+    {
+        return m_editingCommentId ? QVariant(double(*m_editingCommentId)) : QVariant();
+    }
     QUrl webImage(const std::optional<QUrl> &url) const;
 
     QPointer<APIClient> m_client;

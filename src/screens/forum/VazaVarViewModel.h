@@ -98,7 +98,8 @@ public:
     // The view is gone: the appearance load applies nothing more; started loads and waits run
     // to their end, then the model deletes itself.
     void retire();
-    Q_INVOKABLE void reloadTopics();
+    // "Retry": page 1 again, the list emptied meanwhile.
+    Q_INVOKABLE void retry() { reloadTopics(); }
     // The page sentinel came into view.
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void selectTopic(int row);
@@ -125,6 +126,7 @@ private:
     using Load = PagedListState::Load;
 
     void handleFilterChange();
+    void reloadTopics();
     void supersedeLoads();
     QCoro::Task<void> appearanceTask(quint64 generation);
     QCoro::Task<void> loadTopics(quint64 generation);

@@ -195,7 +195,7 @@ QString HomeViewModel::activitySymbol(const QString &type)
     return QStringLiteral("circle");
 }
 
-void HomeViewModel::loadDashboard()
+void HomeViewModel::appear()
 {
     runDashboard(++m_generation);
 }

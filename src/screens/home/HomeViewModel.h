@@ -158,7 +158,7 @@ public:
     static QString activitySymbol(const QString &type);
 
     // The view was shown: the screen's own load of the five feeds.
-    Q_INVOKABLE void loadDashboard();
+    Q_INVOKABLE void appear();
     // "Retry": a fresh load of the five feeds that the view's going does not stop.
     Q_INVOKABLE void retry();
     // The view has gone: no load applies anything any more, and the model deletes itself.

@@ -490,7 +490,7 @@ void ThreadViewModel::back()
     Q_EMIT backRequested();
 }
 
-void ThreadViewModel::requestEarlierMessages()
+void ThreadViewModel::loadMore()
 {
     loadEarlierMessages();
 }

@@ -134,7 +134,8 @@ public:
 
     // The view's actions; a row is an index into the messages.
     Q_INVOKABLE void back();
-    Q_INVOKABLE void requestEarlierMessages();
+    // The messages before the earliest shown.
+    Q_INVOKABLE void loadMore();
     // The send button and Return: a send starts only when there is text and none is running.
     Q_INVOKABLE void submit();
     Q_INVOKABLE void react(int row, const QString &reaction);

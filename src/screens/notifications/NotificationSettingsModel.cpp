@@ -17,7 +17,7 @@ NotificationSettingsModel::~NotificationSettingsModel()
     ++m_loadGeneration;
 }
 
-void NotificationSettingsModel::load()
+void NotificationSettingsModel::appear()
 {
     loadSettings(++m_loadGeneration);
 }

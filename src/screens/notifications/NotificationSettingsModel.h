@@ -30,7 +30,7 @@ class NotificationSettingsModel : public QObject
     Q_PROPERTY(bool notifyAdmin READ notifyAdmin WRITE setNotifyAdmin NOTIFY stateChanged)
 public:
     // `loadsAtOnce`: shown loading from the start, for a view that loads as it opens; otherwise
-    // idle and empty until load().
+    // idle and empty until appear().
     explicit NotificationSettingsModel(APIClient *client, QObject *parent = nullptr, bool loadsAtOnce = true);
     ~NotificationSettingsModel() override;
 
@@ -52,7 +52,7 @@ public:
     void setNotifyAdmin(bool on) { change(&NotificationSettings::notifyAdmin, on); }
 
     // The sheet opened: GET "notifications/settings.php".
-    Q_INVOKABLE void load();
+    Q_INVOKABLE void appear();
 
 Q_SIGNALS:
     void stateChanged();

@@ -122,7 +122,7 @@ QString ProfileViewModel::avatarFileName(const QString &chosenPath)
     return QStringLiteral("avatar.") + QFileInfo(chosenPath).suffix().toLower();
 }
 
-void ProfileViewModel::loadProfile()
+void ProfileViewModel::appear()
 {
     load();
 }
@@ -255,7 +255,7 @@ QCoro::Task<void> ProfileViewModel::sendAvatar(QString path)
         co_return;
     }
     showSuccess(QStringLiteral("Avatar updated"));
-    loadProfile();
+    load();
 }
 
 void ProfileViewModel::showSuccess(const QString &text)

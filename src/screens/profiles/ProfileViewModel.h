@@ -70,7 +70,8 @@ public:
     // "avatar." and the chosen file's extension in lower case.
     static QString avatarFileName(const QString &chosenPath);
 
-    Q_INVOKABLE void loadProfile();
+    // The sheet opened: the member's profile, loaded afresh.
+    Q_INVOKABLE void appear();
     Q_INVOKABLE void saveDisplayName();
     Q_INVOKABLE void saveHandle();
     Q_INVOKABLE void saveBio();

@@ -78,14 +78,14 @@ void SidebarModel::setApplicationHidden(bool hidden)
         resumePolling();
 }
 
-void SidebarModel::appeared()
+void SidebarModel::appear()
 {
     m_onScreen = true;
     m_memberUid = m_authStore && m_authStore->user() ? std::optional(m_authStore->user()->uid) : std::nullopt;
     refreshBadges();
 }
 
-void SidebarModel::disappeared()
+void SidebarModel::retire()
 {
     m_onScreen = false;
     m_refreshToken.cancel();

@@ -96,8 +96,8 @@ public:
     QString accessibilityLabel(SidebarTab::Tab tab) const;
 
     // The sidebar came on screen or went away.
-    Q_INVOKABLE void appeared();
-    Q_INVOKABLE void disappeared();
+    Q_INVOKABLE void appear();
+    Q_INVOKABLE void retire();
 
     // The refresh for the current member: all four loads, then polling; signed out, the
     // member's counts and profile are cleared and polling stops.
