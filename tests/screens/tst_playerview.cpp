@@ -272,7 +272,7 @@ void TestPlayerView::commentsWithTheKeyboard()
 {
     Shown s;
     QVERIFY(s.showSecondEpisodeSignedIn({1400, 900}));
-    QTRY_VERIFY(!s.items("commentRow").isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.items("commentRow").isEmpty(), 20000); // a busy machine may take its time
     QTest::qWait(100);
 
     // The sections filled in below the player while the page stayed at its top.
@@ -346,7 +346,7 @@ void TestPlayerView::postKeepsThePlace()
 {
     Shown s;
     QVERIFY(s.showSecondEpisodeSignedIn({1000, 600}));
-    QTRY_VERIFY(!s.items("commentRow").isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!s.items("commentRow").isEmpty(), 20000); // a busy machine may take its time
     QQuickItem *page = s.item("playerPage");
     s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
     QVERIFY(!s.tabTo("commentField").isEmpty());

@@ -94,13 +94,13 @@ QVariant PhotoRowModel::data(const QModelIndex &index, int role) const
     const int first = index.row() * m_columns;
     for (int photo = first; photo < std::min(first + m_columns, m_shownPhotos); ++photo) {
         const QModelIndex source = m_photos->index(photo);
-        const auto role = [&](PhotoListModel::Role r) { return m_photos->data(source, r); };
+        const auto valueOf = [&](PhotoListModel::Role r) { return m_photos->data(source, r); };
         cells.append({.index = photo,
-                      .photoId = role(PhotoListModel::PhotoIdRole).toLongLong(),
-                      .caption = role(PhotoListModel::CaptionRole).toString(),
-                      .thumbnail = role(PhotoListModel::ThumbnailRole).toUrl(),
-                      .accessibleText = role(PhotoListModel::AccessibleTextRole).toString(),
-                      .aspect = role(PhotoListModel::AspectRole).toDouble()});
+                      .photoId = valueOf(PhotoListModel::PhotoIdRole).toLongLong(),
+                      .caption = valueOf(PhotoListModel::CaptionRole).toString(),
+                      .thumbnail = valueOf(PhotoListModel::ThumbnailRole).toUrl(),
+                      .accessibleText = valueOf(PhotoListModel::AccessibleTextRole).toString(),
+                      .aspect = valueOf(PhotoListModel::AspectRole).toDouble()});
     }
     return QVariant::fromValue(cells);
 }
