@@ -275,6 +275,9 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         m_imageDirty = true;
     }
     const bool newTexture = m_imageDirty;
+    // The parts still draw the texture they have until they are given the new one: it must
+    // outlive that hand-over, or the renderer compares their materials through a deleted texture.
+    const std::shared_ptr<QSGTexture> previous = node->texture;
     if (m_imageDirty) {
         node->texture = sharedShadowTexture(win, int(corner * dpr), int(spread * dpr), m_color);
         m_imageDirty = false;
