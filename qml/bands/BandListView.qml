@@ -1,10 +1,13 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Velmora
+
+// Qt 6.4's item views make their header, footer and section components outside this file's
+// context, which it refuses for components bound to the file; so the file is not bound, and
+// the ids its delegates read are unqualified names to the lint.
+// qmllint disable unqualified
 
 // The Bands tab: search, sort chips, genre and era menus, and the lazily built grid of band
 // tiles, loaded page by page as its end comes into view.

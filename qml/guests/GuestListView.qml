@@ -1,10 +1,13 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Velmora
+
+// Qt 6.4's item views make their header, footer and section components outside this file's
+// context, which it refuses for components bound to the file; so the file is not bound, and
+// the ids its delegates read are unqualified names to the lint.
+// qmllint disable unqualified
 
 // The Guests tab: the show's guests ranked by episodes, then the honorary cast members,
 // filtered by name as the member types.

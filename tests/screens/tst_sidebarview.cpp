@@ -43,6 +43,8 @@ struct ShownSidebar
 
     bool show(SidebarModel *model, SignInModel *signIn)
     {
+        // The list's header is a component the list makes itself; it must come.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Component is not ready")));
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Velmora/Sidebar.qml")));
         root.reset(component.createWithInitialProperties({{"model", QVariant::fromValue(model)},

@@ -8,10 +8,14 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 MainWindowFixture::MainWindowFixture(const QString &sampleDir)
 {
+    // An item view that cannot make its header, footer or section component leaves that part
+    // out with no QML error, only this warning: a test that sees it fails.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Component is not ready")));
     SampleSite::install(site, sampleDir);
     site.start();
     settings = std::make_unique<AppSettings>(QVariantMap{
