@@ -267,12 +267,13 @@ Item {
                                 view.model.selectRecentEpisode(cell.index)
                             }
                             function openMenu(fromKeyboard) {
-                                recentMenu.link = view.model.recentEpisodeLink(cell.index)
+                                const menu = view.shareMenu()
+                                menu.link = view.model.recentEpisodeLink(cell.index)
                                 if (fromKeyboard) {
-                                    recentMenu.popup(card, VmSpacing.xl, VmSpacing.xl)
-                                    recentMenu.currentIndex = 0
+                                    menu.popup(card, VmSpacing.xl, VmSpacing.xl)
+                                    menu.currentIndex = 0
                                 } else {
-                                    recentMenu.popup()
+                                    menu.popup()
                                 }
                             }
 
@@ -318,13 +319,6 @@ Item {
                             }
                         }
                     }
-                }
-                // One menu serves every card, given the card's link as it opens; it holds
-                // "Copy Link" alone.
-                ShareMenu {
-                    id: recentMenu
-                    objectName: "recentEpisodeMenu"
-                    offersOpen: false
                 }
             }
 
@@ -673,6 +667,22 @@ Item {
     }
 
     FocusInView { flickable: dashboard }
+
+    // One menu serves every recent episode card, given the card's link as it opens; it holds
+    // "Copy Link" alone. Made when it first opens.
+    property ShareMenu recentMenu: null
+    function shareMenu(): ShareMenu {
+        if (!recentMenu)
+            recentMenu = recentMenuComponent.createObject(view) as ShareMenu
+        return recentMenu
+    }
+    Component {
+        id: recentMenuComponent
+        ShareMenu {
+            objectName: "recentEpisodeMenu"
+            offersOpen: false
+        }
+    }
 
     // A row of tiles that scrolls sideways, without a scroll bar; the dashboard's focus keeper
     // brings a tile the keyboard reaches into view. It reaches a few pixels past its column on
