@@ -3,6 +3,7 @@
 // stretched or, for guests, filling the circle with its own aspect.
 #include "FakeSite.h"
 #include "PictureNetworkAccess.h"
+#include "Quiet.h"
 #include "RenderSupport.h"
 
 #include <QBuffer>
@@ -153,7 +154,7 @@ void TestAvatars::conversationAndNotificationRows()
         if (pictureShown)
             QTRY_VERIFY(avatar->property("pictureShown").toBool());
         else
-            QTest::qWait(100);
+            Quiet::watch();
         QCOMPARE(avatar->property("pictureShown").toBool(), pictureShown);
         QVERIFY(placeholderSymbol(avatar));
         QCOMPARE(placeholderSymbol(avatar)->isVisible(), symbolShown);

@@ -3,6 +3,7 @@
 #include "BandDetailViewModel.h"
 #include "FollowButtonModel.h"
 #include "PlayerFixture.h"
+#include "Quiet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -206,7 +207,7 @@ void TestBandDetailViewModel::newSlugKeepsThePageAndDropsLateReplies()
     QTRY_VERIFY(!model->isLoading());
     m_f->site.releaseHeld();
     QTRY_COMPARE(m_f->site.heldCount(), 0);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(model->name(), "Band a");
     QCOMPARE(model->bandId(), 1);
     QVERIFY(!model->isLoading());
@@ -382,7 +383,7 @@ void TestBandDetailViewModel::followSignedOutAndLateStatus()
     button->setBandId(1);
     button->appear();
     button->toggle();
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(!button->isSignedIn());
     QVERIFY(!button->isFollowing());
     QCOMPARE(button->followerCountText(), QString());
@@ -405,7 +406,7 @@ void TestBandDetailViewModel::followSignedOutAndLateStatus()
     button->setBandId(2);
     QTRY_COMPARE(button->followerCountText(), "(1)");
     m_f->site.releaseHeld();
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(button->followerCountText(), "(1)");
     QVERIFY(!button->isFollowing());
 
@@ -417,7 +418,7 @@ void TestBandDetailViewModel::followSignedOutAndLateStatus()
     button.reset();
     m_f->site.releaseHeld();
     QTRY_COMPARE(m_f->site.heldCount(), 0);
-    QTest::qWait(50);
+    Quiet::watch();
 }
 
 QTEST_MAIN(TestBandDetailViewModel)

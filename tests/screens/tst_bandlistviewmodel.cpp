@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "FakeSite.h"
 #include "LinkOpener.h"
+#include "Quiet.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -228,7 +229,7 @@ void TestBandListViewModel::searchWaitsForAPauseInTyping()
     model->setSortOption(BandSort::name);
     model->setSelectedGenre(std::nullopt);
     QCOMPARE(m_clock->pendingCount(), 0);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(bandRequests().size(), 3);
 }
 
@@ -276,7 +277,7 @@ void TestBandListViewModel::supersededLoadsApplyNothing()
             [&] { shown.append(model->bands().value(0).name); });
     m_site->releaseHeld();
     settle(*model);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(model->totalCount(), 30);
     QCOMPARE(shown, QStringList{"new Band 1"});
     QVERIFY(!states.contains(BandListViewModel::Empty));
@@ -292,7 +293,7 @@ void TestBandListViewModel::supersededLoadsApplyNothing()
     settle(*model);
     m_site->releaseHeld();
     QTRY_COMPARE(m_site->heldCount(), 0);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(model->bands().size(), 24);
     for (const Band &b : model->bands())
         QVERIFY(!b.name.startsWith("stale "));

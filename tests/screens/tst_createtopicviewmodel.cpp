@@ -1,6 +1,7 @@
 #include "CreateTopicViewModel.h"
 #include "ForumFixture.h"
 #include "JsonReader.h"
+#include "Quiet.h"
 #include "SampleSite.h"
 
 #include <QFile>
@@ -259,7 +260,7 @@ void TestCreateTopicViewModel::editSendsTitleAndBodyOnly()
     QCOMPARE(model->category(), shown);
     QCOMPARE(model->categoryIndex(), index);
     f->clock.advance(1000);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(f->requests("GET", "vazavar/mention-search.php").size(), 0); // opening searches nothing
 
     model->setTitle(" New title ");
@@ -300,7 +301,7 @@ void TestCreateTopicViewModel::createdAfterCancelIsStillReported()
     model->submit();
     QTRY_COMPARE(f->site.heldCount(), 1);
     model->retire(); // "Cancel"
-    QTest::qWait(20);
+    Quiet::watch();
     QVERIFY(model);
     f->site.releaseHeld();
     QTRY_COMPARE(created.size(), 1);

@@ -2,6 +2,7 @@
 #include "CreateTopicViewModel.h"
 #include "MainWindowFixture.h"
 #include "PhotoPicker.h"
+#include "Quiet.h"
 #include "RenderSupport.h"
 #include "SampleSite.h"
 #include "SidebarModel.h"
@@ -373,7 +374,7 @@ void TestDialogs::photoDialogOpensReadable()
                  QStringLiteral("Riffs from the front row"));
         QCOMPARE(composer()->photos()->count(), 0);
     }
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(m_f->site.requests("POST", QStringLiteral("/api/upload-photo.php")).isEmpty());
     QVERIFY(m_f->site.requests("POST", QStringLiteral("/api/upload-avatar.php")).isEmpty());
 }

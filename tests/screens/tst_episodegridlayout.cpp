@@ -75,7 +75,7 @@ void TestEpisodeGridLayout::columnsFillTheWidth()
     QVERIFY(openEpisodes(f, windowWidth));
     QQuickItem *grid = f.find("episodeGrid");
     QTRY_COMPARE(grid->window()->width(), windowWidth);
-    QTest::qWait(50);
+    QVERIFY(f.frame());
 
     // As many columns of at least 280 as fit between the 24-pixel margins, 16 apart.
     const qreal available = grid->width() - 2 * 24;

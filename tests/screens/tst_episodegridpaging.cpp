@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "EpisodesViewModel.h"
 #include "FakeSite.h"
+#include "Quiet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -170,7 +171,7 @@ void TestEpisodeGridPaging::filterChangeAsksForPageOneOnly()
     }
     QTRY_VERIFY(!m_model->isLoading());
     QTRY_COMPARE(m_model->videos().size(), 24);
-    QTest::qWait(100); // time for any stray page to arrive
+    Quiet::watch();
     const QList<RecordedRequest> requests = videoRequests();
     QCOMPARE(pagesRequested(), QStringList{"1"});
     QCOMPARE(requests.first().query.value(key), value);
@@ -194,7 +195,7 @@ void TestEpisodeGridPaging::pageAskedForDuringTheSearchWaitNeverLands()
     QCOMPARE(m_model->videos().size(), 24);
     m_site.releaseHeld();
     QTRY_COMPARE(m_site.heldCount(), 0);
-    QTest::qWait(100);
+    Quiet::watch();
     QCOMPARE(m_model->videos().size(), 24);
     QCOMPARE(m_model->currentPage(), 1);
     for (const Video &v : m_model->videos())
@@ -215,7 +216,7 @@ void TestEpisodeGridPaging::failingNextPageIsAskedForOncePerSighting()
         scrollTo(end - 200 + step * 20);
         QTRY_VERIFY(!m_model->isLoadingMore());
     }
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(pagesRequested(), (QStringList{"1", "2"}));
     QVERIFY(m_model->errorMessage().has_value());
     QCOMPARE(m_model->videos().size(), 24);
@@ -228,7 +229,7 @@ void TestEpisodeGridPaging::failingNextPageIsAskedForOncePerSighting()
         scrollTo(end - step * 10);
         QTRY_VERIFY(!m_model->isLoadingMore());
     }
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(pagesRequested(), (QStringList{"1", "2", "2"}));
 
     // Once the page comes, the new end asks for the page after it.

@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "EpisodesViewModel.h"
 #include "FakeSite.h"
+#include "Quiet.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
@@ -299,7 +300,7 @@ void TestEpisodesViewModel::supersededLoadAppliesNothing()
     QTRY_VERIFY(!model->isLoading());
     m_site->releaseHeld();
     QTRY_COMPARE(m_site->heldCount(), 0);
-    QTest::qWait(50);
+    Quiet::watch();
     for (const Video &v : model->videos())
         QVERIFY(!v.title.startsWith("stale "));
     QCOMPARE(model->videos().size(), 24);
@@ -330,7 +331,7 @@ void TestEpisodesViewModel::choosingTheSelectedChipSendsNothing()
     model->setSelectedYear(std::nullopt);
     model->setSearchText(QString());
     QCOMPARE(m_clock->pendingCount(), 0);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(videoRequests().size(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "FakeSite.h"
 #include "GuestDetailViewModel.h"
+#include "Quiet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -147,7 +148,7 @@ void TestGuestDetailViewModel::newSlugDropsLateReplies()
     connect(model.get(), &GuestDetailViewModel::guestChanged, this, [&] { shown << model->name(); });
     m_site->releaseHeld();
     QTRY_VERIFY(!model->isLoading());
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(shown, QList<QString>{"Guest ccc"});
     QCOMPARE(model->guestIdValue(), 3.0);
 }

@@ -5,6 +5,7 @@
 #include "FakeSite.h"
 #include "GuestListViewModel.h"
 #include "LinkOpener.h"
+#include "Quiet.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -210,7 +211,7 @@ void TestGuestListViewModel::retiredModelLivesForItsRetry()
     QTRY_COMPARE(m_site->heldCount(), 1);
     model->retry(); // the same request, shared: the "Retry" load is the latest
     model->retire();
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(model);
     QVERIFY(model->isLoading());
     qsizetype applied = -1;

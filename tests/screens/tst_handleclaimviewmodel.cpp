@@ -1,5 +1,6 @@
 #include "ForumFixture.h"
 #include "HandleClaimViewModel.h"
+#include "Quiet.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -116,7 +117,7 @@ void TestHandleClaimViewModel::checkWaitsForAPause()
     }
     QCOMPARE(model.status(), HandleClaimViewModel::NoStatus);
     f->clock.advance(399);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(f->requests("GET", kCheck).size(), 0);
     f->clock.advance(1);
     QCOMPARE(model.status(), HandleClaimViewModel::Checking);
@@ -157,7 +158,7 @@ void TestHandleClaimViewModel::onlyTheCurrentTextsAnswerApplies()
     QVERIFY(!model.isChecking());
     f->site.releaseHeld();
     QTRY_COMPARE(f->site.heldCount(), 0);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(model.status(), HandleClaimViewModel::NoStatus);
     QVERIFY(!model.isAvailable());
     QVERIFY(!model.canClaim());
@@ -243,7 +244,7 @@ void TestHandleClaimViewModel::saveAfterCancelStillReportsTheHandle()
     model->claim();
     QTRY_COMPARE(f->site.heldCount(), 1);
     model->retire(); // "Cancel"
-    QTest::qWait(20);
+    Quiet::watch();
     QVERIFY(model);
     f->site.releaseHeld();
     QTRY_COMPARE(claimed.size(), 1);

@@ -1,5 +1,6 @@
 #include "FocusWalk.h"
 #include "MainWindowFixture.h"
+#include "Quiet.h"
 #include "TaskRunner.h"
 #include "UpdateFixtures.h"
 #include "ViewWalk.h"
@@ -800,7 +801,7 @@ Column {
     picker->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_B, Qt::AltModifier);
     key(Qt::Key_R, Qt::AltModifier);
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(!m_f->find("genrePickerPopup"));
     QCOMPARE(column->property("presses").toInt(), 0);
 

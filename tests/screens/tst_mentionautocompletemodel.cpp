@@ -1,5 +1,6 @@
 #include "ForumFixture.h"
 #include "MentionAutocompleteModel.h"
+#include "Quiet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -105,7 +106,7 @@ void TestMentionAutocompleteModel::searchesAfterAPauseAndCompletes()
         f->clock.advance(100);
     }
     f->clock.advance(199);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(searches().size(), 0);
     f->clock.advance(1);
     QTRY_VERIFY(model->isVisible());
@@ -129,7 +130,7 @@ void TestMentionAutocompleteModel::searchesAfterAPauseAndCompletes()
     QVERIFY(!model->isVisible());
     QVERIFY(model->suggestions().isEmpty());
     f->clock.advance(1000);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(searches().size(), 1);
 }
 
@@ -161,7 +162,7 @@ void TestMentionAutocompleteModel::noTokenHidesAndDropsTheLateAnswer()
     QVERIFY(!model->isVisible());
     f->site.releaseHeld();
     QTRY_COMPARE(f->site.heldCount(), 0);
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(!model->isVisible());
     QCOMPARE(model->suggestions().size(), 5); // from the earlier answer, not the late one
 }

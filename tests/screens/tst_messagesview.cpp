@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "MessagesViewModel.h"
+#include "Quiet.h"
 #include "SampleSite.h"
 #include "ViewWalk.h"
 
@@ -345,11 +346,13 @@ void TestMessagesView::editChosenWithTheMouseTakesTheKeyboard()
         }
         return found;
     }()));
-    QTest::qWait(100); // the list has settled at its end
+    // The list has settled at its end.
+    QTRY_VERIFY(!m_f->find(QStringLiteral("messageList"))->property("moving").toBool());
+    QVERIFY(m_f->frame() && m_f->frame());
     const QPoint at = own->mapToScene(QPointF(own->width() - 30, own->height() / 2)).toPoint();
     QTest::mouseClick(window(), Qt::RightButton, {}, at);
     QTRY_VERIFY(m_f->find("editMessageItem"));
-    QTest::qWait(50); // a frame, which lays the menu out
+    QVERIFY(m_f->frame()); // which lays the menu out
     QQuickItem *edit = m_f->find("editMessageItem");
     QTest::mouseClick(window(), Qt::LeftButton, {},
                       edit->mapToScene(QPointF(edit->width() / 2, edit->height() / 2)).toPoint());
@@ -391,7 +394,7 @@ void TestMessagesView::rowActionsThenAnotherConversation()
     m_f->site.queueReply("POST", block, FakeReply::json(R"({"ok":false,"error":"Not allowed"})"));
     QVERIFY(chooseFromRowMenu(changed, QStringLiteral("Block User")));
     QTRY_COMPARE(m_f->site.requestCount("POST", block), 1);
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(conversationRow(changed));
     QCOMPARE(model()->thread(), thread.data());
 
@@ -438,7 +441,7 @@ void TestMessagesView::rowActionsThenAnotherConversation()
     QTRY_VERIFY(m_f->find("messageBubble"));
     const QList<Message> shown = model()->thread()->messages();
     m_f->site.releaseHeld();
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(model()->thread()->messages(), shown);
     QCOMPARE(model()->thread()->partnerName(), QStringLiteral("Jonas Berg"));
 }

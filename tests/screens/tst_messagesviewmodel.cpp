@@ -142,12 +142,12 @@ void TestMessagesViewModel::listReloadsEvery15s()
 
     // The loop ends with the screen.
     const int before = f->site.requestCount("GET", kList);
-    model->retire();
+    const QPointer<MessagesViewModel> gone = m_model.release(); // it deletes itself
+    gone->retire();
     f->clock.advance(60s);
     Quiet::watch();
     QCOMPARE(f->site.requestCount("GET", kList), before);
-    m_model.release(); // it deletes itself
-    QTest::qWait(10);
+    QTRY_VERIFY(!gone);
 }
 
 void TestMessagesViewModel::rowActions_data()

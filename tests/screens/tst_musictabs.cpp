@@ -5,6 +5,7 @@
 #include "FakeSite.h"
 #include "FocusWalk.h"
 #include "MainWindowFixture.h"
+#include "Quiet.h"
 #include "SampleSite.h"
 #include "SitePageModel.h"
 #include "VelmoraApp.h"
@@ -255,7 +256,7 @@ void TestMusicTabs::concertGuideIsCleanedAndLeadsHome()
 
     // A link that asks for a new window opens nothing.
     w.evaluate(web, QStringLiteral("window.open('/new-releases'); true"));
-    QTest::qWait(300);
+    Quiet::watch();
     QCOMPARE(w.site.requestCount("GET", "/new-releases"), 0);
 
     QQuickItem *back = w.find("backToHomeButton");
@@ -417,7 +418,7 @@ void TestMusicTabs::bandPageCommentReplyAndDelete()
     QCOMPARE(nameOf(w.window()->activeFocusItem()), "Write a comment...");
     w.type("Loud!");
     QTest::keyClick(w.window(), Qt::Key_Return);
-    QTest::qWait(100);
+    Quiet::watch();
     QCOMPARE(w.site.requestCount("POST", "/api/page-comments.php"), 0);
     QTest::keyClick(w.window(), Qt::Key_Tab);
     QCOMPARE(nameOf(w.window()->activeFocusItem()), "Send Comment");

@@ -499,7 +499,13 @@ void TestNotificationsViewModel::anotherMemberClearsTheList()
 
 void TestNotificationsViewModel::goneScreenStillSendsItsMarks()
 {
-    auto model = loadedModel(page(900, 2, false, 2));
+    // A screen that has loaded a further page: its own loads now have a token that retiring
+    // cancels, which a mark must not share.
+    auto model = loadedModel(page(900, 30, true, 2));
+    m_f->site.queueReply("GET", kList, FakeReply::json(page(870, 3, false)));
+    model->loadMore();
+    QTRY_VERIFY(!model->isLoadingMore());
+    QCOMPARE(model->notifications()->rowCount(), 33);
     m_f->site.setReply("POST", kMarkRead, FakeReply::json(R"({"ok":true})").held());
     model->openRow(0);
     // Retired in the same turn as the click, before the mark has reached the site.

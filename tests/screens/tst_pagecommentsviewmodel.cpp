@@ -505,7 +505,7 @@ void TestPageCommentsViewModel::pageChangeDropsLateReplies()
     QVERIFY(!model->isLoading());
     QSignalSpy loading(model.get(), &PageCommentsViewModel::loadingChanged);
     m_f->site.releaseHeld();
-    QTest::qWait(200);
+    Quiet::watch();
     QCOMPARE(shownRows(*model), QStringList{"1040"});
     QCOMPARE(loading.size(), 0);
 }
@@ -524,7 +524,7 @@ void TestPageCommentsViewModel::lateSuccessOfAnotherPageDoesNotReload()
     const int loads = m_f->site.requestCount("GET", kPath);
     m_f->site.releaseHeld();
     QTRY_VERIFY(!model->isPosting());
-    QTest::qWait(100);
+    Quiet::watch();
     // The text that was sent is gone; page 103 is not reloaded for page 102's comment.
     QCOMPARE(model->newCommentText(), "");
     QCOMPARE(m_f->site.requestCount("GET", kPath), loads);

@@ -1,5 +1,6 @@
 #include "PhotoPicker.h"
 #include "PickedFiles.h"
+#include "Quiet.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>
@@ -101,7 +102,7 @@ void TestPhotoPicker::photosKeepThePickedOrder()
     const QUrl quick = file(1, 10);
     picker.addFiles({QUrl::fromLocalFile(m_dir->filePath("slow.png")), quick});
     QVERIFY(picker.isReading());
-    QTest::qWait(100);
+    Quiet::watch();
     QCOMPARE(picker.count(), 0);
 
     slowRead.release();

@@ -3,6 +3,7 @@
 // mirrored comments, with the real session store.
 #include "ExternalCommentReplyThreadModel.h"
 #include "PlayerFixture.h"
+#include "Quiet.h"
 
 #include <QAbstractItemModelTester>
 #include <QClipboard>
@@ -179,7 +180,7 @@ void TestPlayerComments::loadingUntilBothSourcesEnd()
     model->appear();
     QTRY_COMPARE(f->site.heldCount(), 1);
     QTRY_COMPARE(f->requests("GET", "get-site-comments.php").size(), 1);
-    QTest::qWait(50);
+    Quiet::watch();
     // The site's comments are in, but nothing shows until both have ended.
     QVERIFY(model->isLoadingComments());
     QCOMPARE(model->totalCommentCount(), 0);
@@ -369,7 +370,7 @@ void TestPlayerComments::post()
     QCOMPARE(model->canSendComment(), !sent.isEmpty());
     model->sendComment();
     if (sent.isEmpty()) {
-        QTest::qWait(50);
+        Quiet::watch();
         QCOMPARE(f->requests("POST", "post-comment.php").size(), 0);
         QVERIFY(!model->isPostingComment());
         return;
@@ -438,7 +439,7 @@ void TestPlayerComments::reactions()
     model->reactToComment(2, "fire"); // a mirrored comment has none
     model->reactToComment(0, "love"); // not a reaction
     QTRY_COMPARE(f->requests("POST", "video-comment-react.php").size(), 2);
-    QTest::qWait(50);
+    Quiet::watch();
     const auto posts = f->requests("POST", "video-comment-react.php");
     QCOMPARE(posts.size(), 2);
     for (const auto &p : posts) {
@@ -572,7 +573,7 @@ void TestPlayerComments::likedIds()
     auto model = loadedModel("v 1");
     QVERIFY(model);
     QTRY_COMPARE(f->requests("GET", "related.php").size(), 1);
-    QTest::qWait(50);
+    Quiet::watch();
     const auto loads = f->requests("GET", "get-my-external-comment-likes.php");
     QCOMPARE(loads.size(), signedIn ? 1 : 0);
     if (signedIn) {
@@ -586,7 +587,7 @@ void TestPlayerComments::likedIds()
     if (!signedIn) {
         model->likeCommentAt(2);
         QVERIFY(f->signIn());
-        QTest::qWait(50);
+        Quiet::watch();
         QCOMPARE(f->requests("POST", "like-external-comment.php").size(), 0);
         QCOMPARE(f->requests("GET", "get-my-external-comment-likes.php").size(), 0);
     }
@@ -635,7 +636,7 @@ void TestPlayerComments::likeOutlivesThePage()
     model.reset();
     // Both still reach the site; nothing is written into the gone page.
     f->site.releaseHeld();
-    QTest::qWait(100);
+    Quiet::watch();
     QCOMPARE(f->requests("POST", "like-external-comment.php").size(), 1);
     QCOMPARE(f->requests("GET", "get-site-comments.php").size(), 1);
 }

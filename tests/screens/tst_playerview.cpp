@@ -6,6 +6,7 @@
 #include "FakeSite.h"
 #include "MainWindowFixture.h"
 #include "MenuWalk.h"
+#include "Quiet.h"
 #include "TaskOutcome.h"
 #include "VelmoraApp.h"
 #include "ViewWalk.h"
@@ -68,7 +69,7 @@ struct Shown : MainWindowFixture
     QQuickItem *item(const QString &name) { return ViewWalk::find(window()->contentItem(), name); }
     void click(QQuickItem *target, QPointF at = {})
     {
-        QTest::qWait(50); // the layout of what was just shown, as a frame would have it
+        QVERIFY(frame()); // the layout of what was just shown
         ViewWalk::click(target, Qt::LeftButton, Qt::NoModifier, at);
     }
     int embedLoads(const QString &id) const
@@ -139,7 +140,7 @@ void TestPlayerView::episodeFromTheGrid()
     s.content()->setSelectedTab(SidebarTab::episodes);
     QTRY_VERIFY(s.item("episodeGrid") && s.app->content()->currentEpisodeCount() > 0);
     QQuickItem *grid = s.item("episodeGrid");
-    QTest::qWait(100);
+    QVERIFY(s.frame());
     s.click(grid, {grid->property("leftMargin").toReal() + 60, grid->property("topMargin").toReal() + 60});
 
     // The page plays the stand-in player of the first episode.
@@ -153,7 +154,7 @@ void TestPlayerView::episodeFromTheGrid()
     QTRY_VERIFY(!s.items("relatedCard").isEmpty());
     const int relatedLoads = s.site.requestCount("GET", "/api/related.php");
     s.content()->selectVideo(s.content()->currentEpisodes().first());
-    QTest::qWait(100);
+    Quiet::watch();
     QCOMPARE(s.item("playerPage"), page.data());
     QCOMPARE(s.site.requestCount("GET", "/api/related.php"), relatedLoads);
 
@@ -204,7 +205,7 @@ void TestPlayerView::searchOpensEachKindOfResult()
     QTRY_VERIFY(s.item("searchField"));
     QCOMPARE(s.tabTo("searchField").last(), "Search");
     s.type("fog");
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(s.site.requestCount("GET", "/api/search.php"), 0);
     s.clock.advance(400);
     QTRY_COMPARE(s.site.requestCount("GET", "/api/search.php"), 1);
@@ -273,7 +274,7 @@ void TestPlayerView::commentsWithTheKeyboard()
     Shown s;
     QVERIFY(s.showSecondEpisodeSignedIn({1400, 900}));
     QTRY_VERIFY_WITH_TIMEOUT(!s.items("commentRow").isEmpty(), 20000); // a busy machine may take its time
-    QTest::qWait(100);
+    QVERIFY(s.frame() && s.frame());
 
     // The sections filled in below the player while the page stayed at its top.
     QQuickItem *page = s.item("playerPage");
@@ -354,7 +355,7 @@ void TestPlayerView::postKeepsThePlace()
     QTest::keyClick(s.window(), Qt::Key_Tab);
     QQuickItem *send = s.window()->activeFocusItem();
     QCOMPARE(send->objectName(), "sendCommentButton");
-    QTest::qWait(50);
+    QVERIFY(s.frame());
     const qreal postedAt = page->property("contentY").toReal();
     const qreal sendAt = send->mapToScene({0, 0}).y();
     QVERIFY(postedAt > page->property("originY").toReal());
@@ -363,7 +364,7 @@ void TestPlayerView::postKeepsThePlace()
     QTest::keyClick(s.window(), Qt::Key_Space);
     QTRY_COMPARE(s.site.requestCount("GET", "/api/get-site-comments.php"), loads + 1);
     QTRY_COMPARE(s.item("commentsHeading")->property("text").toString(), "Comments (6)");
-    QTest::qWait(50);
+    QVERIFY(s.frame());
     QCOMPARE(page->property("contentY").toReal(), postedAt);
     QCOMPARE(send->mapToScene({0, 0}).y(), sendAt);
     const QStringList passed = s.tabTo("commentRow");

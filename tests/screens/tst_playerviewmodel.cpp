@@ -407,7 +407,7 @@ void TestPlayerViewModel::sections()
     waitForLoads("related.php");
     waitForLoads("vazavar/topics.php");
     waitForLoads("videos.php", detailRequests);
-    QTest::qWait(50);
+    Quiet::watch();
 
     // The section requests go without the member's token.
     QCOMPARE(f->requests("GET", "related.php").first().query, (QMap<QString, QString>{{"videoId", "v1"}}));

@@ -3,6 +3,7 @@
 #include "ExternalCommentReplyThreadModel.h"
 #include "FakeSite.h"
 #include "MenuWalk.h"
+#include "Quiet.h"
 #include "ViewWalk.h"
 
 #include <QNetworkAccessManager>
@@ -215,7 +216,7 @@ void TestReplyThreadView::keyboardWalkReachesOnlyOfferedEntries()
         }
     }
     QTRY_COMPARE(m_site.requestCount("DELETE", "/api/external-comment-reply.php"), offersEdit ? 1 : 0);
-    QTest::qWait(100);
+    Quiet::watch();
     QCOMPARE(m_site.requestCount("DELETE", "/api/external-comment-reply.php"), offersEdit ? 1 : 0);
 }
 

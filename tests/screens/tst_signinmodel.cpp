@@ -1,4 +1,5 @@
 #include "AuthError.h"
+#include "Quiet.h"
 #include "SidebarFixture.h"
 #include "WebAuthSessionError.h"
 
@@ -49,7 +50,7 @@ void TestSignInModel::signInErrors()
     f.signIn->signInWithGoogle();
     QTRY_VERIFY(f.sessions.last());
     f.sessions.last()->fail(WebAuthSessionError(WebAuthSessionError::CanceledLogin));
-    QTest::qWait(50);
+    Quiet::watch();
     QVERIFY(f.store->signInError().isEmpty());
     f.signIn->signInWithFacebook();
     QTRY_COMPARE(f.sessions.sessions.size(), 2);

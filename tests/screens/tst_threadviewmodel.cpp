@@ -187,7 +187,7 @@ void TestThreadViewModel::reloadLoopEndsAtTheFifthFailureInARow()
         f->clock.advance(ThreadViewModel::kRefreshInterval);
         ++expected;
         QTRY_COMPARE(f->threadRequests().size(), expected);
-        QTest::qWait(20);
+        Quiet::watch();
     }
     const int heartbeats = f->site.requestCount("POST", kHeartbeat);
     f->clock.advance(60s);

@@ -9,6 +9,7 @@
 #include "MainWindowFixture.h"
 #include "MenuWalk.h"
 #include "OpenedLinks.h"
+#include "Quiet.h"
 #include "SampleSite.h"
 #include "TopicCards.h"
 #include "VelmoraApp.h"
@@ -137,7 +138,7 @@ void TestTopicDetailView::openedFromTheListAndTheEpisodePage()
     // A related topic opens in the pane.
     QTRY_VERIFY(s.item("relatedTopicCard") && s.commentsLoaded());
     s.item("relatedTopicCard")->forceActiveFocus(Qt::TabFocusReason);
-    QTest::qWait(50);
+    QVERIFY(s.frame());
     s.click(s.item("relatedTopicCard"));
     QTRY_COMPARE(s.text("topicTitle"), "Which episode had the heaviest riff?");
     QCOMPARE(s.content()->route(), ContentViewModel::TabScreen);
@@ -153,7 +154,7 @@ void TestTopicDetailView::openedFromTheListAndTheEpisodePage()
     // A related episode opens the episode page; Back from the topic closes it.
     QTRY_VERIFY(s.item("relatedEpisodeCard") && s.commentsLoaded());
     s.item("relatedEpisodeCard")->forceActiveFocus(Qt::TabFocusReason); // scrolls it into view
-    QTest::qWait(50);
+    QVERIFY(s.frame());
     s.click(s.item("relatedEpisodeCard"));
     QTRY_COMPARE(s.content()->route(), ContentViewModel::Player);
     QCOMPARE(s.content()->selectedVideoId(), "vid002");
@@ -362,7 +363,7 @@ void TestTopicDetailView::menusOfferOnlyWhatApplies()
         return lines;
     };
     QTRY_COMPARE(done().size(), sent.size());
-    QTest::qWait(100); // nothing further on its way
+    Quiet::watch();
     QCOMPARE(done().join("\n"), sent.join("\n"));
 }
 
@@ -430,7 +431,7 @@ void TestTopicDetailView::postAndEditKeepThePlace()
     QTest::keyClick(s.window(), Qt::Key_Tab);
     QQuickItem *send = s.window()->activeFocusItem();
     QCOMPARE(send->objectName(), "sendButton");
-    QTest::qWait(50);
+    QVERIFY(s.frame());
     const qreal postedAt = contentY();
     const qreal sendAt = sceneY(send);
     QVERIFY(postedAt > page->property("originY").toReal());
@@ -438,7 +439,7 @@ void TestTopicDetailView::postAndEditKeepThePlace()
     QTest::keyClick(s.window(), Qt::Key_Space);
     QTRY_COMPARE(commentsLoads(), loads + 1);
     QTRY_COMPARE(page->property("count").toInt(), 9);
-    QTest::qWait(50);
+    QVERIFY(s.frame());
     QCOMPARE(contentY(), postedAt);
     QCOMPARE(sceneY(send), sendAt);
 
@@ -460,7 +461,7 @@ void TestTopicDetailView::postAndEditKeepThePlace()
     const qreal savedAt = contentY();
     QCoreApplication::sendEvent(s.window(), &wheel);
     QTRY_VERIFY(contentY() > savedAt && !page->property("moving").toBool());
-    QTest::qWait(50);
+    QVERIFY(s.frame());
     const qreal editedAt = contentY();
     const qreal ownAt = sceneY(own);
     QVERIFY(editedAt > postedAt);
@@ -469,7 +470,7 @@ void TestTopicDetailView::postAndEditKeepThePlace()
     QTRY_COMPARE(commentsLoads(), loads + 1);
     QTRY_VERIFY(!s.item("commentEditField"));
     QTRY_VERIFY(own->property("body").toString().endsWith(" Edited."));
-    QTest::qWait(50);
+    QVERIFY(s.frame());
     QCOMPARE(contentY(), editedAt);
     QCOMPARE(sceneY(own), ownAt);
     // The keyboard is back on the comment.

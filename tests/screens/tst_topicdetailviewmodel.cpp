@@ -486,7 +486,15 @@ void TestTopicDetailViewModel::deleteTopic()
 void TestTopicDetailViewModel::actionsOutliveThePage()
 {
     QVERIFY(f->signIn());
-    auto model = loadedModel();
+    QList<QNetworkReply::NetworkError> answers;
+    QObject listening;
+    connect(&f->network, &QNetworkAccessManager::finished, &listening,
+            [&](QNetworkReply *reply) { answers << reply->error(); });
+    // Shown as the app shows it, so the page holds a token of its own that its going cancels.
+    auto model = makeModel();
+    model->appear();
+    QTRY_COMPARE(answers.size(), 6);
+    answers.clear();
     f->site.setReply("POST", kSubscribe, FakeReply::json(R"({"subscribed":true})").held());
     f->site.setReply("POST", kSave, FakeReply::json(R"({"saved":true})").held());
     f->site.setReply("DELETE", kDelete, FakeReply::json(R"({"ok":true})").held());
@@ -496,10 +504,7 @@ void TestTopicDetailViewModel::actionsOutliveThePage()
     model->deleteTopicAction();
     model->reportTopic();
     QTRY_COMPARE(f->site.heldCount(), 4);
-    QList<QNetworkReply::NetworkError> answers;
-    QObject listening;
-    connect(&f->network, &QNetworkAccessManager::finished, &listening,
-            [&](QNetworkReply *reply) { answers << reply->error(); });
+    QVERIFY(answers.isEmpty());
     model.reset();
     f->site.releaseHeld();
     // Every click takes its answer with the page gone; one that then touched the page would

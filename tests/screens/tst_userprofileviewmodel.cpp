@@ -116,7 +116,7 @@ void TestUserProfileViewModel::appearanceLoads()
     model->appear();
     QTRY_VERIFY(!model->isLoading());
     QTRY_COMPARE(model->recentTopics().size(), 2);
-    QTest::qWait(50);
+    Quiet::watch();
     QTEST(m_f->site.requestCount("GET", kFollowStatus), "statusRequests");
     QTEST(model->showsActions(), "showsActions");
     QTEST(model->isFollowing(), "isFollowing");
@@ -280,11 +280,16 @@ void TestUserProfileViewModel::toggleFollow()
     QFETCH(QByteArray, body);
     signIn();
     m_f->site.setReply("GET", kFollowStatus, FakeReply::json(R"({"following":false})"));
+    // The follow state is in before the toggle, so its answer cannot overturn the toggle.
+    bool stateAnswered = false;
+    connect(&m_f->network, &QNetworkAccessManager::finished, this, [&](QNetworkReply *reply) {
+        stateAnswered = stateAnswered || reply->url().path() == kFollowStatus;
+    });
     auto model = makeModel();
     model->appear();
     QTRY_VERIFY(model->hasProfile());
-    QTRY_COMPARE(m_f->site.requestCount("GET", kFollowStatus), 1);
-    QTest::qWait(20);
+    QTRY_VERIFY(stateAnswered);
+    QCOMPARE(m_f->site.requestCount("GET", kFollowStatus), 1);
 
     m_f->site.setReply("POST", kFollow, FakeReply::json(body, status).held());
     model->toggleFollow();

@@ -2,6 +2,7 @@
 #include "FakeDocumentDatabase.h"
 #include "FakeSite.h"
 #include "FixedSecureRandom.h"
+#include "Quiet.h"
 #include "SampleSite.h"
 #include "ScriptedHostedAuth.h"
 #include "TaskRunner.h"
@@ -260,7 +261,7 @@ void TestVelmoraApp::gridLoadsOutliveTheView()
         QTRY_VERIFY(!model);
     } else {
         QTRY_VERIFY(!model);
-        QTest::qWait(50);
+        Quiet::watch();
         QCOMPARE(app->content()->currentEpisodeCount(), 0);
     }
 }

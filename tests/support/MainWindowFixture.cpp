@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 MainWindowFixture::MainWindowFixture(const QString &sampleDir)
@@ -68,6 +69,13 @@ bool MainWindowFixture::open()
 QQuickWindow *MainWindowFixture::window() const
 {
     return qobject_cast<QQuickWindow *>(root.get());
+}
+
+bool MainWindowFixture::frame()
+{
+    QSignalSpy drawn(window(), &QQuickWindow::frameSwapped);
+    window()->update();
+    return drawn.wait(10000);
 }
 
 QQuickItem *MainWindowFixture::find(const QString &objectName) const

@@ -36,6 +36,9 @@ struct MainWindowFixture
     // printed) when it cannot be made.
     [[nodiscard]] bool open();
     QQuickWindow *window() const;
+    // Waits for the window to draw a frame, which lays out what was just shown or moved, however
+    // long a busy machine takes; false when none comes.
+    [[nodiscard]] bool frame();
     // The first visible item of that name in the window, its popups included.
     QQuickItem *find(const QString &objectName) const;
 };

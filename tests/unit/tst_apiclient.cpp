@@ -1,5 +1,6 @@
 #include "APIClient.h"
 #include "FakeSite.h"
+#include "Quiet.h"
 #include "StreamingServer.h"
 #include "TaskRunner.h"
 
@@ -411,7 +412,7 @@ void TestAPIClient::rateLimitRetry()
         QCOMPARE(m_clock->nextDueIn(), waitMs);
         if (waitMs > 0) {
             m_clock->advance(waitMs - 1);
-            QTest::qWait(20);
+            Quiet::watch();
             QCOMPARE(m_site->requests().size(), 1);
         }
         m_clock->advance(1);
@@ -456,7 +457,7 @@ void TestAPIClient::rateLimitWaitIsCancellable()
     QVERIFY(outcome->failedWith<CancelledError>());
     QCOMPARE(m_clock->pendingCount(), 0);
     m_clock->advance(10000);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(m_site->requests().size(), 1);
 }
 
@@ -558,7 +559,7 @@ void TestAPIClient::redirectToOtherOriginIsNotFollowed()
     auto outcome = startTask(client->get<Ok>("moved.php", {}, true));
     QTRY_VERIFY(outcome->done);
     QVERIFY(outcome->error);
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(other.requests().size(), 0);
 }
 

@@ -4,6 +4,7 @@
 #include "DecodingError.h"
 #include "FakeSite.h"
 #include "FixedSecureRandom.h"
+#include "Quiet.h"
 #include "ScriptedHostedAuth.h"
 #include "ScriptedWebAuthSessions.h"
 #include "StreamingServer.h"
@@ -174,7 +175,7 @@ void TestAuthStore::releaseRemovesTheListener()
     f.auth.report(kMember); // its task is pending when the store goes
     f.store.reset();
     QVERIFY(f.auth.listeners.empty());
-    QTest::qWait(0);
+    Quiet::watch();
 }
 
 void TestAuthStore::idToken()
@@ -208,7 +209,7 @@ void TestAuthStore::signOutDropsFailures()
     QTRY_VERIFY(f.store->isSignedIn());
     f.auth.failSignOut = true;
     f.store->signOut();
-    QTest::qWait(0);
+    Quiet::watch();
     QVERIFY(f.store->isSignedIn());
 
     f.auth.failSignOut = false;
@@ -543,7 +544,7 @@ void TestAuthStore::serviceErrorsPassOn()
     f.sessions.last()->callBack(
         QUrl(QStringLiteral("fb1234567890://authorize?access_token=EAAB&state=") + f.sentState()));
     QCOMPARE(text(taskOutcome(std::move(task))), QStringLiteral("The user account has been disabled."));
-    QTest::qWait(0);
+    Quiet::watch();
     QVERIFY(!f.store->isSignedIn());
 }
 

@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "ContentMapStore.h"
 #include "FakeSite.h"
+#include "Quiet.h"
 #include "SampleSite.h"
 
 #include <QNetworkAccessManager>
@@ -102,7 +103,7 @@ void TestContentMapStore::refreshesAtOnceThenEvery300sAfterFinishing()
 
     m_site->setReply("GET", kBands, bandsReply("v1", "second"));
     m_clock->advance(kInterval - 1);
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(m_site->requestCount("GET", kBands), 1);
     m_clock->advance(1);
     QTRY_COMPARE(store.band("v1").value_or(BandMapEntry()).slug, QStringLiteral("second"));
@@ -209,7 +210,7 @@ void TestContentMapStore::supersededRepliesAreDropped()
     QTRY_COMPARE(store.guests("v1").size(), 2);
     QSignalSpy bandsChanged(&store, &ContentMapStore::bandsByVideoIdChanged);
     m_site->releaseHeld();
-    QTest::qWait(50);
+    Quiet::watch();
     QCOMPARE(bandsChanged.count(), 0);
     QCOMPARE(store.band("v1")->slug, QStringLiteral("fresh"));
     QCOMPARE(store.guests("v1").first().slug, QStringLiteral("fresh"));

@@ -1,5 +1,6 @@
 #include "Clock.h"
 #include "DamagedDatabase.h"
+#include "Quiet.h"
 #include "SqliteDocumentDatabase.h"
 #include "TaskRunner.h"
 
@@ -183,7 +184,7 @@ void TestSqliteDocumentDatabase::listenersFollowChanges()
     QCOMPARE(write(db, {"users", "u1", "watchlist", "a"}, favorite("Elsewhere")), QString());
     registration.remove();
     QCOMPARE(write(db, doc(kFavorites, "b"), favorite("B")), QString());
-    QTest::qWait(20);
+    Quiet::watch();
     QCOMPARE(received->snapshots.size(), 3);
 }
 
