@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "UpdateCheckError.h"
+#include "UpdateDownload.h"
 #include "UpdateIdentity.h"
 #include "UpdateServices.h"
 
@@ -36,13 +37,13 @@ public:
     Q_ENUM(UpdatePhase)
 
     // Runs off the main thread, as it reads the whole staged app: it touches no state of it.
-    using AppBundleValidator = std::function<void(const QString &stagedAppPath)>;
+    using AppBundleValidator = UpdateDownload::AppBundleValidator;
     using DownloadAndStage = std::function<QCoro::Task<QString>(QUrl location)>;
     using InstallRunner = std::function<void(const QString &stagedAppPath)>;
 
     static constexpr auto kLastCheckKey = "lastUpdateCheck";
     static constexpr double kCheckInterval = 86400;
-    static constexpr auto kAppName = "Velmora.app";
+    static constexpr auto kAppName = UpdateDownload::kAppName;
 
     UpdateChecker(QString apiKey, QUrl endpoint, QString appBundlePath, AppBundleValidator appBundleValidator,
                   DownloadAndStage downloadAndStageOverride, InstallRunner installRunnerOverride,
