@@ -136,7 +136,7 @@ FocusScope {
             active: row.isEditing
             visible: active
             width: parent.width
-            sourceComponent: TopicCommentEditor { model: row.screen }
+            sourceComponent: TopicCommentEditor { model: row.screen } // qmllint disable unqualified
             onActiveChanged: if (!active) focusReturn.restart()
         }
         Row {
@@ -147,7 +147,7 @@ FocusScope {
                 model: row.reactions
                 delegate: TopicReactionChip {
                     small: true
-                    onClicked: row.screen.reactToCommentAction(row.commentId, key)
+                    onClicked: row.screen.reactToCommentAction(row.commentId, key) // qmllint disable unqualified
                 }
             }
         }

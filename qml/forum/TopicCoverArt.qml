@@ -15,7 +15,7 @@ Column {
     bottomPadding: VmSpacing.lg
     spacing: VmSpacing.sm
     Rectangle {
-        visible: coverArt.model.coverArtImage.toString() !== ""
+        visible: String(coverArt.model.coverArtImage) !== ""
         anchors.horizontalCenter: parent.horizontalCenter
         width: 320
         height: 320
