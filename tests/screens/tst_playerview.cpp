@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -299,6 +300,15 @@ void TestPlayerView::commentsWithTheKeyboard()
              (QJsonObject{{"videoId", "vid002"}, {"body", "Loud and \nproud"}}));
     QTRY_VERIFY(s.item("commentField")->property("text").toString().isEmpty());
     QTRY_COMPARE(s.item("commentsHeading")->property("text").toString(), "Comments (6)");
+    // The heading may count the new comment before the list has made its row.
+    const auto rowMade = [&] {
+        const QList<QQuickItem *> rows = s.items("commentRow");
+        return std::any_of(rows.begin(), rows.end(), [](QQuickItem *row) {
+            return ViewWalk::nameOf(row) == "Mara Stone: Loud and \nproud";
+        });
+    };
+    QTRY_VERIFY(rowMade());
+    QVERIFY(s.frame());
 
     // The new comment's row, its menu from the keyboard and a reaction.
     passed = s.tabTo("commentRow");
@@ -347,7 +357,8 @@ void TestPlayerView::postKeepsThePlace()
 {
     Shown s;
     QVERIFY(s.showSecondEpisodeSignedIn({1000, 600}));
-    QTRY_VERIFY_WITH_TIMEOUT(!s.items("commentRow").isEmpty(), 20000); // a busy machine may take its time
+    // The comments have come (their rows are made only as they come near the view).
+    QTRY_COMPARE_WITH_TIMEOUT(s.item("commentsHeading")->property("text").toString(), "Comments (5)", 20000);
     QQuickItem *page = s.item("playerPage");
     s.item("backButton")->forceActiveFocus(Qt::TabFocusReason);
     QVERIFY(!s.tabTo("commentField").isEmpty());
