@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the app and every test with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ and runs the whole suite there: any report ends its program with an error, so its
-# test fails. Arguments go to ctest (say, `-R tst_messagesview`).
+# test fails. Arguments go to ctest (say, `-R tst_messagesview`); JOBS sets the build's jobs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-asan"
@@ -9,8 +9,11 @@ launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON "${launcher[@]}" >/dev/null
-cmake --build "$build" -j3
+# Line tables only: a report's stack still names file and line, while full debug info would make
+# every test program several hundred megabytes.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" \
+    -DVELMORA_SANITIZE=ON "${launcher[@]}" >/dev/null
+cmake --build "$build" -j"${JOBS:-3}"
 
 # Leaks are not looked for: Qt, fontconfig and the web engine keep memory to the end of every
 # QML program, and as those libraries have no frame pointers a leak's stack stops at their

@@ -1,6 +1,7 @@
 #include "ViewWalk.h"
 
 #include "FocusWalk.h"
+#include "RenderSupport.h"
 
 #include <QAccessible>
 #include <QDebug>
@@ -33,7 +34,7 @@ void collect(QQuickItem *item, const QString &objectName, Hidden hidden, QList<Q
         return;
     if (item->objectName() == objectName)
         found.append(item);
-    for (QQuickItem *child : item->childItems())
+    for (QQuickItem *child : RenderSupport::walkedChildren(item))
         collect(child, objectName, hidden, found);
 }
 
