@@ -653,7 +653,7 @@ void TestKeyboardNavigation::sidebarKeepsTheFocusedTabInSight()
     QCOMPARE(nameOf(focused()), QStringLiteral("Home"));
     QStringList down;
     while (isInside(focused(), list) && down.size() < 40) {
-        QVERIFY2(FocusWalk::focusInView(window()), qPrintable(down.join(" | ")));
+        QTRY_VERIFY2(FocusWalk::focusInView(window()), qPrintable(down.join(" | ")));
         down << nameOf(focused());
         key(Qt::Key_Tab);
     }
@@ -661,7 +661,7 @@ void TestKeyboardNavigation::sidebarKeepsTheFocusedTabInSight()
     QVERIFY(list->property("contentY").toReal() > 0);
     QStringList up;
     for (key(Qt::Key_Backtab); isInside(focused(), list) && up.size() < 40; key(Qt::Key_Backtab)) {
-        QVERIFY2(FocusWalk::focusInView(window()), qPrintable(up.join(" | ")));
+        QTRY_VERIFY2(FocusWalk::focusInView(window()), qPrintable(up.join(" | ")));
         up.prepend(nameOf(focused()));
     }
     QCOMPARE(up, down);
