@@ -25,8 +25,6 @@ Menu {
         }
     }
 
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
     Component {
         id: separatorComponent
         MenuSeparator {}
@@ -43,5 +41,4 @@ Menu {
             Component.onCompleted: if (entry.color !== undefined) palette.windowText = entry.color
         }
     }
-    // qmllint enable unqualified
 }

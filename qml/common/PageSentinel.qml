@@ -18,8 +18,14 @@ QtObject {
             && flickable.contentY + flickable.height >= flickable.contentHeight - reach
         // Not from inside the layout change that showed it.
         if (inView && seenAtPage !== page)
-            Qt.callLater(sentinel.reached) // qmllint disable type
+            later.start()
         seenAtPage = inView ? page : 0
+    }
+
+    // Fires on the next turn of the event loop; asked again before then, it fires once.
+    property Timer later: Timer {
+        interval: 0
+        onTriggered: sentinel.reached()
     }
 
     property Connections watcher: Connections {
