@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -52,8 +54,6 @@ Item {
             width: parent.width
             Repeater {
                 model: overlay.model.suggestions
-                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                // qmllint disable unqualified
                 delegate: AbstractButton {
                     id: row
                     required property int index
@@ -108,7 +108,6 @@ Item {
                     }
                     FocusRing { ownerRadius: 2; spread: 0 }
                 }
-                // qmllint enable unqualified
             }
         }
     }
