@@ -1,11 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
-
-// Qt 6.4's item views make their header, footer and section components outside this file's
-// context, which it refuses for components bound to the file; so the file is not bound, and
-// the ids its delegates read are unqualified names to the lint.
-// qmllint disable unqualified
 
 // The left column: the tabs in their three sections with unread badges and new-content dots,
 // and the footer pinned below them.
@@ -44,13 +41,7 @@ Rectangle {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: SidebarTabInfo.sections
-        header: Label {
-            text: "Velmora"
-            font: VmFont.title
-            color: VmColor.textPrimary
-            padding: VmSpacing.sm
-            bottomPadding: VmSpacing.md
-        }
+        header: SidebarHeading {}
         delegate: Column {
             id: section
             required property var modelData
