@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -71,14 +73,17 @@ ApplicationWindow {
     }
 
     // The overlay, the sheet and the alerts are made when they first show, not with the window.
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
+    // Each is loaded by address, with what it reads handed over as it loads: a component
+    // declared here would be bound to this file, and Qt 6.4's Loader cannot make one.
     Loader {
         anchors.fill: parent
         z: 100
         active: window.updater.updatePhase !== 0
-        sourceComponent: UpdateProgressOverlay {
-            phase: window.updater.updatePhase
+        onActiveChanged: load()
+        Component.onCompleted: load()
+        function load() {
+            if (active && !item)
+                setSource("UpdateProgressOverlay.qml", { phase: Qt.binding(() => window.updater.updatePhase) })
         }
     }
 
@@ -101,32 +106,21 @@ ApplicationWindow {
 
     Loader {
         active: window.updater.updateAvailable
-        sourceComponent: AlertDialog {
-            objectName: "updateAvailableAlert"
-            title: "Update Available"
-            message: "Velmora " + window.updater.availableVersion
-                     + " is available. The app will restart to apply the update."
-            acceptText: "Install Now"
-            rejectText: "Later"
-            visible: true
-            onAccepted: {
-                window.updater.updateAvailable = false
-                window.updater.startInstallUpdate()
-            }
-            onRejected: window.updater.dismissUpdate()
+        onActiveChanged: load()
+        Component.onCompleted: load()
+        function load() {
+            if (active && !item)
+                setSource("UpdateAvailableAlert.qml", { updater: window.updater })
         }
     }
 
     Loader {
         active: window.updater.installError !== undefined
-        sourceComponent: AlertDialog {
-            objectName: "updateFailedAlert"
-            title: "Update Failed"
-            message: window.updater.installError === undefined ? "" : String(window.updater.installError)
-            acceptText: "OK"
-            visible: true
-            onClosed: window.updater.installError = undefined
+        onActiveChanged: load()
+        Component.onCompleted: load()
+        function load() {
+            if (active && !item)
+                setSource("UpdateFailedAlert.qml", { updater: window.updater })
         }
     }
-    // qmllint enable unqualified
 }

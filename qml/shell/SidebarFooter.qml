@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Velmora
@@ -314,23 +316,18 @@ Column {
         }
     }
 
-    // The alert and the profile sheet are made when they first show. (Inside the alert,
-    // "footer" would name the dialog's own footer, hence this file's root id.)
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
+    // The alert and the profile sheet are made when they first show, loaded by address with what
+    // they read handed over: a component declared here would be bound to this file, and Qt 6.4's
+    // Loader cannot make one.
     Loader {
         active: !sidebarFooter.authStore.isLoading && !sidebarFooter.authStore.isSignedIn && sidebarFooter.authStore.signInError !== ""
-        sourceComponent: AlertDialog {
-            objectName: "signInErrorAlert"
-            title: "Sign-In Error"
-            message: sidebarFooter.authStore.signInError !== "" ? sidebarFooter.authStore.signInError : "Unknown error"
-            acceptText: "OK"
-            visible: true
-            onClosed: sidebarFooter.signIn.dismissSignInError()
+        onActiveChanged: load()
+        Component.onCompleted: load()
+        function load() {
+            if (active && !item)
+                setSource("SignInErrorAlert.qml", { authStore: sidebarFooter.authStore, signIn: sidebarFooter.signIn })
         }
     }
-
-    // qmllint enable unqualified
 
     // Loaded by address, so the start-up does not compile the sheet.
     Loader {
