@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
-import Velmora
 
 // The file dialog for photos: JPEG, PNG and HEIC files, one or (with `multiple`) several, handed
 // over by `picked` in the order the member picked them. The panel is made when first opened and
@@ -39,19 +40,17 @@ Item {
         function onChosen(files) { dialog.picked(files) }
     }
 
-    // The alert is made when it first shows, not with the screen.
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
+    // The alert is made when it first shows, not with the screen, and loaded by address like the
+    // panel: a component declared here would be bound to this file, and Qt 6.4's Loader cannot
+    // make one.
     Loader {
         id: failedAlert
         active: false
-        sourceComponent: AlertDialog {
-            objectName: "photoDialogFailedAlert"
-            title: "Photos Unavailable"
-            message: "Velmora could not open its file chooser, so no photo can be chosen right now."
-            visible: true
-            onClosed: failedAlert.active = false
-        }
+        source: "PhotoDialogFailedAlert.qml"
     }
-    // qmllint enable unqualified
+    Connections {
+        target: failedAlert.item
+        ignoreUnknownSignals: true
+        function onClosed() { failedAlert.active = false }
+    }
 }
