@@ -98,8 +98,11 @@ Item {
                     background: Item {
                         Rectangle {
                             objectName: "mentionSeparator"
-                            // Every row but the last member's.
-                            visible: row.modelData.uid !== overlay.model.suggestions[overlay.model.suggestions.length - 1].uid
+                            // Every row but the last member's. (A row the list lets go of may
+                            // outlive the suggestions it came from for a moment.)
+                            readonly property var suggestions: overlay.model.suggestions
+                            visible: suggestions.length > 0
+                                     && row.modelData.uid !== suggestions[suggestions.length - 1].uid
                             anchors.bottom: parent.bottom
                             width: parent.width
                             height: 1

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -23,14 +25,22 @@ Item {
         anchors.fill: parent
         active: view.state === PhotosViewModel.Lightbox
         onLoaded: (item as Item).forceActiveFocus()
-        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-        // qmllint disable unqualified
-        sourceComponent: PhotoDetailView {
-            model: view.model.detail
-            // Losing the focus because it closes does not count.
-            onActiveFocusChanged: if (view.state === PhotosViewModel.Lightbox) view.lightboxHeldFocus = activeFocus
+        // Loaded by address: a component declared here would be bound to this file, and Qt 6.4's
+        // Loader cannot make one.
+        onActiveChanged: load()
+        Component.onCompleted: load()
+        function load() {
+            if (active && !item)
+                setSource("PhotoDetailView.qml", { model: Qt.binding(() => view.model.detail) })
         }
-        // qmllint enable unqualified
+        Connections {
+            target: lightbox.item as Item
+            // Losing the focus because it closes does not count.
+            function onActiveFocusChanged() {
+                if (view.state === PhotosViewModel.Lightbox)
+                    view.lightboxHeldFocus = (lightbox.item as Item).activeFocus
+            }
+        }
     }
 
     ColumnLayout {
@@ -130,8 +140,6 @@ Item {
                     spacing: VmSpacing.sm
                     Repeater {
                         model: 3
-                        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                        // qmllint disable unqualified
                         delegate: AbstractButton {
                             id: chip
                             required property int index
@@ -160,7 +168,6 @@ Item {
                             }
                             FocusRing { ownerRadius: chip.height / 2 }
                         }
-                        // qmllint enable unqualified
                     }
                     Item { Layout.fillWidth: true }
                 }
@@ -172,9 +179,10 @@ Item {
                     color: VmColor.border
                 }
 
-                ListView {
+                PhotoGrid {
                     id: grid
                     objectName: "photoGrid"
+                    screen: view.model
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     clip: true
@@ -219,8 +227,8 @@ Item {
 
                     // The cell of a photo whose row is built, else null.
                     function cellAt(photo) {
-                        const row = itemAtIndex(Math.floor(photo / columns))
-                        return row ? row.cellAt(photo % columns) : null // qmllint disable type
+                        const row = itemAtIndex(Math.floor(photo / columns)) as PhotoGridRow
+                        return row ? row.cellAt(photo % columns) : null
                     }
 
                     function focusPhoto(photo) {
@@ -255,17 +263,12 @@ Item {
                         event.accepted = true
                     }
 
-                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                    // qmllint disable unqualified
-                    delegate: FocusScope {
+                    delegate: PhotoGridRow {
                         id: photoRow
                         required property var cells
                         width: grid.available
                         height: cards.height
-
-                        function cellAt(column) {
-                            return cardRepeater.itemAt(column)
-                        }
+                        repeater: cardRepeater
 
                         Row {
                             id: cards
@@ -289,7 +292,8 @@ Item {
                                                                    ? thumb.implicitWidth / thumb.implicitHeight
                                                                    : thumb.status === Image.Loading && modelData.aspect > 0
                                                                      ? modelData.aspect : 1
-                                    anchors.verticalCenter: parent.verticalCenter
+                                    // A card the row lets go of has no parent until it goes.
+                                    anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                                     width: grid.cardWidth
                                     height: card.height
                                     focus: photoIndex === grid.currentPhoto
@@ -402,26 +406,6 @@ Item {
                             }
                         }
                     }
-                    // qmllint enable unqualified
-
-                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                    // qmllint disable unqualified
-                    footer: Item {
-                        width: grid.width - grid.leftMargin - grid.rightMargin
-                        height: view.model.hasMore ? loadMore.implicitHeight + 2 * VmSpacing.xl : 1
-                        PushButton {
-                            id: loadMore
-                            objectName: "loadMoreButton"
-                            anchors.centerIn: parent
-                            visible: view.model.hasMore
-                            enabled: !view.model.isLoading
-                            text: "Load More"
-                            palette.button: VmColor.accent
-                            palette.buttonText: VmColor.background
-                            onClicked: view.model.loadMore()
-                        }
-                    }
-                    // qmllint enable unqualified
 
                     // Files and image data dropped on the grid are uploaded, each on its own.
                     DropArea {
