@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -108,6 +110,7 @@ Rectangle {
                 message: "Failed to load notifications"
                 detail: view.model.errorMessage
                 showsRetry: true
+                onRetry: view.model.retry()
             }
             MessageState {
                 objectName: "emptyState"
@@ -116,9 +119,10 @@ Rectangle {
                 message: "No notifications yet"
             }
 
-            ListView {
+            NotificationList {
                 id: list
                 objectName: "notificationList"
+                screen: view.model
                 visible: view.state === NotificationsViewModel.List
                 anchors.fill: parent
                 clip: true
@@ -142,8 +146,6 @@ Rectangle {
                     positions: false
                 }
 
-                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                // qmllint disable unqualified
                 delegate: HoverRow {
                     id: cell
                     required property int index
@@ -192,38 +194,19 @@ Rectangle {
                         }
                     }
                 }
-                // qmllint enable unqualified
-
-                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                // qmllint disable unqualified
-                footer: Item {
-                    width: list.width - list.leftMargin - list.rightMargin
-                    height: view.model.hasMore ? loadMore.implicitHeight + 2 * VmSpacing.xl : 0
-                    PushButton {
-                        id: loadMore
-                        objectName: "loadMoreButton"
-                        anchors.centerIn: parent
-                        visible: view.model.hasMore
-                        enabled: !view.model.isLoadingMore
-                        text: "Load More"
-                        palette.button: VmColor.accent
-                        palette.buttonText: VmColor.background
-                        onClicked: view.model.loadMore()
-                    }
-                }
-                // qmllint enable unqualified
             }
         }
     }
 
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
+    // Loaded by address when it first shows: a component declared here would be bound to this
+    // file, and Qt 6.4's Loader cannot make one.
     Loader {
         active: view.model.showSettings
-        sourceComponent: NotificationSettingsSheet {
-            model: view.app ? view.app.makeNotificationSettingsModel(this) : null
-            Component.onCompleted: open()
-            onClosed: view.model.showSettings = false
+        onActiveChanged: load()
+        Component.onCompleted: load()
+        function load() {
+            if (active && !item)
+                setSource("NotificationSettingsPopup.qml", { app: view.app, screen: view.model })
         }
     }
 
@@ -234,6 +217,7 @@ Rectangle {
         property string message
         property string detail
         property bool showsRetry: false
+        signal retry()
         anchors.centerIn: parent
         width: parent.width
         spacing: VmSpacing.md
@@ -268,8 +252,7 @@ Rectangle {
             text: "Retry"
             palette.button: VmColor.accent
             palette.buttonText: VmColor.background
-            onClicked: view.model.retry()
+            onClicked: state.retry()
         }
     }
-    // qmllint enable unqualified
 }
