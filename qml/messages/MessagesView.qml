@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -89,8 +91,6 @@ Item {
                     spacing: VmSpacing.xs
                     Repeater {
                         model: view.model.tabLabels
-                        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                        // qmllint disable unqualified
                         delegate: AbstractButton {
                             id: capsule
                             required property int index
@@ -121,7 +121,6 @@ Item {
                                 FocusRing { shown: capsule.visualFocus; ownerRadius: parent.radius }
                             }
                         }
-                        // qmllint enable unqualified
                     }
                     Item { Layout.fillWidth: true }
                 }
@@ -181,8 +180,6 @@ Item {
                         Accessible.name: "Conversations"
                         onActiveFocusChanged: if (activeFocus && count > 0 && currentIndex < 0) currentIndex = 0
 
-                        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                        // qmllint disable unqualified
                         delegate: FocusScope {
                             id: cell
                             required property int index
@@ -295,7 +292,6 @@ Item {
                                 }
                             }
                         }
-                        // qmllint enable unqualified
                     }
                 }
             }
@@ -313,15 +309,17 @@ Item {
                 visible: view.model.thread === null
                 text: "Select a conversation"
             }
+            // Loaded by address: a component declared here would be bound to this file, and Qt 6.4's
+            // Loader cannot make one.
             Loader {
                 anchors.fill: parent
                 active: view.model.thread !== null
-                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                // qmllint disable unqualified
-                sourceComponent: ThreadView {
-                    model: view.model.thread
+                onActiveChanged: load()
+                Component.onCompleted: load()
+                function load() {
+                    if (active && !item)
+                        setSource("ThreadView.qml", { model: Qt.binding(() => view.model.thread) })
                 }
-                // qmllint enable unqualified
             }
         }
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -75,9 +77,10 @@ Item {
                 running: visible
             }
 
-            ListView {
+            MessageList {
                 id: messageList
                 objectName: "messageList"
+                screen: view.model
                 anchors.fill: parent
                 visible: !(view.model.isLoading && count === 0)
                 clip: true
@@ -112,12 +115,23 @@ Item {
                     // Placing the list builds rows, which may change its height again: that change
                     // is answered once this placing is done.
                     if (positioning) {
-                        Qt.callLater(keepToEnd) // qmllint disable type
+                        keepToEndLater.start()
                         return
                     }
                     positioning = true
                     positionViewAtEnd()
                     positioning = false
+                }
+                // These fire on the next turn of the event loop; asked again before then, once.
+                Timer {
+                    id: keepToEndLater
+                    interval: 0
+                    onTriggered: messageList.keepToEnd()
+                }
+                Timer {
+                    id: rowsTakenInLater
+                    interval: 0
+                    onTriggered: messageList.rowsTakenIn()
                 }
                 function atEnd() {
                     return contentY + height >= originY + contentHeight - 1
@@ -143,7 +157,7 @@ Item {
                         // while a send runs include the sent message.
                         if (first === 0 || view.model.isSending)
                             messageList.showsNewestNext = true
-                        Qt.callLater(messageList.rowsTakenIn) // qmllint disable type
+                        rowsTakenInLater.start()
                     }
                 }
                 // The earlier page's button takes no focus of its own (in the list's focus scope it
@@ -155,37 +169,6 @@ Item {
                         event.accepted = false
                 }
 
-                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                // qmllint disable unqualified
-                header: Item {
-                    width: messageList.width - messageList.leftMargin - messageList.rightMargin
-                    // The list's top padding, with the button in it when there are earlier messages.
-                    height: view.model.hasMore ? earlierButton.implicitHeight + VmSpacing.md + VmSpacing.xl
-                                               : VmSpacing.xl - VmSpacing.sm
-                    PushButton {
-                        id: earlierButton
-                        objectName: "loadEarlierButton"
-                        focusPolicy: Qt.NoFocus
-                        Accessible.description: "Or Up from the oldest message"
-                        visible: view.model.hasMore
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        y: VmSpacing.md
-                        text: "Load earlier messages"
-                        font: VmFont.caption
-                        palette.buttonText: VmColor.accent
-                        onClicked: view.model.loadMore()
-                    }
-                }
-                // qmllint enable unqualified
-
-                // Padding below the newest message, inside the content so the list's end includes it.
-                footer: Item {
-                    width: 1
-                    height: VmSpacing.xl
-                }
-
-                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                // qmllint disable unqualified
                 delegate: FocusScope {
                     id: cell
                     required property int index
@@ -264,9 +247,13 @@ Item {
                         visible: cell.editing
                         focus: cell.editing
                         width: parent.width
-                        sourceComponent: MessageEditor {
-                            model: view.model
-                            focus: true
+                        // Loaded by address: a component declared here would be bound to this
+                        // file, and Qt 6.4's Loader cannot make one.
+                        onActiveChanged: load()
+                        Component.onCompleted: load()
+                        function load() {
+                            if (active && !item)
+                                setSource("MessageEditor.qml", { model: view.model, focus: true })
                         }
                     }
 
@@ -307,7 +294,6 @@ Item {
                         }
                     }
                 }
-                // qmllint enable unqualified
             }
         }
 
@@ -387,90 +373,6 @@ Item {
                 fallbackFocus: composerField
                 opacity: 1 // the colour tells blank from ready, and stays gold while a send runs
                 onClicked: view.model.submit()
-            }
-        }
-    }
-
-    // The inline editor of an own message, on the trailing side where its bubble was.
-    component MessageEditor: FocusScope {
-        id: editorRoot
-        required property ThreadViewModel model
-        // Laid out by bindings, as the bubbles are, so the row has its height as soon as it is made.
-        implicitHeight: editorButtons.y + editorButtons.height
-        // The member goes on writing where the message ends, once its text has arrived.
-        Component.onCompleted: cursorToEnd.restart()
-        Timer {
-            id: cursorToEnd
-            interval: 0
-            onTriggered: editField.cursorPosition = editField.length
-        }
-
-        TextArea {
-            id: editField
-            objectName: "editField"
-            anchors.right: parent.right
-            width: Math.max(200, parent.width - 60)
-            height: Math.min(implicitHeight, 5 * fontMetrics.lineSpacing + topPadding + bottomPadding)
-            focus: true
-            Accessible.name: "Edit message"
-            placeholderText: "Edit message..."
-            placeholderTextColor: VmColor.textTertiary
-            wrapMode: TextEdit.Wrap
-            textFormat: TextEdit.PlainText
-            font: VmFont.body
-            color: VmColor.textPrimary
-            leftPadding: VmSpacing.md
-            rightPadding: VmSpacing.md
-            topPadding: VmSpacing.sm
-            bottomPadding: VmSpacing.sm
-            clip: true
-            background: Rectangle {
-                color: Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.3)
-                radius: 16
-                FocusRing {
-                    shown: editField.activeFocus
-                    ownerRadius: 16
-                }
-            }
-            text: editorRoot.model.editText
-            onTextChanged: if (text !== editorRoot.model.editText) editorRoot.model.editText = text
-            Keys.onEscapePressed: editorRoot.model.cancelEdit()
-            // Tab leaves the field for "Cancel" and "Save" rather than typing a tab.
-            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-            FontMetrics {
-                id: fontMetrics
-                font: VmFont.body
-            }
-        }
-        Row {
-            id: editorButtons
-            anchors.right: parent.right
-            y: editField.height + VmSpacing.xs
-            height: saveButton.implicitHeight
-            spacing: VmSpacing.sm
-            PlainButton {
-                objectName: "cancelEditButton"
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Cancel"
-                contentItem: Label { text: "Cancel"; font: VmFont.caption; color: VmColor.textTertiary }
-                onClicked: editorRoot.model.cancelEdit()
-            }
-            PlainButton {
-                id: saveButton
-                objectName: "saveEditButton"
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Save"
-                enabled: editorRoot.model.canSaveEdit
-                contentItem: Label { text: "Save"; font: VmFont.caption; color: VmColor.accent }
-                onClicked: editorRoot.model.save()
-            }
-            Spinner {
-                visible: editorRoot.model.isSavingEdit
-                running: visible
-                anchors.verticalCenter: parent.verticalCenter
-                implicitWidth: 12
-                implicitHeight: 12
             }
         }
     }
