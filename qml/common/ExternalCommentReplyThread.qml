@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -117,8 +119,6 @@ Column {
                 Repeater {
                     id: list
                     model: root.hasThread ? root.thread.rows : null
-                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                    // qmllint disable unqualified
                     delegate: Column {
                         id: cell
                         required property var replyId
@@ -264,14 +264,20 @@ Column {
                             }
                         }
 
+                        // Loaded by address: a component declared here would be bound to this
+                        // file, and Qt 6.4's Loader cannot make one.
                         Loader {
                             active: cell.isEditing
                             visible: active
                             width: parent.width
-                            sourceComponent: editorComponent
+                            onActiveChanged: load()
+                            Component.onCompleted: load()
+                            function load() {
+                                if (active && !item)
+                                    setSource("ReplyEditor.qml", { thread: root.thread })
+                            }
                         }
                     }
-                    // qmllint enable unqualified
                 }
             }
 
@@ -359,76 +365,4 @@ Column {
             return list
         }
     }
-
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
-    Component {
-        id: editorComponent
-        Column {
-            id: editor
-            objectName: "replyEditor"
-            padding: VmSpacing.xs
-            spacing: VmSpacing.xs
-
-            ScrollView {
-                width: editor.width - 2 * editor.padding
-                // One to five lines, then it scrolls.
-                height: Math.min(editArea.implicitHeight,
-                                 5 * editArea.font.pixelSize * 1.3 + editArea.topPadding + editArea.bottomPadding)
-                background: Rectangle {
-                    radius: VmRadius.sm
-                    color: VmColor.surface
-                    FocusRing {
-                        shown: editArea.activeFocus
-                    }
-                }
-                TextArea {
-                    id: editArea
-                    objectName: "editField"
-                    placeholderText: "Edit reply..."
-                    placeholderTextColor: VmColor.textTertiary
-                    text: root.thread.editText
-                    onTextChanged: if (text !== root.thread.editText) root.thread.editText = text
-                    wrapMode: TextEdit.Wrap
-                    textFormat: TextEdit.PlainText
-                    font: VmFont.body
-                    color: VmColor.textPrimary
-                    padding: VmSpacing.sm
-                    background: null
-                    Accessible.name: "Edit Reply"
-                    Keys.onEscapePressed: root.thread.cancelEditing()
-                    Component.onCompleted: forceActiveFocus()
-                }
-            }
-
-            Row {
-                spacing: VmSpacing.sm
-                PlainButton {
-                    id: saveButton
-                    objectName: "saveButton"
-                    anchors.verticalCenter: parent.verticalCenter
-                    enabled: root.thread.canSave
-                    onClicked: root.thread.save()
-                    text: "Save"
-                    contentItem: Label { text: saveButton.text; font: VmFont.caption; color: VmColor.accent }
-                }
-                PlainButton {
-                    id: cancelButton
-                    objectName: "cancelButton"
-                    anchors.verticalCenter: parent.verticalCenter
-                    onClicked: root.thread.cancelEditing()
-                    text: "Cancel"
-                    contentItem: Label { text: cancelButton.text; font: VmFont.caption; color: VmColor.textTertiary }
-                }
-                Spinner {
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: root.thread.isSavingEdit
-                    color: VmColor.textTertiary
-                    width: 16
-                    height: 16
-                }
-            }
-        }
-    }
-    // qmllint enable unqualified
 }
