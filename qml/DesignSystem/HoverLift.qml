@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora
 
@@ -21,23 +23,13 @@ Item {
         NumberAnimation { duration: VmAnimation.hoverDuration; easing.type: VmAnimation.hoverEasing }
     }
 
-    // Made only for cards that glow: a grid of cards that do not pays nothing for it.
+    // Made only for cards that glow: a grid of cards that do not pays nothing for it. The halo
+    // comes from its own file: Qt 6.4's Loader makes its item in a context of its own, which a
+    // component bound to this file refuses.
     Loader {
         anchors.fill: body
         active: root.glowEnabled
-        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-        // qmllint disable unqualified
-        sourceComponent: SoftShadow {
-            objectName: "glow"
-            cornerRadius: root.radius
-            blur: 16
-            color: root.isHovered ? Qt.rgba(VmColor.accent.r, VmColor.accent.g, VmColor.accent.b, 0.2)
-                                  : "transparent"
-            MotionSafeAnimation on color {
-                ColorAnimation { duration: VmAnimation.hoverDuration; easing.type: VmAnimation.hoverEasing }
-            }
-        }
-        // qmllint enable unqualified
+        Component.onCompleted: setSource("HoverGlow.qml", { lift: root })
     }
 
     SoftShadow {
