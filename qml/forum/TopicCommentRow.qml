@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -136,7 +138,9 @@ FocusScope {
             active: row.isEditing
             visible: active
             width: parent.width
-            sourceComponent: TopicCommentEditor { model: row.screen } // qmllint disable unqualified
+            // By address: Qt 6.4's Loader makes its item in a context of its own, which a
+            // component bound to this file refuses.
+            Component.onCompleted: setSource("TopicCommentEditor.qml", { model: Qt.binding(() => row.screen) })
             onActiveChanged: if (!active) focusReturn.restart()
         }
         Row {
@@ -147,7 +151,7 @@ FocusScope {
                 model: row.reactions
                 delegate: TopicReactionChip {
                     small: true
-                    onClicked: row.screen.reactToCommentAction(row.commentId, key) // qmllint disable unqualified
+                    onClicked: row.screen.reactToCommentAction(row.commentId, key)
                 }
             }
         }
