@@ -1,13 +1,10 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Velmora
-
-// Qt 6.4's item views make their header, footer and section components outside this file's
-// context, which it refuses for components bound to the file; so the file is not bound, and
-// the ids its delegates read are unqualified names to the lint.
-// qmllint disable unqualified
 
 // The Guests tab: the show's guests ranked by episodes, then the honorary cast members,
 // filtered by name as the member types.
@@ -76,29 +73,9 @@ Item {
                 onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
 
                 section.property: "honorary"
-                section.delegate: Item {
-                    required property string section
-                    width: list.width
-                    height: section === "true" ? heading.implicitHeight + VmSpacing.xl + VmSpacing.sm : 0
-                    Row {
-                        id: heading
-                        visible: parent.section === "true"
-                        x: VmSpacing.xl
-                        y: VmSpacing.xl
-                        spacing: VmSpacing.sm
-                        SymbolImage {
-                            anchors.verticalCenter: parent.verticalCenter
-                            symbol: "pawprint.fill"
-                            color: VmColor.honoraryCast
-                            size: 16
-                        }
-                        Label {
-                            text: "Honorary Cast Members"
-                            font: VmFont.headline
-                            color: VmColor.textPrimary
-                        }
-                    }
-                }
+                // The list makes its section headings outside this file's context, which Qt 6.4
+                // refuses for a component bound to this file: the heading has a file of its own.
+                section.delegate: Qt.createComponent("GuestSectionHeading.qml", Component.PreferSynchronous, list)
 
                 delegate: Item {
                     id: row
