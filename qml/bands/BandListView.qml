@@ -1,13 +1,10 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Velmora
-
-// Qt 6.4's item views make their header, footer and section components outside this file's
-// context, which it refuses for components bound to the file; so the file is not bound, and
-// the ids its delegates read are unqualified names to the lint.
-// qmllint disable unqualified
 
 // The Bands tab: search, sort chips, genre and era menus, and the lazily built grid of band
 // tiles, loaded page by page as its end comes into view.
@@ -245,15 +242,13 @@ Item {
                     }
                 }
 
-                footer: Item {
-                    width: grid.width - grid.leftMargin - grid.rightMargin
-                    height: view.model.isLoadingMore ? 2 * VmSpacing.xl + 32 : 1
-                    Spinner {
-                        anchors.centerIn: parent
-                        visible: view.model.isLoadingMore
-                        width: 32
-                        height: 32
-                    }
+                // The grid makes its footer outside this file's context, which Qt 6.4 refuses for
+                // a component bound to this file: the footer has a file of its own.
+                footer: Qt.createComponent("GridLoadingFooter.qml", Component.PreferSynchronous, grid)
+                Binding {
+                    target: grid.footerItem
+                    property: "loadingMore"
+                    value: view.model.isLoadingMore
                 }
 
                 PageSentinel {

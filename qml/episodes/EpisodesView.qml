@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -47,8 +49,6 @@ Item {
                 spacing: VmSpacing.sm
                 Repeater {
                     model: 3
-                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                    // qmllint disable unqualified
                     delegate: FilterChip {
                         required property int index
                         text: view.model.sortLabel(index)
@@ -60,7 +60,6 @@ Item {
                         normalText: VmColor.textSecondary
                         onClicked: view.model.sortOption = index
                     }
-                    // qmllint enable unqualified
                 }
                 Rectangle {
                     Layout.preferredWidth: 1
@@ -80,8 +79,6 @@ Item {
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
                     model: view.yearChoices(view.model.availableYears)
-                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                    // qmllint disable unqualified
                     delegate: FilterChip {
                         required property int modelData
                         required property int index
@@ -97,7 +94,6 @@ Item {
                         onClicked: view.model.selectedYear = modelData
                         onActiveFocusChanged: if (activeFocus) yearList.positionViewAtIndex(index, ListView.Contain)
                     }
-                    // qmllint enable unqualified
                 }
             }
 
@@ -195,8 +191,6 @@ Item {
                     title: "\n"
                 }
 
-                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                // qmllint disable unqualified
                 delegate: FocusScope {
                     id: cell
                     required property int index
@@ -247,23 +241,14 @@ Item {
                         likeCountText: cell.likeCountText
                         accessibleText: cell.accessibleText
 
-                        // Made only for the ranked cards of the two ranked orders.
+                        // Made only for the ranked cards of the two ranked orders. Qt 6.4's Loader
+                        // makes its item in a context of its own, which a component bound to this
+                        // file refuses: the badge has a file of its own.
                         Loader {
                             active: cell.rank > 0
                             x: VmSpacing.sm
                             y: VmSpacing.sm
-                            sourceComponent: Label {
-                                text: "#" + cell.rank
-                                font.family: VmFont.systemFamily
-                                font.pixelSize: 11
-                                font.bold: true
-                                color: VmColor.background
-                                leftPadding: 6
-                                rightPadding: 6
-                                topPadding: 2
-                                bottomPadding: 2
-                                background: Rectangle { radius: height / 2; color: VmColor.accent }
-                            }
+                            Component.onCompleted: setSource("EpisodeRankBadge.qml", { rank: Qt.binding(() => cell.rank) })
                         }
                         FocusRing {
                             shown: card.activeFocus
@@ -285,7 +270,6 @@ Item {
                         }
                     }
                 }
-                // qmllint enable unqualified
 
                 // One menu serves every card, given the card's link as it opens.
                 ShareMenu {
@@ -293,19 +277,14 @@ Item {
                     objectName: "episodeMenu"
                 }
 
-                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                // qmllint disable unqualified
-                footer: Item {
-                    width: grid.width - grid.leftMargin - grid.rightMargin
-                    height: view.model.isLoadingMore ? 2 * VmSpacing.xl + 32 : 1
-                    Spinner {
-                        anchors.centerIn: parent
-                        visible: view.model.isLoadingMore
-                        width: 32
-                        height: 32
-                    }
+                // The grid makes its footer outside this file's context, which Qt 6.4 refuses for
+                // a component bound to this file: the footer has a file of its own.
+                footer: Qt.createComponent("GridLoadingFooter.qml", Component.PreferSynchronous, grid)
+                Binding {
+                    target: grid.footerItem
+                    property: "loadingMore"
+                    value: view.model.isLoadingMore
                 }
-                // qmllint enable unqualified
 
                 PageSentinel {
                     flickable: grid
