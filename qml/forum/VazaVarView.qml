@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -165,8 +167,6 @@ Item {
                                 spacing: VmSpacing.xs
                                 Repeater {
                                     model: 3
-                                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                                    // qmllint disable unqualified
                                     delegate: Chip {
                                         required property int index
                                         objectName: "categoryChip" + index
@@ -180,7 +180,6 @@ Item {
                                         verticalPadding: 4
                                         onClicked: view.model.selectedCategory = index
                                     }
-                                    // qmllint enable unqualified
                                 }
                             }
                         }
@@ -190,8 +189,6 @@ Item {
                             spacing: VmSpacing.xs
                             Repeater {
                                 model: 5
-                                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                                // qmllint disable unqualified
                                 delegate: Chip {
                                     required property int index
                                     objectName: "sortChip" + index
@@ -207,7 +204,6 @@ Item {
                                     verticalPadding: 3
                                     onClicked: view.model.selectedSort = index
                                 }
-                                // qmllint enable unqualified
                             }
                             Item { Layout.fillWidth: true }
                             AbstractButton {
@@ -283,8 +279,6 @@ Item {
                             firstInView: Qt.point(topicList.width / 2, topicList.contentY + 1)
                         }
 
-                        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                        // qmllint disable unqualified
                         delegate: FocusScope {
                             id: cell
                             required property int index
@@ -384,42 +378,21 @@ Item {
                                 link: view.model.topicLinkAt(cell.index)
                             }
                         }
-                        // qmllint enable unqualified
 
-                        // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                        // qmllint disable unqualified
-                        footer: Item {
-                            width: topicList.width - topicList.leftMargin - topicList.rightMargin
-                            height: view.model.isLoadingMore ? 2 * VmSpacing.xl + 32
-                                  : topicList.count === 0 && !view.model.isLoading ? emptyView.implicitHeight + VmSpacing.xxxl
-                                  : 1
-                            Spinner {
-                                anchors.centerIn: parent
-                                visible: view.model.isLoadingMore
-                                width: 32
-                                height: 32
-                            }
-                            Column {
-                                id: emptyView
-                                objectName: "noTopicsView"
-                                visible: topicList.count === 0 && !view.model.isLoading
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                y: VmSpacing.xxxl
-                                spacing: VmSpacing.md
-                                SymbolImage {
-                                    anchors.horizontalCenter: parent.horizontalCenter
-                                    symbol: "tray"
-                                    color: VmColor.textTertiary
-                                    size: 32
-                                }
-                                Label {
-                                    text: "No topics found"
-                                    font: VmFont.body
-                                    color: VmColor.textSecondary
-                                }
-                            }
+                        // The list makes its footer outside this file's context, which Qt 6.4
+                        // refuses for a component bound to this file: the footer has a file of
+                        // its own.
+                        footer: Qt.createComponent("TopicListFooter.qml", Component.PreferSynchronous, topicList)
+                        Binding {
+                            target: topicList.footerItem
+                            property: "loadingMore"
+                            value: view.model.isLoadingMore
                         }
-                        // qmllint enable unqualified
+                        Binding {
+                            target: topicList.footerItem
+                            property: "loading"
+                            value: view.model.isLoading
+                        }
 
                         PageSentinel {
                             flickable: topicList
@@ -487,30 +460,16 @@ Item {
     }
 
     // The sheets: the claim first for a member without a handle, the composer once it has
-    // closed.
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
+    // closed. By address: Qt 6.4's Loader makes its item in a context of its own, which a
+    // component bound to this file refuses.
     Loader {
         active: view.model.showHandleClaim
-        sourceComponent: HandleClaimView {
-            id: claimSheet
-            model: view.model.makeHandleClaimModel()
-            Component.onCompleted: claimSheet.open()
-            onClosed: view.model.showHandleClaim = false
-            Component.onDestruction: if (claimSheet.model) claimSheet.model.retire()
-        }
+        Component.onCompleted: setSource("VazaVarClaimSheet.qml", { screen: Qt.binding(() => view.model) })
     }
     Loader {
         active: view.model.showCreateTopic && !view.model.showHandleClaim
-        sourceComponent: CreateTopicView {
-            id: composerSheet
-            model: view.model.makeCreateTopicModel()
-            Component.onCompleted: composerSheet.open()
-            onClosed: view.model.showCreateTopic = false
-            Component.onDestruction: if (composerSheet.model) composerSheet.model.retire()
-        }
+        Component.onCompleted: setSource("VazaVarComposerSheet.qml", { screen: Qt.binding(() => view.model) })
     }
-    // qmllint enable unqualified
 
     // A filter chip: the selected one is drawn in its tint on the tint at low opacity.
     component Chip: AbstractButton {
