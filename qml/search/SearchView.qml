@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
@@ -42,8 +44,6 @@ Item {
                 spacing: VmSpacing.xs
                 Repeater {
                     model: view.model.tabLabels
-                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                    // qmllint disable unqualified
                     delegate: FilterChip {
                         required property int index
                         required property string modelData
@@ -58,7 +58,6 @@ Item {
                         normalText: VmColor.textSecondary
                         onClicked: view.model.searchTab = index
                     }
-                    // qmllint enable unqualified
                 }
             }
             Item { Layout.fillWidth: true }
@@ -115,7 +114,7 @@ Item {
             // One scrolling column: the featured band and the episodes in the list's header, the
             // topics as its rows. However long the reply, only the cards and rows in or near the
             // view are made.
-            ListView {
+            SearchResultList {
                 id: results
                 objectName: "searchResults"
                 visible: area.state === SearchViewModel.Results
@@ -125,224 +124,11 @@ Item {
                 leftMargin: VmSpacing.xl
                 rightMargin: VmSpacing.xl
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                readonly property real columnWidth: width - leftMargin - rightMargin
+                screen: view.model
+                focusKeeper: focusKeeper
                 model: view.model.showsTopics ? view.model.topics : []
                 // The topics are one stop for Tab, on the row the arrow keys last reached.
                 keyNavigationEnabled: false
-
-                // New results show from their top. A list lets its header grow upwards, so the
-                // page keeps its top in view as the header settles, until the member scrolls.
-                property bool keepsTop: true
-                onMovementStarted: keepsTop = false
-                onVisibleChanged: {
-                    if (!visible)
-                        return
-                    keepsTop = true
-                    positionViewAtBeginning()
-                }
-
-                // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                // qmllint disable unqualified
-                header: Column {
-                    id: column
-                    width: results.columnWidth
-                    onHeightChanged: {
-                        if (!results.keepsTop)
-                            return
-                        // The top, unless the keyboard is further down.
-                        results.positionViewAtBeginning()
-                        focusKeeper.revealFocus()
-                    }
-                    topPadding: VmSpacing.xl
-                    bottomPadding: view.model.showsTopics ? VmSpacing.md : 0
-                    spacing: VmSpacing.xxl
-
-                    HoverLift {
-                        id: bandCard
-                        objectName: "featuredBandCard"
-                        visible: view.model.hasFeaturedBand
-                        width: column.width
-                        height: bandBox.height
-                        liftScale: 1.025
-                        glowEnabled: true
-                        activeFocusOnTab: true
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Featured Band: " + view.model.bandName
-                        Accessible.onPressAction: view.model.selectBand()
-                        Keys.onReturnPressed: view.model.selectBand()
-                        Keys.onEnterPressed: view.model.selectBand()
-                        Keys.onSpacePressed: view.model.selectBand()
-
-                        Rectangle {
-                            id: bandBox
-                            width: bandCard.width
-                            height: bandRow.implicitHeight + 2 * VmSpacing.md
-                            radius: VmRadius.md
-                            color: VmColor.surface
-                            RowLayout {
-                                id: bandRow
-                                anchors.fill: parent
-                                anchors.margins: VmSpacing.md
-                                spacing: VmSpacing.md
-                                Rectangle {
-                                    visible: view.model.hasBandImage
-                                    Layout.preferredWidth: 120
-                                    Layout.preferredHeight: 70
-                                    radius: VmRadius.sm
-                                    color: VmColor.border
-                                    clip: true
-                                    Image {
-                                        anchors.fill: parent
-                                        source: view.model.bandImageUrl
-                                        fillMode: Image.PreserveAspectCrop
-                                        asynchronous: true
-                                    }
-                                }
-                                Column {
-                                    id: bandText
-                                    Layout.fillWidth: true
-                                    spacing: VmSpacing.xs
-                                    Label { text: "Featured Band"; font: VmFont.caption; color: VmColor.accent }
-                                    Label {
-                                        // A long name ends in an ellipsis; the chevron stays in the card.
-                                        width: Math.min(implicitWidth, bandText.width)
-                                        text: view.model.bandName
-                                        textFormat: Text.PlainText
-                                        elide: Text.ElideRight
-                                        font: VmFont.headline
-                                        color: VmColor.textPrimary
-                                    }
-                                    Row {
-                                        spacing: VmSpacing.sm
-                                        Label {
-                                            visible: text !== ""
-                                            text: view.model.bandGenre
-                                            textFormat: Text.PlainText
-                                            font: VmFont.caption
-                                            color: VmColor.textTertiary
-                                        }
-                                        Label {
-                                            text: view.model.bandEpisodesText
-                                            font: VmFont.caption
-                                            color: VmColor.textTertiary
-                                        }
-                                    }
-                                }
-                                SymbolImage {
-                                    symbol: "chevron.right"
-                                    color: VmColor.textTertiary
-                                    size: 14
-                                }
-                            }
-                        }
-                        FocusRing {
-                            shown: bandCard.activeFocus
-                            ownerRadius: VmRadius.md
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: view.model.selectBand()
-                        }
-                    }
-
-                    Column {
-                        visible: view.model.showsEpisodes
-                        width: column.width
-                        spacing: VmSpacing.md
-                        Label {
-                            objectName: "episodesHeading"
-                            text: "Episodes (" + view.model.episodeCount + ")"
-                            font: VmFont.headline
-                            color: VmColor.textSecondary
-                        }
-                        // The grid's last row carries a gap below it that the section leaves out.
-                        Item {
-                            width: column.width
-                            height: Math.max(0, episodeGrid.height - episodeGrid.gap)
-                            LazyGrid {
-                                id: episodeGrid
-                                objectName: "searchEpisodeGrid"
-                                flickable: results
-                                // Adaptive columns of 240 to 400 pixels, centred; every cell carries
-                                // the gap on its right and below it.
-                                readonly property int gap: VmSpacing.lg
-                                readonly property int fitting: Math.max(1, Math.floor((column.width + gap) / (240 + gap)))
-                                readonly property real cardWidth: Math.min(400, (column.width - (fitting - 1) * gap) / fitting)
-                                x: (column.width - fitting * cellWidth + gap) / 2
-                                width: fitting * cellWidth
-                                cellWidth: cardWidth + gap
-                                // Rows are as high as the tallest card can be (a two-line title).
-                                cellHeight: tallestCard.implicitHeight + gap
-                                model: view.model.episodes
-                                Accessible.name: "Episodes"
-
-                                EpisodeCard {
-                                    id: tallestCard
-                                    visible: false
-                                    width: episodeGrid.cardWidth
-                                    title: "\n"
-                                }
-
-                                delegate: FocusScope {
-                                    id: cell
-                                    required property int index
-                                    required property string title
-                                    required property url thumbnail
-                                    required property real progress
-                                    required property string bandName
-                                    required property string guestText
-                                    required property string viewCountText
-                                    required property string likeCountText
-                                    required property string accessibleText
-                                    width: episodeGrid.cellWidth
-                                    height: episodeGrid.cellHeight
-
-                                    function open() {
-                                        episodeGrid.currentIndex = cell.index
-                                        view.model.selectEpisode(cell.index)
-                                    }
-
-                                    EpisodeCard {
-                                        id: card
-                                        objectName: "searchEpisodeCard"
-                                        width: episodeGrid.cardWidth
-                                        focus: true
-                                        title: cell.title
-                                        thumbnail: cell.thumbnail
-                                        progress: cell.progress
-                                        bandName: cell.bandName
-                                        guestText: cell.guestText
-                                        viewCountText: cell.viewCountText
-                                        likeCountText: cell.likeCountText
-                                        accessibleText: cell.accessibleText
-                                        Accessible.onPressAction: cell.open()
-                                        Keys.onReturnPressed: cell.open()
-                                        Keys.onEnterPressed: cell.open()
-                                        Keys.onSpacePressed: cell.open()
-                                        FocusRing {
-                                            shown: card.activeFocus
-                                            ownerRadius: VmRadius.md
-                                        }
-                                    }
-                                    MouseArea {
-                                        anchors.fill: card
-                                        cursorShape: Qt.PointingHandCursor
-                                        onClicked: cell.open()
-                                    }
-                                }
-                            }
-                        }
-                    }
-
-                    Label {
-                        objectName: "topicsHeading"
-                        visible: view.model.showsTopics
-                        text: "Vaza Var Topics (" + view.model.topicCount + ")"
-                        font: VmFont.headline
-                        color: VmColor.textSecondary
-                    }
-                }
 
                 delegate: FocusScope {
                     id: topicCell
@@ -456,12 +242,6 @@ Item {
                         color: VmColor.border
                     }
                 }
-
-                footer: Item {
-                    width: results.columnWidth
-                    height: VmSpacing.xl
-                }
-                // qmllint enable unqualified
             }
 
             FocusInView {
