@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -18,16 +20,6 @@ FocusScope {
 
     Component.onCompleted: model.appear()
     Component.onDestruction: model.retire()
-
-    // The related sections' grids: as many columns as fit at the minimum width, sharing the rest.
-    readonly property real gridWidth: page.width - 12 - 2 * VmSpacing.xl
-    function gridColumns(minimum) {
-        return Math.max(1, Math.floor((gridWidth + VmSpacing.md) / (minimum + VmSpacing.md)))
-    }
-    function gridCellWidth(minimum) {
-        const columns = gridColumns(minimum)
-        return (gridWidth - (columns - 1) * VmSpacing.md) / columns
-    }
 
     Connections {
         target: view.model
@@ -53,7 +45,7 @@ FocusScope {
         onActionClicked: view.model.retry()
     }
 
-    ListView {
+    TopicPageList {
         id: page
         objectName: "topicPage"
         visible: view.model.displayState === TopicDetailViewModel.Page
@@ -62,11 +54,8 @@ FocusScope {
         boundsBehavior: Flickable.StopAtBounds
         model: visible ? view.model.comments : null
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
-
-        // The header grows as the topic's pictures and comments come in; a ListView then lets it
-        // grow upwards, so the page keeps its top in view until the member scrolls.
-        property bool keepsTop: true
-        onMovementStarted: keepsTop = false
+        screen: view.model
+        focusKeeper: focusKeeper
 
         // Keys the focused control leaves unused scroll the page.
         function scrollBy(dy) {
@@ -85,113 +74,6 @@ FocusScope {
             event.accepted = true
         }
 
-        // Qt 6.4's lint takes the page's ids read inside these components for unqualified
-        // names; they resolve at run time.
-        // qmllint disable unqualified
-        header: Column {
-            id: content
-            width: page.width - 12
-            onHeightChanged: {
-                if (!page.keepsTop)
-                    return
-                // The top, unless the keyboard is further down.
-                page.positionViewAtBeginning()
-                focusKeeper.revealFocus()
-            }
-
-            TopicHeaderBar {
-                model: view.model
-            }
-
-            // The topic card; its menu opens on a secondary click, or from the keyboard with
-            // the menu key or Shift+F10 while the card has the focus.
-            TopicCard {
-                model: view.model
-            }
-
-            TopicCoverArt {
-                model: view.model
-            }
-
-            Divider {}
-
-            MarkupTextView {
-                objectName: "topicBody"
-                x: VmSpacing.xl
-                width: parent.width - 2 * VmSpacing.xl
-                topPadding: VmSpacing.xl
-                bottomPadding: VmSpacing.xl
-                text: view.model.body
-                selectable: true
-            }
-
-            // The linked episode: display only.
-            TopicLinkedEpisode {
-                model: view.model
-            }
-
-            TopicRelatedSection {
-                objectName: "relatedEpisodes"
-                flickable: page
-                gridWidth: view.gridWidth
-                title: "Tobin's covered this"
-                items: view.model.relatedEpisodes
-                minimumColumnWidth: 220
-                tallestCard: ({ title: "\n", thumbnail: "", matchReason: " ",
-                                hasThumbnail: items.some(e => e.hasThumbnail),
-                                hasMatchReason: items.some(e => e.hasMatchReason) })
-                card: Component {
-                    TopicRelatedEpisodeCard {
-                        screen: view.model
-                        width: view.gridCellWidth(220)
-                    }
-                }
-            }
-
-            TopicRelatedSection {
-                objectName: "relatedTopics"
-                flickable: page
-                gridWidth: view.gridWidth
-                title: "Other voices on this"
-                items: view.model.relatedTopics
-                minimumColumnWidth: 280
-                tallestCard: ({ title: "\n", meta: " ", avatar: "", commentCount: "0" })
-                card: Component {
-                    TopicRelatedTopicCard {
-                        screen: view.model
-                        width: view.gridCellWidth(280)
-                    }
-                }
-            }
-
-            Divider {}
-
-            // The comment composer, while a member may comment on the topic.
-            TopicCommentComposer {
-                model: view.model
-            }
-
-            Label {
-                objectName: "commentsHeading"
-                x: VmSpacing.xl
-                topPadding: VmSpacing.lg
-                bottomPadding: VmSpacing.md
-                text: view.model.commentsHeading
-                font: VmFont.headline
-                color: VmColor.textSecondary
-                Accessible.role: Accessible.Heading
-            }
-            Label {
-                objectName: "noComments"
-                visible: !view.model.hasComments && !view.model.isLoadingComments
-                x: VmSpacing.xl
-                bottomPadding: VmSpacing.lg
-                text: "No comments yet"
-                font: VmFont.body
-                color: VmColor.textTertiary
-            }
-        }
-
         delegate: TopicCommentRow {
             objectName: "commentRow"
             screen: view.model
@@ -199,23 +81,6 @@ FocusScope {
             // Tab reaches the rows in the thread's order, also a row a reload inserted.
             Component.onCompleted: ListFocusOrder.place(this, page, index)
         }
-
-        footer: Item {
-            width: page.width - 12
-            height: view.model.hasMoreComments ? loadMore.implicitHeight + 2 * VmSpacing.xl : VmSpacing.xl
-            PushButton {
-                id: loadMore
-                objectName: "loadMoreComments"
-                visible: view.model.hasMoreComments
-                anchors.centerIn: parent
-                text: "Load More Comments"
-                enabled: !view.model.isLoadingComments
-                palette.button: VmColor.accent
-                palette.buttonText: VmColor.background
-                onClicked: view.model.loadMore()
-            }
-        }
-        // qmllint enable unqualified
     }
 
     FocusInView {
@@ -224,18 +89,11 @@ FocusScope {
         onScrolled: page.keepsTop = false
     }
 
-    // The topic composer in edit mode; once it has saved, the topic is loaded again.
-    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-    // qmllint disable unqualified
+    // The topic composer in edit mode; once it has saved, the topic is loaded again. By address:
+    // Qt 6.4's Loader makes its item in a context of its own, which a component bound to this
+    // file refuses.
     Loader {
         active: view.model.showEditTopic
-        sourceComponent: CreateTopicView {
-            id: editSheet
-            model: view.model.makeEditTopicModel()
-            Component.onCompleted: editSheet.open()
-            onClosed: view.model.showEditTopic = false
-            Component.onDestruction: if (editSheet.model) editSheet.model.retire()
-        }
+        Component.onCompleted: setSource("TopicEditSheet.qml", { screen: Qt.binding(() => view.model) })
     }
-    // qmllint enable unqualified
 }
