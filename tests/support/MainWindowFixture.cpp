@@ -14,9 +14,11 @@
 
 MainWindowFixture::MainWindowFixture(const QString &sampleDir)
 {
-    // An item view that cannot make its header, footer or section component leaves that part
-    // out with no QML error, only this warning: a test that sees it fails.
+    // An item view that cannot make its header, footer or section component, or a Loader its
+    // item, leaves that part out with no QML error, only these warnings: a test that sees one
+    // fails.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("Component is not ready")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot instantiate bound component")));
     SampleSite::install(site, sampleDir);
     site.start();
     settings = std::make_unique<AppSettings>(QVariantMap{
