@@ -132,10 +132,11 @@ FocusScope {
                             color: VmColor.textTertiary
                             size: 32
                         }
-                        BusyIndicator {
+                        Spinner {
                             anchors.centerIn: parent
                             visible: image.status === Image.Loading
-                            running: visible
+                            width: 48
+                            height: 48
                         }
                     }
                     Image {

@@ -352,10 +352,11 @@ Item {
                                                             color: VmColor.textTertiary
                                                             size: 28
                                                         }
-                                                        BusyIndicator {
+                                                        Spinner {
                                                             anchors.centerIn: parent
                                                             visible: thumb.status === Image.Loading
-                                                            running: visible
+                                                            width: 48
+                                                            height: 48
                                                         }
                                                     }
                                                     Image {
