@@ -135,8 +135,8 @@ FocusScope {
                         Spinner {
                             anchors.centerIn: parent
                             visible: image.status === Image.Loading
-                            width: 48
-                            height: 48
+                            width: 60
+                            height: 60
                         }
                     }
                     Image {

@@ -355,8 +355,11 @@ Item {
                                                         Spinner {
                                                             anchors.centerIn: parent
                                                             visible: thumb.status === Image.Loading
-                                                            width: 48
-                                                            height: 48
+                                                            // Quick loads, as while scrolling back, show
+                                                            // the still placeholder and make no frames.
+                                                            delay: 300
+                                                            width: 60
+                                                            height: 60
                                                         }
                                                     }
                                                     Image {
