@@ -67,8 +67,6 @@ HoverLift {
                     readonly property bool loading: image.status === Image.Loading
                     active: loading || image.status === Image.Error
                             || image.status === Image.Null && String(card.thumbnail) === ""
-                    // This file's ids, read inside a component, are unqualified names to qmllint 6.4.
-                    // qmllint disable unqualified
                     sourceComponent: loading ? spinnerComponent : symbolComponent
                     Component {
                         id: symbolComponent
@@ -86,7 +84,6 @@ HoverLift {
                             height: 16
                         }
                     }
-                    // qmllint enable unqualified
                 }
                 Image {
                     id: image

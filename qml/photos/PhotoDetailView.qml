@@ -132,10 +132,11 @@ FocusScope {
                             color: VmColor.textTertiary
                             size: 32
                         }
-                        BusyIndicator {
+                        Spinner {
                             anchors.centerIn: parent
                             visible: image.status === Image.Loading
-                            running: visible
+                            width: 60
+                            height: 60
                         }
                     }
                     Image {

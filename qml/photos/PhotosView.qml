@@ -352,10 +352,14 @@ Item {
                                                             color: VmColor.textTertiary
                                                             size: 28
                                                         }
-                                                        BusyIndicator {
+                                                        Spinner {
                                                             anchors.centerIn: parent
                                                             visible: thumb.status === Image.Loading
-                                                            running: visible
+                                                            // Quick loads, as while scrolling back, show
+                                                            // the still placeholder and make no frames.
+                                                            delay: 300
+                                                            width: 60
+                                                            height: 60
                                                         }
                                                     }
                                                     Image {
