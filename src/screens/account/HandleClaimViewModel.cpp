@@ -124,49 +124,30 @@ void HandleClaimViewModel::claim()
 {
     if (!canClaim())
         return;
-    save(m_handle);
+    m_save.run([this, handle = m_handle] { return sendClaim(handle); });
 }
 
-QCoro::Task<void> HandleClaimViewModel::save(QString handle)
+QCoro::Task<void> HandleClaimViewModel::sendClaim(QString handle)
 {
     const QPointer<HandleClaimViewModel> self(this);
-    m_isSaving = true;
-    m_errorMessage.reset();
-    Q_EMIT stateChanged();
-    try {
-        if (!m_client)
-            throw CancelledError();
-        // Named first: g++ 12 mishandles temporaries with members inside a co_await.
-        auto request = m_client->post<GenericOKResponse>(QStringLiteral("vazavar/save-handle.php"),
-                                                         SaveHandleRequest{handle}, true);
-        const GenericOKResponse response = co_await request;
-        if (!self)
-            co_return;
-        if (response.failed())
-            throw RefusedError(response.error);
-        // The handle sent is the one claimed, whatever the field holds by now.
-        Q_EMIT claimed(handle);
-        if (!self)
-            co_return;
-        Q_EMIT dismissRequested();
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_errorMessage = errorDescription(std::current_exception());
-    }
+    if (!m_client)
+        throw CancelledError();
+    // Named first: g++ 12 mishandles temporaries with members inside a co_await.
+    auto request = m_client->post<GenericOKResponse>(QStringLiteral("vazavar/save-handle.php"),
+                                                     SaveHandleRequest{handle}, true);
+    const GenericOKResponse response = co_await request;
     if (!self)
         co_return;
-    m_isSaving = false;
-    Q_EMIT stateChanged();
-    if (m_retired)
-        deleteLater();
+    if (response.failed())
+        throw RefusedError(response.error);
+    // The handle sent is the one claimed, whatever the field holds by now.
+    Q_EMIT claimed(handle);
+    if (!self)
+        co_return;
+    Q_EMIT dismissRequested();
 }
 
 void HandleClaimViewModel::retire()
 {
-    if (m_retired)
-        return;
-    m_retired = true;
-    if (!m_isSaving)
-        deleteLater();
+    m_save.retire();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CancelToken.h"
+#include "SheetSave.h"
 
 #include <QObject>
 #include <QPointer>
@@ -45,11 +46,11 @@ public:
     bool isValidHandle() const { return isValidHandle(m_handle); }
     bool isChecking() const { return m_isChecking; }
     std::optional<bool> isAvailable() const { return m_isAvailable; }
-    bool isSaving() const { return m_isSaving; }
-    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    bool isSaving() const { return m_save.isRunning(); }
+    std::optional<QString> errorMessage() const { return m_save.errorMessage(); }
     Status status() const;
     QString statusText() const;
-    bool canClaim() const { return isValidHandle() && m_isAvailable == true && !m_isSaving; }
+    bool canClaim() const { return isValidHandle() && m_isAvailable == true && !isSaving(); }
 
     Q_INVOKABLE void claim();
     // The sheet is gone: the model deletes itself once a running save has ended.
@@ -63,17 +64,15 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> check(QString handle, quint64 generation, CancelToken cancel);
-    QCoro::Task<void> save(QString handle);
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    QCoro::Task<void> sendClaim(QString handle);
+    QString errorMessageText() const { return m_save.errorMessageText(); }
 
     QPointer<APIClient> m_client;
     Clock *m_clock;
     QString m_handle;
     bool m_isChecking = false;
     std::optional<bool> m_isAvailable;
-    bool m_isSaving = false;
-    std::optional<QString> m_errorMessage;
     quint64 m_generation = 0;
     CancelToken m_checkToken;
-    bool m_retired = false;
+    SheetSave m_save{this, [this] { Q_EMIT stateChanged(); }};
 };

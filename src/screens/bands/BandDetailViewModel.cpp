@@ -32,9 +32,9 @@ void BandDetailViewModel::setBandSlug(const QString &slug)
 
 BandDetailViewModel::DisplayState BandDetailViewModel::displayState() const
 {
-    if (m_isLoading && !m_band)
+    if (isLoading() && !m_band)
         return Loading;
-    if (m_errorMessage && !m_band)
+    if (errorMessage() && !m_band)
         return Failed;
     return m_band ? Content : Waiting;
 }
@@ -48,51 +48,39 @@ void BandDetailViewModel::appear()
 void BandDetailViewModel::retire()
 {
     m_shown = false;
-    ++m_bandGeneration;
+    m_load.start();
     ++m_albumGeneration;
     m_tasks.retire();
 }
 
 void BandDetailViewModel::loadAll()
 {
-    loadBand(m_bandSlug, ++m_bandGeneration);
+    loadBand(m_bandSlug, m_load.start());
     loadAlbums(m_bandSlug, ++m_albumGeneration);
 }
 
 void BandDetailViewModel::retry()
 {
     // Not bound to the page: any band load of the same slug started later still wins.
-    m_tasks.start(loadBand(m_bandSlug, ++m_bandGeneration));
+    m_tasks.start(loadBand(m_bandSlug, m_load.start()));
+}
+
+QCoro::Task<BandDetailResponse> BandDetailViewModel::requestBand(const QString &slug)
+{
+    if (!m_client)
+        throw CancelledError();
+    const bool signedIn = m_authStore && m_authStore->isSignedIn();
+    return m_client->get<BandDetailResponse>(QStringLiteral("bands.php"), {{"slug", slug}}, signedIn);
 }
 
 QCoro::Task<void> BandDetailViewModel::loadBand(QString slug, quint64 generation)
 {
-    const QPointer<BandDetailViewModel> self(this);
-    const auto stale = [&] { return !self || generation != m_bandGeneration || slug != m_bandSlug; };
-    m_isLoading = true;
-    m_errorMessage.reset();
-    Q_EMIT stateChanged();
-    try {
-        if (!m_client)
-            throw CancelledError();
-        const bool signedIn = m_authStore && m_authStore->isSignedIn();
-        auto request =
-            m_client->get<BandDetailResponse>(QStringLiteral("bands.php"), {{"slug", slug}}, signedIn);
-        const BandDetailResponse response = co_await request;
-        if (stale())
-            co_return;
-        m_band = response.band;
-        m_isLoading = false;
-        Q_EMIT bandChanged();
-    } catch (const CancelledError &) {
-        co_return;
-    } catch (...) {
-        if (stale())
-            co_return;
-        m_isLoading = false;
-        m_errorMessage = errorDescription(std::current_exception());
-    }
-    Q_EMIT stateChanged();
+    return m_load.run([this, slug, generation] { return m_load.isCurrent(generation) && slug == m_bandSlug; },
+                      [this, slug] { return requestBand(slug); },
+                      [this](const BandDetailResponse &response) {
+                          m_band = response.band;
+                          Q_EMIT bandChanged();
+                      });
 }
 
 QCoro::Task<void> BandDetailViewModel::loadAlbums(QString slug, quint64 generation)

@@ -5,6 +5,7 @@
 #include "BandAlbum.h"
 #include "BandDetail.h"
 #include "DetailCards.h"
+#include "DetailLoadState.h"
 #include "TaskKeeper.h"
 
 #include <QObject>
@@ -50,8 +51,8 @@ public:
 
     QString bandSlug() const { return m_bandSlug; }
     void setBandSlug(const QString &slug);
-    bool isLoading() const { return m_isLoading; }
-    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    bool isLoading() const { return m_load.isLoading(); }
+    std::optional<QString> errorMessage() const { return m_load.errorMessage(); }
     DisplayState displayState() const;
     const std::optional<BandDetail> &band() const { return m_band; }
     const QList<BandAlbum> &albums() const { return m_albums; }
@@ -96,9 +97,10 @@ Q_SIGNALS:
 
 private:
     void loadAll();
+    QCoro::Task<BandDetailResponse> requestBand(const QString &slug);
     QCoro::Task<void> loadBand(QString slug, quint64 generation);
     QCoro::Task<void> loadAlbums(QString slug, quint64 generation);
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    QString errorMessageText() const { return m_load.errorMessageText(); }
 
     QPointer<APIClient> m_client;
     QPointer<AuthStore> m_authStore;
@@ -107,11 +109,9 @@ private:
     bool m_shown = false;
     std::optional<BandDetail> m_band;
     QList<BandAlbum> m_albums;
-    bool m_isLoading = true;
-    std::optional<QString> m_errorMessage;
     // Loads bound to the page apply only while theirs is the latest; "Retry" only while its
     // slug is still the page's.
-    quint64 m_bandGeneration = 0;
+    DetailLoadState m_load{this, [this] { Q_EMIT stateChanged(); }};
     quint64 m_albumGeneration = 0;
     TaskKeeper m_tasks{this};
 };

@@ -223,61 +223,34 @@ QCoro::Task<void> BandListViewModel::debounceThenFetch(CancelToken token)
     clearAndFetch();
 }
 
+QCoro::Task<BandListViewModel::Page> BandListViewModel::requestPage(int page)
+{
+    if (!m_client)
+        throw CancelledError();
+    return m_client->get<Page>(QStringLiteral("bands.php"), buildQuery(page), false);
+}
+
 QCoro::Task<void> BandListViewModel::loadBands(quint64 generation)
 {
-    const QPointer<BandListViewModel> self(this);
-    const auto superseded = [&] { return !self || !m_paging.isCurrent(Load::firstPage, generation); };
-    m_paging.setLoading(Load::firstPage, true, false);
-    m_paging.setErrorMessage(std::nullopt);
-    Q_EMIT stateChanged();
-    try {
-        if (!m_client)
-            throw CancelledError();
-        auto request = m_client->get<Page>(QStringLiteral("bands.php"), buildQuery(1), false);
-        const Page page = co_await request;
-        if (superseded())
-            co_return;
-        m_paging.setPages(pageNumber(page.page, 1), pageNumber(page.pages, 1));
-        m_totalCount = std::max<qint64>(0, page.total.value_or(0));
-        m_bands->setBands(page.items);
-    } catch (const CancelledError &) {
-    } catch (...) {
-        if (superseded())
-            co_return;
-        m_paging.setErrorMessage(errorDescription(std::current_exception()));
-    }
-    if (superseded())
-        co_return;
-    m_paging.setLoading(Load::firstPage, false, false);
-    Q_EMIT stateChanged();
+    return m_paging.run(
+        Load::firstPage, generation, [this] { return requestPage(1); },
+        [this](const Page &page) {
+            m_paging.setPages(pageNumber(page.page, 1), pageNumber(page.pages, 1));
+            m_totalCount = std::max<qint64>(0, page.total.value_or(0));
+            m_bands->setBands(page.items);
+        });
 }
 
 QCoro::Task<void> BandListViewModel::loadNextBandPage(quint64 generation)
 {
-    const QPointer<BandListViewModel> self(this);
-    const auto superseded = [&] { return !self || !m_paging.isCurrent(Load::nextPage, generation); };
+    // Kept on failure for the error state, which needs an empty list: the grid shows no message.
     const int requested = currentPage() + 1;
-    m_paging.setLoading(Load::nextPage, true);
-    try {
-        if (!m_client)
-            throw CancelledError();
-        auto request = m_client->get<Page>(QStringLiteral("bands.php"), buildQuery(requested), false);
-        const Page page = co_await request;
-        if (superseded())
-            co_return;
-        m_paging.setPages(pageNumber(page.page, requested), pageNumber(page.pages, totalPages()));
-        m_bands->append(page.items);
-    } catch (const CancelledError &) {
-    } catch (...) {
-        if (superseded())
-            co_return;
-        // Kept for the error state, which needs an empty list: the grid shows no message.
-        m_paging.setErrorMessage(errorDescription(std::current_exception()));
-    }
-    if (superseded())
-        co_return;
-    m_paging.setLoading(Load::nextPage, false, false);
-    Q_EMIT stateChanged();
+    return m_paging.run(
+        Load::nextPage, generation, [this, requested] { return requestPage(requested); },
+        [this, requested](const Page &page) {
+            m_paging.setPages(pageNumber(page.page, requested), pageNumber(page.pages, totalPages()));
+            m_bands->append(page.items);
+        });
 }
 
 const Band *BandListViewModel::bandAt(int row) const

@@ -110,6 +110,7 @@ private:
     void clearAndFetch();
     void startFetchTask(Load load);
     QCoro::Task<void> debounceThenFetch(CancelToken token);
+    QCoro::Task<Page> requestPage(int page);
     QCoro::Task<void> loadBands(quint64 generation);
     QCoro::Task<void> loadNextBandPage(quint64 generation);
 
@@ -132,7 +133,7 @@ private:
     std::optional<QString> m_selectedGenre;
     std::optional<QString> m_selectedEra;
 
-    PagedListState m_paging{[this] { Q_EMIT stateChanged(); }};
+    PagedListState m_paging{this, [this] { Q_EMIT stateChanged(); }};
     qint64 m_totalCount = 0; // the site's figure, every digit of it
 
     // What `fetchTask` holds: the kind and generation of the load it runs, if any.

@@ -124,7 +124,7 @@ void EpisodesViewModel::retire()
 
 void EpisodesViewModel::retry()
 {
-    supersedeLoads();
+    m_paging.supersedeAll();
     m_tasks.start(loadEpisodes(m_paging.start(Load::firstPage)));
 }
 
@@ -145,7 +145,7 @@ void EpisodesViewModel::clearFilters()
 void EpisodesViewModel::handleFilterChange(Change change)
 {
     m_debounceToken.cancel();
-    supersedeLoads();
+    m_paging.supersedeAll();
     if (change == Change::immediate) {
         clearAndLoad();
         return;
@@ -154,22 +154,13 @@ void EpisodesViewModel::handleFilterChange(Change change)
     m_tasks.start(debounceThenLoad(m_debounceToken));
 }
 
-void EpisodesViewModel::supersedeLoads()
-{
-    m_paging.start(Load::firstPage);
-    m_paging.start(Load::nextPage);
-    // The superseded next-page load never reports back, so its flag ends here.
-    m_paging.setLoading(Load::nextPage, false);
-}
-
 void EpisodesViewModel::clearAndLoad()
 {
     // A page asked for during the search wait is as stale as the loads before it.
-    supersedeLoads();
-    m_paging.resetPages();
+    const quint64 generation = m_paging.startOver();
     m_episodes->setVideos({});
     Q_EMIT stateChanged();
-    m_tasks.start(loadEpisodes(m_paging.start(Load::firstPage)));
+    m_tasks.start(loadEpisodes(generation));
 }
 
 QCoro::Task<void> EpisodesViewModel::debounceThenLoad(CancelToken token)
@@ -195,47 +186,28 @@ QCoro::Task<EpisodesResponse> EpisodesViewModel::requestPage(int page)
 
 QCoro::Task<void> EpisodesViewModel::loadEpisodes(quint64 generation)
 {
-    m_paging.setErrorMessage(std::nullopt);
-    return loadPage(Load::firstPage, generation);
+    return m_paging.run(
+        Load::firstPage, generation, [this] { return requestPage(1); },
+        [this](const EpisodesResponse &response) {
+            m_episodes->setVideos(response.videos);
+            m_totalCount = response.total;
+            applyPage(response);
+        });
 }
 
 QCoro::Task<void> EpisodesViewModel::loadMoreEpisodes(quint64 generation)
 {
-    return loadPage(Load::nextPage, generation);
+    const int requested = currentPage() + 1;
+    return m_paging.run(
+        Load::nextPage, generation, [this, requested] { return requestPage(requested); },
+        [this](const EpisodesResponse &response) {
+            m_episodes->append(response.videos);
+            applyPage(response);
+        });
 }
 
-QCoro::Task<void> EpisodesViewModel::loadPage(Load load, quint64 generation)
+void EpisodesViewModel::applyPage(const EpisodesResponse &response)
 {
-    const QPointer<EpisodesViewModel> self(this);
-    const bool next = load == Load::nextPage;
-    const auto superseded = [&] { return !self || !m_paging.isCurrent(load, generation); };
-    m_paging.setLoading(load, true);
-    Q_EMIT stateChanged();
-    try {
-        auto request = requestPage(next ? currentPage() + 1 : 1);
-        const EpisodesResponse response = co_await request;
-        if (superseded())
-            co_return;
-        applyPage(response, next);
-    } catch (const CancelledError &) {
-    } catch (...) {
-        if (superseded())
-            co_return;
-        m_paging.setErrorMessage(errorDescription(std::current_exception()));
-    }
-    if (superseded())
-        co_return;
-    m_paging.setLoading(load, false);
-}
-
-void EpisodesViewModel::applyPage(const EpisodesResponse &response, bool append)
-{
-    if (append) {
-        m_episodes->append(response.videos);
-    } else {
-        m_episodes->setVideos(response.videos);
-        m_totalCount = response.total;
-    }
     m_paging.setPages(response.page, response.pages);
     Q_EMIT stateChanged();
     Q_EMIT episodesProvided(videos());

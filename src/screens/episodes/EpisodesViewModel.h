@@ -103,19 +103,18 @@ Q_SIGNALS:
     void episodesProvided(const QList<Video> &videos);
 
 private:
+    using Load = PagedListState::Load;
     enum class Change { immediate, debounced };
     void handleFilterChange(Change change);
-    void supersedeLoads();
     void clearAndLoad();
     // A load or wait started by the member (a filter change, "Retry", the next page): it is
     // counted until it ends, so a retired model lives until then.
     QCoro::Task<void> loadEpisodes(quint64 generation);
     QCoro::Task<void> loadMoreEpisodes(quint64 generation);
-    using Load = PagedListState::Load;
-    QCoro::Task<void> loadPage(Load load, quint64 generation);
     QCoro::Task<void> debounceThenLoad(CancelToken token);
     QCoro::Task<EpisodesResponse> requestPage(int page);
-    void applyPage(const EpisodesResponse &response, bool append);
+    // What every page that lands shares, once its episodes are in the list.
+    void applyPage(const EpisodesResponse &response);
 
     int sortOptionValue() const { return int(m_sortOption); }
     void setSortOptionValue(int sort);
@@ -133,7 +132,7 @@ private:
     EpisodeSort m_sortOption = EpisodeSort::recent;
     std::optional<int> m_selectedYear;
 
-    PagedListState m_paging{[this] { Q_EMIT stateChanged(); }};
+    PagedListState m_paging{this, [this] { Q_EMIT stateChanged(); }};
     int m_totalCount = 0;
     CancelToken m_debounceToken;
     TaskKeeper m_tasks{this};

@@ -112,7 +112,7 @@ bool CreateTopicViewModel::isValid() const
 
 bool CreateTopicViewModel::canSubmit() const
 {
-    return isValid() && !m_isSubmitting && !m_photos->isReading();
+    return isValid() && !isSubmitting() && !m_photos->isReading();
 }
 
 MultipartFormData CreateTopicViewModel::newTopicForm() const
@@ -135,61 +135,41 @@ void CreateTopicViewModel::submit()
 {
     if (!canSubmit())
         return;
-    save();
+    m_save.run([this] { return send(); });
 }
 
-QCoro::Task<void> CreateTopicViewModel::save()
+QCoro::Task<void> CreateTopicViewModel::send()
 {
     const QPointer<CreateTopicViewModel> self(this);
-    m_isSubmitting = true;
-    m_errorMessage.reset();
-    Q_EMIT stateChanged();
-    try {
-        if (!m_client)
-            throw CancelledError();
-        if (m_existingTopic) {
-            // Named first: g++ 12 mishandles temporaries with members inside a co_await.
-            auto request = m_client->post<GenericOKResponse>(
-                QStringLiteral("vazavar/edit-topic.php"),
-                EditTopicRequest{m_existingTopic->id, trimmedTitle(), trimmedBody()}, true);
-            const GenericOKResponse response = co_await request;
-            if (!self)
-                co_return;
-            if (response.failed())
-                throw RefusedError(response.error);
-            Q_EMIT edited();
-        } else {
-            auto upload =
-                m_client->uploadBytes(QStringLiteral("vazavar/create-topic.php"), newTopicForm(), true);
-            const QByteArray reply = co_await upload;
-            if (!self)
-                co_return;
-            // A refusal carries no topic: its own text says why.
-            if (const auto ack = decodeJson<GenericOKResponse>(reply); ack.failed())
-                throw RefusedError(ack.error);
-            Q_EMIT created(decodeJson<CreateTopicResponse>(reply).topic);
-        }
+    if (!m_client)
+        throw CancelledError();
+    if (m_existingTopic) {
+        // Named first: g++ 12 mishandles temporaries with members inside a co_await.
+        auto request = m_client->post<GenericOKResponse>(
+            QStringLiteral("vazavar/edit-topic.php"),
+            EditTopicRequest{m_existingTopic->id, trimmedTitle(), trimmedBody()}, true);
+        const GenericOKResponse response = co_await request;
         if (!self)
             co_return;
-        Q_EMIT dismissRequested();
-    } catch (...) {
+        if (response.failed())
+            throw RefusedError(response.error);
+        Q_EMIT edited();
+    } else {
+        auto upload = m_client->uploadBytes(QStringLiteral("vazavar/create-topic.php"), newTopicForm(), true);
+        const QByteArray reply = co_await upload;
         if (!self)
             co_return;
-        m_errorMessage = errorDescription(std::current_exception());
+        // A refusal carries no topic: its own text says why.
+        if (const auto ack = decodeJson<GenericOKResponse>(reply); ack.failed())
+            throw RefusedError(ack.error);
+        Q_EMIT created(decodeJson<CreateTopicResponse>(reply).topic);
     }
     if (!self)
         co_return;
-    m_isSubmitting = false;
-    Q_EMIT stateChanged();
-    if (m_retired)
-        deleteLater();
+    Q_EMIT dismissRequested();
 }
 
 void CreateTopicViewModel::retire()
 {
-    if (m_retired)
-        return;
-    m_retired = true;
-    if (!m_isSubmitting)
-        deleteLater();
+    m_save.retire();
 }

@@ -3,6 +3,7 @@
 #include "MentionAutocompleteModel.h"
 #include "MultipartFormData.h"
 #include "PhotoPicker.h"
+#include "SheetSave.h"
 #include "VazaVarTopic.h"
 #include "VazaVarTopicDetail.h"
 
@@ -62,8 +63,8 @@ public:
     bool isValid() const;
     // Valid, no save running and no picked photo still being read.
     bool canSubmit() const;
-    bool isSubmitting() const { return m_isSubmitting; }
-    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    bool isSubmitting() const { return m_save.isRunning(); }
+    std::optional<QString> errorMessage() const { return m_save.errorMessage(); }
     PhotoPicker *photos() const { return m_photos; }
     MentionAutocompleteModel *mentions() const { return m_mentions; }
 
@@ -86,16 +87,14 @@ Q_SIGNALS:
     void dismissRequested();
 
 private:
-    QCoro::Task<void> save();
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    QCoro::Task<void> send();
+    QString errorMessageText() const { return m_save.errorMessageText(); }
 
     QPointer<APIClient> m_client;
     std::optional<VazaVarTopicDetail> m_existingTopic;
     QString m_title;
     QString m_category = QStringLiteral("general");
-    bool m_isSubmitting = false;
-    std::optional<QString> m_errorMessage;
     PhotoPicker *m_photos;
     MentionAutocompleteModel *m_mentions;
-    bool m_retired = false;
+    SheetSave m_save{this, [this] { Q_EMIT stateChanged(); }};
 };

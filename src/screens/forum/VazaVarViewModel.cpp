@@ -178,21 +178,12 @@ void VazaVarViewModel::retire()
     m_tasks.retire(m_paging.generation(Load::firstPage));
 }
 
-void VazaVarViewModel::supersedeLoads()
-{
-    m_paging.start(Load::firstPage);
-    m_paging.start(Load::nextPage);
-    // An overtaken next-page load never reports back, so its flag ends here.
-    m_paging.setLoading(Load::nextPage, false);
-}
-
 void VazaVarViewModel::reloadTopics()
 {
-    supersedeLoads();
-    m_paging.resetPages();
+    const quint64 generation = m_paging.startOver();
     m_topics->setTopics({});
     Q_EMIT stateChanged();
-    m_tasks.start(loadTopics(m_paging.start(Load::firstPage)));
+    m_tasks.start(loadTopics(generation));
 }
 
 void VazaVarViewModel::loadMore()
@@ -212,53 +203,24 @@ QCoro::Task<TopicsResponse> VazaVarViewModel::requestPage(int page)
 
 QCoro::Task<void> VazaVarViewModel::loadTopics(quint64 generation)
 {
-    const QPointer<VazaVarViewModel> self(this);
-    const auto superseded = [&] { return !self || !m_paging.isCurrent(Load::firstPage, generation); };
-    if (superseded())
-        co_return;
-    m_paging.setLoading(Load::firstPage, true, false);
-    m_paging.setErrorMessage(std::nullopt);
-    Q_EMIT stateChanged();
-    try {
-        const TopicsResponse response = co_await requestPage(1);
-        if (superseded())
-            co_return;
-        m_topics->setTopics(response.topics);
-        m_paging.setPages(response.page, response.pages);
-    } catch (const CancelledError &) {
-    } catch (...) {
-        if (superseded())
-            co_return;
-        m_paging.setErrorMessage(errorDescription(std::current_exception()));
-    }
-    if (superseded())
-        co_return;
-    m_paging.setLoading(Load::firstPage, false, false);
-    Q_EMIT stateChanged();
+    return m_paging.run(
+        Load::firstPage, generation, [this] { return requestPage(1); },
+        [this](const TopicsResponse &response) {
+            m_topics->setTopics(response.topics);
+            m_paging.setPages(response.page, response.pages);
+        });
 }
 
 QCoro::Task<void> VazaVarViewModel::loadMoreTopics(quint64 generation)
 {
-    const QPointer<VazaVarViewModel> self(this);
-    const auto superseded = [&] { return !self || !m_paging.isCurrent(Load::nextPage, generation); };
-    m_paging.setLoading(Load::nextPage, true);
-    try {
-        const TopicsResponse response = co_await requestPage(currentPage() + 1);
-        if (superseded())
-            co_return;
-        m_topics->append(response.topics);
-        m_paging.setPages(response.page, response.pages);
-    } catch (const CancelledError &) {
-    } catch (...) {
-        if (superseded())
-            co_return;
-        // Shown only if the list is later empty while it is still set.
-        m_paging.setErrorMessage(errorDescription(std::current_exception()));
-    }
-    if (superseded())
-        co_return;
-    m_paging.setLoading(Load::nextPage, false, false);
-    Q_EMIT stateChanged();
+    // A failure's message shows only if the list is later empty while it is still set.
+    const int requested = currentPage() + 1;
+    return m_paging.run(
+        Load::nextPage, generation, [this, requested] { return requestPage(requested); },
+        [this](const TopicsResponse &response) {
+            m_topics->append(response.topics);
+            m_paging.setPages(response.page, response.pages);
+        });
 }
 
 QCoro::Task<void> VazaVarViewModel::loadUserHandle()

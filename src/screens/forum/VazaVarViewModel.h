@@ -127,7 +127,6 @@ private:
 
     void handleFilterChange();
     void reloadTopics();
-    void supersedeLoads();
     QCoro::Task<void> appearanceTask(quint64 generation);
     QCoro::Task<void> loadTopics(quint64 generation);
     QCoro::Task<void> loadMoreTopics(quint64 generation);
@@ -156,7 +155,7 @@ private:
     bool m_hideBots = false;
     bool m_showSavedOnly = false;
 
-    PagedListState m_paging{[this] { Q_EMIT stateChanged(); }};
+    PagedListState m_paging{this, [this] { Q_EMIT stateChanged(); }};
     std::optional<qint64> m_selectedTopicId;
     std::optional<QString> m_userHandle;
     bool m_showCreateTopic = false;

@@ -16,61 +16,50 @@ void GuestDetailViewModel::setGuestSlug(const QString &slug)
     m_guestSlug = slug;
     Q_EMIT guestSlugChanged();
     if (m_shown)
-        loadGuest(m_guestSlug, ++m_generation);
+        loadGuest(m_guestSlug, m_load.start());
 }
 
 GuestDetailViewModel::DisplayState GuestDetailViewModel::displayState() const
 {
     if (m_guest)
         return Content;
-    return m_isLoading || !m_errorMessage ? Loading : Failed;
+    return isLoading() || !errorMessage() ? Loading : Failed;
 }
 
 void GuestDetailViewModel::appear()
 {
     m_shown = true;
-    loadGuest(m_guestSlug, ++m_generation);
+    loadGuest(m_guestSlug, m_load.start());
 }
 
 void GuestDetailViewModel::retire()
 {
     m_shown = false;
-    ++m_generation;
+    m_load.start();
     m_tasks.retire();
 }
 
 void GuestDetailViewModel::retry()
 {
-    m_tasks.start(loadGuest(m_guestSlug, ++m_generation));
+    m_tasks.start(loadGuest(m_guestSlug, m_load.start()));
+}
+
+QCoro::Task<GuestDetailResponse> GuestDetailViewModel::requestGuest(const QString &slug)
+{
+    if (!m_client)
+        throw CancelledError();
+    return m_client->get<GuestDetailResponse>(QStringLiteral("guests.php"), {{"slug", slug}}, false);
 }
 
 QCoro::Task<void> GuestDetailViewModel::loadGuest(QString slug, quint64 generation)
 {
-    const QPointer<GuestDetailViewModel> self(this);
-    const auto stale = [&] { return !self || generation != m_generation || slug != m_guestSlug; };
-    m_isLoading = true;
-    m_errorMessage.reset();
-    Q_EMIT stateChanged();
-    try {
-        if (!m_client)
-            throw CancelledError();
-        auto request =
-            m_client->get<GuestDetailResponse>(QStringLiteral("guests.php"), {{"slug", slug}}, false);
-        const GuestDetailResponse response = co_await request;
-        if (stale())
-            co_return;
-        m_guest = response.guest;
-        m_isLoading = false;
-        Q_EMIT guestChanged();
-    } catch (const CancelledError &) {
-        co_return;
-    } catch (...) {
-        if (stale())
-            co_return;
-        m_isLoading = false;
-        m_errorMessage = errorDescription(std::current_exception());
-    }
-    Q_EMIT stateChanged();
+    return m_load.run(
+        [this, slug, generation] { return m_load.isCurrent(generation) && slug == m_guestSlug; },
+        [this, slug] { return requestGuest(slug); },
+        [this](const GuestDetailResponse &response) {
+            m_guest = response.guest;
+            Q_EMIT guestChanged();
+        });
 }
 
 QString GuestDetailViewModel::episodeCountText() const

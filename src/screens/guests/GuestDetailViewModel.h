@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "DetailCards.h"
+#include "DetailLoadState.h"
 #include "GuestDetail.h"
 #include "TaskKeeper.h"
 
@@ -44,8 +45,8 @@ public:
 
     QString guestSlug() const { return m_guestSlug; }
     void setGuestSlug(const QString &slug);
-    bool isLoading() const { return m_isLoading; }
-    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    bool isLoading() const { return m_load.isLoading(); }
+    std::optional<QString> errorMessage() const { return m_load.errorMessage(); }
     DisplayState displayState() const;
     const std::optional<GuestDetail> &guest() const { return m_guest; }
 
@@ -82,16 +83,15 @@ Q_SIGNALS:
     void memberSelected(const QString &uid);
 
 private:
+    QCoro::Task<GuestDetailResponse> requestGuest(const QString &slug);
     QCoro::Task<void> loadGuest(QString slug, quint64 generation);
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    QString errorMessageText() const { return m_load.errorMessageText(); }
 
     QPointer<APIClient> m_client;
     QUrl m_siteBaseURL;
     QString m_guestSlug;
     bool m_shown = false;
     std::optional<GuestDetail> m_guest;
-    bool m_isLoading = true;
-    std::optional<QString> m_errorMessage;
-    quint64 m_generation = 0;
+    DetailLoadState m_load{this, [this] { Q_EMIT stateChanged(); }};
     TaskKeeper m_tasks{this};
 };

@@ -23,9 +23,9 @@ void GuestListViewModel::setSearchText(const QString &text)
 
 GuestListViewModel::DisplayState GuestListViewModel::displayState() const
 {
-    if (m_isLoading && guests().isEmpty())
+    if (isLoading() && guests().isEmpty())
         return Loading;
-    if (m_errorMessage && guests().isEmpty())
+    if (errorMessage() && guests().isEmpty())
         return Failed;
     if (m_guests->rows().isEmpty())
         return Empty;
@@ -39,51 +39,40 @@ QString GuestListViewModel::guestLink(const Guest &guest) const
 
 void GuestListViewModel::appear()
 {
-    loadGuests(m_tasks.appear(m_generation));
+    loadGuests(m_tasks.appear(m_paging.generation(Load::firstPage)));
 }
 
 void GuestListViewModel::retire()
 {
     // The appearance load belongs to the view and ends with it, handing nothing on.
-    m_tasks.retire(m_generation);
+    m_tasks.retire(m_paging.generation(Load::firstPage));
 }
 
 void GuestListViewModel::retry()
 {
-    m_tasks.start(loadGuests(++m_generation));
+    m_tasks.start(loadGuests(m_paging.start(Load::firstPage)));
+}
+
+QCoro::Task<PaginatedResponse<Guest>> GuestListViewModel::requestGuests()
+{
+    if (!m_client)
+        throw CancelledError();
+    return m_client->get<PaginatedResponse<Guest>>(
+        QStringLiteral("guests.php"), {{"page", "1"}, {"limit", QString::number(kLimit)}}, false);
 }
 
 QCoro::Task<void> GuestListViewModel::loadGuests(quint64 generation)
 {
-    const QPointer<GuestListViewModel> self(this);
-    const auto superseded = [&] { return !self || generation != m_generation; };
-    m_isLoading = true;
-    m_errorMessage.reset();
-    Q_EMIT stateChanged();
-    try {
-        if (!m_client)
-            throw CancelledError();
-        auto request = m_client->get<PaginatedResponse<Guest>>(
-            QStringLiteral("guests.php"), {{"page", "1"}, {"limit", QString::number(kLimit)}}, false);
-        PaginatedResponse<Guest> page = co_await request;
-        if (superseded())
-            co_return;
-        // The directory is the first page: a site that sends more than asked shows no more.
-        if (page.items.size() > kLimit)
-            page.items.resize(kLimit);
-        std::stable_sort(page.items.begin(), page.items.end(),
-                         [](const Guest &a, const Guest &b) { return a.episodeCount > b.episodeCount; });
-        m_guests->setGuests(page.items);
-    } catch (const CancelledError &) {
-    } catch (...) {
-        if (superseded())
-            co_return;
-        m_errorMessage = errorDescription(std::current_exception());
-    }
-    if (superseded())
-        co_return;
-    m_isLoading = false;
-    Q_EMIT stateChanged();
+    return m_paging.run(
+        Load::firstPage, generation, [this] { return requestGuests(); },
+        [this](PaginatedResponse<Guest> page) {
+            // The directory is the first page: a site that sends more than asked shows no more.
+            if (page.items.size() > kLimit)
+                page.items.resize(kLimit);
+            std::stable_sort(page.items.begin(), page.items.end(),
+                             [](const Guest &a, const Guest &b) { return a.episodeCount > b.episodeCount; });
+            m_guests->setGuests(page.items);
+        });
 }
 
 const Guest *GuestListViewModel::guestAt(int row) const

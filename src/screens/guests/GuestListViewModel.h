@@ -2,6 +2,8 @@
 
 #include "APIClient.h"
 #include "GuestListModel.h"
+#include "PagedListState.h"
+#include "PaginatedResponse.h"
 #include "TaskKeeper.h"
 
 #include <QObject>
@@ -37,8 +39,8 @@ public:
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
 
-    bool isLoading() const { return m_isLoading; }
-    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    bool isLoading() const { return m_paging.isLoading(); }
+    std::optional<QString> errorMessage() const { return m_paging.errorMessage(); }
     DisplayState displayState() const;
 
     // The site base URL, "/guests/" and the slug, joined as text.
@@ -59,16 +61,18 @@ Q_SIGNALS:
     void guestSelected(const QString &slug);
 
 private:
+    using Load = PagedListState::Load;
+
+    QCoro::Task<PaginatedResponse<Guest>> requestGuests();
     QCoro::Task<void> loadGuests(quint64 generation);
     const Guest *guestAt(int row) const;
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    QString errorMessageText() const { return m_paging.errorMessageText(); }
 
     QPointer<APIClient> m_client;
     QUrl m_siteBaseURL;
     GuestListModel *m_guests;
     QString m_searchText;
-    bool m_isLoading = false;
-    std::optional<QString> m_errorMessage;
-    quint64 m_generation = 0;
+    // One page, read as the first of a paged list.
+    PagedListState m_paging{this, [this] { Q_EMIT stateChanged(); }};
     TaskKeeper m_tasks{this};
 };

@@ -30,6 +30,8 @@ NotificationsViewModel::NotificationsViewModel(APIClient *client, Clock *clock, 
     : QObject(parent), m_client(client), m_clock(clock), m_authStore(authStore),
       m_list(new NotificationListModel(std::move(siteBaseURL), this)), m_memberUID(currentUID(authStore))
 {
+    // Loading until the view has appeared and found who is signed in.
+    m_paging.setLoading(Load::firstPage, true, false);
     if (authStore)
         connect(authStore, &AuthStore::userChanged, this, &NotificationsViewModel::onUserChanged);
 }
@@ -56,9 +58,9 @@ NotificationsViewModel::DisplayState NotificationsViewModel::displayState() cons
     const bool empty = notificationList().isEmpty();
     if (!isSignedIn())
         return SignedOut;
-    if (m_isLoading && empty)
+    if (isLoading() && empty)
         return Loading;
-    if (m_errorMessage && empty)
+    if (errorMessage() && empty)
         return Failed;
     return empty ? Empty : List;
 }
@@ -117,9 +119,9 @@ void NotificationsViewModel::appear()
     m_timesToken = CancelToken::create();
     keepTimesCurrent(m_timesToken);
     if (isSignedIn()) {
-        loadNotifications(++m_firstPageGeneration);
+        loadNotifications(m_paging.start(Load::firstPage));
     } else {
-        setFlag(m_isLoading, false);
+        m_paging.setLoading(Load::firstPage, false);
     }
 }
 
@@ -142,15 +144,15 @@ void NotificationsViewModel::onUserChanged()
     m_memberUID = uid;
     supersedeAll();
     m_list->setNotifications({});
-    m_hasMore = false;
-    m_errorMessage.reset();
-    m_isLoading = false;
+    m_paging.resetPages();
+    m_paging.setErrorMessage(std::nullopt);
+    m_paging.setLoading(Load::firstPage, false, false);
     Q_EMIT stateChanged();
 }
 
 void NotificationsViewModel::supersedeAll()
 {
-    ++m_firstPageGeneration;
+    m_paging.start(Load::firstPage);
     takeSlot(SlotTask::none);
 }
 
@@ -160,10 +162,10 @@ quint64 NotificationsViewModel::takeSlot(SlotTask kind)
     m_slotToken = CancelToken::create();
     // The task cancelled here never reports back, so its flag ends now.
     if (m_slotTask == SlotTask::nextPage)
-        setFlag(m_isLoadingMore, false);
+        m_paging.setLoading(Load::nextPage, false);
     if (m_slotTask == SlotTask::firstPage) {
-        ++m_firstPageGeneration;
-        setFlag(m_isLoading, false);
+        m_paging.start(Load::firstPage);
+        m_paging.setLoading(Load::firstPage, false);
     }
     m_slotTask = kind;
     return ++m_slotGeneration;
@@ -171,10 +173,10 @@ quint64 NotificationsViewModel::takeSlot(SlotTask kind)
 
 void NotificationsViewModel::retry()
 {
-    m_errorMessage.reset();
+    m_paging.setErrorMessage(std::nullopt);
     Q_EMIT stateChanged();
     takeSlot(SlotTask::firstPage);
-    loadNotifications(++m_firstPageGeneration);
+    loadNotifications(m_paging.start(Load::firstPage));
 }
 
 void NotificationsViewModel::loadMore()
@@ -189,41 +191,49 @@ void NotificationsViewModel::markAllRead()
     sendMarkAll(slot, m_slotToken);
 }
 
+QCoro::Task<NotificationListResponse> NotificationsViewModel::requestPage(QueryItems query)
+{
+    if (!m_client)
+        throw CancelledError();
+    return m_client->get<NotificationListResponse>(kListPath, query, true);
+}
+
+std::optional<QString> NotificationsViewModel::describeLoadFailure(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DecodingError &decoding) {
+        qCInfo(lcScreens).noquote() << QStringLiteral("[Notifications] Decode error: ") +
+                                           decoding.description();
+        return QStringLiteral("Unexpected response from server");
+    } catch (...) {
+        qCInfo(lcScreens).noquote() << QStringLiteral("[Notifications] Load error: ") +
+                                           errorDescription(std::current_exception());
+        return QStringLiteral("Could not load notifications");
+    }
+}
+
+std::optional<QString> NotificationsViewModel::describeNextPageFailure(std::exception_ptr error)
+{
+    // A failed next page leaves the list and the button as they were.
+    qCDebug(lcScreens).noquote() << "Next notification page failed:" << errorDescription(error);
+    return std::nullopt;
+}
+
 QCoro::Task<void> NotificationsViewModel::loadNotifications(quint64 generation)
 {
     const QPointer<NotificationsViewModel> self(this);
-    const auto superseded = [&] { return !self || generation != m_firstPageGeneration; };
-    m_errorMessage.reset();
-    setFlag(m_isLoading, true);
-    Q_EMIT stateChanged();
-    try {
-        if (!m_client)
-            throw CancelledError();
-        const QueryItems query{{QStringLiteral("limit"), QString::number(kPageSize)}};
-        const auto reply = co_await m_client->get<NotificationListResponse>(kListPath, query, true);
-        if (superseded())
-            co_return;
-        m_list->setNotifications(reply.notifications);
-        m_hasMore = reply.hasMore;
-    } catch (const CancelledError &) {
-    } catch (const DecodingError &error) {
-        if (superseded())
-            co_return;
-        qCInfo(lcScreens).noquote() << QStringLiteral("[Notifications] Decode error: ") + error.description();
-        m_errorMessage = QStringLiteral("Unexpected response from server");
-    } catch (...) {
-        if (superseded())
-            co_return;
-        qCInfo(lcScreens).noquote() << QStringLiteral("[Notifications] Load error: ") +
-                                           errorDescription(std::current_exception());
-        m_errorMessage = QStringLiteral("Could not load notifications");
-    }
-    if (superseded())
-        co_return;
-    if (m_slotTask == SlotTask::firstPage)
+    const QueryItems query{{QStringLiteral("limit"), QString::number(kPageSize)}};
+    auto load = m_paging.run(
+        Load::firstPage, generation, [this, query] { return requestPage(query); },
+        [this](const NotificationListResponse &reply) {
+            m_list->setNotifications(reply.notifications);
+            m_paging.setPage(1, reply.hasMore);
+        },
+        &NotificationsViewModel::describeLoadFailure);
+    co_await load;
+    if (self && m_paging.isCurrent(Load::firstPage, generation) && m_slotTask == SlotTask::firstPage)
         m_slotTask = SlotTask::none;
-    m_isLoading = false;
-    Q_EMIT stateChanged();
 }
 
 QCoro::Task<void> NotificationsViewModel::loadNextPage(quint64 slot, CancelToken token)
@@ -231,28 +241,20 @@ QCoro::Task<void> NotificationsViewModel::loadNextPage(quint64 slot, CancelToken
     if (notificationList().isEmpty())
         co_return;
     const QPointer<NotificationsViewModel> self(this);
-    const auto superseded = [&] { return !self || token.isCancelled() || slot != m_slotGeneration; };
-    setFlag(m_isLoadingMore, true);
+    const auto wanted = [this, slot, token] { return !token.isCancelled() && slot == m_slotGeneration; };
     const QueryItems query{{QStringLiteral("limit"), QString::number(kPageSize)},
                            {QStringLiteral("before_id"), QString::number(notificationList().constLast().id)}};
-    try {
-        if (!m_client)
-            throw CancelledError();
-        const auto reply = co_await m_client->get<NotificationListResponse>(kListPath, query, true);
-        if (superseded())
-            co_return;
-        m_list->append(reply.notifications);
-        m_hasMore = reply.hasMore;
-    } catch (...) {
-        // A failed next page leaves the list and the button as they were.
-        if (superseded())
-            co_return;
-        qCDebug(lcScreens).noquote() << "Next notification page failed:"
-                                     << errorDescription(std::current_exception());
-    }
-    m_slotTask = SlotTask::none;
-    m_isLoadingMore = false;
-    Q_EMIT stateChanged();
+    const int requested = m_paging.currentPage() + 1;
+    auto load = m_paging.run(
+        Load::nextPage, wanted, [this, query] { return requestPage(query); },
+        [this, requested](const NotificationListResponse &reply) {
+            m_list->append(reply.notifications);
+            m_paging.setPage(requested, reply.hasMore);
+        },
+        &NotificationsViewModel::describeNextPageFailure);
+    co_await load;
+    if (self && wanted())
+        m_slotTask = SlotTask::none;
 }
 
 QCoro::Task<void> NotificationsViewModel::sendMarkAll(quint64 slot, CancelToken token)
@@ -328,12 +330,4 @@ QCoro::Task<void> NotificationsViewModel::keepTimesCurrent(CancelToken token)
             co_return;
         }
     }
-}
-
-void NotificationsViewModel::setFlag(bool &flag, bool value)
-{
-    if (flag == value)
-        return;
-    flag = value;
-    Q_EMIT stateChanged();
 }

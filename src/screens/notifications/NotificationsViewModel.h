@@ -4,6 +4,7 @@
 #include "AppNotification.h"
 #include "CancelToken.h"
 #include "NotificationListModel.h"
+#include "PagedListState.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,6 +15,7 @@
 
 class AuthStore;
 class Clock;
+struct NotificationListResponse;
 
 // The Notifications tab: the signed-in member's notifications page by page, the read marks and
 // the way into a notification's topic. "Retry", "Load More" and "Mark all read" share one task
@@ -46,10 +48,10 @@ public:
     NotificationListModel *notifications() const { return m_list; }
     const QList<AppNotification> &notificationList() const { return m_list->notifications(); }
     bool isSignedIn() const;
-    bool isLoading() const { return m_isLoading; }
-    bool isLoadingMore() const { return m_isLoadingMore; }
-    bool hasMore() const { return m_hasMore; }
-    std::optional<QString> errorMessage() const { return m_errorMessage; }
+    bool isLoading() const { return m_paging.isLoading(); }
+    bool isLoadingMore() const { return m_paging.isLoadingMore(); }
+    bool hasMore() const { return m_paging.hasMorePages(); }
+    std::optional<QString> errorMessage() const { return m_paging.errorMessage(); }
     int unreadCount() const;
     bool allRead() const { return unreadCount() == 0; }
     DisplayState displayState() const;
@@ -81,18 +83,21 @@ Q_SIGNALS:
     void topicSelected(qint64 topicId);
 
 private:
+    using Load = PagedListState::Load;
     enum class SlotTask { none, firstPage, nextPage, markAll };
     void onUserChanged();
     void supersedeAll();
     // Cancels the slot's task and makes `kind` its task; returns the new slot generation.
     quint64 takeSlot(SlotTask kind);
+    QCoro::Task<NotificationListResponse> requestPage(QueryItems query);
+    static std::optional<QString> describeLoadFailure(std::exception_ptr error);
+    static std::optional<QString> describeNextPageFailure(std::exception_ptr error);
     QCoro::Task<void> loadNotifications(quint64 generation);
     QCoro::Task<void> loadNextPage(quint64 slot, CancelToken token);
     QCoro::Task<void> sendMarkAll(quint64 slot, CancelToken token);
     QCoro::Task<void> keepTimesCurrent(CancelToken token);
     static QCoro::Task<void> sendMarkRead(QPointer<APIClient> client, qint64 id);
-    void setFlag(bool &flag, bool value);
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    QString errorMessageText() const { return m_paging.errorMessageText(); }
 
     QPointer<APIClient> m_client;
     Clock *m_clock;
@@ -100,13 +105,10 @@ private:
     NotificationListModel *m_list;
     QString m_memberUID; // whose list this is; empty: nobody's
 
-    bool m_isLoading = true;
-    bool m_isLoadingMore = false;
-    bool m_hasMore = false;
-    std::optional<QString> m_errorMessage;
+    // Its pages are counted; the site says only whether more follow the last.
+    PagedListState m_paging{this, [this] { Q_EMIT stateChanged(); }};
     bool m_showSettings = false;
 
-    quint64 m_firstPageGeneration = 0;
     quint64 m_slotGeneration = 0;
     SlotTask m_slotTask = SlotTask::none;
     CancelToken m_slotToken;

@@ -126,9 +126,9 @@ PhotosViewModel::DisplayState PhotosViewModel::displayState() const
 {
     if (m_selectedPhoto)
         return Lightbox;
-    if (m_isLoading && m_photos.isEmpty())
+    if (isLoading() && m_photos.isEmpty())
         return Loading;
-    if (m_errorMessage && m_photos.isEmpty())
+    if (errorMessage() && m_photos.isEmpty())
         return Failed;
     return Content;
 }
@@ -188,68 +188,37 @@ void PhotosViewModel::loadMore()
     m_tasks.start(loadNextPage(replaceFetchTask()));
 }
 
+QCoro::Task<PhotosResponse> PhotosViewModel::requestPage(int page)
+{
+    if (!m_client)
+        throw CancelledError();
+    return m_client->get<PhotosResponse>(QStringLiteral("photos.php"), pageQuery(page), false);
+}
+
 QCoro::Task<void> PhotosViewModel::loadPhotos(CancelToken token)
 {
-    const QPointer<PhotosViewModel> self(this);
-    const auto cancelled = [&] { return !self || token.isCancelled(); };
-    m_errorMessage.reset();
-    setLoading(true);
-    try {
-        if (!m_client)
-            throw CancelledError();
-        const PhotosResponse page =
-            co_await m_client->get<PhotosResponse>(QStringLiteral("photos.php"), pageQuery(1), false);
-        if (cancelled())
-            co_return;
-        m_photos = page.photos;
-        m_hasMore = page.hasMore;
-        m_currentPage = 1;
-        refreshGrid();
-    } catch (const CancelledError &) {
-    } catch (...) {
-        if (cancelled())
-            co_return;
-        m_errorMessage = errorDescription(std::current_exception());
-    }
-    if (cancelled())
-        co_return;
-    setLoading(false);
+    return m_paging.run(
+        Load::firstPage, [token] { return !token.isCancelled(); }, [this] { return requestPage(1); },
+        [this](const PhotosResponse &page) {
+            m_photos = page.photos;
+            m_paging.setPage(1, page.hasMore);
+            refreshGrid();
+        });
 }
 
 QCoro::Task<void> PhotosViewModel::loadNextPage(CancelToken token)
 {
-    const QPointer<PhotosViewModel> self(this);
-    const auto cancelled = [&] { return !self || token.isCancelled(); };
-    const int nextPage = m_currentPage + 1;
-    setLoading(true);
-    try {
-        if (!m_client)
-            throw CancelledError();
-        const PhotosResponse page =
-            co_await m_client->get<PhotosResponse>(QStringLiteral("photos.php"), pageQuery(nextPage), false);
-        if (cancelled())
-            co_return;
-        // Appended as sent: a photo that moved to a later page is listed again.
-        m_photos.append(page.photos);
-        m_hasMore = page.hasMore;
-        m_currentPage = nextPage;
-        refreshGrid();
-    } catch (const CancelledError &) {
-    } catch (...) {
-        if (cancelled())
-            co_return;
-        // Shown only while no photos are loaded; the grid stays as it was.
-        m_errorMessage = errorDescription(std::current_exception());
-    }
-    if (cancelled())
-        co_return;
-    setLoading(false);
-}
-
-void PhotosViewModel::setLoading(bool loading)
-{
-    m_isLoading = loading;
-    Q_EMIT stateChanged();
+    // A failure's message shows only while no photos are loaded; the grid stays as it was.
+    const int nextPage = currentPage() + 1;
+    return m_paging.run(
+        Load::nextPage, [token] { return !token.isCancelled(); },
+        [this, nextPage] { return requestPage(nextPage); },
+        [this, nextPage](const PhotosResponse &page) {
+            // Appended as sent: a photo that moved to a later page is listed again.
+            m_photos.append(page.photos);
+            m_paging.setPage(nextPage, page.hasMore);
+            refreshGrid();
+        });
 }
 
 void PhotosViewModel::setUploading(bool uploading)

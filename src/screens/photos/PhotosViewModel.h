@@ -3,6 +3,7 @@
 #include "APIClient.h"
 #include "CancelToken.h"
 #include "FanPhoto.h"
+#include "PagedListState.h"
 #include "PhotoDetailViewModel.h"
 #include "PhotoListModel.h"
 #include "PhotoRowModel.h"
@@ -20,6 +21,7 @@ class AuthStore;
 class Clock;
 class FirestoreManager;
 class MultipartFormData;
+struct PhotosResponse;
 
 // The Photos tab: the fan-photo grid loaded page by page from "photos.php", its tabs, the
 // upload by file or drop with its banner, and the lightbox of the selected photo. Loads of the
@@ -72,10 +74,10 @@ public:
     PhotoTab photoTab() const { return m_photoTab; }
     void setPhotoTab(PhotoTab tab);
     bool isSignedIn() const;
-    bool isLoading() const { return m_isLoading; }
-    std::optional<QString> errorMessage() const { return m_errorMessage; }
-    bool hasMore() const { return m_hasMore; }
-    int currentPage() const { return m_currentPage; }
+    bool isLoading() const { return m_paging.isLoading(); }
+    std::optional<QString> errorMessage() const { return m_paging.errorMessage(); }
+    bool hasMore() const { return m_paging.hasMorePages(); }
+    int currentPage() const { return m_paging.currentPage(); }
     DisplayState displayState() const;
     QString title() const;
     std::optional<FanPhoto> selectedPhoto() const { return m_selectedPhoto; }
@@ -112,7 +114,10 @@ Q_SIGNALS:
     void uploadChanged();
 
 private:
+    using Load = PagedListState::Load;
+
     void refreshGrid();
+    QCoro::Task<PhotosResponse> requestPage(int page);
     QCoro::Task<void> loadPhotos(CancelToken token);
     QCoro::Task<void> loadNextPage(CancelToken token);
     CancelToken replaceFetchTask();
@@ -122,12 +127,11 @@ private:
     QCoro::Task<void> send(MultipartFormData form);
     void showUploadMessage(const QString &text);
     QCoro::Task<void> clearUploadMessageLater();
-    void setLoading(bool loading);
     void setUploading(bool uploading);
 
     int photoTabValue() const { return int(m_photoTab); }
     void setPhotoTabValue(int tab);
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    QString errorMessageText() const { return m_paging.errorMessageText(); }
     QString uploadMessageText() const { return m_uploadMessage.value_or(QString()); }
     const FanPhoto *shownPhotoAt(int row) const;
 
@@ -139,10 +143,8 @@ private:
     PhotoRowModel *m_rows;
 
     QList<FanPhoto> m_photos;
-    bool m_isLoading = false;
-    std::optional<QString> m_errorMessage;
-    bool m_hasMore = false;
-    int m_currentPage = 1;
+    // One flag for every load: the first page's and the next one's.
+    PagedListState m_paging{this, [this] { Q_EMIT stateChanged(); }, PagedListState::Flags::shared};
     bool m_isUploading = false;
     std::optional<QString> m_uploadMessage;
     std::optional<FanPhoto> m_selectedPhoto;
