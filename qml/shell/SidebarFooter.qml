@@ -18,155 +18,33 @@ Column {
     spacing: VmSpacing.md
     readonly property real innerWidth: width - 2 * padding
 
-    Pressable {
-        objectName: "continueWatching"
-        visible: sidebarFooter.tile !== undefined
+    // The parts a signed-out first screen does not show are made when they first show, from
+    // files of their own, so the start-up neither builds nor compiles them; once made, they
+    // stay and are hidden.
+    component LazyPart: Loader {
+        property bool shown
+        property string file
+        property var initialProperties
+        visible: shown
         width: sidebarFooter.innerWidth
-        height: tileBody.height
-        Accessible.name: "Continue Watching: " + (sidebarFooter.tile !== undefined ? sidebarFooter.tile.title : "")
-        onActivated: sidebarFooter.model.openContinueWatching()
-
-        HoverLift {
-            anchors.fill: parent
-            liftScale: 1.02
-            glowEnabled: true
-            radius: VmRadius.sm
-
-            Rectangle {
-                id: tileBody
-                width: parent.width
-                height: tileRow.height + 2 * VmSpacing.sm
-                radius: VmRadius.sm
-                color: VmColor.surface
-
-                Row {
-                    id: tileRow
-                    x: VmSpacing.sm
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: VmSpacing.sm
-
-                    Rectangle {
-                        readonly property url source: sidebarFooter.tile !== undefined ? sidebarFooter.tile.thumbnail : ""
-                        visible: String(source) !== ""
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 48
-                        height: 36
-                        radius: 4
-                        clip: true
-                        color: VmColor.border
-                        Image {
-                            anchors.fill: parent
-                            // Only web addresses are loaded; anything else keeps the grey frame.
-                            source: /^https?:/i.test(String(parent.source)) ? parent.source : ""
-                            fillMode: Image.PreserveAspectCrop
-                            asynchronous: true
-                            visible: status === Image.Ready
-                        }
-                    }
-                    Column {
-                        id: tileText
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: tileBody.width - 2 * VmSpacing.sm - (tileRow.children[0].visible ? 48 + tileRow.spacing : 0)
-                        spacing: 2
-                        Label {
-                            width: parent.width
-                            text: sidebarFooter.tile !== undefined ? sidebarFooter.tile.title : ""
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                            font: VmFont.caption
-                            color: VmColor.textPrimary
-                        }
-                        Rectangle {
-                            width: parent.width
-                            height: 3
-                            radius: 1.5
-                            color: VmColor.border
-                            Rectangle {
-                                width: parent.width * (sidebarFooter.tile !== undefined ? sidebarFooter.tile.progress : 0)
-                                height: parent.height
-                                radius: 1.5
-                                gradient: VmColor.accentGradient
-                            }
-                        }
-                    }
-                }
-            }
+        onShownChanged: load()
+        Component.onCompleted: load()
+        function load() {
+            if (shown && status === Loader.Null)
+                setSource(file, initialProperties)
         }
     }
 
-    Rectangle {
-        objectName: "memberCard"
-        visible: sidebarFooter.authStore.isSignedIn && sidebarFooter.card !== undefined
-        width: sidebarFooter.innerWidth
-        height: cardColumn.height + 2 * VmSpacing.sm
-        radius: VmRadius.sm
-        color: VmColor.surface
+    LazyPart {
+        shown: sidebarFooter.tile !== undefined
+        file: "ContinueWatchingTile.qml"
+        initialProperties: ({ model: sidebarFooter.model })
+    }
 
-        component Figure: Column {
-            property string value
-            property string label
-            spacing: 1
-            Label {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: parent.value
-                font: VmFont.bodyMedium
-                color: VmColor.textPrimary
-            }
-            Label {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: parent.label
-                font.pixelSize: 9
-                color: VmColor.textTertiary
-            }
-        }
-
-        Column {
-            id: cardColumn
-            anchors.centerIn: parent
-            spacing: VmSpacing.sm
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: VmSpacing.lg
-                Figure { value: sidebarFooter.card ? sidebarFooter.card.followerCountText : ""; label: "Followers" }
-                Figure { value: sidebarFooter.card ? sidebarFooter.card.followingCountText : ""; label: "Following" }
-            }
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: sidebarFooter.card !== undefined && sidebarFooter.card.badges.length > 0
-                spacing: VmSpacing.xs
-                Repeater {
-                    model: sidebarFooter.card ? sidebarFooter.card.badges : []
-                    delegate: Rectangle {
-                        id: badge
-                        required property memberCardBadge modelData
-                        width: 20
-                        height: 20
-                        radius: 10
-                        color: modelData.color.valid ? modelData.color : VmColor.border
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: modelData.label
-                        Label {
-                            anchors.centerIn: parent
-                            text: badge.modelData.text
-                            textFormat: Text.PlainText
-                            font.pixelSize: 10
-                            color: VmColor.inkOn(badge.color)
-                        }
-                        HoverHandler { id: badgeHover }
-                        ToolTip.visible: badgeHover.hovered
-                        ToolTip.text: modelData.label
-                    }
-                }
-                Label {
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: sidebarFooter.card !== undefined && sidebarFooter.card.moreBadges > 0
-                    text: "+" + (sidebarFooter.card ? sidebarFooter.card.moreBadges : 0)
-                    font.pixelSize: 9
-                    color: VmColor.textTertiary
-                }
-            }
-        }
+    LazyPart {
+        shown: sidebarFooter.authStore.isSignedIn && sidebarFooter.card !== undefined
+        file: "MemberCard.qml"
+        initialProperties: ({ model: sidebarFooter.model })
     }
 
     // The account area.
@@ -177,63 +55,10 @@ Column {
         height: 34
     }
 
-    Column {
-        objectName: "memberArea"
-        visible: !sidebarFooter.authStore.isLoading && sidebarFooter.authStore.isSignedIn
-        width: sidebarFooter.innerWidth
-        spacing: VmSpacing.sm
-
-        Pressable {
-            objectName: "memberRow"
-            width: parent.width
-            height: 28
-            Accessible.name: sidebarFooter.model.accountName
-            onActivated: sidebarFooter.model.showProfile = true
-
-            HoverRow {
-                width: parent.width
-                height: parent.height
-                Row {
-                    x: VmSpacing.xs
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: VmSpacing.sm
-                    SymbolImage {
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: "person.circle.fill"
-                        size: 16
-                        color: VmColor.accent
-                    }
-                    Label {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: sidebarFooter.innerWidth - 40
-                        text: sidebarFooter.model.accountName
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font: VmFont.caption
-                        color: VmColor.textSecondary
-                    }
-                }
-            }
-        }
-        Pressable {
-            objectName: "signOutButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: signOutLabel.implicitWidth + 2 * VmSpacing.xs
-            height: signOutLabel.implicitHeight + 2
-            ringRadius: 4
-            ringSpread: 1
-            Accessible.name: signOutLabel.text
-            onActivated: sidebarFooter.signIn.signOut()
-            Label {
-                id: signOutLabel
-                anchors.centerIn: parent
-                text: "Sign Out"
-                font: VmFont.caption
-                color: VmColor.textTertiary
-            }
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
-        }
+    LazyPart {
+        shown: !sidebarFooter.authStore.isLoading && sidebarFooter.authStore.isSignedIn
+        file: "MemberArea.qml"
+        initialProperties: ({ model: sidebarFooter.model, signIn: sidebarFooter.signIn })
     }
 
     Column {
