@@ -141,6 +141,10 @@ FocusScope {
             // By address: Qt 6.4's Loader makes its item in a context of its own, which a
             // component bound to this file refuses.
             Component.onCompleted: setSource("TopicCommentEditor.qml", { model: Qt.binding(() => row.screen) })
+            // A row made while its comment is edited gets the editor only once the row is
+            // complete, after the column has been laid out without it: lay it out again now, so
+            // the list places the row at its full height and not one turn later.
+            onLoaded: block.forceLayout()
             onActiveChanged: if (!active) focusReturn.restart()
         }
         Row {

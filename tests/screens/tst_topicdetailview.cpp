@@ -112,6 +112,7 @@ private Q_SLOTS:
     void menusOfferOnlyWhatApplies_data();
     void menusOfferOnlyWhatApplies();
     void postAndEditKeepThePlace();
+    void editedCommentComesBackWholeIntoView();
     void longRelatedSectionsBuildOnlyWhatIsInSight();
 };
 
@@ -475,6 +476,44 @@ void TestTopicDetailView::postAndEditKeepThePlace()
     QCOMPARE(sceneY(own), ownAt);
     // The keyboard is back on the comment.
     QCOMPARE(s.window()->activeFocusItem(), own);
+}
+
+// A comment being edited that the list makes anew, coming back into view, is made with its
+// editor: the list places the row at its full height, not at its height without the editor
+// and then again a turn later.
+void TestTopicDetailView::editedCommentComesBackWholeIntoView()
+{
+    Shown s;
+    QVERIFY(s.open());
+    s.window()->resize(1000, 500);
+    s.auth.report(HostedAuthUser{SampleSite::memberUid(), "Mara Stone", {}, {}});
+    QTRY_VERIFY(s.app->authStore()->isSignedIn());
+    s.content()->selectTopic(101);
+    QQuickItem *page = nullptr;
+    QTRY_VERIFY((page = s.item("topicPage")) && s.commentsLoaded() && page->property("count").toInt() > 5);
+    QObject *model = page->parentItem()->property("model").value<QObject *>();
+    QVERIFY(QMetaObject::invokeMethod(model, "startEditing", Q_ARG(int, 0)));
+    const auto editedRow = [&]() -> QQuickItem * {
+        for (QQuickItem *item : page->property("contentItem").value<QQuickItem *>()->childItems())
+            if (item->objectName() == u"commentRow" && item->property("index").toInt() == 0)
+                return item;
+        return nullptr;
+    };
+    QVERIFY(QMetaObject::invokeMethod(page, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 1)));
+    QTRY_VERIFY(s.item("commentEditField"));
+    QVERIFY(s.frame());
+    const qreal fullHeight = editedRow()->height();
+
+    // Away until the list lets the row go, then straight back to it.
+    QVERIFY(QMetaObject::invokeMethod(page, "positionViewAtEnd"));
+    QVERIFY(s.frame());
+    QTRY_VERIFY(!editedRow());
+    QVERIFY(QMetaObject::invokeMethod(page, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 1)));
+    QQuickItem *row = editedRow();
+    QVERIFY(row);
+    QCOMPARE(row->height(), fullHeight);
+    QVERIFY(s.frame());
+    QCOMPARE(row->height(), fullHeight);
 }
 
 // A topic that relates thousands of episodes and topics: each of the two grids makes the cards
