@@ -47,22 +47,6 @@ Item {
             card.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    // How far down the dashboard has been in view and, once the member has scrolled, half a
-    // screen more. Pictures below it are neither fetched nor decoded until the member scrolls
-    // towards them, so at first the pictures in view have the connection to themselves; once
-    // fetched they stay, so scrolling back never shows an empty frame.
-    readonly property real reach: dashboard.contentY + (dashboard.contentY > 0 ? 1.5 : 1) * dashboard.height
-    property real seenTo: reach
-    onReachChanged: seenTo = Math.max(seenTo, reach)
-    // Whether `item`, a section of the dashboard or a tile inside one, `y` below the section's
-    // top, is within that reach. An item its column has not placed yet (still at 0, as it is
-    // when it has just been made or shown) is not, nor is anything while the dashboard is
-    // hidden. A section whose feed answers before those above it is in reach until they come.
-    function seen(section, item, y) {
-        return dashboard.visible && section.Positioner.index >= 0 && item.Positioner.index >= 0
-                && stack.y + section.y + y < seenTo
-    }
-
     Loader {
         id: page
         objectName: "homePage"
@@ -138,487 +122,54 @@ Item {
                 onActivated: view.model.selectHero()
             }
 
-            Column {
-                id: continueSection
-                objectName: "continueWatchingSection"
+            HomeContinueWatching {
                 visible: view.model.showsContinueWatching
                 width: stack.width
-                spacing: VmSpacing.md
-                HomeSectionHeader {
-                    width: parent.width
-                    title: "Continue Watching"
-                    actionText: "Clear"
-                    actionName: "Clear Continue Watching"
-                    actionColor: VmColor.textTertiary
-                    onAction: view.model.clearHistory()
-                }
-                Strip {
-                    id: continueStrip
-                    spacing: VmSpacing.md
-                    model: view.model.continueWatching
-                    delegate: Pressable {
-                        id: tile
-                        objectName: "continueWatchingTile"
-                        required property int index
-                        required property string title
-                        required property url thumbnail
-                        required property real progress
-                        required property string accessibleName
-                        readonly property Reach reach: Reach { section: continueSection; item: continueSection }
-                        width: 180
-                        height: tileColumn.implicitHeight
-                        ringRadius: VmRadius.sm
-                        Accessible.name: accessibleName
-                        onActivated: view.model.selectContinueWatching(index)
-
-                        // The lift and its shadow follow the picture.
-                        Column {
-                            id: tileColumn
-                            width: 180
-                            spacing: VmSpacing.xs
-                            HoverLift {
-                                width: 180
-                                height: 135
-                                liftScale: 1.02
-                                glowEnabled: false
-                                radius: VmRadius.sm
-                                Rectangle {
-                                    id: tilePicture
-                                    width: 180
-                                    height: 135
-                                    radius: VmRadius.sm
-                                    color: VmColor.border
-                                    clip: true
-                                    Image {
-                                        anchors.fill: parent
-                                        source: tile.reach.reached ? tile.thumbnail : ""
-                                        asynchronous: true
-                                        fillMode: Image.PreserveAspectCrop
-                                        sourceSize.width: width
-                                        sourceSize.height: height
-                                        visible: status === Image.Ready
-                                    }
-                                    // Drawn as far as the watched fraction reaches; the picture
-                                    // cuts off whatever lies past its edge.
-                                    Rectangle {
-                                        objectName: "progressBar"
-                                        visible: tile.progress > 0
-                                        anchors.left: parent.left
-                                        anchors.bottom: parent.bottom
-                                        height: 3
-                                        width: view.model.progressBarWidth(tilePicture.width, tile.progress)
-                                        color: VmColor.accent
-                                    }
-                                }
-                            }
-                            Label {
-                                width: 180
-                                text: tile.title
-                                textFormat: Text.PlainText
-                                font: VmFont.caption
-                                color: VmColor.textPrimary
-                                wrapMode: Text.Wrap
-                                maximumLineCount: 2
-                                elide: Text.ElideRight
-                            }
-                        }
-                    }
-                }
+                model: view.model
+                sight: homeSight
             }
 
-            Column {
-                id: recentSection
-                objectName: "recentEpisodesSection"
+            HomeRecentEpisodes {
                 visible: view.model.showsRecentEpisodes
                 width: stack.width
-                spacing: VmSpacing.md
-                HomeSectionHeader {
-                    width: parent.width
-                    title: "Recent Episodes"
-                    actionText: "View All"
-                    actionName: "View All Episodes"
-                    onAction: view.model.viewAll(SidebarTabInfo.episodes)
-                }
-                Grid {
-                    id: recentGrid
-                    objectName: "recentGrid"
-                    columns: view.model.columns
-                    columnSpacing: VmSpacing.lg
-                    rowSpacing: VmSpacing.lg
-                    readonly property real cardWidth: Math.floor((stack.width - (columns - 1) * columnSpacing) / columns)
-                    Repeater {
-                        model: view.model.recentEpisodes
-                        delegate: Item {
-                            id: cell
-                            required property int index
-                            required property string title
-                            required property url thumbnail
-                            required property real progress
-                            required property string bandName
-                            required property string guestText
-                            required property string viewCountText
-                            required property string likeCountText
-                            required property string accessibleText
-                            readonly property Reach reach: Reach { section: recentSection; item: cell; offset: recentGrid.y + cell.y }
-                            width: recentGrid.cardWidth
-                            height: card.implicitHeight
-
-                            function open() {
-                                view.model.selectRecentEpisode(cell.index)
-                            }
-                            function openMenu(fromKeyboard) {
-                                const menu = view.shareMenu()
-                                menu.link = view.model.recentEpisodeLink(cell.index)
-                                if (fromKeyboard) {
-                                    menu.popup(card, VmSpacing.xl, VmSpacing.xl)
-                                    menu.currentIndex = 0
-                                } else {
-                                    menu.popup()
-                                }
-                            }
-
-                            EpisodeCard {
-                                id: card
-                                objectName: "recentEpisodeCard"
-                                width: parent.width
-                                activeFocusOnTab: true
-                                Accessible.onPressAction: cell.open()
-                                Keys.onSpacePressed: cell.open()
-                                Keys.onReturnPressed: cell.open()
-                                Keys.onEnterPressed: cell.open()
-                                Keys.onMenuPressed: cell.openMenu(true)
-                                Keys.onPressed: event => {
-                                    if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
-                                        cell.openMenu(true)
-                                        event.accepted = true
-                                    }
-                                }
-                                title: cell.title
-                                thumbnail: cell.reach.reached ? cell.thumbnail : ""
-                                progress: cell.progress
-                                bandName: cell.bandName
-                                guestText: cell.guestText
-                                viewCountText: cell.viewCountText
-                                likeCountText: cell.likeCountText
-                                accessibleText: cell.accessibleText
-                                FocusRing {
-                                    shown: card.activeFocus
-                                    ownerRadius: VmRadius.md
-                                }
-                            }
-                            MouseArea {
-                                anchors.fill: card
-                                acceptedButtons: Qt.LeftButton | Qt.RightButton
-                                cursorShape: Qt.PointingHandCursor
-                                onClicked: mouse => {
-                                    if (mouse.button === Qt.RightButton)
-                                        cell.openMenu(false)
-                                    else
-                                        cell.open()
-                                }
-                            }
-                        }
+                model: view.model
+                sight: homeSight
+                onMenuRequested: (index, card, fromKeyboard) => {
+                    const menu = view.shareMenu()
+                    menu.link = view.model.recentEpisodeLink(index)
+                    if (fromKeyboard) {
+                        menu.popup(card, VmSpacing.xl, VmSpacing.xl)
+                        menu.currentIndex = 0
+                    } else {
+                        menu.popup()
                     }
                 }
             }
 
-            Column {
-                id: trendingSection
-                objectName: "trendingSection"
+            HomeTrending {
                 visible: view.model.showsTrending
                 width: stack.width
-                spacing: VmSpacing.md
-                HomeSectionHeader {
-                    width: parent.width
-                    title: "Most Fired Up"
-                }
-                LazyStrip {
-                    spacing: VmSpacing.md
-                    model: view.model.trending
-                    delegate: Column {
-                        id: trendingItem
-                        objectName: "trendingItem"
-                        required property string title
-                        required property url thumbnail
-                        required property string firesText
-                        readonly property Reach reach: Reach { section: trendingSection; item: trendingSection }
-                        width: 160
-                        spacing: VmSpacing.xs
-                        Rectangle {
-                            objectName: "trendingPicture"
-                            visible: String(trendingItem.thumbnail) !== ""
-                            width: 160
-                            height: 120
-                            radius: VmRadius.sm
-                            color: VmColor.border
-                            clip: true
-                            Image {
-                                anchors.fill: parent
-                                source: trendingItem.reach.reached ? trendingItem.thumbnail : ""
-                                asynchronous: true
-                                fillMode: Image.PreserveAspectCrop
-                                sourceSize.width: width
-                                sourceSize.height: height
-                                visible: status === Image.Ready
-                            }
-                        }
-                        Label {
-                            width: 160
-                            text: trendingItem.title
-                            textFormat: Text.PlainText
-                            font: VmFont.caption
-                            color: VmColor.textPrimary
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                        }
-                        Row {
-                            spacing: VmSpacing.xs
-                            SymbolImage {
-                                anchors.verticalCenter: parent.verticalCenter
-                                symbol: "flame.fill"
-                                size: 10
-                                color: VmColor.accent
-                            }
-                            Label {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: trendingItem.firesText
-                                font: VmFont.caption
-                                color: VmColor.accent
-                            }
-                        }
-                    }
-                }
+                model: view.model
+                sight: homeSight
             }
 
-            Column {
-                objectName: "topicsSection"
+            HomeTopics {
                 visible: view.model.showsTopics
                 width: stack.width
-                spacing: VmSpacing.md
-                HomeSectionHeader {
-                    width: parent.width
-                    title: "From the Vaza Var"
-                    actionText: "View All"
-                    actionName: "View All Topics"
-                    onAction: view.model.viewAll(SidebarTabInfo.vazavar)
-                }
-                Column {
-                    id: topicList
-                    width: parent.width
-                    Repeater {
-                        model: view.model.topics
-                        delegate: Column {
-                            id: topic
-                            required property int index
-                            required property string title
-                            required property string category
-                            required property string authorName
-                            required property string commentCountText
-                            required property real voteScore
-                            required property string voteScoreText
-                            required property bool hasDivider
-                            required property string accessibleName
-                            width: topicList.width
-
-                            Pressable {
-                                objectName: "topicRow"
-                                width: parent.width
-                                height: topicContent.implicitHeight + 2 * VmSpacing.sm
-                                ringRadius: VmRadius.sm
-                                Accessible.name: topic.accessibleName
-                                onActivated: view.model.selectTopic(topic.index)
-                                HoverRow {
-                                    anchors.fill: parent
-                                    RowLayout {
-                                        id: topicContent
-                                        y: VmSpacing.sm
-                                        width: parent.width
-                                        spacing: VmSpacing.md
-                                        Rectangle {
-                                            objectName: "categoryDot"
-                                            visible: topic.category !== ""
-                                            Layout.preferredWidth: 8
-                                            Layout.preferredHeight: 8
-                                            radius: 4
-                                            color: VmColor.categoryColor(topic.category)
-                                        }
-                                        Column {
-                                            id: topicText
-                                            Layout.fillWidth: true
-                                            spacing: 2
-                                            Label {
-                                                width: parent.width
-                                                text: topic.title
-                                                textFormat: Text.PlainText
-                                                font: VmFont.bodyMedium
-                                                color: VmColor.textPrimary
-                                                elide: Text.ElideRight
-                                                maximumLineCount: 1
-                                            }
-                                            Row {
-                                                id: topicLine
-                                                spacing: VmSpacing.sm
-                                                Label {
-                                                    anchors.verticalCenter: parent.verticalCenter
-                                                    // A long name gives way to the counts.
-                                                    width: Math.min(implicitWidth, topicText.width - comments.width
-                                                                    - votes.width - 2 * topicLine.spacing)
-                                                    text: topic.authorName
-                                                    textFormat: Text.PlainText
-                                                    font: VmFont.caption
-                                                    color: VmColor.textSecondary
-                                                    elide: Text.ElideRight
-                                                }
-                                                Stat {
-                                                    id: comments
-                                                    anchors.verticalCenter: parent.verticalCenter
-                                                    symbolSize: 10
-                                                    symbol: "bubble.right"
-                                                    text: topic.commentCountText
-                                                    tint: VmColor.textTertiary
-                                                }
-                                                Stat {
-                                                    id: votes
-                                                    anchors.verticalCenter: parent.verticalCenter
-                                                    symbolSize: 10
-                                                    objectName: "voteScore"
-                                                    symbol: "arrow.up"
-                                                    text: topic.voteScoreText
-                                                    tint: topic.voteScore > 0 ? VmColor.accent : VmColor.textTertiary
-                                                }
-                                            }
-                                        }
-                                    }
-                                }
-                            }
-                            Rectangle {
-                                objectName: "topicDivider"
-                                visible: topic.hasDivider
-                                width: parent.width
-                                height: 1
-                                color: VmColor.border
-                            }
-                        }
-                    }
-                }
+                model: view.model
             }
 
-            Column {
-                objectName: "followingSection"
+            HomeFollowing {
                 visible: view.model.showsFollowing
                 width: stack.width
-                spacing: VmSpacing.md
-                HomeSectionHeader {
-                    width: parent.width
-                    title: "Following"
-                }
-                Column {
-                    id: activityList
-                    width: parent.width
-                    Repeater {
-                        model: view.model.activity
-                        delegate: Column {
-                            id: activity
-                            objectName: "activityRow"
-                            required property string symbol
-                            required property string summary
-                            required property string actorName
-                            required property string timeAgo
-                            required property bool hasDivider
-                            width: activityList.width
-                            RowLayout {
-                                width: parent.width
-                                height: implicitHeight + 2 * VmSpacing.sm
-                                spacing: VmSpacing.sm
-                                Item {
-                                    Layout.preferredWidth: 20
-                                    Layout.preferredHeight: 12
-                                    SymbolImage {
-                                        objectName: "activitySymbol"
-                                        anchors.centerIn: parent
-                                        symbol: activity.symbol
-                                        size: 12
-                                        color: VmColor.accent
-                                    }
-                                }
-                                Column {
-                                    Layout.fillWidth: true
-                                    spacing: 2
-                                    Label {
-                                        width: parent.width
-                                        text: activity.summary
-                                        textFormat: Text.PlainText
-                                        font: VmFont.bodyMedium
-                                        color: VmColor.textPrimary
-                                        elide: Text.ElideRight
-                                        maximumLineCount: 1
-                                    }
-                                    Label {
-                                        width: parent.width
-                                        text: activity.actorName
-                                        textFormat: Text.PlainText
-                                        font: VmFont.caption
-                                        color: VmColor.textTertiary
-                                        elide: Text.ElideRight
-                                    }
-                                }
-                                Label {
-                                    text: activity.timeAgo
-                                    textFormat: Text.PlainText
-                                    font.family: VmFont.systemFamily
-                                    font.pixelSize: 10
-                                    color: VmColor.textTertiary
-                                }
-                            }
-                            Rectangle {
-                                visible: activity.hasDivider
-                                width: parent.width
-                                height: 1
-                                color: VmColor.border
-                            }
-                        }
-                    }
-                }
+                model: view.model
             }
 
-            Column {
-                id: photosSection
-                objectName: "photosSection"
+            HomePhotos {
                 visible: view.model.showsPhotos
                 width: stack.width
-                spacing: VmSpacing.md
-                HomeSectionHeader {
-                    width: parent.width
-                    title: "Fan Photos"
-                    actionText: "View All"
-                    actionName: "View All Fan Photos"
-                    onAction: view.model.viewAll(SidebarTabInfo.photos)
-                }
-                LazyStrip {
-                    spacing: VmSpacing.sm
-                    model: view.model.photos
-                    delegate: Rectangle {
-                        id: photo
-                        objectName: "photoThumbnail"
-                        required property url thumbnail
-                        readonly property Reach reach: Reach { section: photosSection; item: photosSection }
-                        width: 120
-                        height: 120
-                        radius: VmRadius.sm
-                        color: VmColor.border
-                        clip: true
-                        Image {
-                            anchors.fill: parent
-                            source: photo.reach.reached ? photo.thumbnail : ""
-                            asynchronous: true
-                            fillMode: Image.PreserveAspectCrop
-                            sourceSize.width: width
-                            sourceSize.height: height
-                            visible: status === Image.Ready
-                        }
-                    }
-                }
+                model: view.model
+                sight: homeSight
             }
 
             RowLayout {
@@ -646,24 +197,18 @@ Item {
                 }
             }
 
-            Rectangle {
-                objectName: "statistics"
+            HomeStatistics {
                 width: stack.width
-                height: figures.implicitHeight + 2 * VmSpacing.lg
-                radius: VmRadius.md
-                color: VmColor.surface
-                Row {
-                    id: figures
-                    anchors.centerIn: parent
-                    spacing: VmSpacing.xl
-                    Statistic { objectName: "episodesFigure"; value: view.model.episodesFigure; label: "Episodes" }
-                    Divider { anchors.verticalCenter: parent.verticalCenter; width: 1; height: 30 }
-                    Statistic { objectName: "photosFigure"; value: view.model.photosFigure; label: "Fan Photos" }
-                    Divider { anchors.verticalCenter: parent.verticalCenter; width: 1; height: 30 }
-                    Statistic { objectName: "topicsFigure"; value: view.model.topicsFigure; label: "Topics" }
-                }
+                model: view.model
             }
         }
+    }
+
+    // Which pictures of the dashboard have come within reach, so far.
+    HomeSight {
+        id: homeSight
+        flickable: dashboard
+        column: stack
     }
 
     FocusInView { flickable: dashboard }
@@ -681,85 +226,6 @@ Item {
         ShareMenu {
             objectName: "recentEpisodeMenu"
             offersOpen: false
-        }
-    }
-
-    // A row of tiles that scrolls sideways, without a scroll bar; the dashboard's focus keeper
-    // brings a tile the keyboard reaches into view. It reaches a few pixels past its column on
-    // each side, so hover lifts and focus rings are not cut, with its tiles still aligned to
-    // the column.
-    component Strip: Flickable {
-        id: strip
-        property alias model: repeater.model
-        property alias delegate: repeater.delegate
-        property alias spacing: stripRow.spacing
-        readonly property real room: 4
-
-        x: -room
-        width: parent ? parent.width + 2 * room : 0
-        height: stripRow.implicitHeight
-        contentWidth: stripRow.implicitWidth
-        contentHeight: height
-        flickableDirection: Flickable.HorizontalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        Row {
-            id: stripRow
-            padding: strip.room
-            Repeater {
-                id: repeater
-            }
-        }
-    }
-
-    // The same for sections the site may send many items of: only the items near its view are
-    // made. As high as the highest item made.
-    component LazyStrip: ListView {
-        readonly property real room: 4
-        x: -room
-        width: parent ? parent.width + 2 * room : 0
-        height: contentItem.childrenRect.height + 2 * room
-        leftMargin: room
-        rightMargin: room
-        topMargin: room
-        orientation: ListView.Horizontal
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-    }
-
-    // Whether a picture has come within reach (`item`, `offset` below the top of `section`);
-    // once it has, it stays so. A picture is fetched once and never cancelled half-way because
-    // a section above it appeared or the dashboard reloaded.
-    component Reach: QtObject {
-        property Item section
-        property Item item
-        property real offset
-        readonly property bool inReach: section !== null && item !== null && view.seen(section, item, offset)
-        property bool reached: false
-        onInReachChanged: if (inReach) reached = true
-        Component.onCompleted: if (inReach) reached = true
-    }
-
-    component Statistic: Column {
-        id: statistic
-        property string value
-        property string label
-        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        spacing: VmSpacing.xs
-        Label {
-            objectName: "figureValue"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: statistic.value
-            font.family: VmFont.systemFamily
-            font.pixelSize: 22
-            font.bold: true
-            color: VmColor.accent
-        }
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: statistic.label
-            font: VmFont.caption
-            color: VmColor.textTertiary
         }
     }
 }
