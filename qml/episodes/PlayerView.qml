@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
@@ -31,7 +33,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             spacing: VmSpacing.sm
 
-            PageButton {
+            PlayerPageButton {
                 id: backButton
                 objectName: "backButton"
                 focus: true
@@ -105,7 +107,7 @@ FocusScope {
                 ToolTip.delay: 500
                 onClicked: view.model.toggleWatchlistAction()
             }
-            PageButton {
+            PlayerPageButton {
                 objectName: "copyLinkButton"
                 symbol: view.model.copiedLink ? "checkmark" : "link"
                 iconSize: 12
@@ -192,380 +194,8 @@ FocusScope {
             event.accepted = true
         }
 
-        // Qt 6.4's lint takes the page's ids read inside this component for unqualified names;
-        // they resolve at run time.
-        // qmllint disable unqualified
-        header: Column {
-            width: page.width
-
-            // The player, 16:9, at most 480 high, centred.
-            Item {
-                width: parent.width
-                height: Math.min(480, Math.round(width * 9 / 16))
-                Item {
-                    anchors.centerIn: parent
-                    height: parent.height
-                    width: Math.round(height * 16 / 9)
-                    Loader {
-                        id: playerLoader
-                        objectName: "playerLoader"
-                        anchors.fill: parent
-                        Component.onCompleted: {
-                            if (view.playerAvailable)
-                                setSource("YouTubePlayer.qml", {
-                                    videoId: view.model.videoId,
-                                    embedBaseURL: view.model.videoEmbedBaseURL,
-                                    siteBaseURL: view.model.siteBaseURL
-                                })
-                        }
-                    }
-                    Rectangle {
-                        objectName: "playerUnavailable"
-                        visible: !view.playerAvailable
-                        anchors.fill: parent
-                        color: VmColor.surface
-                        Label {
-                            anchors.centerIn: parent
-                            text: "Video unavailable"
-                            font: VmFont.body
-                            color: VmColor.textSecondary
-                        }
-                    }
-                }
-            }
-
-            Column {
-                id: info
-                width: parent.width
-                padding: VmSpacing.xl
-                spacing: VmSpacing.md
-                readonly property real innerWidth: width - 2 * VmSpacing.xl
-
-                Label {
-                    objectName: "titleLabel"
-                    width: info.innerWidth
-                    text: view.model.title
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font: VmFont.title
-                    color: VmColor.textPrimary
-                }
-
-                Row {
-                    spacing: VmSpacing.lg
-                    Row {
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: VmSpacing.xs
-                        SymbolImage {
-                            anchors.verticalCenter: parent.verticalCenter
-                            symbol: "eye"
-                            size: 14
-                            color: VmColor.textSecondary
-                        }
-                        Label {
-                            objectName: "viewCountLabel"
-                            text: view.model.viewCountText
-                            font: VmFont.body
-                            color: VmColor.textSecondary
-                        }
-                    }
-                    PageButton {
-                        objectName: "likeButton"
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: view.model.isLiked ? "flame.fill" : "flame"
-                        iconSize: 14
-                        text: view.model.likeCountText
-                        font: VmFont.body
-                        tint: view.model.isLiked ? VmColor.accent : VmColor.textSecondary
-                        enabled: view.model.isSignedIn && !view.model.isLiking
-                        opacity: view.model.isSignedIn ? 1 : 0.5
-                        Accessible.name: (view.model.isLiked ? "Liked, " : "Like, ") + view.model.likeCountText
-                        onClicked: view.model.likeAction()
-                    }
-                }
-
-                Column {
-                    visible: view.model.hasDescription
-                    width: info.innerWidth
-                    spacing: VmSpacing.xs
-                    Item {
-                        width: parent.width
-                        height: description.implicitHeight
-                        clip: true
-                        MotionSafeAnimation on height {
-                            NumberAnimation {
-                                duration: VmAnimation.standardDuration
-                                easing.type: VmAnimation.standardEasing
-                            }
-                        }
-                        Label {
-                            id: description
-                            objectName: "descriptionLabel"
-                            width: parent.width
-                            text: view.model.description
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            maximumLineCount: view.model.showFullDescription ? 100000 : 3
-                            elide: Text.ElideRight
-                            font: VmFont.body
-                            color: VmColor.textSecondary
-                        }
-                    }
-                    PageButton {
-                        objectName: "descriptionToggle"
-                        visible: view.model.hasLongDescription
-                        text: view.model.showFullDescription ? "Show less" : "Show more"
-                        font: VmFont.caption
-                        tint: VmColor.accent
-                        onClicked: view.model.toggleDescription()
-                    }
-                }
-
-                BandPills {
-                    objectName: "bandPills"
-                    width: info.innerWidth
-                    bands: view.model.bands
-                    onTapped: slug => view.model.selectBand(slug)
-                }
-            }
-
-            Divider { visible: view.model.hasDiscussionTopic }
-            Item {
-                visible: view.model.hasDiscussionTopic
-                width: parent.width
-                height: discussion.height + 2 * VmSpacing.sm
-                // The padding round the card is part of its hit area.
-                TapHandler { onTapped: view.model.openDiscussion() }
-                HoverHandler { cursorShape: Qt.PointingHandCursor }
-                Pressable {
-                    id: discussion
-                    objectName: "discussionCard"
-                    x: VmSpacing.xl
-                    y: VmSpacing.sm
-                    width: parent.width - 2 * VmSpacing.xl
-                    height: cardRow.implicitHeight + 2 * VmSpacing.lg
-                    ringRadius: VmRadius.md
-                    Accessible.name: "Episode Discussion: " + view.model.discussionTopic.title
-                    onActivated: view.model.openDiscussion()
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: VmRadius.md
-                        color: VmColor.surface
-                    }
-                    Row {
-                        id: cardRow
-                        x: VmSpacing.lg
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - 2 * VmSpacing.lg
-                        spacing: VmSpacing.md
-                        Column {
-                            width: parent.width - chevron.width - VmSpacing.md
-                            spacing: VmSpacing.xs
-                            Label {
-                                text: "Episode Discussion"
-                                font: VmFont.caption
-                                color: VmColor.textTertiary
-                            }
-                            Label {
-                                objectName: "discussionTitle"
-                                width: parent.width
-                                text: view.model.discussionTopic.title
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                maximumLineCount: 2
-                                elide: Text.ElideRight
-                                font: VmFont.bodyMedium
-                                color: VmColor.textPrimary
-                            }
-                            Row {
-                                spacing: VmSpacing.md
-                                Counter {
-                                    symbol: "bubble.right"
-                                    value: view.model.discussionTopic.commentCountText
-                                }
-                                Counter {
-                                    objectName: "discussionScore"
-                                    symbol: "arrow.up"
-                                    value: view.model.discussionTopic.voteScoreText
-                                }
-                            }
-                        }
-                        SymbolImage {
-                            id: chevron
-                            anchors.verticalCenter: parent.verticalCenter
-                            symbol: "chevron.right"
-                            size: 12
-                            color: VmColor.textTertiary
-                        }
-                    }
-                }
-            }
-
-            Divider {}
-
-            Column {
-                visible: view.model.hasRelatedVideos
-                width: parent.width
-                padding: VmSpacing.xl
-                spacing: VmSpacing.md
-                Label {
-                    text: "Related Episodes"
-                    font: VmFont.headline
-                    color: VmColor.textSecondary
-                }
-                Flickable {
-                    id: strip
-                    width: parent.width - 2 * VmSpacing.xl
-                    height: related.height
-                    contentWidth: related.width
-                    flickableDirection: Flickable.HorizontalFlick
-                    boundsBehavior: Flickable.StopAtBounds
-                    clip: true
-                    // Every card is made at once; the strip is short.
-                    Row {
-                        id: related
-                        spacing: VmSpacing.md
-                        Repeater {
-                            model: view.model.relatedVideos
-                            delegate: Pressable {
-                                id: relatedCard
-                                objectName: "relatedCard"
-                                required property int index
-                                required property string title
-                                required property url thumbnail
-                                width: 200
-                                height: relatedColumn.implicitHeight
-                                Accessible.name: title
-                                onActivated: view.model.selectRelated(index)
-                                HoverRow {
-                                    anchors.fill: parent
-                                    Column {
-                                        id: relatedColumn
-                                        width: 200
-                                        spacing: VmSpacing.xs
-                                        Rectangle {
-                                            width: 200
-                                            height: 150
-                                            radius: VmRadius.sm
-                                            color: VmColor.border
-                                            clip: true
-                                            Image {
-                                                anchors.fill: parent
-                                                source: relatedCard.thumbnail
-                                                fillMode: Image.PreserveAspectCrop
-                                                asynchronous: true
-                                                visible: status === Image.Ready
-                                            }
-                                        }
-                                        Label {
-                                            width: 200
-                                            text: relatedCard.title
-                                            textFormat: Text.PlainText
-                                            wrapMode: Text.Wrap
-                                            maximumLineCount: 2
-                                            elide: Text.ElideRight
-                                            font: VmFont.caption
-                                            color: VmColor.textPrimary
-                                        }
-                                    }
-                                }
-                            }
-                        }
-                    }
-                }
-            }
-            Divider { visible: view.model.hasRelatedVideos }
-
-            // The comments' heading and, for a member, the composer; the rows follow.
-            Column {
-                id: commentsHead
-                width: parent.width
-                leftPadding: VmSpacing.xl
-                rightPadding: VmSpacing.xl
-                topPadding: VmSpacing.xl
-                bottomPadding: VmSpacing.md
-                spacing: VmSpacing.md
-                readonly property real innerWidth: width - 2 * VmSpacing.xl
-
-                Label {
-                    objectName: "commentsHeading"
-                    text: "Comments (" + view.model.totalCommentCount + ")"
-                    font: VmFont.headline
-                    color: VmColor.textPrimary
-                }
-
-                Column {
-                    objectName: "commentComposer"
-                    visible: view.model.isSignedIn
-                    width: commentsHead.innerWidth
-                    spacing: VmSpacing.sm
-                    Label {
-                        objectName: "commentError"
-                        visible: view.model.commentError !== ""
-                        width: parent.width
-                        text: view.model.commentError
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font: VmFont.caption
-                        color: VmColor.systemRed
-                    }
-                    Row {
-                        width: parent.width
-                        spacing: VmSpacing.sm
-                        ScrollView {
-                            id: commentScroll
-                            width: parent.width - sendComment.width - VmSpacing.sm
-                            // One to five lines, then it scrolls.
-                            height: Math.min(commentField.implicitHeight,
-                                             5 * commentField.font.pixelSize * 1.3 + commentField.topPadding
-                                             + commentField.bottomPadding)
-                            background: Rectangle {
-                                radius: 8
-                                color: VmColor.surface
-                                FocusRing {
-                                    shown: commentField.activeFocus
-                                    ownerRadius: 8
-                                }
-                            }
-                            TextArea {
-                                id: commentField
-                                objectName: "commentField"
-                                placeholderText: "Add a comment..."
-                                placeholderTextColor: VmColor.textTertiary
-                                text: view.model.newComment
-                                onTextChanged: if (text !== view.model.newComment) view.model.newComment = text
-                                wrapMode: TextEdit.Wrap
-                                textFormat: TextEdit.PlainText
-                                font: VmFont.body
-                                color: VmColor.textPrimary
-                                padding: VmSpacing.sm
-                                background: null
-                                Accessible.name: "Add a comment"
-                                // Return starts a new line; Tab leaves the field as everywhere else.
-                                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
-                                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-                            }
-                        }
-                        PlainButton {
-                            id: sendComment
-                            objectName: "sendCommentButton"
-                            y: Math.max(0, (Math.min(commentScroll.height, 40) - height) / 2)
-                            padding: 2
-                            enabled: view.model.canSendComment
-                            fallbackFocus: commentField
-                            text: "Send Comment"
-                            onClicked: view.model.sendComment()
-                            HoverHandler { cursorShape: Qt.PointingHandCursor }
-                            contentItem: SymbolImage {
-                                symbol: "paperplane.fill"
-                                size: 16
-                                color: VmColor.accent
-                            }
-                        }
-                    }
-                }
-            }
-        }
+        // The page's top and end, declared below, in the list's header and footer.
+        header: ListViewSlot {}
 
         delegate: EpisodeCommentRow {
             x: VmSpacing.xl
@@ -576,30 +206,73 @@ FocusScope {
             Component.onCompleted: ListFocusOrder.place(this, page, index)
         }
 
-        footer: Item {
-            width: page.width
-            height: (view.model.isLoadingComments ? loadingComments.height + 2 * VmSpacing.xl
-                     : noComments.visible ? noComments.height : 0) + VmSpacing.xl
-            Spinner {
-                id: loadingComments
-                objectName: "commentsLoading"
-                visible: view.model.isLoadingComments
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: VmSpacing.xl
-                color: VmColor.textTertiary
-            }
-            Label {
-                id: noComments
-                objectName: "noComments"
-                visible: !view.model.isLoadingComments && view.model.totalCommentCount === 0
-                x: VmSpacing.xl
-                padding: VmSpacing.md
-                text: "No comments yet"
-                font: VmFont.body
-                color: VmColor.textTertiary
-            }
+        footer: ListViewSlot {}
+    }
+
+    // The list's header: the player, the episode's details, its discussion, related episodes
+    // and the comments' heading.
+    Column {
+        id: pageTop
+        parent: page.headerItem
+        width: page.width
+
+        PlayerVideo {
+            width: parent.width
+            model: view.model
+            playerAvailable: view.playerAvailable
         }
-        // qmllint enable unqualified
+        PlayerEpisodeFacts {
+            width: parent.width
+            model: view.model
+        }
+
+        Divider { visible: view.model.hasDiscussionTopic }
+        PlayerDiscussionCard {
+            visible: view.model.hasDiscussionTopic
+            width: parent.width
+            model: view.model
+        }
+
+        Divider {}
+
+        PlayerRelatedEpisodes {
+            visible: view.model.hasRelatedVideos
+            width: parent.width
+            model: view.model
+        }
+        Divider { visible: view.model.hasRelatedVideos }
+
+        PlayerCommentsHeader {
+            width: parent.width
+            model: view.model
+        }
+    }
+
+    // The list's footer: the comments loading, or none yet.
+    Item {
+        id: pageEnd
+        parent: page.footerItem
+        width: page.width
+        height: (view.model.isLoadingComments ? loadingComments.height + 2 * VmSpacing.xl
+                 : noComments.visible ? noComments.height : 0) + VmSpacing.xl
+        Spinner {
+            id: loadingComments
+            objectName: "commentsLoading"
+            visible: view.model.isLoadingComments
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: VmSpacing.xl
+            color: VmColor.textTertiary
+        }
+        Label {
+            id: noComments
+            objectName: "noComments"
+            visible: !view.model.isLoadingComments && view.model.totalCommentCount === 0
+            x: VmSpacing.xl
+            padding: VmSpacing.md
+            text: "No comments yet"
+            font: VmFont.body
+            color: VmColor.textTertiary
+        }
     }
 
     FocusInView { flickable: page }
@@ -635,33 +308,6 @@ FocusScope {
                                 run: () => view.model.reactToComment(commentMenu.row, key) })
             }
             return list
-        }
-    }
-
-    // A plain-style button of a symbol and a text in one tint; the text is its name.
-    component PageButton: PlainButton {
-        id: button
-        property string symbol
-        property int iconSize: 14
-        property color tint
-        padding: 2
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
-        contentItem: Row {
-            spacing: VmSpacing.xs
-            SymbolImage {
-                visible: button.symbol !== ""
-                anchors.verticalCenter: parent.verticalCenter
-                symbol: button.symbol
-                size: button.iconSize
-                color: button.tint
-            }
-            Label {
-                visible: button.text !== ""
-                anchors.verticalCenter: parent.verticalCenter
-                text: button.text
-                font: button.font
-                color: button.tint
-            }
         }
     }
 }
