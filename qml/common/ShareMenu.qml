@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Velmora
 
 // The share menu of every screen: "Open in Browser", only for a link that can open, then

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Velmora
 
 // One tab of the sidebar: its symbol and title, a new-content dot and an unread count. A plain
