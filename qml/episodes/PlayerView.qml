@@ -501,9 +501,9 @@ FocusScope {
                     spacing: VmSpacing.sm
                     Label {
                         objectName: "commentError"
-                        visible: view.model.commentError !== ""
+                        visible: view.model.composer.errorMessage !== ""
                         width: parent.width
-                        text: view.model.commentError
+                        text: view.model.composer.errorMessage
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: VmFont.caption
@@ -532,8 +532,8 @@ FocusScope {
                                 objectName: "commentField"
                                 placeholderText: "Add a comment..."
                                 placeholderTextColor: VmColor.textTertiary
-                                text: view.model.newComment
-                                onTextChanged: if (text !== view.model.newComment) view.model.newComment = text
+                                text: view.model.composer.text
+                                onTextChanged: if (text !== view.model.composer.text) view.model.composer.text = text
                                 wrapMode: TextEdit.Wrap
                                 textFormat: TextEdit.PlainText
                                 font: VmFont.body
@@ -551,7 +551,7 @@ FocusScope {
                             objectName: "sendCommentButton"
                             y: Math.max(0, (Math.min(commentScroll.height, 40) - height) / 2)
                             padding: 2
-                            enabled: view.model.canSendComment
+                            enabled: view.model.composer.canSend
                             fallbackFocus: commentField
                             text: "Send Comment"
                             onClicked: view.model.sendComment()

@@ -819,15 +819,15 @@ void TestTopicDetailViewModel::postComment()
     auto model = loadedModel();
     f->site.setReply("POST", "/api/vazavar/comment.php", reply);
     f->site.setReply("GET", kComments, FakeReply::json(commentsReply({9}, 1, 1)).held());
-    model->setNewCommentText(text);
-    QCOMPARE(model->canPost(), !sent.isEmpty());
+    model->composer()->setText(text);
+    QCOMPARE(model->composer()->canSend(), !sent.isEmpty());
     model->postCommentAction();
     if (sent.isEmpty()) {
-        QVERIFY(!model->isPostingComment());
+        QVERIFY(!model->composer()->isSending());
         QCOMPARE(f->site.requests().size(), 0);
         return;
     }
-    QVERIFY(model->isPostingComment() && !model->canPost());
+    QVERIFY(model->composer()->isSending() && !model->composer()->canSend());
     QTRY_COMPARE(requests("POST", "/api/vazavar/comment.php").size(), 1);
     const RecordedRequest posted = requests("POST", "/api/vazavar/comment.php").first();
     QCOMPARE(QJsonDocument::fromJson(posted.body).object(),
@@ -835,21 +835,21 @@ void TestTopicDetailViewModel::postComment()
     QVERIFY(posted.hasHeader("Authorization"));
     if (error.isEmpty()) {
         QTRY_COMPARE(f->site.heldCount(), 1); // the first page again
-        QCOMPARE(model->newCommentText(), "");
-        QVERIFY(model->isPostingComment());
+        QCOMPARE(model->composer()->text(), "");
+        QVERIFY(model->composer()->isSending());
         f->site.releaseHeld();
-        QTRY_VERIFY(!model->isPostingComment());
+        QTRY_VERIFY(!model->composer()->isSending());
         QCOMPARE(commentIds(*model), QList<qint64>{9});
-        QVERIFY(!model->postError());
+        QVERIFY(!model->composer()->errorMessage());
     } else {
-        QTRY_VERIFY(!model->isPostingComment());
-        QCOMPARE(model->postError(), error);
-        QCOMPARE(model->newCommentText(), text);
+        QTRY_VERIFY(!model->composer()->isSending());
+        QCOMPARE(model->composer()->errorMessage(), error);
+        QCOMPARE(model->composer()->text(), text);
         QCOMPARE(requests("GET", kComments).size(), 0);
         // The next post clears the error as it starts.
         f->site.setReply("POST", "/api/vazavar/comment.php", FakeReply::json("{}").held());
         model->postCommentAction();
-        QVERIFY(!model->postError());
+        QVERIFY(!model->composer()->errorMessage());
         f->site.releaseHeld();
     }
 }
@@ -895,7 +895,7 @@ void TestTopicDetailViewModel::editComment()
         QCOMPARE(commentIds(*model), QList<qint64>{5});
         QVERIFY(model->hasMoreComments());
     } else {
-        QCOMPARE(model->postError(), error);
+        QCOMPARE(model->composer()->errorMessage(), error);
         QCOMPARE(model->editingCommentId(), 2);
         QCOMPARE(model->editCommentText(), text);
         QCOMPARE(commentIds(*model), (QList<qint64>{1, 2}));

@@ -13,6 +13,7 @@
 #include "MentionAutocompleteModel.h"
 #include "MyVotesResponse.h"
 #include "ReactionRequest.h"
+#include "RefusedError.h"
 #include "RelativeTime.h"
 #include "ReportRequest.h"
 #include "SaveTopicBookmarkRequest.h"
@@ -74,11 +75,11 @@ TopicDetailViewModel::TopicDetailViewModel(const Dependencies &dependencies, qin
     : QObject(parent), m_client(dependencies.client), m_clock(dependencies.clock),
       m_authStore(dependencies.authStore), m_siteBaseURL(dependencies.siteBaseURL), m_topicId(topicId),
       m_host(host), m_comments(new TopicCommentListModel(m_siteBaseURL, this)),
-      m_mentions(new MentionAutocompleteModel(m_client, m_clock, m_siteBaseURL, this))
+      m_composer(new Composer({.send = [this](QString body) { return deliverComment(std::move(body)); },
+                               .afterSent = [this] { return loadComments(); }},
+                              this))
 {
-    // A chosen suggestion rewrites the text in the suggestions' model.
-    connect(m_mentions, &MentionAutocompleteModel::textChanged, this,
-            [this] { setNewCommentText(m_mentions->text()); });
+    m_composer->setMentions(new MentionAutocompleteModel(m_client, m_clock, m_siteBaseURL));
     if (m_authStore)
         connect(m_authStore, &AuthStore::userChanged, this, &TopicDetailViewModel::onUserChanged);
     onUserChanged();
@@ -748,55 +749,22 @@ QCoro::Task<void> TopicDetailViewModel::reactToComment(qint64 commentId, QString
     }
 }
 
-void TopicDetailViewModel::setNewCommentText(const QString &text)
-{
-    if (text == m_newCommentText)
-        return;
-    m_newCommentText = text;
-    m_mentions->setText(text);
-    Q_EMIT composerChanged();
-}
-
-void TopicDetailViewModel::setPostError(std::optional<QString> error)
-{
-    m_postError = std::move(error);
-    Q_EMIT composerChanged();
-}
-
 QCoro::Task<void> TopicDetailViewModel::postComment()
 {
-    const QString body = m_newCommentText.trimmed();
-    if (body.isEmpty() || m_isPostingComment)
-        co_return;
-    const QPointer<TopicDetailViewModel> self(this);
+    co_await m_composer->send();
+}
+
+QCoro::Task<Composer::Outcome> TopicDetailViewModel::deliverComment(QString body)
+{
     const QPointer<APIClient> client = m_client;
-    m_isPostingComment = true;
-    setPostError(std::nullopt);
-    std::optional<QString> error;
-    try {
-        if (!client)
-            throw CancelledError();
-        auto request = client->post<GenericOKResponse>(QStringLiteral("vazavar/comment.php"),
-                                                       TopicCommentRequest{m_topicId, body}, true);
-        const GenericOKResponse reply = co_await request;
-        if (reply.failed())
-            error = reply.error.value_or(QStringLiteral("Could not post comment"));
-    } catch (...) {
-        error = errorDescription(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (error) {
-        m_isPostingComment = false;
-        setPostError(error);
-        co_return;
-    }
-    setNewCommentText(QString());
-    co_await loadComments();
-    if (!self)
-        co_return;
-    m_isPostingComment = false;
-    Q_EMIT composerChanged();
+    if (!client)
+        throw CancelledError();
+    auto request = client->post<GenericOKResponse>(QStringLiteral("vazavar/comment.php"),
+                                                   TopicCommentRequest{m_topicId, body}, true);
+    const GenericOKResponse reply = co_await request;
+    if (reply.failed())
+        throw RefusedError(reply.error, QStringLiteral("Could not post comment"));
+    co_return Composer::Outcome::Sent;
 }
 
 std::optional<VazaVarComment> TopicDetailViewModel::commentAt(int row) const
@@ -860,7 +828,7 @@ QCoro::Task<void> TopicDetailViewModel::saveCommentEdit()
     if (!self)
         co_return;
     if (error) {
-        setPostError(error);
+        m_composer->setErrorMessage(error);
         co_return;
     }
     m_editingCommentId.reset();

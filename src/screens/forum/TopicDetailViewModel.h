@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "CancelToken.h"
+#include "Composer.h"
 #include "ReactionResponse.h"
 #include "TopicCommentListModel.h"
 #include "VazaVarTopicDetail.h"
@@ -18,7 +19,6 @@
 class AuthStore;
 class Clock;
 class CreateTopicViewModel;
-class MentionAutocompleteModel;
 
 // The page of one forum topic: the topic, its first comment page, the member's vote,
 // subscription and bookmark, and the topic's reactions, loaded together when the page
@@ -77,11 +77,8 @@ class TopicDetailViewModel : public QObject
     Q_PROPERTY(QList<ReactionChip> reactionChips READ reactionChips NOTIFY reactionsChanged)
     Q_PROPERTY(bool isReacting READ isReacting NOTIFY reactionsChanged)
 
-    Q_PROPERTY(QString newCommentText READ newCommentText WRITE setNewCommentText NOTIFY composerChanged)
-    Q_PROPERTY(bool isPostingComment READ isPostingComment NOTIFY composerChanged)
-    Q_PROPERTY(QString postError READ postErrorText NOTIFY composerChanged)
-    Q_PROPERTY(bool canPost READ canPost NOTIFY composerChanged)
-    Q_PROPERTY(MentionAutocompleteModel *mentions READ mentions CONSTANT)
+    // The comment composer, with its mention suggestions; an edit's failure shows under it too.
+    Q_PROPERTY(Composer *composer READ composer CONSTANT)
     Q_PROPERTY(QVariant editingCommentId READ editingCommentIdValue NOTIFY editorChanged) // null: none
     Q_PROPERTY(QString editCommentText READ editCommentText WRITE setEditCommentText NOTIFY editorChanged)
 
@@ -170,13 +167,7 @@ public:
     bool isReacting() const { return m_isReacting; }
     QList<ReactionChip> reactionChips() const;
 
-    QString newCommentText() const { return m_newCommentText; }
-    void setNewCommentText(const QString &text);
-    bool isPostingComment() const { return m_isPostingComment; }
-    const std::optional<QString> &postError() const { return m_postError; }
-    bool canPost() const { return !m_isPostingComment && !m_newCommentText.trimmed().isEmpty(); }
-    // The composer's mention suggestions; its text is the composer's.
-    MentionAutocompleteModel *mentions() const { return m_mentions; }
+    Composer *composer() const { return m_composer; }
     std::optional<qint64> editingCommentId() const { return m_editingCommentId; }
     QString editCommentText() const { return m_editCommentText; }
     void setEditCommentText(const QString &text);
@@ -252,7 +243,7 @@ public:
     // Not optimistic: the reply sets the counts and the member's own reaction.
     QCoro::Task<void> reactToTopic(QString key);
     QCoro::Task<void> reactToComment(qint64 commentId, QString key);
-    // Sends the trimmed text; success empties the composer and reloads the first page.
+    // Sends the composer's trimmed text; success empties it and reloads the first page.
     QCoro::Task<void> postComment();
     // Saves the open editor's trimmed text; success closes it and reloads the first page.
     QCoro::Task<void> saveCommentEdit();
@@ -268,7 +259,6 @@ Q_SIGNALS:
     void voteChanged();
     void reactionsChanged();
     void commentsStateChanged();
-    void composerChanged();
     void editorChanged();
 
     void backRequested();
@@ -286,14 +276,13 @@ private:
     void onUserChanged();
     void applyLoadedVote(std::optional<qint64> vote, std::optional<qint64> score);
     std::optional<VazaVarComment> commentAt(int row) const;
-    void setPostError(std::optional<QString> error);
+    QCoro::Task<Composer::Outcome> deliverComment(QString body);
 
     double topicIdValue() const { return double(m_topicId); }
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
     double myVoteValue() const { return double(m_myVote); }
     double displayScoreValue() const { return double(m_displayScore); }
     QString displayScoreText() const { return QString::number(m_displayScore); }
-    QString postErrorText() const { return m_postError.value_or(QString()); }
     QVariant editingCommentIdValue() const
     {
         return m_editingCommentId ? QVariant(double(*m_editingCommentId)) : QVariant();
@@ -309,7 +298,7 @@ private:
 
     std::optional<VazaVarTopicDetail> m_topic;
     TopicCommentListModel *m_comments;
-    MentionAutocompleteModel *m_mentions;
+    Composer *m_composer;
     bool m_isLoadingTopic = true;
     bool m_isLoadingComments = false;
     std::optional<QString> m_errorMessage;
@@ -324,9 +313,6 @@ private:
     std::optional<qint64> m_loadedScoreDuringVote;
     bool m_voteApplied = false;
     bool m_isReacting = false;
-    QString m_newCommentText;
-    bool m_isPostingComment = false;
-    std::optional<QString> m_postError;
     std::optional<qint64> m_editingCommentId;
     QString m_editCommentText;
     std::optional<ReactionCounts> m_reactionCounts;
