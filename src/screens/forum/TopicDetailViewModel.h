@@ -5,6 +5,7 @@
 #include "Composer.h"
 #include "ReactionResponse.h"
 #include "TopicCommentListModel.h"
+#include "TopicVote.h"
 #include "VazaVarTopicDetail.h"
 #include "Video.h"
 
@@ -69,11 +70,7 @@ class TopicDetailViewModel : public QObject
     Q_PROPERTY(bool isSaved READ isSaved NOTIFY subscriptionChanged)
     Q_PROPERTY(bool showEditTopic READ showEditTopic WRITE setShowEditTopic NOTIFY showEditTopicChanged)
 
-    Q_PROPERTY(double myVote READ myVoteValue NOTIFY voteChanged)
-    Q_PROPERTY(double displayScore READ displayScoreValue NOTIFY voteChanged)
-    Q_PROPERTY(QString displayScoreText READ displayScoreText NOTIFY voteChanged) // every digit
-    Q_PROPERTY(bool isVoting READ isVoting NOTIFY voteChanged)
-    Q_PROPERTY(bool canVote READ canVote NOTIFY voteChanged)
+    Q_PROPERTY(TopicVote *vote READ vote CONSTANT)
     Q_PROPERTY(QList<ReactionChip> reactionChips READ reactionChips NOTIFY reactionsChanged)
     Q_PROPERTY(bool isReacting READ isReacting NOTIFY reactionsChanged)
 
@@ -158,10 +155,8 @@ public:
     bool showEditTopic() const { return m_showEditTopic; }
     void setShowEditTopic(bool show);
 
-    qint64 myVote() const { return m_myVote; }
-    qint64 displayScore() const { return m_displayScore; }
-    bool isVoting() const { return m_isVoting; }
-    bool canVote() const { return isSignedIn() && !m_isVoting; }
+    // The member's vote on the topic and its score.
+    TopicVote *vote() const { return m_vote; }
     const std::optional<ReactionCounts> &reactionCounts() const { return m_reactionCounts; }
     const std::optional<QString> &myReaction() const { return m_myReaction; }
     bool isReacting() const { return m_isReacting; }
@@ -202,9 +197,6 @@ public:
     Q_INVOKABLE void selectRelatedEpisode(int index);
     Q_INVOKABLE void selectRelatedTopic(int index);
 
-    // The vote arrows: a second press on the member's own direction takes the vote back.
-    Q_INVOKABLE void voteUp() { vote(m_myVote == 1 ? 0 : 1); }
-    Q_INVOKABLE void voteDown() { vote(m_myVote == -1 ? 0 : -1); }
     Q_INVOKABLE void reactToTopicAction(const QString &key) { reactToTopic(key); }
     Q_INVOKABLE void reactToCommentAction(double commentId, const QString &key)
     {
@@ -238,8 +230,6 @@ public:
     // Reply and failure alike change nothing.
     QCoro::Task<void> report(QString targetType, qint64 targetId);
 
-    // One vote at a time: shown at once, the site's reply wins, a failure restores the score.
-    QCoro::Task<void> vote(qint64 value);
     // Not optimistic: the reply sets the counts and the member's own reaction.
     QCoro::Task<void> reactToTopic(QString key);
     QCoro::Task<void> reactToComment(qint64 commentId, QString key);
@@ -256,7 +246,6 @@ Q_SIGNALS:
     void topicChanged();
     void subscriptionChanged();
     void showEditTopicChanged();
-    void voteChanged();
     void reactionsChanged();
     void commentsStateChanged();
     void editorChanged();
@@ -274,15 +263,11 @@ private:
     void setFlag(bool &flag, bool value, void (TopicDetailViewModel::*changed)());
     void applyCommentPage(const QList<VazaVarComment> &comments, qint64 page, qint64 pages, bool append);
     void onUserChanged();
-    void applyLoadedVote(std::optional<qint64> vote, std::optional<qint64> score);
     std::optional<VazaVarComment> commentAt(int row) const;
     QCoro::Task<Composer::Outcome> deliverComment(QString body);
 
     double topicIdValue() const { return double(m_topicId); }
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
-    double myVoteValue() const { return double(m_myVote); }
-    double displayScoreValue() const { return double(m_displayScore); }
-    QString displayScoreText() const { return QString::number(m_displayScore); }
     QVariant editingCommentIdValue() const
     {
         return m_editingCommentId ? QVariant(double(*m_editingCommentId)) : QVariant();
@@ -298,20 +283,13 @@ private:
 
     std::optional<VazaVarTopicDetail> m_topic;
     TopicCommentListModel *m_comments;
+    TopicVote *m_vote;
     Composer *m_composer;
     bool m_isLoadingTopic = true;
     bool m_isLoadingComments = false;
     std::optional<QString> m_errorMessage;
     int m_commentPage = 1;
     int m_commentPages = 1;
-    qint64 m_myVote = 0;
-    qint64 m_displayScore = 0;
-    bool m_isVoting = false;
-    // The load group's vote and score that came while a vote was in flight, and whether a vote
-    // reply has been applied: then the older loaded values no longer apply.
-    std::optional<qint64> m_loadedVoteDuringVote;
-    std::optional<qint64> m_loadedScoreDuringVote;
-    bool m_voteApplied = false;
     bool m_isReacting = false;
     std::optional<qint64> m_editingCommentId;
     QString m_editCommentText;
