@@ -293,8 +293,8 @@ Column {
                     Accessible.name: "Reply"
                     placeholderText: "Reply..."
                     placeholderTextColor: VmColor.textTertiary
-                    text: root.hasThread ? root.thread.replyText : ""
-                    onTextEdited: root.thread.replyText = text
+                    text: root.hasThread ? root.thread.composer.text : ""
+                    onTextEdited: root.thread.composer.text = text
                     onAccepted: root.thread.send()
                     font: VmFont.caption
                     color: VmColor.textPrimary
@@ -307,14 +307,14 @@ Column {
                 }
                 PlainButton {
                     objectName: "sendButton"
-                    enabled: root.hasThread && root.thread.canSend
+                    enabled: root.hasThread && root.thread.composer.canSend
                     fallbackFocus: replyField
                     onClicked: root.thread.send()
                     text: "Send Reply"
                     contentItem: SymbolImage {
                         symbol: "paperplane.fill"
                         size: 11
-                        color: root.hasThread && root.thread.hasReplyText ? VmColor.accent : VmColor.textTertiary
+                        color: root.hasThread && root.thread.composer.hasSendableText ? VmColor.accent : VmColor.textTertiary
                     }
                 }
             }

@@ -14,7 +14,7 @@ RowLayout {
     property real parentId: -1
     property string placeholder: "Write a comment..."
     property string sendName: "Send Comment"
-    readonly property bool canSend: model ? model.canSend : false
+    readonly property bool canSend: model ? model.composer.canSend : false
     property alias field: field
 
     spacing: VmSpacing.sm
@@ -26,8 +26,8 @@ RowLayout {
         Accessible.name: composer.placeholder
         placeholderText: composer.placeholder
         placeholderTextColor: VmColor.textTertiary
-        text: composer.model ? composer.model.newCommentText : ""
-        onTextEdited: composer.model.newCommentText = text
+        text: composer.model ? composer.model.composer.text : ""
+        onTextEdited: composer.model.composer.text = text
         font: VmFont.body
         color: VmColor.textPrimary
         padding: VmSpacing.sm

@@ -30,9 +30,9 @@ Column {
         spacing: VmSpacing.sm
         Label {
             objectName: "commentError"
-            visible: commentsHead.model.commentError !== ""
+            visible: commentsHead.model.composer.errorMessage !== ""
             width: parent.width
-            text: commentsHead.model.commentError
+            text: commentsHead.model.composer.errorMessage
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: VmFont.caption
@@ -61,8 +61,8 @@ Column {
                     objectName: "commentField"
                     placeholderText: "Add a comment..."
                     placeholderTextColor: VmColor.textTertiary
-                    text: commentsHead.model.newComment
-                    onTextChanged: if (text !== commentsHead.model.newComment) commentsHead.model.newComment = text
+                    text: commentsHead.model.composer.text
+                    onTextChanged: if (text !== commentsHead.model.composer.text) commentsHead.model.composer.text = text
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
                     font: VmFont.body
@@ -80,7 +80,7 @@ Column {
                 objectName: "sendCommentButton"
                 y: Math.max(0, (Math.min(commentScroll.height, 40) - height) / 2)
                 padding: 2
-                enabled: commentsHead.model.canSendComment
+                enabled: commentsHead.model.composer.canSend
                 fallbackFocus: commentField
                 text: "Send Comment"
                 onClicked: commentsHead.model.sendComment()

@@ -131,16 +131,16 @@ Item {
                 IconButton {
                     objectName: "voteUpButton"
                     anchors.verticalCenter: parent.verticalCenter
-                    enabled: card.model.canVote
-                    symbol: card.model.myVote === 1 ? "arrow.up.circle.fill" : "arrow.up.circle"
-                    color: card.model.myVote === 1 ? VmColor.accent : VmColor.textTertiary
-                    text: card.model.myVote === 1 ? "Remove Up Vote" : "Vote Up"
-                    onClicked: card.model.voteUp()
+                    enabled: card.model.vote.canVote
+                    symbol: card.model.vote.myVote === 1 ? "arrow.up.circle.fill" : "arrow.up.circle"
+                    color: card.model.vote.myVote === 1 ? VmColor.accent : VmColor.textTertiary
+                    text: card.model.vote.myVote === 1 ? "Remove Up Vote" : "Vote Up"
+                    onClicked: card.model.vote.voteUp()
                 }
                 Label {
                     objectName: "scoreLabel"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: card.model.displayScoreText
+                    text: card.model.vote.displayScoreText
                     font: VmFont.caption
                     color: VmColor.textSecondary
                     Accessible.name: "Score " + text
@@ -148,11 +148,11 @@ Item {
                 IconButton {
                     objectName: "voteDownButton"
                     anchors.verticalCenter: parent.verticalCenter
-                    enabled: card.model.canVote
-                    symbol: card.model.myVote === -1 ? "arrow.down.circle.fill" : "arrow.down.circle"
-                    color: card.model.myVote === -1 ? VmColor.systemRed : VmColor.textTertiary
-                    text: card.model.myVote === -1 ? "Remove Down Vote" : "Vote Down"
-                    onClicked: card.model.voteDown()
+                    enabled: card.model.vote.canVote
+                    symbol: card.model.vote.myVote === -1 ? "arrow.down.circle.fill" : "arrow.down.circle"
+                    color: card.model.vote.myVote === -1 ? VmColor.systemRed : VmColor.textTertiary
+                    text: card.model.vote.myVote === -1 ? "Remove Down Vote" : "Vote Down"
+                    onClicked: card.model.vote.voteDown()
                 }
             }
             Counter {

@@ -21,7 +21,7 @@ Column {
         width: parent.width
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
-        text: composer.model.postError
+        text: composer.model.composer.errorMessage
         font: VmFont.caption
         color: VmColor.systemRed
     }
@@ -45,8 +45,8 @@ Column {
                 objectName: "composerField"
                 placeholderText: "Add a comment..."
                 placeholderTextColor: VmColor.textTertiary
-                text: composer.model.newCommentText
-                onTextChanged: if (text !== composer.model.newCommentText) composer.model.newCommentText = text
+                text: composer.model.composer.text
+                onTextChanged: if (text !== composer.model.composer.text) composer.model.composer.text = text
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 font: VmFont.body
@@ -64,7 +64,7 @@ Column {
             objectName: "sendButton"
             anchors.right: parent.right
             y: VmSpacing.sm
-            enabled: composer.model.canPost
+            enabled: composer.model.composer.canSend
             symbol: "paperplane.fill"
             symbolSize: 16
             color: VmColor.accent
@@ -74,7 +74,7 @@ Column {
         // The forum's mention suggestions rise from the field's bottom edge.
         MentionAutocompleteOverlay {
             anchors.fill: composerScroll
-            model: composer.model.mentions
+            model: composer.model.composer.mentions
             editor: composerField
         }
     }

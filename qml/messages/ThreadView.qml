@@ -155,7 +155,7 @@ Item {
                     function onRowsInserted(parent, first, last) {
                         // Rows before the first are the first load's or an earlier page's; rows added
                         // while a send runs include the sent message.
-                        if (first === 0 || view.model.isSending)
+                        if (first === 0 || view.model.composer.isSending)
                             messageList.showsNewestNext = true
                         rowsTakenInLater.start()
                     }
@@ -305,8 +305,8 @@ Item {
             Layout.topMargin: VmSpacing.sm
             Layout.leftMargin: VmSpacing.md
             Layout.rightMargin: VmSpacing.md
-            visible: view.model.sendError !== ""
-            text: view.model.sendError
+            visible: view.model.composer.errorMessage !== ""
+            text: view.model.composer.errorMessage
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: VmFont.caption
@@ -352,13 +352,13 @@ Item {
                             ownerRadius: 8
                         }
                     }
-                    text: view.model.messageText
-                    onTextEdited: view.model.messageText = text
+                    text: view.model.composer.text
+                    onTextEdited: view.model.composer.text = text
                     onAccepted: view.model.submit()
                 }
                 MentionAutocompleteOverlay {
                     anchors.fill: parent
-                    model: view.model.mentions
+                    model: view.model.composer.mentions
                     editor: composerField
                 }
             }
@@ -368,8 +368,8 @@ Item {
                 text: "Send"
                 symbol: "paperplane.fill"
                 symbolSize: 16
-                color: view.model.hasSendableText ? VmColor.accent : VmColor.textTertiary
-                enabled: view.model.canSend
+                color: view.model.composer.hasSendableText ? VmColor.accent : VmColor.textTertiary
+                enabled: view.model.composer.canSend
                 fallbackFocus: composerField
                 opacity: 1 // the colour tells blank from ready, and stays gold while a send runs
                 onClicked: view.model.submit()

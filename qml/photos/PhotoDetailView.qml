@@ -328,7 +328,7 @@ FocusScope {
             spacing: VmSpacing.xs
             Label {
                 visible: text !== ""
-                text: box.model.postError
+                text: box.model.composer.errorMessage
                 textFormat: Text.PlainText
                 font: VmFont.caption
                 color: VmColor.systemRed
@@ -346,8 +346,8 @@ FocusScope {
                     color: VmColor.textPrimary
                     padding: VmSpacing.sm
                     background: Rectangle { radius: 8; color: VmColor.surface }
-                    text: box.model.newComment
-                    onTextEdited: box.model.newComment = text
+                    text: box.model.composer.text
+                    onTextEdited: box.model.composer.text = text
                     onAccepted: box.model.postComment()
                     FocusRing { shown: commentField.activeFocus; ownerRadius: 8 }
                 }
@@ -355,8 +355,8 @@ FocusScope {
                     objectName: "sendCommentButton"
                     text: "Send Comment"
                     symbol: "paperplane.fill"
-                    color: box.model.canSend ? VmColor.accent : VmColor.textTertiary
-                    enabled: box.model.canSend
+                    color: box.model.composer.canSend ? VmColor.accent : VmColor.textTertiary
+                    enabled: box.model.composer.canSend
                     fallbackFocus: commentField
                     onClicked: box.model.postComment()
                 }

@@ -2,7 +2,6 @@
 // comments, 50 replies spread over them (half listed before their parent), and 10 that show
 // nowhere; then the rows brought to the same list again, as a reload after a post does.
 #include "PageCommentListModel.h"
-#include "PageCommentsViewModel.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -46,8 +45,7 @@ BENCHMARK(arrange)->Unit(benchmark::kMicrosecond);
 void arrangeAndKeepRows(benchmark::State &state)
 {
     const QList<PageComment> comments = hundredComments();
-    PageCommentsViewModel section(nullptr, nullptr, QStringLiteral("band"));
-    PageCommentListModel rows(&section);
+    PageCommentListModel rows;
     rows.replaceRows(arrangePageComments(comments));
     for (auto _ : state)
         rows.replaceRows(arrangePageComments(comments));

@@ -119,7 +119,7 @@ void TestExternalCommentReplyThread::failedLoadKeepsItsTextUntilAnAction()
 
     m_site->setReply("POST", "/api/external-comment-reply.php",
                      FakeReply::json(R"({"ok":true,"reply":{"kind":"site","body":"x","id":9}})"));
-    thread->setReplyText("x");
+    thread->composer()->setText("x");
     auto post = thread->postReply();
     QCOMPARE(thread->errorMessage(), std::nullopt);
     QCoro::waitFor(post);
@@ -134,9 +134,9 @@ void TestExternalCommentReplyThread::postSendsTrimmedTextOnce()
     thread->openForReply();
     QCOMPARE(count("GET"), 0);
 
-    thread->setReplyText(" \t ");
-    QVERIFY(!thread->canSend());
-    thread->setReplyText("  hello\t");
+    thread->composer()->setText(" \t ");
+    QVERIFY(!thread->composer()->canSend());
+    thread->composer()->setText("  hello\t");
     auto first = thread->postReply();
     auto second = thread->postReply(); // Return again while the first post runs
     QCoro::waitFor(first);
@@ -146,17 +146,17 @@ void TestExternalCommentReplyThread::postSendsTrimmedTextOnce()
     QCOMPARE(body, (QJsonObject{{"source", "youtube"}, {"parent_external_id", "c1"}, {"body", "hello"}}));
     QCOMPARE(m_site->requests().last().header("Authorization"), QByteArray("Bearer member-token"));
     QCOMPARE(thread->replies().size(), 1);
-    QCOMPARE(thread->replyText(), QString());
+    QCOMPARE(thread->composer()->text(), QString());
     QCOMPARE(thread->shownCount(), 1);
 
     // Line breaks alone are not blank for the composer; "ok": false is a failure that keeps the text.
     m_site->setReply("POST", "/api/external-comment-reply.php",
                      FakeReply::json(R"({"ok":false,"reply":{"kind":"site","body":"\n"}})"));
-    thread->setReplyText("\n");
-    QVERIFY(thread->canSend());
+    thread->composer()->setText("\n");
+    QVERIFY(thread->composer()->canSend());
     QCoro::waitFor(thread->postReply());
     QVERIFY(thread->errorMessage().has_value());
-    QCOMPARE(thread->replyText(), QString("\n"));
+    QCOMPARE(thread->composer()->text(), QString("\n"));
     QCOMPARE(thread->replies().size(), 1);
 }
 

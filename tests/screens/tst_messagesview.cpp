@@ -256,7 +256,7 @@ void TestMessagesView::startSendReactAndEdit()
     QTRY_COMPARE(model()->thread()->messages().size(), 1);
     QCOMPARE(lastBody("/api/messages/send.php"),
              QJsonObject({{"receiver", "sample-member-8"}, {"body", "Hail"}}));
-    QCOMPARE(model()->thread()->messageText(), QString());
+    QCOMPARE(model()->thread()->composer()->text(), QString());
 
     // A reaction from the menu of the partner's newest message, then one reload.
     m_f->app->content()->setSelectedThreadPartnerText(QStringLiteral("sample-member-2"));
@@ -360,7 +360,7 @@ void TestMessagesView::editChosenWithTheMouseTakesTheKeyboard()
     QTRY_VERIFY(m_f->find("editField") && m_f->find("editField")->hasActiveFocus());
     type(QStringLiteral(" again"));
     QCOMPARE(thread->editText(), QStringLiteral("Hail again"));
-    QCOMPARE(thread->messageText(), QString());
+    QCOMPARE(thread->composer()->text(), QString());
 }
 
 void TestMessagesView::rowActionsThenAnotherConversation_data()

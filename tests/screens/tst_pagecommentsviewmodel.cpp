@@ -286,13 +286,13 @@ void TestPageCommentsViewModel::trimRule()
     QVERIFY(!signIn().isEmpty());
     auto model = loadedModel({comment(1)}, 1);
     QVERIFY(model);
-    model->setNewCommentText(typed);
-    QCOMPARE(model->canSend(), canSend);
+    model->composer()->setText(typed);
+    QCOMPARE(model->composer()->canSend(), canSend);
     model->send();
     if (!canSend) {
         Quiet::watch();
         QCOMPARE(m_f->site.requestCount("POST", kPath), 0);
-        QCOMPARE(model->newCommentText(), typed);
+        QCOMPARE(model->composer()->text(), typed);
         return;
     }
     QTRY_COMPARE(m_f->site.requestCount("POST", kPath), 1);
@@ -327,15 +327,15 @@ void TestPageCommentsViewModel::post()
     m_f->site.setReply("POST", kPath, answer);
     // The reply composer is open under comment 2 whichever composer sends.
     model->toggleReply(2);
-    model->setNewCommentText("  Loud! ");
+    model->composer()->setText("  Loud! ");
     const int loads = m_f->site.requestCount("GET", kPath);
     if (asReply)
         model->sendReply(2);
     else
         model->send();
-    QVERIFY(model->isPosting());
-    QVERIFY(!model->canSend());
-    QTRY_VERIFY(!model->isPosting());
+    QVERIFY(model->composer()->isSending());
+    QVERIFY(!model->composer()->canSend());
+    QTRY_VERIFY(!model->composer()->isSending());
 
     const RecordedRequest r = m_f->site.requests("POST", kPath).constFirst();
     QVERIFY(r.header("Authorization").startsWith("Bearer "));
@@ -344,11 +344,11 @@ void TestPageCommentsViewModel::post()
         expected.insert("parent_id", 2);
     QCOMPARE(QJsonDocument::fromJson(r.body).object(), expected);
 
-    QCOMPARE(model->newCommentText(), succeeds ? QString() : QStringLiteral("  Loud! "));
+    QCOMPARE(model->composer()->text(), succeeds ? QString() : QStringLiteral("  Loud! "));
     QCOMPARE(model->replyingTo(), succeeds ? std::nullopt : std::optional<qint64>(2));
     // A post that went through reloads the list before it ends; a failed one loads nothing.
     QCOMPARE(m_f->site.requestCount("GET", kPath), loads + (succeeds ? 1 : 0));
-    QCOMPARE(model->canSend(), !succeeds);
+    QCOMPARE(model->composer()->canSend(), !succeeds);
 }
 
 void TestPageCommentsViewModel::textTypedDuringAPostStays()
@@ -357,13 +357,13 @@ void TestPageCommentsViewModel::textTypedDuringAPostStays()
     auto model = loadedModel({comment(1)}, 1);
     QVERIFY(model);
     m_f->site.setReply("POST", kPath, FakeReply::json(R"({"ok":true})").held());
-    model->setNewCommentText("first");
+    model->composer()->setText("first");
     model->send();
     QTRY_COMPARE(m_f->site.heldCount(), 1);
-    model->setNewCommentText("first, and more");
+    model->composer()->setText("first, and more");
     m_f->site.releaseHeld();
-    QTRY_VERIFY(!model->isPosting());
-    QCOMPARE(model->newCommentText(), "first, and more");
+    QTRY_VERIFY(!model->composer()->isSending());
+    QCOMPARE(model->composer()->text(), "first, and more");
 }
 
 void TestPageCommentsViewModel::deleteComment_data()
@@ -464,7 +464,7 @@ void TestPageCommentsViewModel::replyToggleKeepsTheText()
     QVERIFY(!signIn().isEmpty());
     auto model = loadedModel({comment(1), comment(2), comment(3, 1)}, 3);
     QVERIFY(model);
-    model->setNewCommentText("half a thought");
+    model->composer()->setText("half a thought");
     model->toggleReply(1);
     QCOMPARE(model->replyingTo(), std::optional<qint64>(1));
     model->toggleReply(2); // moves there
@@ -473,7 +473,7 @@ void TestPageCommentsViewModel::replyToggleKeepsTheText()
     QCOMPARE(roleOf(*model, 2, PageCommentListModel::IsReplyTargetRole), QVariant(true));
     model->toggleReply(2); // "Cancel"
     QCOMPARE(model->replyingTo(), std::nullopt);
-    QCOMPARE(model->newCommentText(), "half a thought");
+    QCOMPARE(model->composer()->text(), "half a thought");
 }
 
 void TestPageCommentsViewModel::pageChangeDropsLateReplies()
@@ -489,12 +489,12 @@ void TestPageCommentsViewModel::pageChangeDropsLateReplies()
     model->appear();
     QTRY_COMPARE(shownRows(*model), QStringList{"1020"});
     model->toggleReply(1020);
-    model->setNewCommentText("kept");
+    model->composer()->setText("kept");
 
     // 102's comments stay until 103 answers; the reply composer closes at once, the text stays.
     model->setPageId(103);
     QCOMPARE(model->replyingTo(), std::nullopt);
-    QCOMPARE(model->newCommentText(), "kept");
+    QCOMPARE(model->composer()->text(), "kept");
     QTRY_COMPARE(m_f->site.heldCount(), 1);
     QVERIFY(model->isLoading());
     QCOMPARE(shownRows(*model), QStringList{"1020"});
@@ -516,17 +516,17 @@ void TestPageCommentsViewModel::lateSuccessOfAnotherPageDoesNotReload()
     auto model = loadedModel({comment(1)}, 1);
     QVERIFY(model);
     m_f->site.setReply("POST", kPath, FakeReply::json(R"({"ok":true})").held());
-    model->setNewCommentText("for page 102");
+    model->composer()->setText("for page 102");
     model->send();
     QTRY_COMPARE(m_f->site.heldCount(), 1);
     model->setPageId(103);
     QTRY_VERIFY(!model->isLoading());
     const int loads = m_f->site.requestCount("GET", kPath);
     m_f->site.releaseHeld();
-    QTRY_VERIFY(!model->isPosting());
+    QTRY_VERIFY(!model->composer()->isSending());
     Quiet::watch();
     // The text that was sent is gone; page 103 is not reloaded for page 102's comment.
-    QCOMPARE(model->newCommentText(), "");
+    QCOMPARE(model->composer()->text(), "");
     QCOMPARE(m_f->site.requestCount("GET", kPath), loads);
 }
 

@@ -650,9 +650,9 @@ void TestPhotosViewModel::commentsFollowThePhotoShown()
     QTRY_COMPARE(m_f->site.heldCount(), 1);
     QVERIFY(box->isLoadingComments());
     QCOMPARE(box->commentsHeading(), "Comments (0)");
-    box->setNewComment("typed");
+    box->composer()->setText("typed");
     box->goNext();
-    QCOMPARE(box->newComment(), QString());
+    QCOMPARE(box->composer()->text(), QString());
     QTRY_COMPARE(box->comments().size(), 1);
     QTRY_VERIFY(!box->isLoadingComments());
     QCOMPARE(box->comments().first().body, "on 2");
@@ -688,11 +688,11 @@ void TestPhotosViewModel::commentTrim()
     QFETCH(QString, sent);
     QVERIFY(m_f->signIn());
     auto box = makeLightbox(photo(photoJson(7)), photos(8));
-    box->setNewComment(typed);
-    QCOMPARE(box->canSend(), !sent.isEmpty());
+    box->composer()->setText(typed);
+    QCOMPARE(box->composer()->canSend(), !sent.isEmpty());
     box->postComment();
     if (sent.isEmpty()) {
-        QVERIFY(!box->isPosting());
+        QVERIFY(!box->composer()->isSending());
         Quiet::watch();
         QCOMPARE(requests("POST", kComments).size(), 0);
         return;
@@ -723,23 +723,23 @@ void TestPhotosViewModel::commentPostOutcomes()
     box->appear();
     QTRY_VERIFY(!box->isLoadingComments());
     m_f->site.setReply("POST", "/api/" + kComments, reply.held());
-    box->setNewComment("First!");
+    box->composer()->setText("First!");
     box->postComment();
-    QVERIFY(box->isPosting());
-    QVERIFY(!box->canSend());
+    QVERIFY(box->composer()->isSending());
+    QVERIFY(!box->composer()->canSend());
     QTRY_COMPARE(m_f->site.heldCount(), 1);
-    box->postComment();                    // one at a time
-    box->setNewComment("First! and more"); // typed meanwhile
+    box->postComment();                          // one at a time
+    box->composer()->setText("First! and more"); // typed meanwhile
     const int loads = requests("GET", kComments).size();
     m_f->site.releaseHeld();
-    QTRY_VERIFY(!box->isPosting());
+    QTRY_VERIFY(!box->composer()->isSending());
     QCOMPARE(requests("POST", kComments).size(), 1);
-    QCOMPARE(box->postError().value_or(QString()), error);
-    QCOMPARE(box->newComment(), error.isEmpty() ? QString() : QString("First! and more"));
+    QCOMPARE(box->composer()->errorMessage().value_or(QString()), error);
+    QCOMPARE(box->composer()->text(), error.isEmpty() ? QString() : QString("First! and more"));
     QCOMPARE(requests("GET", kComments).size(), loads + (error.isEmpty() ? 1 : 0));
     if (!error.isEmpty()) {
         box->goPrevious(); // a step clears the error
-        QVERIFY(!box->postError());
+        QVERIFY(!box->composer()->errorMessage());
     }
 }
 
@@ -748,14 +748,14 @@ void TestPhotosViewModel::postFinishesForItsPhotoAfterAStep()
     QVERIFY(m_f->signIn());
     auto box = makeLightbox(photo(photoJson(1)), photos(3));
     m_f->site.setReply("POST", "/api/" + kComments, FakeReply::json("{}", 502).held());
-    box->setNewComment("for one");
+    box->composer()->setText("for one");
     box->postComment();
     QTRY_COMPARE(m_f->site.heldCount(), 1);
     box->goNext();
     m_f->site.releaseHeld();
-    QTRY_VERIFY(!box->isPosting());
+    QTRY_VERIFY(!box->composer()->isSending());
     QCOMPARE(QJsonDocument::fromJson(requests("POST", kComments).first().body).object().value("photo_id"), 1);
-    QCOMPARE(box->postError(), "Server error (502)"); // shown under the photo now shown
+    QCOMPARE(box->composer()->errorMessage(), "Server error (502)"); // shown under the photo now shown
 }
 
 void TestPhotosViewModel::tasksOutliveNoModel()
@@ -769,7 +769,7 @@ void TestPhotosViewModel::tasksOutliveNoModel()
     model->uploadFile(writeFile("a.jpg", "x"));
     model->selectPhoto(0);
     QPointer<PhotoDetailViewModel> box = model->detail();
-    box->setNewComment("hi");
+    box->composer()->setText("hi");
     box->postComment();
     QTRY_COMPARE(m_f->site.heldCount(), 2);
     model->closePhoto();

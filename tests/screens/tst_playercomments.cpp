@@ -366,37 +366,37 @@ void TestPlayerComments::post()
     f->site.setReply("POST", "/api/post-comment.php", reply);
     auto model = loadedModel();
     QVERIFY(model);
-    model->setNewComment(typed);
-    QCOMPARE(model->canSendComment(), !sent.isEmpty());
+    model->composer()->setText(typed);
+    QCOMPARE(model->composer()->canSend(), !sent.isEmpty());
     model->sendComment();
     if (sent.isEmpty()) {
         Quiet::watch();
         QCOMPARE(f->requests("POST", "post-comment.php").size(), 0);
-        QVERIFY(!model->isPostingComment());
+        QVERIFY(!model->composer()->isSending());
         return;
     }
-    QVERIFY(model->isPostingComment());
-    QVERIFY(!model->canSendComment());
-    QTRY_VERIFY(!model->isPostingComment());
+    QVERIFY(model->composer()->isSending());
+    QVERIFY(!model->composer()->canSend());
+    QTRY_VERIFY(!model->composer()->isSending());
     const auto posts = f->requests("POST", "post-comment.php");
     QCOMPARE(posts.size(), 1);
     QCOMPARE(QJsonDocument::fromJson(posts.first().body).object(),
              (QJsonObject{{"videoId", "v1"}, {"body", sent}}));
     QCOMPARE(posts.first().header("Authorization"), QByteArray("Bearer id-token-of-uid-7"));
-    QCOMPARE(model->commentError().value_or(QString()), error);
+    QCOMPARE(model->composer()->errorMessage().value_or(QString()), error);
     if (error.isEmpty()) {
-        QCOMPARE(model->newComment(), QString());
+        QCOMPARE(model->composer()->text(), QString());
         QCOMPARE(f->requests("GET", "get-site-comments.php").size(), 2);
     } else {
         // The text stays for another try, which clears the message when pressed.
-        QCOMPARE(model->newComment(), typed);
+        QCOMPARE(model->composer()->text(), typed);
         QCOMPARE(f->requests("GET", "get-site-comments.php").size(), 1);
         f->site.setReply("POST", "/api/post-comment.php", FakeReply::json(R"({"ok":true})").held());
         model->sendComment();
-        QVERIFY(!model->commentError());
+        QVERIFY(!model->composer()->errorMessage());
         QTRY_COMPARE(f->site.heldCount(), 1);
         f->site.releaseHeld();
-        QTRY_VERIFY(!model->isPostingComment());
+        QTRY_VERIFY(!model->composer()->isSending());
     }
 }
 
@@ -406,7 +406,7 @@ void TestPlayerComments::postKeepsSendingDuringTheReload()
     f->site.setReply("POST", "/api/post-comment.php", FakeReply::json(R"({"ok":true})").held());
     auto model = loadedModel();
     QVERIFY(model);
-    model->setNewComment("Third!");
+    model->composer()->setText("Third!");
     model->sendComment();
     QTRY_COMPARE(f->site.heldCount(), 1);
     // The reload brings the new comment where the site puts it, and fails to bring the mirrored.
@@ -416,12 +416,12 @@ void TestPlayerComments::postKeepsSendingDuringTheReload()
     f->site.setReply("GET", "/api/episode-comments.php", FakeReply::json("{}", 502));
     f->site.releaseHeld();
     QTRY_COMPARE(f->site.heldCount(), 1);
-    QCOMPARE(model->newComment(), QString());
-    QVERIFY(model->isPostingComment());
-    QVERIFY(!model->canSendComment());
+    QCOMPARE(model->composer()->text(), QString());
+    QVERIFY(model->composer()->isSending());
+    QVERIFY(!model->composer()->canSend());
     QCOMPARE(model->totalCommentCount(), 4); // nothing inserted locally
     f->site.releaseHeld();
-    QTRY_VERIFY(!model->isPostingComment());
+    QTRY_VERIFY(!model->composer()->isSending());
     QCOMPARE(rows(model->comments()), (QStringList{"site:2103", "site:2101"}));
     QVERIFY(!model->isLoadingComments());
 }
@@ -450,7 +450,7 @@ void TestPlayerComments::reactions()
     // The failures change nothing on the page.
     QCOMPARE(rows(model->comments()),
              (QStringList{"site:2101", "site:2102", "youtube:UgzA", "facebook:fb_1"}));
-    QVERIFY(!model->commentError());
+    QVERIFY(!model->composer()->errorMessage());
 }
 
 void TestPlayerComments::copyText()
@@ -629,7 +629,7 @@ void TestPlayerComments::likeOutlivesThePage()
     auto model = loadedModel();
     QVERIFY(model);
     model->likeCommentAt(2);
-    model->setNewComment("Bye");
+    model->composer()->setText("Bye");
     f->site.setReply("POST", "/api/post-comment.php", FakeReply::json(R"({"ok":true})").held());
     model->sendComment();
     QTRY_COMPARE(f->site.heldCount(), 2);

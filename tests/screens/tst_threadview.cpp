@@ -277,7 +277,7 @@ void TestThreadView::newestMessageComesIntoView()
         f->site.setReply("POST", "/api/messages/send.php",
                          FakeReply::json(R"({"ok":true,"message":{"id":10001,"body":"Hail",)"
                                          R"("created_at":"2026-06-01 12:00:00"}})"));
-        m_model->setMessageText(QStringLiteral("Hail"));
+        m_model->composer()->setText(QStringLiteral("Hail"));
         m_model->submit();
         QTRY_COMPARE(m_model->messages().last().id, 10001);
         QVERIFY(settled());

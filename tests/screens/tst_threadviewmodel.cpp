@@ -251,23 +251,23 @@ void TestThreadViewModel::repliesForAnotherPartnerApplyNothing()
     f->site.queueReply("GET", kThread, FakeReply::json(F::thread({F::message(101, false)})).held());
     f->site.setReply("POST", kSend, sentReply(150, QStringLiteral("to p1")).held());
     ThreadViewModel *model = open();
-    model->setMessageText(QStringLiteral("to p1"));
+    model->composer()->setText(QStringLiteral("to p1"));
     model->setEditText(QStringLiteral("kept"));
     model->submit();
     QTRY_COMPARE(f->site.heldCount(), 2);
-    QVERIFY(!model->canSend());
+    QVERIFY(!model->composer()->canSend());
 
     model->setPartnerUID(QStringLiteral("p2"));
-    QCOMPARE(model->messageText(), QString());
+    QCOMPARE(model->composer()->text(), QString());
     QCOMPARE(model->editText(), QStringLiteral("kept"));
-    QVERIFY(model->isSending());
+    QVERIFY(model->composer()->isSending());
     QVERIFY(model->isLoading());
     QTRY_COMPARE(ids(*model), QList<qint64>{201});
     f->site.releaseHeld();
-    QTRY_VERIFY(!model->isSending()); // p2's send button is not left disabled
+    QTRY_VERIFY(!model->composer()->isSending()); // p2's send button is not left disabled
     Quiet::watch();
     QCOMPARE(ids(*model), QList<qint64>{201});
-    QCOMPARE(model->sendError(), std::nullopt);
+    QCOMPARE(model->composer()->errorMessage(), std::nullopt);
     QCOMPARE(f->threadRequests().last().query.value("partner"), "p2");
 }
 
@@ -347,8 +347,8 @@ void TestThreadViewModel::sendConditions()
     f->site.setReply("POST", kSend, sentReply(77, sentBody).held());
     ThreadViewModel *model = open();
     QTRY_VERIFY(model->hasPartner());
-    model->setMessageText(text);
-    QCOMPARE(model->canSend(), !sentBody.isEmpty());
+    model->composer()->setText(text);
+    QCOMPARE(model->composer()->canSend(), !sentBody.isEmpty());
     model->submit();
     model->submit(); // Return pressed twice: the second comes while sending
     Quiet::watch();
@@ -356,11 +356,11 @@ void TestThreadViewModel::sendConditions()
     if (sentBody.isEmpty())
         return;
     QCOMPARE(f->lastBody("POST", kSend), QJsonObject({{"receiver", "p1"}, {"body", sentBody}}));
-    QCOMPARE(model->messageText(), text); // emptied only once the site has answered
-    QVERIFY(model->hasSendableText() && !model->canSend());
+    QCOMPARE(model->composer()->text(), text); // emptied only once the site has answered
+    QVERIFY(model->composer()->hasSendableText() && !model->composer()->canSend());
     f->site.releaseHeld();
-    QTRY_VERIFY(!model->isSending());
-    QCOMPARE(model->messageText(), QString());
+    QTRY_VERIFY(!model->composer()->isSending());
+    QCOMPARE(model->composer()->text(), QString());
 }
 
 void TestThreadViewModel::sendAppendsTheStoredMessage()
@@ -370,7 +370,7 @@ void TestThreadViewModel::sendAppendsTheStoredMessage()
     f->site.setReply("POST", kSend, sentReply(6, QStringLiteral("as stored")));
     ThreadViewModel *model = open();
     QTRY_COMPARE(ids(*model), QList<qint64>{5});
-    model->setMessageText(QStringLiteral("as typed"));
+    model->composer()->setText(QStringLiteral("as typed"));
     model->submit();
     QTRY_COMPARE(ids(*model), (QList<qint64>{5, 6}));
     Message expected;
@@ -392,7 +392,7 @@ void TestThreadViewModel::sendAlreadyListedAppendsNothing()
     f->site.setReply("POST", kSend, sentReply(6, QStringLiteral("hi")).held());
     ThreadViewModel *model = open();
     QTRY_COMPARE(ids(*model), QList<qint64>{5});
-    model->setMessageText(QStringLiteral("hi"));
+    model->composer()->setText(QStringLiteral("hi"));
     model->submit();
     QTRY_COMPARE(f->site.heldCount(), 1);
     f->site.setReply("GET", kThread,
@@ -402,7 +402,7 @@ void TestThreadViewModel::sendAlreadyListedAppendsNothing()
     f->clock.advance(ThreadViewModel::kRefreshInterval);
     QTRY_COMPARE(ids(*model), (QList<qint64>{5, 6}));
     f->site.releaseHeld();
-    QTRY_VERIFY(!model->isSending());
+    QTRY_VERIFY(!model->composer()->isSending());
     QCOMPARE(ids(*model), (QList<qint64>{5, 6}));
     QCOMPARE(model->messages().last().status, QStringLiteral("delivered"));
 }
@@ -429,19 +429,19 @@ void TestThreadViewModel::failedSendKeepsTheText()
     f->site.setReply("POST", kSend, reply);
     ThreadViewModel *model = open();
     QTRY_COMPARE(ids(*model), QList<qint64>{5});
-    model->setMessageText(QStringLiteral(" keep me "));
+    model->composer()->setText(QStringLiteral(" keep me "));
     model->submit();
-    QTRY_VERIFY(model->sendError().has_value());
-    QVERIFY(!model->isSending());
-    QCOMPARE(model->messageText(), QStringLiteral(" keep me "));
+    QTRY_VERIFY(model->composer()->errorMessage().has_value());
+    QVERIFY(!model->composer()->isSending());
+    QCOMPARE(model->composer()->text(), QStringLiteral(" keep me "));
     QCOMPARE(ids(*model), QList<qint64>{5});
-    QCOMPARE(*model->sendError(), error);
-    QVERIFY(model->canSend());
+    QCOMPARE(*model->composer()->errorMessage(), error);
+    QVERIFY(model->composer()->canSend());
     // The next send clears the line.
     f->site.setReply("POST", kSend, sentReply(6, QStringLiteral("keep me")).held());
     model->submit();
     QTRY_COMPARE(f->site.heldCount(), 1);
-    QCOMPARE(model->sendError(), std::nullopt);
+    QCOMPARE(model->composer()->errorMessage(), std::nullopt);
     f->site.releaseHeld();
 }
 
@@ -544,8 +544,8 @@ void TestThreadViewModel::failedEditKeepsTheEditorOpen()
     model->startEditingAt(0);
     model->setEditText(QStringLiteral("changed"));
     model->save();
-    QTRY_VERIFY(model->sendError().has_value());
-    QCOMPARE(*model->sendError(), QStringLiteral("Too late to edit"));
+    QTRY_VERIFY(model->composer()->errorMessage().has_value());
+    QCOMPARE(*model->composer()->errorMessage(), QStringLiteral("Too late to edit"));
     QCOMPARE(model->editingMessageId(), 5);
     QCOMPARE(model->editText(), QStringLiteral("changed"));
     QVERIFY(!model->isSavingEdit());
@@ -571,20 +571,20 @@ void TestThreadViewModel::mentionCompletesInTheComposer()
     f->site.setReply("POST", kSend, sentReply(9, QStringLiteral("Hi @theomarsh")));
     ThreadViewModel *model = open();
     QTRY_VERIFY(model->hasPartner());
-    model->setMessageText(QStringLiteral("Hi @th"));
+    model->composer()->setText(QStringLiteral("Hi @th"));
     f->clock.advance(1000);
-    QTRY_VERIFY(model->mentions()->isVisible());
+    QTRY_VERIFY(model->composer()->mentions()->isVisible());
     QCOMPARE(f->site.requests("GET", "/api/vazavar/mention-search.php").first().query.value("q"), "th");
-    model->mentions()->choose(0);
-    QCOMPARE(model->messageText(), QStringLiteral("Hi @theomarsh "));
-    QVERIFY(model->canSend());
+    model->composer()->mentions()->choose(0);
+    QCOMPARE(model->composer()->text(), QStringLiteral("Hi @theomarsh "));
+    QVERIFY(model->composer()->canSend());
     // The text emptied after a send is not the member's typing: no search follows it.
     model->submit();
-    QTRY_COMPARE(model->messageText(), QString());
+    QTRY_COMPARE(model->composer()->text(), QString());
     f->clock.advance(1000);
     Quiet::watch();
     QCOMPARE(f->site.requestCount("GET", "/api/vazavar/mention-search.php"), 1);
-    QVERIFY(!model->mentions()->isVisible());
+    QVERIFY(!model->composer()->mentions()->isVisible());
 }
 
 void TestThreadViewModel::parseMessageDate_data()

@@ -192,7 +192,7 @@ void TestTopicDetailViewModel::loadGroup()
     auto model = makeModel();
     QCOMPARE(model->displayState(), TopicDetailViewModel::Loading);
     model->appear();
-    QTRY_COMPARE(model->displayScore(), 17);
+    QTRY_COMPARE(model->vote()->displayScore(), 17);
 
     const QMap<QString, QMap<QString, QString>> expected{
         {kTopic, {{"id", "42"}}},
@@ -221,7 +221,7 @@ void TestTopicDetailViewModel::loadGroup()
     QCOMPARE(model->commentPages(), 3);
     QCOMPARE(model->reactionCounts()->fire, 3);
     QCOMPARE(model->myReaction(), "fire");
-    QCOMPARE(model->myVote(), signedIn ? -1 : 0);
+    QCOMPARE(model->vote()->myVote(), signedIn ? -1 : 0);
     QCOMPARE(model->isSubscribed(), signedIn);
     QCOMPARE(model->isSaved(), signedIn);
 }
@@ -245,7 +245,7 @@ void TestTopicDetailViewModel::myVoteKey()
     f->site.setReply("GET", kVotes, FakeReply::json(reply));
     auto model = makeModel();
     QCoro::waitFor(model->loadAll());
-    QCOMPARE(model->myVote(), vote);
+    QCOMPARE(model->vote()->myVote(), vote);
 }
 
 // The error view while no topic is shown; Retry reloads the topic and the comments only.
@@ -258,7 +258,7 @@ void TestTopicDetailViewModel::failedTopicLoadThenRetry()
     QCoro::waitFor(model->loadAll());
     QCOMPARE(model->displayState(), TopicDetailViewModel::Failed);
     QCOMPARE(model->errorMessage(), "Server error (404)");
-    QCOMPARE(model->displayScore(), 0);
+    QCOMPARE(model->vote()->displayScore(), 0);
     QVERIFY(!model->hasComments());
 
     f->site.clearRequests();
@@ -271,7 +271,7 @@ void TestTopicDetailViewModel::failedTopicLoadThenRetry()
     f->site.releaseHeld();
     QTRY_COMPARE(commentIds(*model), QList<qint64>{5});
     QCOMPARE(model->displayState(), TopicDetailViewModel::Page);
-    QCOMPARE(model->displayScore(), 17);
+    QCOMPARE(model->vote()->displayScore(), 17);
     QStringList paths;
     for (const RecordedRequest &r : f->site.requests())
         paths << r.path;
@@ -670,20 +670,20 @@ void TestTopicDetailViewModel::votes()
     QVERIFY(f->signIn());
     f->site.setReply("GET", kVotes, FakeReply::json(json({{"votes", QJsonObject{{"topic_42", before}}}})));
     auto model = loadedModel();
-    QCOMPARE(model->myVote(), before);
+    QCOMPARE(model->vote()->myVote(), before);
     f->site.setReply("POST", "/api/vazavar/vote.php", reply.held());
-    up ? model->voteUp() : model->voteDown();
-    QCOMPARE(model->displayScore(), shownScore);
-    QVERIFY(model->isVoting() && !model->canVote());
-    model->voteDown(); // one vote at a time
+    up ? model->vote()->voteUp() : model->vote()->voteDown();
+    QCOMPARE(model->vote()->displayScore(), shownScore);
+    QVERIFY(model->vote()->isVoting() && !model->vote()->canVote());
+    model->vote()->voteDown(); // one vote at a time
     QTRY_COMPARE(f->site.heldCount(), 1);
     QCOMPARE(requests("POST", "/api/vazavar/vote.php").size(), 1);
     QCOMPARE(QJsonDocument::fromJson(requests("POST", "/api/vazavar/vote.php").first().body).object(),
              (QJsonObject{{"itemType", "topic"}, {"itemId", kTopicId}, {"value", sent}}));
     f->site.releaseHeld();
-    QTRY_VERIFY(!model->isVoting());
-    QCOMPARE(model->myVote(), vote);
-    QCOMPARE(model->displayScore(), score);
+    QTRY_VERIFY(!model->vote()->isVoting());
+    QCOMPARE(model->vote()->myVote(), vote);
+    QCOMPARE(model->vote()->displayScore(), score);
 }
 
 // A vote cast while the first loads run keeps what the member did.
@@ -711,24 +711,24 @@ void TestTopicDetailViewModel::voteAndLoadOrders()
     auto model = makeModel();
     if (loadsFirst) {
         f->site.setReply("POST", "/api/vazavar/vote.php", FakeReply(voteReply).held());
-        model->voteUp();
+        model->vote()->voteUp();
         QTRY_COMPARE(f->site.heldCount(), 1);
         QCoro::waitFor(model->loadAll());
-        QCOMPARE(model->displayScore(), 1); // the loads wait for the vote
+        QCOMPARE(model->vote()->displayScore(), 1); // the loads wait for the vote
         f->site.releaseHeld();
-        QTRY_VERIFY(!model->isVoting());
+        QTRY_VERIFY(!model->vote()->isVoting());
     } else {
         f->site.setReply("GET", kVotes, FakeReply::json(R"({"votes":{"topic_42":-1}})").held());
         f->site.setReply("POST", "/api/vazavar/vote.php", voteReply);
         auto loads = model->loadAll();
         QTRY_COMPARE(f->site.heldCount(), 1);
-        model->voteUp();
-        QTRY_VERIFY(!model->isVoting());
+        model->vote()->voteUp();
+        QTRY_VERIFY(!model->vote()->isVoting());
         f->site.releaseHeld();
         QCoro::waitFor(std::move(loads));
     }
-    QCOMPARE(model->myVote(), vote);
-    QCOMPARE(model->displayScore(), score);
+    QCOMPARE(model->vote()->myVote(), vote);
+    QCOMPARE(model->vote()->displayScore(), score);
 }
 
 void TestTopicDetailViewModel::topicReactions()
@@ -819,15 +819,15 @@ void TestTopicDetailViewModel::postComment()
     auto model = loadedModel();
     f->site.setReply("POST", "/api/vazavar/comment.php", reply);
     f->site.setReply("GET", kComments, FakeReply::json(commentsReply({9}, 1, 1)).held());
-    model->setNewCommentText(text);
-    QCOMPARE(model->canPost(), !sent.isEmpty());
+    model->composer()->setText(text);
+    QCOMPARE(model->composer()->canSend(), !sent.isEmpty());
     model->postCommentAction();
     if (sent.isEmpty()) {
-        QVERIFY(!model->isPostingComment());
+        QVERIFY(!model->composer()->isSending());
         QCOMPARE(f->site.requests().size(), 0);
         return;
     }
-    QVERIFY(model->isPostingComment() && !model->canPost());
+    QVERIFY(model->composer()->isSending() && !model->composer()->canSend());
     QTRY_COMPARE(requests("POST", "/api/vazavar/comment.php").size(), 1);
     const RecordedRequest posted = requests("POST", "/api/vazavar/comment.php").first();
     QCOMPARE(QJsonDocument::fromJson(posted.body).object(),
@@ -835,21 +835,21 @@ void TestTopicDetailViewModel::postComment()
     QVERIFY(posted.hasHeader("Authorization"));
     if (error.isEmpty()) {
         QTRY_COMPARE(f->site.heldCount(), 1); // the first page again
-        QCOMPARE(model->newCommentText(), "");
-        QVERIFY(model->isPostingComment());
+        QCOMPARE(model->composer()->text(), "");
+        QVERIFY(model->composer()->isSending());
         f->site.releaseHeld();
-        QTRY_VERIFY(!model->isPostingComment());
+        QTRY_VERIFY(!model->composer()->isSending());
         QCOMPARE(commentIds(*model), QList<qint64>{9});
-        QVERIFY(!model->postError());
+        QVERIFY(!model->composer()->errorMessage());
     } else {
-        QTRY_VERIFY(!model->isPostingComment());
-        QCOMPARE(model->postError(), error);
-        QCOMPARE(model->newCommentText(), text);
+        QTRY_VERIFY(!model->composer()->isSending());
+        QCOMPARE(model->composer()->errorMessage(), error);
+        QCOMPARE(model->composer()->text(), text);
         QCOMPARE(requests("GET", kComments).size(), 0);
         // The next post clears the error as it starts.
         f->site.setReply("POST", "/api/vazavar/comment.php", FakeReply::json("{}").held());
         model->postCommentAction();
-        QVERIFY(!model->postError());
+        QVERIFY(!model->composer()->errorMessage());
         f->site.releaseHeld();
     }
 }
@@ -895,7 +895,7 @@ void TestTopicDetailViewModel::editComment()
         QCOMPARE(commentIds(*model), QList<qint64>{5});
         QVERIFY(model->hasMoreComments());
     } else {
-        QCOMPARE(model->postError(), error);
+        QCOMPARE(model->composer()->errorMessage(), error);
         QCOMPARE(model->editingCommentId(), 2);
         QCOMPARE(model->editCommentText(), text);
         QCOMPARE(commentIds(*model), (QList<qint64>{1, 2}));
@@ -997,7 +997,7 @@ void TestTopicDetailViewModel::countsKeepEveryDigit()
             json({{"comments", QJsonArray{counted, negative}}, {"total", 2}, {"page", 1}, {"pages", 1}})));
     QVERIFY(f->signIn());
     auto model = loadedModel();
-    QCOMPARE(model->property("displayScoreText").toString(), "-9223372036854775808");
+    QCOMPARE(model->vote()->property("displayScoreText").toString(), "-9223372036854775808");
     TopicCommentListModel *rows = model->comments();
     const auto at = [&](int row, int role) { return rows->data(rows->index(row), role).toString(); };
     QCOMPARE(at(0, TopicCommentListModel::VoteScoreTextRole), "9223372036854775807");

@@ -70,7 +70,7 @@ int main(int argc, char *argv[])
         auto *comments = section->property("model").value<PageCommentsViewModel *>();
         if (mode == u"comments" && comments) {
             comments->toggleReply(501);
-            comments->setNewCommentText(QStringLiteral("Were you near the front?"));
+            comments->composer()->setText(QStringLiteral("Were you near the front?"));
         }
         settle(800);
     }

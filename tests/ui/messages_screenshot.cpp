@@ -93,17 +93,17 @@ int main(int argc, char *argv[])
     settleUntil([&] { return thread->messages().size() > 20; });
     save("earlier-page");
 
-    thread->setMessageText(QStringLiteral("Front row or nothing \\m/"));
+    thread->composer()->setText(QStringLiteral("Front row or nothing \\m/"));
     save("composer-text");
-    thread->setMessageText(QStringLiteral("Front row or nothing \\m/ @ri"));
+    thread->composer()->setText(QStringLiteral("Front row or nothing \\m/ @ri"));
     f.clock.advance(MessagesViewModel::kSearchDebounce);
-    settleUntil([&] { return thread->mentions()->isVisible(); });
+    settleUntil([&] { return thread->composer()->mentions()->isVisible(); });
     save("composer-suggestions", {"@riffwarden", "@riff_raff"});
-    thread->setMessageText(QStringLiteral("Front row or nothing \\m/"));
+    thread->composer()->setText(QStringLiteral("Front row or nothing \\m/"));
     f.site.setReply("POST", QStringLiteral("/api/messages/send.php"),
                     FakeReply::json(R"({"ok":false,"error":"You are sending messages too fast."})"));
     thread->submit();
-    settleUntil([&] { return thread->sendError().has_value(); });
+    settleUntil([&] { return thread->composer()->errorMessage().has_value(); });
     save("send-failed", {"You are sending messages too fast."});
 
     int own = -1;

@@ -253,7 +253,7 @@ int main(int argc, char *argv[])
     if (mode == u"lightbox") {
         model.selectPhoto(0);
         settle(1500);
-        model.detail()->setNewComment(QStringLiteral("What a night"));
+        model.detail()->composer()->setText(QStringLiteral("What a night"));
         settle(200);
     }
 

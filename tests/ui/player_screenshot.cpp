@@ -227,9 +227,9 @@ int main(int argc, char *argv[])
         // A post the site turns down, and the first mirrored comment's replies open.
         f.site.setReply("POST", "/api/post-comment.php",
                         FakeReply::json(R"({"ok":false,"error":"Comments are closed for maintenance"})"));
-        model->setNewComment(QStringLiteral("Which amp was that?"));
+        model->composer()->setText(QStringLiteral("Which amp was that?"));
         model->sendComment();
-        if (!settleUntil([&] { return !model->isPostingComment(); }))
+        if (!settleUntil([&] { return !model->composer()->isSending(); }))
             return 1;
         for (int row = 0; row < model->comments()->rowCount(); ++row)
             if (auto *thread = model->replyThreadAt(row)) {

@@ -160,9 +160,9 @@ int main(int argc, char *argv[])
     busy->beginEditing(7);
     busy->setEditText(QStringLiteral("Shorter now."));
     busy->save();
-    busy->setReplyText(QStringLiteral("Second thoughts"));
+    busy->composer()->setText(QStringLiteral("Second thoughts"));
     busy->send();
-    open->setReplyText(QStringLiteral("Great show!"));
+    open->composer()->setText(QStringLiteral("Great show!"));
     editing->beginEditing(7);
     editing->setEditText(editing->editText() + QStringLiteral("\nEdited on a second line."));
 

@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
     if (mode == u"thread") {
         f.site.setReply("POST", "/api/vazavar/comment.php",
                         FakeReply::json(R"({"ok":false,"error":"Slow down a little"})"));
-        model.setNewCommentText(QStringLiteral("Draft about @theo"));
+        model.composer()->setText(QStringLiteral("Draft about @theo"));
         model.postCommentAction();
         model.reactToCommentAction(7002, QStringLiteral("fire"));
         model.startEditing(2);

@@ -28,7 +28,11 @@ ExternalCommentReplyThreadModel::ExternalCommentReplyThreadModel(APIClient *clie
     : QObject(parent), m_client(client), m_source(std::move(source)),
       m_parentCommentId(std::move(parentCommentId)), m_totalReplyCount(totalReplyCount),
       m_currentUserUID(std::move(currentUserUID)),
-      m_rows(new ExternalCommentReplyListModel(this, std::move(siteBaseURL), this))
+      m_rows(new ExternalCommentReplyListModel(this, std::move(siteBaseURL), this)),
+      m_composer(new Composer({.trim = &trimKeepingLineBreaks,
+                               .send = [this](QString text) { return deliverReply(std::move(text)); },
+                               .afterSent = {}},
+                              this))
 {}
 
 QString ExternalCommentReplyThreadModel::countText() const
@@ -48,26 +52,10 @@ bool ExternalCommentReplyThreadModel::isEditing(const ExternalCommentReply &repl
     return m_editingReplyId && reply.kind == u"site" && reply.id == m_editingReplyId;
 }
 
-void ExternalCommentReplyThreadModel::setReplyText(const QString &text)
-{
-    m_replyText = text;
-    Q_EMIT changed();
-}
-
 void ExternalCommentReplyThreadModel::setEditText(const QString &text)
 {
     m_editText = text;
     Q_EMIT changed();
-}
-
-bool ExternalCommentReplyThreadModel::hasReplyText() const
-{
-    return !trimKeepingLineBreaks(m_replyText).isEmpty();
-}
-
-bool ExternalCommentReplyThreadModel::canSend() const
-{
-    return hasReplyText() && !m_isPostingReply;
 }
 
 bool ExternalCommentReplyThreadModel::canSave() const
@@ -116,7 +104,7 @@ QVariant ExternalCommentReplyThreadModel::editingReplyIdValue() const
 
 void ExternalCommentReplyThreadModel::send()
 {
-    if (canSend())
+    if (m_composer->canSend())
         postReply();
 }
 
@@ -173,31 +161,37 @@ QCoro::Task<void> ExternalCommentReplyThreadModel::loadReplies()
 
 QCoro::Task<void> ExternalCommentReplyThreadModel::postReply()
 {
+    if (m_client)
+        co_await m_composer->send();
+}
+
+// A failure shows with the thread's other errors, not under the composer.
+QCoro::Task<Composer::Outcome> ExternalCommentReplyThreadModel::deliverReply(QString text)
+{
     const QPointer<ExternalCommentReplyThreadModel> self(this);
     const QPointer<APIClient> client = m_client;
-    const QString text = trimKeepingLineBreaks(m_replyText);
-    if (text.isEmpty() || m_isPostingReply || !client)
-        co_return;
-    m_isPostingReply = true;
     m_errorMessage.reset();
     Q_EMIT changed();
     try {
+        if (!client)
+            throw CancelledError();
         auto request = client->post<CreateExternalReplyResponse>(
             kReplyPath, CreateExternalReplyRequest{m_source, m_parentCommentId, text}, true);
         const CreateExternalReplyResponse response = co_await request;
         if (!self)
-            co_return;
+            co_return Composer::Outcome::Kept;
         if (!response.ok)
             throw RefusedError(std::nullopt);
         m_rows->append(response.reply);
-        m_replyText.clear();
     } catch (...) {
         if (!self)
-            co_return;
+            co_return Composer::Outcome::Kept;
         fail(std::current_exception());
+        Q_EMIT changed();
+        co_return Composer::Outcome::Kept;
     }
-    m_isPostingReply = false;
     Q_EMIT changed();
+    co_return Composer::Outcome::Sent;
 }
 
 QCoro::Task<void> ExternalCommentReplyThreadModel::saveEdit(qint64 replyId)

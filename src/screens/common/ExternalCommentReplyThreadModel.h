@@ -1,6 +1,7 @@
 #pragma once
 
 #include "APIClient.h"
+#include "Composer.h"
 #include "ExternalCommentReply.h"
 #include "ExternalCommentReplyListModel.h"
 
@@ -19,7 +20,6 @@ class ExternalCommentReplyThreadModel : public QObject
     QML_UNCREATABLE("Made by the player page for each mirrored comment")
     Q_PROPERTY(bool isExpanded READ isExpanded NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(bool isPostingReply READ isPostingReply NOTIFY changed)
     Q_PROPERTY(bool isSavingEdit READ isSavingEdit NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY changed)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY changed)
@@ -27,9 +27,8 @@ class ExternalCommentReplyThreadModel : public QObject
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(bool isSignedIn READ isSignedIn CONSTANT)
     Q_PROPERTY(ExternalCommentReplyListModel *rows READ rows CONSTANT)
-    Q_PROPERTY(QString replyText READ replyText WRITE setReplyText NOTIFY changed)
-    Q_PROPERTY(bool hasReplyText READ hasReplyText NOTIFY changed)
-    Q_PROPERTY(bool canSend READ canSend NOTIFY changed)
+    // The reply composer; its failures show in `errorMessage` with the thread's others.
+    Q_PROPERTY(Composer *composer READ composer CONSTANT)
     Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY changed)
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     // Null while no reply is edited.
@@ -42,7 +41,6 @@ public:
 
     bool isExpanded() const { return m_isExpanded; }
     bool isLoading() const { return m_isLoading; }
-    bool isPostingReply() const { return m_isPostingReply; }
     bool isSavingEdit() const { return m_isSavingEdit; }
     std::optional<QString> errorMessage() const { return m_errorMessage; }
     const QList<ExternalCommentReply> &replies() const { return m_rows->replies(); }
@@ -55,12 +53,9 @@ public:
     // The editor takes the place of this reply's row.
     bool isEditing(const ExternalCommentReply &reply) const;
 
-    QString replyText() const { return m_replyText; }
-    void setReplyText(const QString &text);
+    Composer *composer() const { return m_composer; }
     QString editText() const { return m_editText; }
     void setEditText(const QString &text);
-    bool hasReplyText() const;
-    bool canSend() const;
     bool canSave() const;
 
     Q_INVOKABLE void toggleExpanded();
@@ -92,6 +87,7 @@ Q_SIGNALS:
 
 private:
     void fail(std::exception_ptr error);
+    QCoro::Task<Composer::Outcome> deliverReply(QString text);
     void setEditing(std::optional<qint64> replyId, const QString &text);
     QVariant editingReplyIdValue() const;
 
@@ -104,8 +100,7 @@ private:
     bool m_isExpanded = false;
     ExternalCommentReplyListModel *m_rows;
     bool m_isLoading = false;
-    QString m_replyText;
-    bool m_isPostingReply = false;
+    Composer *m_composer;
     std::optional<qint64> m_editingReplyId;
     QString m_editText;
     bool m_isSavingEdit = false;

@@ -1,7 +1,6 @@
 #include "PageCommentListModel.h"
 
 #include "LinkOpener.h"
-#include "PageCommentsViewModel.h"
 
 bool PageCommentRow::operator==(const PageCommentRow &other) const
 {
@@ -27,15 +26,21 @@ QList<PageCommentRow> arrangePageComments(const QList<PageComment> &comments)
     return rows;
 }
 
-PageCommentListModel::PageCommentListModel(const PageCommentsViewModel *section, QObject *parent)
-    : KeyedListModel<PageCommentRow>(parent), m_section(section)
-{}
+PageCommentListModel::PageCommentListModel(QObject *parent) : KeyedListModel<PageCommentRow>(parent) {}
 
-void PageCommentListModel::refreshActions()
+void PageCommentListModel::setActions(const PageCommentActions &actions)
 {
+    if (actions == m_actions)
+        return;
+    m_actions = actions;
     if (!rows().isEmpty())
         Q_EMIT dataChanged(index(0), index(int(rows().size()) - 1),
                            {IsOwnRole, CanReplyRole, IsReplyTargetRole});
+}
+
+bool PageCommentListModel::isOwn(const PageComment &comment) const
+{
+    return m_actions.memberUid == comment.uid;
 }
 
 QUrl PageCommentListModel::photoUrl(const PageComment &comment)
@@ -66,11 +71,11 @@ QVariant PageCommentListModel::data(const QModelIndex &index, int role) const
     case PhotoUrlRole:
         return photoUrl(c);
     case IsOwnRole:
-        return m_section->isOwn(c);
+        return isOwn(c);
     case CanReplyRole:
-        return !row->isReply && m_section->isSignedIn();
+        return !row->isReply && m_actions.memberUid.has_value();
     case IsReplyTargetRole:
-        return !row->isReply && m_section->replyingTo() == c.id;
+        return !row->isReply && m_actions.replyingTo == c.id;
     default:
         return {};
     }

@@ -5,8 +5,7 @@
 
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-
-class PageCommentsViewModel;
+#include <optional>
 
 // One shown row of a page's comments: a top-level comment, or a reply drawn under its parent.
 struct PageCommentRow
@@ -26,8 +25,18 @@ inline qint64 rowKey(const PageCommentRow &row)
 // replies in list order. Replies to replies and replies whose parent is missing show nowhere.
 QList<PageCommentRow> arrangePageComments(const QList<PageComment> &comments);
 
-// The rows of a page's comments for the view. Whose comment a row is and where the reply
-// composer stands are the section's; rows ask it when drawn.
+// What a row's actions depend on besides its comment: who reads, and where the reply composer
+// stands.
+struct PageCommentActions
+{
+    std::optional<QString> memberUid; // present while a member is signed in
+    std::optional<qint64> replyingTo; // the comment the reply composer is open under
+
+    bool operator==(const PageCommentActions &) const = default;
+};
+
+// The rows of a page's comments for the view. The section hands in who reads and where the
+// reply composer stands; every row redraws its actions when that changes.
 class PageCommentListModel : public KeyedListModel<PageCommentRow>
 {
     Q_OBJECT
@@ -46,10 +55,12 @@ public:
         IsReplyTargetRole, // the reply composer is open under this row
     };
 
-    explicit PageCommentListModel(const PageCommentsViewModel *section, QObject *parent = nullptr);
+    explicit PageCommentListModel(QObject *parent = nullptr);
 
-    // The member or the reply composer changed: every row redraws its actions.
-    void refreshActions();
+    const PageCommentActions &actions() const { return m_actions; }
+    void setActions(const PageCommentActions &actions);
+    // Exactly the signed-in member's uid.
+    bool isOwn(const PageComment &comment) const;
 
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -58,5 +69,5 @@ public:
     static QUrl photoUrl(const PageComment &comment);
 
 private:
-    const PageCommentsViewModel *m_section;
+    PageCommentActions m_actions;
 };

@@ -18,10 +18,16 @@ const QString kPath = QStringLiteral("page-comments.php");
 PageCommentsViewModel::PageCommentsViewModel(APIClient *client, AuthStore *authStore, QString pageType,
                                              QObject *parent)
     : QObject(parent), m_client(client), m_authStore(authStore), m_pageType(std::move(pageType)),
-      m_rows(new PageCommentListModel(this, this))
+      m_rows(new PageCommentListModel(this)),
+      m_composer(new Composer({.trim = &trimBlanks,
+                               .keepsTextTypedWhileSending = true,
+                               .send = [this](QString body) { return deliverComment(std::move(body)); },
+                               .afterSent = [this] { return reloadAfterPost(); }},
+                              this))
 {
     if (authStore)
         connect(authStore, &AuthStore::userChanged, this, &PageCommentsViewModel::onMemberChanged);
+    updateRowActions();
 }
 
 void PageCommentsViewModel::setPageId(qint64 pageId)
@@ -72,19 +78,6 @@ bool PageCommentsViewModel::isOwn(const PageComment &comment) const
     return m_authStore && m_authStore->user() && m_authStore->user()->uid == comment.uid;
 }
 
-void PageCommentsViewModel::setNewCommentText(const QString &text)
-{
-    if (text == m_newCommentText)
-        return;
-    m_newCommentText = text;
-    Q_EMIT composerChanged();
-}
-
-bool PageCommentsViewModel::canSend() const
-{
-    return !m_isPosting && !trimBlanks(m_newCommentText).isEmpty();
-}
-
 void PageCommentsViewModel::appear()
 {
     m_shown = true;
@@ -99,13 +92,13 @@ void PageCommentsViewModel::toggleReply(double commentId)
 
 void PageCommentsViewModel::send()
 {
-    if (canSend())
+    if (m_composer->canSend())
         postComment(std::nullopt);
 }
 
 void PageCommentsViewModel::sendReply(double parentId)
 {
-    if (canSend())
+    if (m_composer->canSend())
         postComment(qint64(parentId));
 }
 
@@ -141,8 +134,14 @@ void PageCommentsViewModel::setReplyingTo(std::optional<qint64> commentId)
     if (commentId == m_replyingTo)
         return;
     m_replyingTo = commentId;
-    m_rows->refreshActions();
-    Q_EMIT composerChanged();
+    updateRowActions();
+}
+
+void PageCommentsViewModel::updateRowActions()
+{
+    const bool signedIn = m_authStore && m_authStore->user();
+    m_rows->setActions({.memberUid = signedIn ? std::optional(m_authStore->user()->uid) : std::nullopt,
+                        .replyingTo = m_replyingTo});
 }
 
 void PageCommentsViewModel::onMemberChanged()
@@ -150,7 +149,7 @@ void PageCommentsViewModel::onMemberChanged()
     // Signed out, a reply could only fail: its composer closes with its "Reply".
     if (!isSignedIn())
         setReplyingTo(std::nullopt);
-    m_rows->refreshActions();
+    updateRowActions();
     Q_EMIT memberChanged();
 }
 
@@ -192,42 +191,39 @@ QCoro::Task<void> PageCommentsViewModel::loadComments()
 
 QCoro::Task<void> PageCommentsViewModel::postComment(std::optional<qint64> parentId)
 {
-    const QPointer<PageCommentsViewModel> self(this);
-    const QPointer<APIClient> client = m_client;
-    const QString typed = m_newCommentText;
-    const QString body = trimBlanks(typed);
-    if (body.isEmpty() || m_isPosting || !client)
+    if (!m_client || m_composer->isSending())
         co_return;
-    const quint64 page = m_pageGeneration;
-    m_isPosting = true;
-    Q_EMIT composerChanged();
-    bool posted = false;
+    m_postParentId = parentId;
+    co_await m_composer->send();
+}
+
+// A failure is quiet: the text stays for another try.
+QCoro::Task<Composer::Outcome> PageCommentsViewModel::deliverComment(QString body)
+{
+    const QPointer<APIClient> client = m_client;
+    m_postPageGeneration = m_pageGeneration;
     try {
+        if (!client)
+            throw CancelledError();
         auto request = client->post<GenericOKResponse>(
-            kPath, PostPageCommentRequest{m_pageType, m_pageId, body, parentId}, true);
+            kPath, PostPageCommentRequest{m_pageType, m_pageId, body, m_postParentId}, true);
         const GenericOKResponse response = co_await request;
         if (response.failed())
             throw RefusedError(response.error);
-        posted = true;
     } catch (...) {
         qCDebug(lcScreens) << "page comment not posted:" << errorDescription(std::current_exception());
+        co_return Composer::Outcome::Kept;
     }
-    if (!self)
+    co_return Composer::Outcome::Sent;
+}
+
+// The reply composer closes and the list comes again, unless another page is shown by now.
+QCoro::Task<void> PageCommentsViewModel::reloadAfterPost()
+{
+    if (m_postPageGeneration != m_pageGeneration)
         co_return;
-    if (posted) {
-        // What was typed while the post ran is not what was sent: it stays.
-        if (m_newCommentText == typed)
-            m_newCommentText.clear();
-        if (page == m_pageGeneration) {
-            setReplyingTo(std::nullopt);
-            Q_EMIT composerChanged();
-            co_await loadComments();
-            if (!self)
-                co_return;
-        }
-    }
-    m_isPosting = false;
-    Q_EMIT composerChanged();
+    setReplyingTo(std::nullopt);
+    co_await loadComments();
 }
 
 QCoro::Task<void> PageCommentsViewModel::deleteComment(qint64 commentId)

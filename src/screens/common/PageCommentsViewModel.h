@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "AuthStore.h"
+#include "Composer.h"
 #include "PageComment.h"
 #include "PageCommentListModel.h"
 
@@ -32,9 +33,7 @@ class PageCommentsViewModel : public QObject
     Q_PROPERTY(QString totalText READ totalText NOTIFY commentsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY loadingChanged)
     Q_PROPERTY(bool isSignedIn READ isSignedIn NOTIFY memberChanged)
-    Q_PROPERTY(QString newCommentText READ newCommentText WRITE setNewCommentText NOTIFY composerChanged)
-    Q_PROPERTY(bool isPosting READ isPosting NOTIFY composerChanged)
-    Q_PROPERTY(bool canSend READ canSend NOTIFY composerChanged)
+    Q_PROPERTY(Composer *composer READ composer CONSTANT)
 public:
     static constexpr int kLimit = 100;
 
@@ -60,10 +59,8 @@ public:
     // Exactly the signed-in member's uid.
     bool isOwn(const PageComment &comment) const;
 
-    QString newCommentText() const { return m_newCommentText; }
-    void setNewCommentText(const QString &text);
-    bool isPosting() const { return m_isPosting; }
-    bool canSend() const;
+    // One text shared by the top-level and the reply composer.
+    Composer *composer() const { return m_composer; }
     std::optional<qint64> replyingTo() const { return m_replyingTo; }
 
     // The section came on screen: its page's comments.
@@ -85,13 +82,15 @@ Q_SIGNALS:
     void commentsChanged();
     void loadingChanged();
     void memberChanged();
-    void composerChanged();
 
 private:
     void setComments(QList<PageComment> comments, qint64 total);
     void setLoading(bool loading);
     void setReplyingTo(std::optional<qint64> commentId);
     void onMemberChanged();
+    void updateRowActions();
+    QCoro::Task<Composer::Outcome> deliverComment(QString body);
+    QCoro::Task<void> reloadAfterPost();
 
     QPointer<APIClient> m_client;
     QPointer<AuthStore> m_authStore;
@@ -109,7 +108,9 @@ private:
     qint64 m_shownPageId = 0;
     PageCommentListModel *m_rows;
     bool m_isLoading = false;
-    QString m_newCommentText;
     std::optional<qint64> m_replyingTo;
-    bool m_isPosting = false;
+    Composer *m_composer;
+    // What the running post answers, and the page it was sent for.
+    std::optional<qint64> m_postParentId;
+    quint64 m_postPageGeneration = 0;
 };

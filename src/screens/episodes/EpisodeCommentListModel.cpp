@@ -1,11 +1,11 @@
 #include "EpisodeCommentListModel.h"
 
+#include "APIClient.h"
 #include "ExternalCommentReplyThreadModel.h"
 #include "LinkOpener.h"
-#include "PlayerViewModel.h"
 #include "RelativeTime.h"
 
-#include <QUrl>
+#include <QQmlEngine>
 
 namespace {
 
@@ -50,8 +50,8 @@ QString rowKey(const EpisodeCommentRow &row)
     return kindOf(row) + u':' + idOf(row);
 }
 
-EpisodeCommentListModel::EpisodeCommentListModel(PlayerViewModel *page, QObject *parent)
-    : KeyedListModel(parent), m_page(page)
+EpisodeCommentListModel::EpisodeCommentListModel(APIClient *client, QUrl siteBaseURL, QObject *parent)
+    : KeyedListModel(parent), m_client(client), m_siteBaseURL(std::move(siteBaseURL))
 {}
 
 void EpisodeCommentListModel::setComments(const QList<VideoComment> &site,
@@ -113,16 +113,22 @@ qint64 EpisodeCommentListModel::replyTotalAt(int row) const
     return 0;
 }
 
-void EpisodeCommentListModel::refreshLikes(const QString &commentId)
+void EpisodeCommentListModel::setLike(const QString &commentId, const MirroredLike &like)
 {
+    if (like == m_likes.value(commentId))
+        return;
+    m_likes.insert(commentId, like);
     for (int row = 0; row < total(); ++row)
         if (kindAt(row) != kSite && commentIdAt(row) == commentId)
             Q_EMIT dataChanged(index(row), index(row),
                                {LikeCountRole, LikeCountTextRole, IsLikedRole, IsLikingRole});
 }
 
-void EpisodeCommentListModel::refreshThreads()
+void EpisodeCommentListModel::setMemberUid(const std::optional<QString> &uid)
 {
+    if (uid == m_memberUid)
+        return;
+    m_memberUid = uid;
     // The mirrored rows follow the site's own.
     int first = 0;
     while (first < total() && kindAt(first) == kSite)
@@ -131,10 +137,36 @@ void EpisodeCommentListModel::refreshThreads()
         Q_EMIT dataChanged(index(first), index(total() - 1), {ReplyThreadRole});
 }
 
-void EpisodeCommentListModel::refreshTimes()
+void EpisodeCommentListModel::setNow(const QDateTime &now)
 {
+    if (now == m_now)
+        return;
+    m_now = now;
     if (total() > 0)
         Q_EMIT dataChanged(index(0), index(total() - 1), {TimeTextRole});
+}
+
+qint64 EpisodeCommentListModel::shownLikeCount(int row) const
+{
+    return m_likes.value(commentIdAt(row)).count.value_or(recordLikeCountAt(row));
+}
+
+ExternalCommentReplyThreadModel *EpisodeCommentListModel::replyThreadAt(int row)
+{
+    const QString kind = kindAt(row);
+    if (kind.isEmpty() || kind == kSite)
+        return nullptr;
+    const QString id = commentIdAt(row);
+    const int replies = int(replyTotalAt(row));
+    const QString key =
+        QStringList{kind, id, QString::number(replies), m_memberUid.value_or(QString())}.join(u'\n');
+    ExternalCommentReplyThreadModel *&thread = m_replyThreads[key];
+    if (!thread) {
+        thread = new ExternalCommentReplyThreadModel(m_client, kind, id, replies, m_memberUid, m_siteBaseURL,
+                                                     this);
+        QQmlEngine::setObjectOwnership(thread, QQmlEngine::CppOwnership);
+    }
+    return thread;
 }
 
 QVariant EpisodeCommentListModel::data(const QModelIndex &index, int role) const
@@ -165,7 +197,7 @@ QVariant EpisodeCommentListModel::data(const QModelIndex &index, int role) const
         const std::optional<QDateTime> &time = site      ? site->postedAt
                                                : youtube ? youtube->ytPublishedAt
                                                          : facebook->fbCreatedTime;
-        return time ? relativeDateText(*time, m_page->now()) : QString();
+        return time ? relativeDateText(*time, m_now) : QString();
     }
     // An address that is not a web address counts as none: the line then has no avatar.
     case HasAvatarRole:
@@ -173,17 +205,17 @@ QVariant EpisodeCommentListModel::data(const QModelIndex &index, int role) const
     case AvatarUrlRole:
         return avatarUrlAt(youtube);
     case LikeCountRole:
-        return mirrored ? m_page->displayedLikeCount(commentIdAt(row), recordLikeCountAt(row)) : 0;
+        return mirrored ? shownLikeCount(row) : 0;
     case LikeCountTextRole:
-        return QString::number(mirrored ? m_page->displayedLikeCount(commentIdAt(row), recordLikeCountAt(row))
-                                        : 0);
+        return QString::number(mirrored ? shownLikeCount(row) : 0);
     case IsLikedRole:
-        return mirrored && m_page->likedExternalCommentIds().contains(commentIdAt(row));
+        return mirrored && m_likes.value(commentIdAt(row)).isLiked;
     case IsLikingRole:
-        return mirrored && m_page->isLikingExternalComment(commentIdAt(row));
+        return mirrored && m_likes.value(commentIdAt(row)).isLiking;
     case ReplyThreadRole:
-        // Null for a site comment, so the row's typed property takes it.
-        return QVariant::fromValue<QObject *>(mirrored ? m_page->replyThreadAt(row) : nullptr);
+        // Null for a site comment, so the row's typed property takes it; made when the row first draws.
+        return QVariant::fromValue<QObject *>(
+            mirrored ? const_cast<EpisodeCommentListModel *>(this)->replyThreadAt(row) : nullptr);
     default:
         return {};
     }

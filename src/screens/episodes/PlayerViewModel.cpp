@@ -7,7 +7,6 @@
 #include "DiscussionSearchResponse.h"
 #include "ExternalCommentLikeRequest.h"
 #include "ExternalCommentLikeResponse.h"
-#include "ExternalCommentReplyThreadModel.h"
 #include "ExternalCommentsResponse.h"
 #include "FirestoreManager.h"
 #include "GenericOKResponse.h"
@@ -28,7 +27,6 @@
 #include "WatchHistoryStore.h"
 
 #include <QLocale>
-#include <QQmlEngine>
 
 using namespace std::chrono_literals;
 
@@ -50,12 +48,18 @@ PlayerViewModel::PlayerViewModel(const Dependencies &dependencies, Video video, 
       m_videoEmbedBaseURL(dependencies.videoEmbedBaseURL), m_video(std::move(video)),
       m_episodes(std::move(episodes)),
       m_relatedVideos(new EpisodeListModel(nullptr, nullptr, m_siteBaseURL, this)),
-      m_comments(new EpisodeCommentListModel(this, this))
+      m_comments(new EpisodeCommentListModel(m_client, m_siteBaseURL, this)),
+      m_composer(new Composer({.send = [this](QString body) { return deliverComment(std::move(body)); },
+                               .afterSent = [this] { return loadComments(); }},
+                              this))
 {
-    connect(m_liveNow, &LiveNow::nowChanged, m_comments, &EpisodeCommentListModel::refreshTimes);
+    m_comments->setNow(m_liveNow->now());
+    connect(m_liveNow, &LiveNow::nowChanged, this, [this] { m_comments->setNow(m_liveNow->now()); });
+    m_comments->setMemberUid(currentUserUID());
     if (m_authStore) {
         connect(m_authStore, &AuthStore::userChanged, this, &PlayerViewModel::signedInChanged);
-        connect(m_authStore, &AuthStore::userChanged, m_comments, &EpisodeCommentListModel::refreshThreads);
+        connect(m_authStore, &AuthStore::userChanged, this,
+                [this] { m_comments->setMemberUid(currentUserUID()); });
     }
     if (m_firestore) {
         connect(m_firestore, &FirestoreManager::favoriteIdsChanged, this, &PlayerViewModel::savedChanged);
@@ -408,34 +412,23 @@ QDateTime PlayerViewModel::now() const
     return m_liveNow->now();
 }
 
-void PlayerViewModel::setNewComment(const QString &text)
-{
-    if (text == m_newComment)
-        return;
-    m_newComment = text;
-    Q_EMIT composerChanged();
-}
-
 ExternalCommentReplyThreadModel *PlayerViewModel::replyThreadAt(int row)
 {
-    const QString kind = m_comments->kindAt(row);
-    if (kind.isEmpty() || kind == u"site")
-        return nullptr;
-    const QString id = m_comments->commentIdAt(row);
-    const int total = int(m_comments->replyTotalAt(row));
-    const std::optional<QString> uid = currentUserUID();
-    const QString key = QStringList{kind, id, QString::number(total), uid.value_or(QString())}.join(u'\n');
-    ExternalCommentReplyThreadModel *&thread = m_replyThreads[key];
-    if (!thread) {
-        thread = new ExternalCommentReplyThreadModel(m_client, kind, id, total, uid, m_siteBaseURL, this);
-        QQmlEngine::setObjectOwnership(thread, QQmlEngine::CppOwnership);
-    }
-    return thread;
+    return m_comments->replyThreadAt(row);
+}
+
+void PlayerViewModel::showLike(const QString &commentId)
+{
+    m_comments->setLike(commentId, {.isLiked = m_likedExternalCommentIds.contains(commentId),
+                                    .isLiking = m_likingExternalIds.contains(commentId),
+                                    .count = m_externalCommentCounts.contains(commentId)
+                                                 ? std::optional(m_externalCommentCounts.value(commentId))
+                                                 : std::nullopt});
 }
 
 void PlayerViewModel::sendComment()
 {
-    if (canSendComment() && isSignedIn())
+    if (m_composer->canSend() && isSignedIn())
         postComment();
 }
 
@@ -484,7 +477,7 @@ void PlayerViewModel::setLiking(const QString &commentId, bool liking)
         m_likingExternalIds.insert(commentId);
     else
         m_likingExternalIds.remove(commentId);
-    m_comments->refreshLikes(commentId);
+    showLike(commentId);
 }
 
 QCoro::Task<void> PlayerViewModel::loadComments()
@@ -528,42 +521,22 @@ QCoro::Task<void> PlayerViewModel::loadComments()
 
 QCoro::Task<void> PlayerViewModel::postComment()
 {
-    const QPointer<PlayerViewModel> self(this);
-    const QPointer<APIClient> client = m_client;
-    const QString body = m_newComment.trimmed();
-    if (body.isEmpty() || !client)
-        co_return;
-    m_isPostingComment = true;
-    m_commentError.reset();
-    Q_EMIT composerChanged();
+    if (m_client)
+        co_await m_composer->send();
+}
 
-    std::optional<QString> error;
-    try {
-        auto request = client->post<GenericOKResponse>(QStringLiteral("post-comment.php"),
-                                                       VideoCommentRequest{m_video.id, body}, true);
-        const GenericOKResponse reply = co_await request;
-        if (reply.failed())
-            throw RefusedError(reply.error, QStringLiteral("Could not post comment"));
-    } catch (...) {
-        error = errorDescription(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (error) {
-        m_commentError = error;
-        m_isPostingComment = false;
-        Q_EMIT composerChanged();
-        co_return;
-    }
-    m_newComment.clear();
-    Q_EMIT composerChanged();
-    // The new comment shows where the site puts it, once the reload brings it.
-    auto reload = loadComments();
-    co_await reload;
-    if (!self)
-        co_return;
-    m_isPostingComment = false;
-    Q_EMIT composerChanged();
+// The new comment shows where the site puts it, once the reload that follows brings it.
+QCoro::Task<Composer::Outcome> PlayerViewModel::deliverComment(QString body)
+{
+    const QPointer<APIClient> client = m_client;
+    if (!client)
+        throw CancelledError();
+    auto request = client->post<GenericOKResponse>(QStringLiteral("post-comment.php"),
+                                                   VideoCommentRequest{m_video.id, body}, true);
+    const GenericOKResponse reply = co_await request;
+    if (reply.failed())
+        throw RefusedError(reply.error, QStringLiteral("Could not post comment"));
+    co_return Composer::Outcome::Sent;
 }
 
 QCoro::Task<void> PlayerViewModel::sendSiteCommentReaction(qint64 commentId, QString reaction)
@@ -594,7 +567,7 @@ QCoro::Task<void> PlayerViewModel::toggleExternalCommentLike(QString commentId, 
     else
         m_likedExternalCommentIds.insert(commentId);
     m_externalCommentCounts.insert(commentId, currentCount + (wasLiked ? -1 : 1));
-    m_comments->refreshLikes(commentId);
+    showLike(commentId);
 
     std::optional<ExternalCommentLikeResponse> reply;
     try {
@@ -616,7 +589,7 @@ QCoro::Task<void> PlayerViewModel::toggleExternalCommentLike(QString commentId, 
     else
         m_likedExternalCommentIds.remove(commentId);
     m_externalCommentCounts.insert(commentId, reply && reply->ok ? reply->likeCount : currentCount);
-    m_comments->refreshLikes(commentId);
+    showLike(commentId);
 }
 
 QCoro::Task<void> PlayerViewModel::loadMyExternalCommentLikes()
@@ -633,7 +606,7 @@ QCoro::Task<void> PlayerViewModel::loadMyExternalCommentLikes()
         const QSet<QString> before = m_likedExternalCommentIds;
         m_likedExternalCommentIds = QSet<QString>(reply.likedIds.begin(), reply.likedIds.end());
         for (const QString &id : before + m_likedExternalCommentIds)
-            m_comments->refreshLikes(id);
+            showLike(id);
     } catch (...) {
         // The set stays as it was: every mirrored comment shows as not liked on a fresh page.
         qCDebug(lcScreens, "Episode page: the member's comment likes not loaded: %s",

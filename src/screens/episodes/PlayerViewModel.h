@@ -1,6 +1,7 @@
 #pragma once
 
 #include "APIClient.h"
+#include "Composer.h"
 #include "DiscussionPreview.h"
 #include "EpisodeCommentListModel.h"
 #include "EpisodeListModel.h"
@@ -85,10 +86,7 @@ class PlayerViewModel : public QObject
     Q_PROPERTY(EpisodeCommentListModel *comments READ comments CONSTANT)
     Q_PROPERTY(int totalCommentCount READ totalCommentCount NOTIFY commentsChanged)
     Q_PROPERTY(bool isLoadingComments READ isLoadingComments NOTIFY commentsChanged)
-    Q_PROPERTY(QString newComment READ newComment WRITE setNewComment NOTIFY composerChanged)
-    Q_PROPERTY(bool canSendComment READ canSendComment NOTIFY composerChanged)
-    Q_PROPERTY(bool isPostingComment READ isPostingComment NOTIFY composerChanged)
-    Q_PROPERTY(QString commentError READ commentErrorText NOTIFY composerChanged)
+    Q_PROPERTY(Composer *composer READ composer CONSTANT)
 
 public:
     // A description longer than this many user-perceived characters can be shown in full.
@@ -150,11 +148,8 @@ public:
     EpisodeCommentListModel *comments() const { return m_comments; }
     int totalCommentCount() const { return m_comments->total(); }
     bool isLoadingComments() const { return m_isLoadingComments; }
-    QString newComment() const { return m_newComment; }
-    void setNewComment(const QString &text);
-    bool canSendComment() const { return !m_isPostingComment && !m_newComment.trimmed().isEmpty(); }
-    bool isPostingComment() const { return m_isPostingComment; }
-    const std::optional<QString> &commentError() const { return m_commentError; }
+    // The site comment's composer; only a signed-in member sends.
+    Composer *composer() const { return m_composer; }
     const QSet<QString> &likedExternalCommentIds() const { return m_likedExternalCommentIds; }
     const QHash<QString, qint64> &externalCommentCounts() const { return m_externalCommentCounts; }
     // A mirrored comment's count: the member's own toggle on this page wins over the record's.
@@ -166,8 +161,7 @@ public:
     {
         return m_likingExternalIds.contains(commentId);
     }
-    // The reply thread under a mirrored row, kept by the page so it keeps its state while the
-    // row scrolls away; a new one when the member signs in or out. Null for a site comment.
+    // The reply thread under a mirrored row (`EpisodeCommentListModel::replyThreadAt`).
     ExternalCommentReplyThreadModel *replyThreadAt(int row);
     QDateTime now() const;
 
@@ -226,7 +220,6 @@ Q_SIGNALS:
     void discussionTopicChanged();
     void bandsChanged();
     void commentsChanged();
-    void composerChanged();
 
     void backRequested();
     void videoSelected(const Video &video);
@@ -244,7 +237,9 @@ private:
     QList<BandPill> bandList() const;
     QCoro::Task<void> pressExternalLike(QString commentId, QString source, qint64 currentCount);
     void setLiking(const QString &commentId, bool liking);
-    QString commentErrorText() const { return m_commentError.value_or(QString()); }
+    // Hands the list what its rows of this mirrored comment show of the member's like.
+    void showLike(const QString &commentId);
+    QCoro::Task<Composer::Outcome> deliverComment(QString body);
     std::optional<QString> currentUserUID() const;
 
     QPointer<APIClient> m_client;
@@ -271,11 +266,8 @@ private:
     EpisodeCommentListModel *m_comments;
     bool m_isLoadingComments = true;
     quint64 m_commentsGeneration = 0;
-    QString m_newComment;
-    bool m_isPostingComment = false;
-    std::optional<QString> m_commentError;
+    Composer *m_composer;
     QSet<QString> m_likedExternalCommentIds;
     QHash<QString, qint64> m_externalCommentCounts;
     QSet<QString> m_likingExternalIds;
-    QHash<QString, ExternalCommentReplyThreadModel *> m_replyThreads;
 };

@@ -13,6 +13,7 @@
 #include "MentionAutocompleteModel.h"
 #include "MyVotesResponse.h"
 #include "ReactionRequest.h"
+#include "RefusedError.h"
 #include "RelativeTime.h"
 #include "ReportRequest.h"
 #include "SaveTopicBookmarkRequest.h"
@@ -22,8 +23,6 @@
 #include "SubscribeResponse.h"
 #include "TopicCommentRequest.h"
 #include "TopicDetailResponse.h"
-#include "VoteRequest.h"
-#include "VoteResponse.h"
 
 #include <QQmlEngine>
 #include <limits>
@@ -74,11 +73,12 @@ TopicDetailViewModel::TopicDetailViewModel(const Dependencies &dependencies, qin
     : QObject(parent), m_client(dependencies.client), m_clock(dependencies.clock),
       m_authStore(dependencies.authStore), m_siteBaseURL(dependencies.siteBaseURL), m_topicId(topicId),
       m_host(host), m_comments(new TopicCommentListModel(m_siteBaseURL, this)),
-      m_mentions(new MentionAutocompleteModel(m_client, m_clock, m_siteBaseURL, this))
+      m_vote(new TopicVote(m_client, m_topicId, this)),
+      m_composer(new Composer({.send = [this](QString body) { return deliverComment(std::move(body)); },
+                               .afterSent = [this] { return loadComments(); }},
+                              this))
 {
-    // A chosen suggestion rewrites the text in the suggestions' model.
-    connect(m_mentions, &MentionAutocompleteModel::textChanged, this,
-            [this] { setNewCommentText(m_mentions->text()); });
+    m_composer->setMentions(new MentionAutocompleteModel(m_client, m_clock, m_siteBaseURL));
     if (m_authStore)
         connect(m_authStore, &AuthStore::userChanged, this, &TopicDetailViewModel::onUserChanged);
     onUserChanged();
@@ -97,7 +97,7 @@ void TopicDetailViewModel::onUserChanged()
     const bool signedIn = m_authStore && m_authStore->user();
     m_comments->setMemberUid(signedIn ? m_authStore->user()->uid : QString());
     Q_EMIT memberChanged();
-    Q_EMIT voteChanged();
+    m_vote->setSignedIn(signedIn);
     Q_EMIT reactionsChanged();
 }
 
@@ -332,7 +332,7 @@ QCoro::Task<void> TopicDetailViewModel::loadAll(CancelToken cancel)
     co_await saved;
     if (!self || cancel.isCancelled() || !m_topic)
         co_return;
-    applyLoadedVote(std::nullopt, m_topic->voteScore);
+    m_vote->applyLoaded(std::nullopt, m_topic->voteScore);
 }
 
 QCoro::Task<void> TopicDetailViewModel::loadTopic(CancelToken cancel)
@@ -453,7 +453,7 @@ QCoro::Task<void> TopicDetailViewModel::loadMyVotes(CancelToken cancel)
     auto request = memberState<MyVotesResponse>(QStringLiteral("vazavar/my-votes.php"), cancel);
     const std::optional<MyVotesResponse> reply = co_await request;
     if (self && reply)
-        applyLoadedVote(reply->topicVote(m_topicId), std::nullopt);
+        m_vote->applyLoaded(reply->topicVote(m_topicId), std::nullopt);
 }
 
 QCoro::Task<void> TopicDetailViewModel::loadReactions(CancelToken cancel)
@@ -502,7 +502,7 @@ QCoro::Task<void> TopicDetailViewModel::reloadTopicAndComments(CancelToken cance
     co_await loadTopic(cancel);
     if (!self || cancel.isCancelled() || !m_topic)
         co_return;
-    applyLoadedVote(std::nullopt, m_topic->voteScore);
+    m_vote->applyLoaded(std::nullopt, m_topic->voteScore);
     co_await loadComments(cancel);
 }
 
@@ -612,14 +612,6 @@ QCoro::Task<void> TopicDetailViewModel::report(QString targetType, qint64 target
 
 namespace {
 
-qint64 saturatingAdd(qint64 a, qint64 b)
-{
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
-}
-
 // The failure text of a write: the client's error, or the site's own for an "ok" false reply.
 QString rejectionText(const GenericOKResponse &reply)
 {
@@ -627,67 +619,6 @@ QString rejectionText(const GenericOKResponse &reply)
 }
 
 } // namespace
-
-// The loaded score and vote are older than a vote in flight or one the site has answered:
-// they wait for a failing vote to restore them, and otherwise give way.
-void TopicDetailViewModel::applyLoadedVote(std::optional<qint64> vote, std::optional<qint64> score)
-{
-    if (m_isVoting) {
-        if (vote)
-            m_loadedVoteDuringVote = vote;
-        if (score)
-            m_loadedScoreDuringVote = score;
-        return;
-    }
-    if (m_voteApplied)
-        return;
-    if (vote)
-        m_myVote = *vote;
-    if (score)
-        m_displayScore = *score;
-    Q_EMIT voteChanged();
-}
-
-QCoro::Task<void> TopicDetailViewModel::vote(qint64 value)
-{
-    if (m_isVoting || !isSignedIn())
-        co_return;
-    const QPointer<TopicDetailViewModel> self(this);
-    const QPointer<APIClient> client = m_client;
-    const qint64 rememberedVote = m_myVote;
-    const qint64 rememberedScore = m_displayScore;
-    m_loadedVoteDuringVote.reset();
-    m_loadedScoreDuringVote.reset();
-    m_isVoting = true;
-    m_displayScore = saturatingAdd(m_displayScore, saturatingAdd(value, -m_myVote));
-    m_myVote = value;
-    Q_EMIT voteChanged();
-    std::optional<VoteResponse> reply;
-    try {
-        if (!client)
-            throw CancelledError();
-        auto request = client->post<VoteResponse>(
-            QStringLiteral("vazavar/vote.php"), VoteRequest{QStringLiteral("topic"), m_topicId, value}, true);
-        reply = co_await request;
-    } catch (...) {
-        qCDebug(lcScreens, "Topic: the vote was not sent: %s",
-                qPrintable(errorDescription(std::current_exception())));
-    }
-    if (!self)
-        co_return;
-    if (reply && reply->ok) {
-        m_displayScore = reply->newScore;
-        m_myVote = reply->voteValue;
-        m_voteApplied = true;
-    } else {
-        m_myVote = m_loadedVoteDuringVote.value_or(rememberedVote);
-        m_displayScore = m_loadedScoreDuringVote.value_or(rememberedScore);
-    }
-    m_loadedVoteDuringVote.reset();
-    m_loadedScoreDuringVote.reset();
-    m_isVoting = false;
-    Q_EMIT voteChanged();
-}
 
 QList<ReactionChip> TopicDetailViewModel::reactionChips() const
 {
@@ -748,55 +679,22 @@ QCoro::Task<void> TopicDetailViewModel::reactToComment(qint64 commentId, QString
     }
 }
 
-void TopicDetailViewModel::setNewCommentText(const QString &text)
-{
-    if (text == m_newCommentText)
-        return;
-    m_newCommentText = text;
-    m_mentions->setText(text);
-    Q_EMIT composerChanged();
-}
-
-void TopicDetailViewModel::setPostError(std::optional<QString> error)
-{
-    m_postError = std::move(error);
-    Q_EMIT composerChanged();
-}
-
 QCoro::Task<void> TopicDetailViewModel::postComment()
 {
-    const QString body = m_newCommentText.trimmed();
-    if (body.isEmpty() || m_isPostingComment)
-        co_return;
-    const QPointer<TopicDetailViewModel> self(this);
+    co_await m_composer->send();
+}
+
+QCoro::Task<Composer::Outcome> TopicDetailViewModel::deliverComment(QString body)
+{
     const QPointer<APIClient> client = m_client;
-    m_isPostingComment = true;
-    setPostError(std::nullopt);
-    std::optional<QString> error;
-    try {
-        if (!client)
-            throw CancelledError();
-        auto request = client->post<GenericOKResponse>(QStringLiteral("vazavar/comment.php"),
-                                                       TopicCommentRequest{m_topicId, body}, true);
-        const GenericOKResponse reply = co_await request;
-        if (reply.failed())
-            error = reply.error.value_or(QStringLiteral("Could not post comment"));
-    } catch (...) {
-        error = errorDescription(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (error) {
-        m_isPostingComment = false;
-        setPostError(error);
-        co_return;
-    }
-    setNewCommentText(QString());
-    co_await loadComments();
-    if (!self)
-        co_return;
-    m_isPostingComment = false;
-    Q_EMIT composerChanged();
+    if (!client)
+        throw CancelledError();
+    auto request = client->post<GenericOKResponse>(QStringLiteral("vazavar/comment.php"),
+                                                   TopicCommentRequest{m_topicId, body}, true);
+    const GenericOKResponse reply = co_await request;
+    if (reply.failed())
+        throw RefusedError(reply.error, QStringLiteral("Could not post comment"));
+    co_return Composer::Outcome::Sent;
 }
 
 std::optional<VazaVarComment> TopicDetailViewModel::commentAt(int row) const
@@ -860,7 +758,7 @@ QCoro::Task<void> TopicDetailViewModel::saveCommentEdit()
     if (!self)
         co_return;
     if (error) {
-        setPostError(error);
+        m_composer->setErrorMessage(error);
         co_return;
     }
     m_editingCommentId.reset();

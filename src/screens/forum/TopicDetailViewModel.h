@@ -2,8 +2,10 @@
 
 #include "APIClient.h"
 #include "CancelToken.h"
+#include "Composer.h"
 #include "ReactionResponse.h"
 #include "TopicCommentListModel.h"
+#include "TopicVote.h"
 #include "VazaVarTopicDetail.h"
 #include "Video.h"
 
@@ -18,7 +20,6 @@
 class AuthStore;
 class Clock;
 class CreateTopicViewModel;
-class MentionAutocompleteModel;
 
 // The page of one forum topic: the topic, its first comment page, the member's vote,
 // subscription and bookmark, and the topic's reactions, loaded together when the page
@@ -69,19 +70,12 @@ class TopicDetailViewModel : public QObject
     Q_PROPERTY(bool isSaved READ isSaved NOTIFY subscriptionChanged)
     Q_PROPERTY(bool showEditTopic READ showEditTopic WRITE setShowEditTopic NOTIFY showEditTopicChanged)
 
-    Q_PROPERTY(double myVote READ myVoteValue NOTIFY voteChanged)
-    Q_PROPERTY(double displayScore READ displayScoreValue NOTIFY voteChanged)
-    Q_PROPERTY(QString displayScoreText READ displayScoreText NOTIFY voteChanged) // every digit
-    Q_PROPERTY(bool isVoting READ isVoting NOTIFY voteChanged)
-    Q_PROPERTY(bool canVote READ canVote NOTIFY voteChanged)
+    Q_PROPERTY(TopicVote *vote READ vote CONSTANT)
     Q_PROPERTY(QList<ReactionChip> reactionChips READ reactionChips NOTIFY reactionsChanged)
     Q_PROPERTY(bool isReacting READ isReacting NOTIFY reactionsChanged)
 
-    Q_PROPERTY(QString newCommentText READ newCommentText WRITE setNewCommentText NOTIFY composerChanged)
-    Q_PROPERTY(bool isPostingComment READ isPostingComment NOTIFY composerChanged)
-    Q_PROPERTY(QString postError READ postErrorText NOTIFY composerChanged)
-    Q_PROPERTY(bool canPost READ canPost NOTIFY composerChanged)
-    Q_PROPERTY(MentionAutocompleteModel *mentions READ mentions CONSTANT)
+    // The comment composer, with its mention suggestions; an edit's failure shows under it too.
+    Q_PROPERTY(Composer *composer READ composer CONSTANT)
     Q_PROPERTY(QVariant editingCommentId READ editingCommentIdValue NOTIFY editorChanged) // null: none
     Q_PROPERTY(QString editCommentText READ editCommentText WRITE setEditCommentText NOTIFY editorChanged)
 
@@ -161,22 +155,14 @@ public:
     bool showEditTopic() const { return m_showEditTopic; }
     void setShowEditTopic(bool show);
 
-    qint64 myVote() const { return m_myVote; }
-    qint64 displayScore() const { return m_displayScore; }
-    bool isVoting() const { return m_isVoting; }
-    bool canVote() const { return isSignedIn() && !m_isVoting; }
+    // The member's vote on the topic and its score.
+    TopicVote *vote() const { return m_vote; }
     const std::optional<ReactionCounts> &reactionCounts() const { return m_reactionCounts; }
     const std::optional<QString> &myReaction() const { return m_myReaction; }
     bool isReacting() const { return m_isReacting; }
     QList<ReactionChip> reactionChips() const;
 
-    QString newCommentText() const { return m_newCommentText; }
-    void setNewCommentText(const QString &text);
-    bool isPostingComment() const { return m_isPostingComment; }
-    const std::optional<QString> &postError() const { return m_postError; }
-    bool canPost() const { return !m_isPostingComment && !m_newCommentText.trimmed().isEmpty(); }
-    // The composer's mention suggestions; its text is the composer's.
-    MentionAutocompleteModel *mentions() const { return m_mentions; }
+    Composer *composer() const { return m_composer; }
     std::optional<qint64> editingCommentId() const { return m_editingCommentId; }
     QString editCommentText() const { return m_editCommentText; }
     void setEditCommentText(const QString &text);
@@ -211,9 +197,6 @@ public:
     Q_INVOKABLE void selectRelatedEpisode(int index);
     Q_INVOKABLE void selectRelatedTopic(int index);
 
-    // The vote arrows: a second press on the member's own direction takes the vote back.
-    Q_INVOKABLE void voteUp() { vote(m_myVote == 1 ? 0 : 1); }
-    Q_INVOKABLE void voteDown() { vote(m_myVote == -1 ? 0 : -1); }
     Q_INVOKABLE void reactToTopicAction(const QString &key) { reactToTopic(key); }
     Q_INVOKABLE void reactToCommentAction(double commentId, const QString &key)
     {
@@ -247,12 +230,10 @@ public:
     // Reply and failure alike change nothing.
     QCoro::Task<void> report(QString targetType, qint64 targetId);
 
-    // One vote at a time: shown at once, the site's reply wins, a failure restores the score.
-    QCoro::Task<void> vote(qint64 value);
     // Not optimistic: the reply sets the counts and the member's own reaction.
     QCoro::Task<void> reactToTopic(QString key);
     QCoro::Task<void> reactToComment(qint64 commentId, QString key);
-    // Sends the trimmed text; success empties the composer and reloads the first page.
+    // Sends the composer's trimmed text; success empties it and reloads the first page.
     QCoro::Task<void> postComment();
     // Saves the open editor's trimmed text; success closes it and reloads the first page.
     QCoro::Task<void> saveCommentEdit();
@@ -265,10 +246,8 @@ Q_SIGNALS:
     void topicChanged();
     void subscriptionChanged();
     void showEditTopicChanged();
-    void voteChanged();
     void reactionsChanged();
     void commentsStateChanged();
-    void composerChanged();
     void editorChanged();
 
     void backRequested();
@@ -284,16 +263,11 @@ private:
     void setFlag(bool &flag, bool value, void (TopicDetailViewModel::*changed)());
     void applyCommentPage(const QList<VazaVarComment> &comments, qint64 page, qint64 pages, bool append);
     void onUserChanged();
-    void applyLoadedVote(std::optional<qint64> vote, std::optional<qint64> score);
     std::optional<VazaVarComment> commentAt(int row) const;
-    void setPostError(std::optional<QString> error);
+    QCoro::Task<Composer::Outcome> deliverComment(QString body);
 
     double topicIdValue() const { return double(m_topicId); }
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
-    double myVoteValue() const { return double(m_myVote); }
-    double displayScoreValue() const { return double(m_displayScore); }
-    QString displayScoreText() const { return QString::number(m_displayScore); }
-    QString postErrorText() const { return m_postError.value_or(QString()); }
     QVariant editingCommentIdValue() const
     {
         return m_editingCommentId ? QVariant(double(*m_editingCommentId)) : QVariant();
@@ -309,24 +283,14 @@ private:
 
     std::optional<VazaVarTopicDetail> m_topic;
     TopicCommentListModel *m_comments;
-    MentionAutocompleteModel *m_mentions;
+    TopicVote *m_vote;
+    Composer *m_composer;
     bool m_isLoadingTopic = true;
     bool m_isLoadingComments = false;
     std::optional<QString> m_errorMessage;
     int m_commentPage = 1;
     int m_commentPages = 1;
-    qint64 m_myVote = 0;
-    qint64 m_displayScore = 0;
-    bool m_isVoting = false;
-    // The load group's vote and score that came while a vote was in flight, and whether a vote
-    // reply has been applied: then the older loaded values no longer apply.
-    std::optional<qint64> m_loadedVoteDuringVote;
-    std::optional<qint64> m_loadedScoreDuringVote;
-    bool m_voteApplied = false;
     bool m_isReacting = false;
-    QString m_newCommentText;
-    bool m_isPostingComment = false;
-    std::optional<QString> m_postError;
     std::optional<qint64> m_editingCommentId;
     QString m_editCommentText;
     std::optional<ReactionCounts> m_reactionCounts;

@@ -53,15 +53,13 @@ ThreadViewModel::ThreadViewModel(const Dependencies &deps, QString partnerUID, Q
     : QObject(parent), m_client(deps.client), m_clock(deps.clock), m_authStore(deps.authStore),
       m_siteBaseURL(deps.siteBaseURL), m_partnerUID(std::move(partnerUID)),
       m_messages(new MessageListModel(this)),
-      m_mentions(new MentionAutocompleteModel(deps.client, deps.clock, deps.siteBaseURL, this))
+      m_composer(new Composer({.trim = &trimBlanks,
+                               .send = [this](QString body) { return deliverMessage(std::move(body)); },
+                               .afterSent = {}},
+                              this))
 {
     // A completed mention comes back as the composer's text; the overlay's insert report is not used.
-    connect(m_mentions, &MentionAutocompleteModel::textChanged, this, [this] {
-        if (m_mentions->text() == m_messageText)
-            return;
-        m_messageText = m_mentions->text();
-        Q_EMIT composerChanged();
-    });
+    m_composer->setMentions(new MentionAutocompleteModel(deps.client, deps.clock, deps.siteBaseURL));
 }
 
 ThreadViewModel::~ThreadViewModel()
@@ -103,25 +101,10 @@ QString ThreadViewModel::presenceText() const
     return {};
 }
 
-void ThreadViewModel::setMessageText(const QString &text)
+void ThreadViewModel::setBlocked(bool blocked)
 {
-    if (text == m_messageText)
-        return;
-    m_messageText = text;
-    m_mentions->setText(text);
-    Q_EMIT composerChanged();
-}
-
-void ThreadViewModel::replaceMessageText(const QString &text)
-{
-    m_messageText = text;
-    m_mentions->setInitialText(text);
-    Q_EMIT composerChanged();
-}
-
-bool ThreadViewModel::hasSendableText() const
-{
-    return !trimBlanks(m_messageText).isEmpty();
+    m_amBlocked = blocked;
+    m_composer->setAllowed(!blocked);
 }
 
 void ThreadViewModel::setEditText(const QString &text)
@@ -181,10 +164,10 @@ QCoro::Task<void> ThreadViewModel::loadThread(CancelToken token)
     m_isLoadingEarlier = false;
     m_messages->setMessages({});
     setPartner(std::nullopt);
-    m_amBlocked = false;
+    setBlocked(false);
     m_hasMore = false;
-    m_sendError.reset();
-    replaceMessageText(QString());
+    // A new thread's field starts empty; no mention is looked for in it.
+    m_composer->reset();
     // The editor closes; its text and a running save stay as they are.
     m_editingMessageId.reset();
     Q_EMIT editorChanged();
@@ -199,7 +182,7 @@ QCoro::Task<void> ThreadViewModel::loadThread(CancelToken token)
             co_return;
         m_messages->setMessages(displayOrder(response.messages));
         setPartner(response.partner);
-        m_amBlocked = response.amIBlocked;
+        setBlocked(response.amIBlocked);
         m_hasMore = response.hasMore;
     } catch (...) {
         if (!self || token.isCancelled())
@@ -209,7 +192,6 @@ QCoro::Task<void> ThreadViewModel::loadThread(CancelToken token)
     }
     m_isLoading = false;
     Q_EMIT stateChanged();
-    Q_EMIT composerChanged();
 }
 
 QCoro::Task<void> ThreadViewModel::sendReadReceipts(CancelToken token)
@@ -355,57 +337,56 @@ QCoro::Task<void> ThreadViewModel::loadEarlierMessages()
 
 QCoro::Task<void> ThreadViewModel::sendMessage()
 {
+    if (m_client)
+        co_await m_composer->send();
+}
+
+// An answer for a thread no longer shown changes nothing in the composer.
+QCoro::Task<Composer::Outcome> ThreadViewModel::deliverMessage(QString body)
+{
     const QPointer<ThreadViewModel> self(this);
     const QPointer<APIClient> client = m_client;
-    const QString body = trimBlanks(m_messageText);
-    if (m_isSending || body.isEmpty() || !client)
-        co_return;
     const QString partner = m_partnerUID;
-    m_isSending = true;
-    m_sendError.reset();
-    Q_EMIT composerChanged();
     try {
+        if (!client)
+            throw CancelledError();
         auto request = client->post<QJsonValue>(QStringLiteral("messages/send.php"),
                                                 SendMessageRequest{partner, body, std::nullopt}, true);
         const QJsonValue reply = co_await request;
         if (!self)
-            co_return;
+            co_return Composer::Outcome::Kept;
         const SentMessage sent = acceptedReply<SendMessageResponse>(reply, kSendFailed).message;
-        if (partner == m_partnerUID) {
-            // A reload may have listed the message already; its copy stays.
-            const bool listed = std::any_of(messages().begin(), messages().end(),
-                                            [&](const Message &m) { return m.id == sent.id; });
-            if (!listed) {
-                Message message;
-                message.id = sent.id;
-                message.senderUID = m_authStore && m_authStore->user() ? m_authStore->user()->uid : QString();
-                message.body = sent.body;
-                message.isMine = true;
-                message.isRead = false;
-                message.status = QStringLiteral("sent");
-                message.createdAt = sent.createdAt;
-                QList<Message> list = messages();
-                list.append(message);
-                m_messages->setMessages(list);
-            }
-            replaceMessageText(QString());
+        if (partner != m_partnerUID)
+            co_return Composer::Outcome::Kept;
+        // A reload may have listed the message already; its copy stays.
+        const bool listed = std::any_of(messages().begin(), messages().end(),
+                                        [&](const Message &m) { return m.id == sent.id; });
+        if (!listed) {
+            Message message;
+            message.id = sent.id;
+            message.senderUID = m_authStore && m_authStore->user() ? m_authStore->user()->uid : QString();
+            message.body = sent.body;
+            message.isMine = true;
+            message.isRead = false;
+            message.status = QStringLiteral("sent");
+            message.createdAt = sent.createdAt;
+            QList<Message> list = messages();
+            list.append(message);
+            m_messages->setMessages(list);
         }
+        co_return Composer::Outcome::Sent;
     } catch (const DecodingError &error) {
         // A reply the app cannot read says nothing the member could act on.
         qCDebug(lcScreens, "Thread: the reply to a send did not decode: %s",
                 qUtf8Printable(error.description()));
-        if (!self)
-            co_return;
-        if (partner == m_partnerUID)
-            m_sendError = kSendFailed;
+        if (!self || partner != m_partnerUID)
+            co_return Composer::Outcome::Kept;
+        throw RefusedError(std::nullopt, kSendFailed);
     } catch (...) {
-        if (!self)
-            co_return;
-        if (partner == m_partnerUID)
-            m_sendError = errorDescription(std::current_exception());
+        if (!self || partner != m_partnerUID)
+            co_return Composer::Outcome::Kept;
+        throw;
     }
-    m_isSending = false;
-    Q_EMIT composerChanged();
 }
 
 QCoro::Task<void> ThreadViewModel::reactToMessage(qint64 messageId, QString reaction)
@@ -441,8 +422,7 @@ QCoro::Task<void> ThreadViewModel::saveEdit(qint64 messageId)
     const QString partner = m_partnerUID;
     m_isSavingEdit = true;
     Q_EMIT editorChanged();
-    m_sendError.reset();
-    Q_EMIT composerChanged();
+    m_composer->setErrorMessage(std::nullopt);
     try {
         auto request = client->post<GenericOKResponse>(QStringLiteral("messages/edit.php"),
                                                        EditMessageRequest{messageId, body}, true);
@@ -460,10 +440,8 @@ QCoro::Task<void> ThreadViewModel::saveEdit(qint64 messageId)
     } catch (...) {
         if (!self)
             co_return;
-        if (partner == m_partnerUID) {
-            m_sendError = errorDescription(std::current_exception());
-            Q_EMIT composerChanged();
-        }
+        if (partner == m_partnerUID)
+            m_composer->setErrorMessage(errorDescription(std::current_exception()));
     }
     m_isSavingEdit = false;
     Q_EMIT editorChanged();
@@ -497,7 +475,7 @@ void ThreadViewModel::loadMore()
 
 void ThreadViewModel::submit()
 {
-    if (canSend())
+    if (m_composer->canSend())
         sendMessage();
 }
 

@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "CancelToken.h"
+#include "Composer.h"
 #include "MentionAutocompleteModel.h"
 #include "Message.h"
 #include "MessageListModel.h"
@@ -54,12 +55,8 @@ class ThreadViewModel : public QObject
     Q_PROPERTY(bool amBlocked READ amBlocked NOTIFY stateChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY stateChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
-    Q_PROPERTY(QString messageText READ messageText WRITE setMessageText NOTIFY composerChanged)
-    Q_PROPERTY(MentionAutocompleteModel *mentions READ mentions CONSTANT)
-    Q_PROPERTY(bool hasSendableText READ hasSendableText NOTIFY composerChanged)
-    Q_PROPERTY(bool canSend READ canSend NOTIFY composerChanged)
-    Q_PROPERTY(bool isSending READ isSending NOTIFY composerChanged)
-    Q_PROPERTY(QString sendError READ sendErrorText NOTIFY composerChanged)
+    // The message composer, with its mention suggestions; an edit's failure shows under it too.
+    Q_PROPERTY(Composer *composer READ composer CONSTANT)
     Q_PROPERTY(QVariant editingMessageId READ editingMessageIdValue NOTIFY editorChanged) // null: none
     Q_PROPERTY(QString editText READ editText WRITE setEditText NOTIFY editorChanged)
     Q_PROPERTY(bool isSavingEdit READ isSavingEdit NOTIFY editorChanged)
@@ -97,15 +94,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     bool isLoadingEarlier() const { return m_isLoadingEarlier; }
 
-    QString messageText() const { return m_messageText; }
-    // The member's own change: the mention overlay looks at it.
-    void setMessageText(const QString &text);
-    // The composer's mention overlay; it completes mentions in the message text.
-    MentionAutocompleteModel *mentions() const { return m_mentions; }
-    bool hasSendableText() const;
-    bool canSend() const { return hasSendableText() && !m_isSending && !m_amBlocked; }
-    bool isSending() const { return m_isSending; }
-    std::optional<QString> sendError() const { return m_sendError; }
+    // Nothing is sent to a member who has blocked the writer.
+    Composer *composer() const { return m_composer; }
     std::optional<qint64> editingMessageId() const { return m_editingMessageId; }
     QString editText() const { return m_editText; }
     void setEditText(const QString &text);
@@ -151,7 +141,6 @@ Q_SIGNALS:
     void partnerUIDChanged();
     void partnerChanged();
     void stateChanged();
-    void composerChanged();
     void editorChanged();
     void backRequested();
 
@@ -161,11 +150,10 @@ private:
     void restart();
     void applyPage(const ThreadResponse &response);
     void setPartner(const std::optional<ThreadPartner> &partner);
-    // Text the member did not type (emptied after a send or a new load): no mention is looked for.
-    void replaceMessageText(const QString &text);
+    QCoro::Task<Composer::Outcome> deliverMessage(QString body);
+    void setBlocked(bool blocked);
     void setEditing(std::optional<qint64> id, const QString &text);
     const Message *messageAt(int row) const;
-    QString sendErrorText() const { return m_sendError.value_or(QString()); }
     QVariant editingMessageIdValue() const;
 
     QPointer<APIClient> m_client;
@@ -174,16 +162,13 @@ private:
     QUrl m_siteBaseURL;
     QString m_partnerUID;
     MessageListModel *m_messages;
-    MentionAutocompleteModel *m_mentions;
+    Composer *m_composer;
 
     std::optional<ThreadPartner> m_partner;
     bool m_amBlocked = false;
     bool m_hasMore = false;
     bool m_isLoading = false;
     bool m_isLoadingEarlier = false;
-    QString m_messageText;
-    bool m_isSending = false;
-    std::optional<QString> m_sendError;
     std::optional<qint64> m_editingMessageId;
     QString m_editText;
     bool m_isSavingEdit = false;

@@ -7,6 +7,7 @@
 #include "PhotoCommentRequest.h"
 #include "PhotoCommentsResponse.h"
 #include "PhotoLinks.h"
+#include "RefusedError.h"
 #include "ScreensLogging.h"
 
 namespace {
@@ -22,7 +23,12 @@ QueryItems commentsQuery(qint64 photoId)
 PhotoDetailViewModel::PhotoDetailViewModel(const Dependencies &deps, FanPhoto initialPhoto,
                                            QList<FanPhoto> photos, QObject *parent)
     : QObject(parent), m_deps(deps), m_client(deps.client), m_authStore(deps.authStore),
-      m_firestore(deps.firestore), m_initialPhoto(std::move(initialPhoto)), m_photos(std::move(photos))
+      m_firestore(deps.firestore), m_initialPhoto(std::move(initialPhoto)), m_photos(std::move(photos)),
+      m_composer(new Composer({.trim = &trimmedComment,
+                               .send = [this](QString body) { return sendComment(std::move(body)); },
+                               // The reload belongs to the photo shown now, so a later step overtakes it too.
+                               .afterSent = [this] { return loadComments(m_commentsToken); }},
+                              this))
 {
     for (int i = 0; i < m_photos.size(); ++i) {
         if (m_photos.at(i).id == m_initialPhoto.id) {
@@ -119,19 +125,6 @@ QString PhotoDetailViewModel::trimmedComment(const QString &text)
     return text.mid(start, end - start);
 }
 
-void PhotoDetailViewModel::setNewComment(const QString &text)
-{
-    if (text == m_newComment)
-        return;
-    m_newComment = text;
-    Q_EMIT composerChanged();
-}
-
-bool PhotoDetailViewModel::canSend() const
-{
-    return !m_isPosting && !trimmedComment(m_newComment).isEmpty();
-}
-
 void PhotoDetailViewModel::appear()
 {
     startCommentLoad();
@@ -156,12 +149,10 @@ void PhotoDetailViewModel::step(int delta)
     m_currentIndex += delta;
     // The comments of the photo left behind go with it; a post under way still finishes.
     m_comments.clear();
-    m_newComment.clear();
-    m_postError.reset();
     Q_EMIT photoChanged();
     Q_EMIT likedChanged();
     Q_EMIT commentsChanged();
-    Q_EMIT composerChanged();
+    m_composer->reset();
     startCommentLoad();
 }
 
@@ -214,46 +205,19 @@ QCoro::Task<void> PhotoDetailViewModel::loadComments(CancelToken token)
 
 void PhotoDetailViewModel::postComment()
 {
-    const QString body = trimmedComment(m_newComment);
-    if (body.isEmpty() || m_isPosting)
-        return;
-    sendComment(currentPhoto().id, body);
+    m_composer->send();
 }
 
-QCoro::Task<void> PhotoDetailViewModel::sendComment(qint64 photoId, QString body)
+// A failure keeps the text for another try, under whichever photo is shown by then.
+QCoro::Task<Composer::Outcome> PhotoDetailViewModel::sendComment(QString body)
 {
-    const QPointer<PhotoDetailViewModel> self(this);
-    m_isPosting = true;
-    m_postError.reset();
-    Q_EMIT composerChanged();
-    std::optional<QString> failure;
-    try {
-        if (!m_client)
-            throw CancelledError();
-        // A named request: g++ 12 frees a braced temporary in a co_await expression too early.
-        const PhotoCommentRequest request{photoId, body};
-        auto posting = m_client->post<GenericOKResponse>(QStringLiteral("photo-comments.php"), request, true);
-        const GenericOKResponse reply = co_await posting;
-        if (reply.failed())
-            failure = reply.error.value_or(QStringLiteral("Could not post comment"));
-    } catch (...) {
-        failure = errorDescription(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        // The text stays for another try.
-        m_postError = failure;
-        m_isPosting = false;
-        Q_EMIT composerChanged();
-        co_return;
-    }
-    m_newComment.clear();
-    Q_EMIT composerChanged();
-    // The reload belongs to the photo shown now, so a later step overtakes it too.
-    co_await loadComments(m_commentsToken);
-    if (!self)
-        co_return;
-    m_isPosting = false;
-    Q_EMIT composerChanged();
+    if (!m_client)
+        throw CancelledError();
+    // A named request: g++ 12 frees a braced temporary in a co_await expression too early.
+    const PhotoCommentRequest request{currentPhoto().id, body};
+    auto posting = m_client->post<GenericOKResponse>(QStringLiteral("photo-comments.php"), request, true);
+    const GenericOKResponse reply = co_await posting;
+    if (reply.failed())
+        throw RefusedError(reply.error, QStringLiteral("Could not post comment"));
+    co_return Composer::Outcome::Sent;
 }

@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "CancelToken.h"
+#include "Composer.h"
 #include "FanPhoto.h"
 #include "PhotoComment.h"
 
@@ -59,10 +60,7 @@ class PhotoDetailViewModel : public QObject
     Q_PROPERTY(QList<PhotoCommentRow> comments READ commentRows NOTIFY commentsChanged)
     Q_PROPERTY(QString commentsHeading READ commentsHeading NOTIFY commentsChanged)
     Q_PROPERTY(bool isLoadingComments READ isLoadingComments NOTIFY commentsChanged)
-    Q_PROPERTY(QString newComment READ newComment WRITE setNewComment NOTIFY composerChanged)
-    Q_PROPERTY(bool canSend READ canSend NOTIFY composerChanged)
-    Q_PROPERTY(bool isPosting READ isPosting NOTIFY composerChanged)
-    Q_PROPERTY(QString postError READ postErrorText NOTIFY composerChanged)
+    Q_PROPERTY(Composer *composer READ composer CONSTANT)
 public:
     struct Dependencies
     {
@@ -95,11 +93,8 @@ public:
     const QList<PhotoComment> &comments() const { return m_comments; }
     QString commentsHeading() const;
     bool isLoadingComments() const { return m_isLoadingComments; }
-    QString newComment() const { return m_newComment; }
-    void setNewComment(const QString &text);
-    bool canSend() const;
-    bool isPosting() const { return m_isPosting; }
-    std::optional<QString> postError() const { return m_postError; }
+    // The comment composer of the photo shown; another photo empties it.
+    Composer *composer() const { return m_composer; }
 
     // The composer's text without spaces and tabs (every space separator) at its ends; line
     // breaks stay.
@@ -119,16 +114,14 @@ Q_SIGNALS:
     void likedChanged();
     void signedInChanged();
     void commentsChanged();
-    void composerChanged();
     void backRequested();
 
 private:
     void step(int delta);
     void startCommentLoad();
     QCoro::Task<void> loadComments(CancelToken token);
-    QCoro::Task<void> sendComment(qint64 photoId, QString body);
+    QCoro::Task<Composer::Outcome> sendComment(QString body);
     QList<PhotoCommentRow> commentRows() const;
-    QString postErrorText() const { return m_postError.value_or(QString()); }
 
     Dependencies m_deps;
     QPointer<APIClient> m_client;
@@ -140,8 +133,6 @@ private:
 
     QList<PhotoComment> m_comments;
     bool m_isLoadingComments = false;
-    QString m_newComment;
-    bool m_isPosting = false;
-    std::optional<QString> m_postError;
     CancelToken m_commentsToken;
+    Composer *m_composer;
 };
