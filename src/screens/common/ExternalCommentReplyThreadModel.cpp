@@ -80,7 +80,7 @@ void ExternalCommentReplyThreadModel::toggleExpanded()
     m_isExpanded = !m_isExpanded;
     Q_EMIT changed();
     if (m_isExpanded && replies().isEmpty())
-        loadReplies();
+        m_tasks.start(loadReplies());
 }
 
 void ExternalCommentReplyThreadModel::openForReply()
@@ -117,13 +117,13 @@ QVariant ExternalCommentReplyThreadModel::editingReplyIdValue() const
 void ExternalCommentReplyThreadModel::send()
 {
     if (canSend())
-        postReply();
+        m_tasks.start(postReply());
 }
 
 void ExternalCommentReplyThreadModel::save()
 {
     if (m_editingReplyId && canSave())
-        saveEdit(*m_editingReplyId);
+        m_tasks.start(saveEdit(*m_editingReplyId));
 }
 
 void ExternalCommentReplyThreadModel::beginEditing(qint64 replyId)
@@ -138,7 +138,7 @@ void ExternalCommentReplyThreadModel::beginEditing(qint64 replyId)
 
 void ExternalCommentReplyThreadModel::remove(qint64 replyId)
 {
-    deleteReply(replyId);
+    m_tasks.start(deleteReply(replyId));
 }
 
 void ExternalCommentReplyThreadModel::fail(std::exception_ptr error)

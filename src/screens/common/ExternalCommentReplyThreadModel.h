@@ -3,6 +3,7 @@
 #include "APIClient.h"
 #include "ExternalCommentReply.h"
 #include "ExternalCommentReplyListModel.h"
+#include "TaskKeeper.h"
 
 #include <QObject>
 #include <QPointer>
@@ -112,4 +113,5 @@ private:
     std::optional<QString> m_errorMessage;
 
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    TaskKeeper m_tasks{this};
 };

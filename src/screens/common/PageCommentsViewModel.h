@@ -4,6 +4,7 @@
 #include "AuthStore.h"
 #include "PageComment.h"
 #include "PageCommentListModel.h"
+#include "TaskKeeper.h"
 
 #include <QObject>
 #include <QPointer>
@@ -112,4 +113,5 @@ private:
     QString m_newCommentText;
     std::optional<qint64> m_replyingTo;
     bool m_isPosting = false;
+    TaskKeeper m_tasks{this};
 };

@@ -4,6 +4,7 @@
 #include "DiscussionPreview.h"
 #include "EpisodeCommentListModel.h"
 #include "EpisodeListModel.h"
+#include "TaskKeeper.h"
 #include "Video.h"
 
 #include <QHash>
@@ -278,4 +279,5 @@ private:
     QHash<QString, qint64> m_externalCommentCounts;
     QSet<QString> m_likingExternalIds;
     QHash<QString, ExternalCommentReplyThreadModel *> m_replyThreads;
+    TaskKeeper m_tasks{this};
 };

@@ -3,6 +3,7 @@
 #include "APIClient.h"
 #include "CancelToken.h"
 #include "ReactionResponse.h"
+#include "TaskKeeper.h"
 #include "TopicCommentListModel.h"
 #include "VazaVarTopicDetail.h"
 #include "Video.h"
@@ -338,4 +339,5 @@ private:
     CancelToken m_appearance;
     CancelToken m_fetch;
     quint64 m_topicGeneration = 0;
+    TaskKeeper m_tasks{this};
 };

@@ -175,14 +175,14 @@ void PhotoDetailViewModel::toggleLike()
     if (!m_firestore || !m_authStore || !m_authStore->user())
         return;
     // The store changes its set at once and drops a failed write.
-    m_firestore->togglePhotoLike(m_authStore->user()->uid, currentPhoto().id);
+    m_tasks.start(m_firestore->togglePhotoLike(m_authStore->user()->uid, currentPhoto().id));
 }
 
 void PhotoDetailViewModel::startCommentLoad()
 {
     m_commentsToken.cancel();
     m_commentsToken = CancelToken::create();
-    loadComments(m_commentsToken);
+    m_tasks.start(loadComments(m_commentsToken));
 }
 
 QCoro::Task<void> PhotoDetailViewModel::loadComments(CancelToken token)
@@ -217,7 +217,7 @@ void PhotoDetailViewModel::postComment()
     const QString body = trimmedComment(m_newComment);
     if (body.isEmpty() || m_isPosting)
         return;
-    sendComment(currentPhoto().id, body);
+    m_tasks.start(sendComment(currentPhoto().id, body));
 }
 
 QCoro::Task<void> PhotoDetailViewModel::sendComment(qint64 photoId, QString body)

@@ -4,6 +4,7 @@
 #include "CancelToken.h"
 #include "FanPhoto.h"
 #include "PhotoComment.h"
+#include "TaskKeeper.h"
 
 #include <QList>
 #include <QObject>
@@ -144,4 +145,5 @@ private:
     bool m_isPosting = false;
     std::optional<QString> m_postError;
     CancelToken m_commentsToken;
+    TaskKeeper m_tasks{this};
 };
