@@ -111,7 +111,7 @@ void ExternalCommentReplyThreadModel::setEditing(std::optional<qint64> replyId, 
 
 QVariant ExternalCommentReplyThreadModel::editingReplyIdValue() const
 {
-    return m_editingReplyId ? QVariant(*m_editingReplyId) : QVariant();
+    return m_editingReplyId ? QVariant(double(*m_editingReplyId)) : QVariant();
 }
 
 void ExternalCommentReplyThreadModel::send()
