@@ -5,6 +5,7 @@
 #include "PictureNetworkAccess.h"
 #include "Quiet.h"
 #include "RenderSupport.h"
+#include "ViewWalk.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -172,8 +173,7 @@ void TestAvatars::guestPicturesFillTheCircle()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     for (QQuickItem *avatar : scene.avatars())
         QTRY_VERIFY(avatar->property("pictureShown").toBool());
-    QTest::qWait(100);
-    const QImage shot = scene.window.grabWindow();
+    const QImage shot = ViewWalk::settledGrab(&scene.window);
     // Just inside each circle's left edge, half way down.
     QCOMPARE(QColor(shot.pixel(10, 40)), QColor(Qt::red));
     QCOMPARE(QColor(shot.pixel(110, 40)), QColor(Qt::green));

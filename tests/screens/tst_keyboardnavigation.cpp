@@ -142,8 +142,9 @@ bool TestKeyboardNavigation::signIn()
 
 void TestKeyboardNavigation::save(const QString &name)
 {
-    QTest::qWait(250); // the hover and focus animations
-    window()->grabWindow().save(QCoreApplication::applicationDirPath() + "/keyboard-" + name + ".png");
+    // Once the hover and focus animations have ended.
+    ViewWalk::settledGrab(window()).save(QCoreApplication::applicationDirPath() + "/keyboard-" + name +
+                                         ".png");
 }
 
 void TestKeyboardNavigation::tabWalksTheWindowInOrder()
@@ -606,7 +607,9 @@ void TestKeyboardNavigation::everyPageKeepsTheFocusInSight()
         content->selectTopic(101);
     }
     QTRY_VERIFY(m_f->find(scroller) && m_f->find(ready));
-    QTest::qWait(300); // the pictures and the lists that come after the page
+    // The pictures and the lists that come after the page, laid out.
+    QTRY_VERIFY(m_f->loaded());
+    QVERIFY(m_f->frame());
 
     QQuickItem *page = m_f->find(scroller);
     QQuickItem *flickable =

@@ -56,9 +56,9 @@ struct Window : MainWindowFixture
         QQuickItem *page = find(pageName);
         auto *content = page->property("contentItem").value<QQuickItem *>();
         // Once the pictures above it have loaded, so it stays where it is.
-        QTest::qWait(300);
+        QTRY_VERIFY(loaded());
         page->setProperty("contentY", std::max(0.0, item->mapToItem(content, QPointF()).y() - 100));
-        QTest::qWait(100);
+        QVERIFY(frame());
     }
     void type(const QString &text) { ViewWalk::type(window(), text); }
     void click(QQuickItem *target, QPointF at = {})
@@ -311,7 +311,8 @@ void TestMusicTabs::bandPageFollowEpisodeAndRelatedBand()
     QTRY_VERIFY(follow->isEnabled());
     // After the button's own status load: the later of the two would set the state.
     QTRY_COMPARE(w.site.requestCount("GET", "/api/bands/follow.php"), 1);
-    QTest::qWait(200);
+    QTRY_COMPARE(follow->property("model").value<QObject *>()->property("followerCountText"),
+                 QVariant("(37)"));
     w.click(follow);
     QTRY_COMPARE(follow->property("text").toString(), "Following");
     QTRY_COMPARE(w.site.requestCount("POST", "/api/bands/follow.php"), 1);
@@ -360,7 +361,7 @@ void TestMusicTabs::guestPageCoGuestEpisodeAndProfile()
 
     // "View Profile" opens the linked member; the member's back returns to this page.
     QPointer<QQuickItem> page = w.find("guestPage");
-    QTest::qWait(300); // the pictures have come, the header stays put
+    QTRY_VERIFY(w.loaded()); // the pictures have come, the header stays put
     w.click(w.find("viewProfileButton"));
     QTRY_COMPARE(w.content()->route(), ContentViewModel::UserProfile);
     QCOMPARE(w.content()->selectedUserUID(), std::optional<QString>("uid-dana-reyes"));

@@ -250,13 +250,13 @@ void TestReplyThreadView::keyboardReachesRowsAndTheirMenu()
     // The own reply: its menu offers editing, and the editor takes the focus.
     QTest::keyClick(m_window.get(), Qt::Key_Tab);
     QCOMPARE(focused(), rows().at(1));
-    QTest::qWait(100);
-    m_window->grabWindow().save(QCoreApplication::applicationDirPath() + "/replythread-keyboard-row.png");
+    ViewWalk::settledGrab(m_window.get())
+        .save(QCoreApplication::applicationDirPath() + "/replythread-keyboard-row.png");
     QTest::keyClick(m_window.get(), Qt::Key_Menu);
     QTRY_VERIFY(menu->property("opened").toBool());
     QCOMPARE(focused()->objectName(), QStringLiteral("copyTextItem"));
-    QTest::qWait(100);
-    m_window->grabWindow().save(QCoreApplication::applicationDirPath() + "/replythread-keyboard-menu.png");
+    ViewWalk::settledGrab(m_window.get())
+        .save(QCoreApplication::applicationDirPath() + "/replythread-keyboard-menu.png");
     QTest::keyClick(m_window.get(), Qt::Key_Down);
     QCOMPARE(focused()->objectName(), QStringLiteral("editReplyItem"));
     QTest::keyClick(m_window.get(), Qt::Key_Return);

@@ -1,5 +1,6 @@
 #include "ContentViewModel.h"
 #include "SidebarFixture.h"
+#include "ViewWalk.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -84,8 +85,8 @@ void TestSidebarView::footerStates()
     QQuickWindow &window = view.window;
     const auto shown = [&](const char *name) { return view.shown(name); };
     const auto save = [&](const QString &name) {
-        QTest::qWait(100);
-        window.grabWindow().save(QCoreApplication::applicationDirPath() + "/sidebar-" + name + ".png");
+        ViewWalk::settledGrab(&window).save(QCoreApplication::applicationDirPath() + "/sidebar-" + name +
+                                            ".png");
     };
 
     // Loading: neither the member's row nor the sign-in buttons.

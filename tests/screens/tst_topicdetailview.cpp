@@ -344,9 +344,9 @@ void TestTopicDetailView::menusOfferOnlyWhatApplies()
     };
     QVERIFY(openMenu());
     // Kept beside the test, to be looked at.
-    QTest::qWait(100);
-    s.window()->grabWindow().save(QCoreApplication::applicationDirPath() + "/topic-" +
-                                  QString(QTest::currentDataTag()).replace(' ', '-').remove('\'') + ".png");
+    ViewWalk::settledGrab(s.window())
+        .save(QCoreApplication::applicationDirPath() + "/topic-" +
+              QString(QTest::currentDataTag()).replace(' ', '-').remove('\'') + ".png");
     QCOMPARE(MenuWalk::reachable(s.window()).join(", "), entries.join(", "));
     QTest::keyClick(s.window(), Qt::Key_Escape);
     QTRY_VERIFY(!s.find(menu));

@@ -236,8 +236,8 @@ void TestVazaVarView::createTopicThroughClaimAndComposer()
     QTRY_VERIFY(item("removePhotoButton0"));
     QCOMPARE(nameOf(item("removePhotoButton0")), "Remove stage.png");
     QTRY_VERIFY(item("postButton")->isEnabled());
-    QTest::qWait(100);
-    m_window->grabWindow().save(QCoreApplication::applicationDirPath() + "/vazavar-composer.png");
+    ViewWalk::settledGrab(m_window.get())
+        .save(QCoreApplication::applicationDirPath() + "/vazavar-composer.png");
     click(item("postButton"));
 
     // The new topic on top, not selected; the sheet gone.

@@ -3,14 +3,18 @@
 #include "PictureNetworkAccess.h"
 #include "RenderSupport.h"
 #include "SampleSite.h"
+#include "ViewWalk.h"
 
 #include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 MainWindowFixture::MainWindowFixture(const QString &sampleDir)
 {
@@ -78,6 +82,14 @@ bool MainWindowFixture::frame()
     QSignalSpy drawn(window(), &QQuickWindow::frameSwapped);
     window()->update();
     return drawn.wait(10000);
+}
+
+bool MainWindowFixture::loaded() const
+{
+    // The manager parents the replies it makes until they are deleted.
+    const QList<QNetworkReply *> replies = app->network()->findChildren<QNetworkReply *>();
+    return std::all_of(replies.cbegin(), replies.cend(), [](QNetworkReply *r) { return r->isFinished(); }) &&
+           ViewWalk::picturesLoaded(window()->contentItem());
 }
 
 QQuickItem *MainWindowFixture::find(const QString &objectName) const

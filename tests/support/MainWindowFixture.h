@@ -39,6 +39,9 @@ struct MainWindowFixture
     // Waits for the window to draw a frame, which lays out what was just shown or moved, however
     // long a busy machine takes; false when none comes.
     [[nodiscard]] bool frame();
+    // Whether all the window asked for has come: no request of the app's still unanswered, no
+    // picture still loading.
+    bool loaded() const;
     // The first visible item of that name in the window, its popups included.
     QQuickItem *find(const QString &objectName) const;
 };

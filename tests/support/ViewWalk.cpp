@@ -5,8 +5,11 @@
 
 #include <QAccessible>
 #include <QDebug>
+#include <QImage>
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace ViewWalk {
@@ -65,8 +68,47 @@ void pointAndClick(QQuickItem *target, Qt::MouseButton button)
     QVERIFY(target);
     const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
     QTest::mouseMove(target->window(), centre);
-    QTest::qWait(20);
+    // The nearest control that follows the pointer (a menu's item, a button) shows it is hovered.
+    QQuickItem *control = target;
+    while (control && control->metaObject()->indexOfProperty("hovered") < 0)
+        control = control->parentItem();
+    if (control && control->property("hoverEnabled").toBool())
+        QTRY_VERIFY(control->property("hovered").toBool());
     QTest::mouseClick(target->window(), button, Qt::NoModifier, centre);
+}
+
+bool picturesLoaded(QQuickItem *from)
+{
+    QList<QQuickItem *> queue{from};
+    while (!queue.isEmpty()) {
+        QQuickItem *item = queue.takeFirst();
+        if (item->inherits("QQuickImageBase")) {
+            const QMetaObject *type = item->metaObject();
+            const QMetaProperty status = type->property(type->indexOfProperty("status"));
+            if (qstrcmp(status.enumerator().valueToKey(status.read(item).toInt()), "Loading") == 0)
+                return false;
+        }
+        queue.append(RenderSupport::walkedChildren(item));
+    }
+    return true;
+}
+
+QImage settledGrab(QQuickWindow *window)
+{
+    QImage last = window->grabWindow();
+    // False when something never stops moving: the last grab is taken as it is.
+    [[maybe_unused]] const bool still = QTest::qWaitFor(
+        [&] {
+            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+            window->update();
+            [[maybe_unused]] const bool drawnOne = drawn.wait(1000);
+            const QImage shot = window->grabWindow();
+            const bool same = shot == last;
+            last = shot;
+            return same;
+        },
+        2000);
+    return last;
 }
 
 void type(QWindow *window, const QString &text)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <Qt>
 
+class QImage;
 class QQuickItem;
 class QQuickWindow;
 class QWindow;
@@ -34,6 +35,13 @@ void click(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton,
 // The same with the pointer moved there first and left a moment, as a real pointer would be: a
 // popup's items take a click only once hovered.
 void pointAndClick(QQuickItem *target, Qt::MouseButton button = Qt::LeftButton);
+
+// Whether every picture in `from`'s tree has stopped loading: shown, or failed.
+bool picturesLoaded(QQuickItem *from);
+// The window's picture once it stands still (animations ended, pictures drawn): grabbed a frame
+// apart until two grabs in a row are alike; as it is after two seconds when something in it
+// never stops moving (a spinner).
+QImage settledGrab(QQuickWindow *window);
 
 // The text typed key by key (Latin-1 characters).
 void type(QWindow *window, const QString &text);

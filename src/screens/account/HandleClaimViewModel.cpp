@@ -52,7 +52,7 @@ void HandleClaimViewModel::setHandle(const QString &handle)
     m_checkToken.cancel();
     if (isValidHandle()) {
         m_checkToken = CancelToken::create();
-        check(m_handle, m_generation, m_checkToken);
+        m_tasks.start(check(m_handle, m_generation, m_checkToken));
     }
     Q_EMIT handleChanged();
     Q_EMIT stateChanged();
@@ -124,7 +124,7 @@ void HandleClaimViewModel::claim()
 {
     if (!canClaim())
         return;
-    m_save.run([this, handle = m_handle] { return sendClaim(handle); });
+    m_tasks.start(m_save.run([this, handle = m_handle] { return sendClaim(handle); }));
 }
 
 QCoro::Task<void> HandleClaimViewModel::sendClaim(QString handle)

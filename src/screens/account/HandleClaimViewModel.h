@@ -2,6 +2,7 @@
 
 #include "CancelToken.h"
 #include "SheetSave.h"
+#include "TaskKeeper.h"
 
 #include <QObject>
 #include <QPointer>
@@ -75,4 +76,5 @@ private:
     quint64 m_generation = 0;
     CancelToken m_checkToken;
     SheetSave m_save{this, [this] { Q_EMIT stateChanged(); }};
+    TaskKeeper m_tasks{this};
 };

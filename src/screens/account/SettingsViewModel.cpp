@@ -108,7 +108,7 @@ void SettingsViewModel::appear()
     if (!isSignedIn())
         return;
     m_notificationSettings->appear();
-    loadBlockedUsers();
+    m_tasks.start(loadBlockedUsers());
 }
 
 QCoro::Task<void> SettingsViewModel::loadBlockedUsers()
@@ -131,7 +131,7 @@ QCoro::Task<void> SettingsViewModel::loadBlockedUsers()
 
 void SettingsViewModel::unblockUser(const QString &uid)
 {
-    sendUnblock(uid);
+    m_tasks.start(sendUnblock(uid));
 }
 
 QCoro::Task<void> SettingsViewModel::sendUnblock(QString uid)
@@ -165,7 +165,7 @@ void SettingsViewModel::setSubscribed(bool subscribed)
     Q_EMIT subscribedChanged();
     m_newsletter->waiting = subscribed;
     if (!m_newsletter->sending)
-        sendNewsletter(m_client, m_authStore, m_newsletter);
+        m_tasks.start(sendNewsletter(m_client, m_authStore, m_newsletter));
 }
 
 QCoro::Task<void> SettingsViewModel::sendNewsletter(QPointer<APIClient> client, QPointer<AuthStore> store,
@@ -198,7 +198,7 @@ QCoro::Task<void> SettingsViewModel::postNewsletter(QPointer<APIClient> client, 
 
 void SettingsViewModel::deleteAccount()
 {
-    sendDeletion(m_client, m_authStore, this);
+    m_tasks.start(sendDeletion(m_client, m_authStore, this));
 }
 
 QCoro::Task<void> SettingsViewModel::sendDeletion(QPointer<APIClient> client, QPointer<AuthStore> store,

@@ -4,6 +4,7 @@
 #include "BlockedUser.h"
 #include "NewsletterRequest.h"
 #include "NotificationSettingsModel.h"
+#include "TaskKeeper.h"
 
 #include <QList>
 #include <QObject>
@@ -131,4 +132,5 @@ private:
     QString m_version;
     QString m_build;
     std::optional<QString> m_deleteError;
+    TaskKeeper m_tasks{this};
 };

@@ -19,17 +19,17 @@ std::optional<QString> SignInModel::signInErrorText(std::exception_ptr error)
 
 void SignInModel::signInWithGoogle()
 {
-    runSignIn(&AuthStore::signInWithGoogle);
+    m_tasks.start(runSignIn(&AuthStore::signInWithGoogle));
 }
 
 void SignInModel::signInWithFacebook()
 {
-    runSignIn(&AuthStore::signInWithFacebook);
+    m_tasks.start(runSignIn(&AuthStore::signInWithFacebook));
 }
 
 void SignInModel::signInWithApple()
 {
-    runSignIn(&AuthStore::signInWithApple);
+    m_tasks.start(runSignIn(&AuthStore::signInWithApple));
 }
 
 QCoro::Task<void> SignInModel::runSignIn(SignIn operation)

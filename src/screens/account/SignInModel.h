@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AuthStore.h"
+#include "TaskKeeper.h"
 
 #include <QObject>
 #include <QPointer>
@@ -34,4 +35,5 @@ private:
     QCoro::Task<void> runSignIn(SignIn operation);
 
     QPointer<AuthStore> m_authStore;
+    TaskKeeper m_tasks{this};
 };

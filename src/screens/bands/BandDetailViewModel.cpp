@@ -55,8 +55,8 @@ void BandDetailViewModel::retire()
 
 void BandDetailViewModel::loadAll()
 {
-    loadBand(m_bandSlug, m_load.start());
-    loadAlbums(m_bandSlug, ++m_albumGeneration);
+    m_tasks.startForView(loadBand(m_bandSlug, m_load.start()));
+    m_tasks.startForView(loadAlbums(m_bandSlug, ++m_albumGeneration));
 }
 
 void BandDetailViewModel::retry()

@@ -135,7 +135,7 @@ QString BandListViewModel::bandLink(const Band &band) const
 
 void BandListViewModel::appear()
 {
-    loadBands(m_tasks.appear(m_paging.generation(Load::firstPage)));
+    m_tasks.startForView(loadBands(m_tasks.appear(m_paging.generation(Load::firstPage))));
 }
 
 void BandListViewModel::retire()

@@ -68,7 +68,7 @@ void ExternalCommentReplyThreadModel::toggleExpanded()
     m_isExpanded = !m_isExpanded;
     Q_EMIT changed();
     if (m_isExpanded && replies().isEmpty())
-        loadReplies();
+        m_tasks.start(loadReplies());
 }
 
 void ExternalCommentReplyThreadModel::openForReply()
@@ -99,19 +99,19 @@ void ExternalCommentReplyThreadModel::setEditing(std::optional<qint64> replyId, 
 
 QVariant ExternalCommentReplyThreadModel::editingReplyIdValue() const
 {
-    return m_editingReplyId ? QVariant(*m_editingReplyId) : QVariant();
+    return m_editingReplyId ? QVariant(double(*m_editingReplyId)) : QVariant();
 }
 
 void ExternalCommentReplyThreadModel::send()
 {
     if (m_composer->canSend())
-        postReply();
+        m_tasks.start(postReply());
 }
 
 void ExternalCommentReplyThreadModel::save()
 {
     if (m_editingReplyId && canSave())
-        saveEdit(*m_editingReplyId);
+        m_tasks.start(saveEdit(*m_editingReplyId));
 }
 
 void ExternalCommentReplyThreadModel::beginEditing(qint64 replyId)
@@ -126,7 +126,7 @@ void ExternalCommentReplyThreadModel::beginEditing(qint64 replyId)
 
 void ExternalCommentReplyThreadModel::remove(qint64 replyId)
 {
-    deleteReply(replyId);
+    m_tasks.start(deleteReply(replyId));
 }
 
 void ExternalCommentReplyThreadModel::fail(std::exception_ptr error)

@@ -4,6 +4,7 @@
 #include "Composer.h"
 #include "ExternalCommentReply.h"
 #include "ExternalCommentReplyListModel.h"
+#include "TaskKeeper.h"
 
 #include <QObject>
 #include <QPointer>
@@ -107,4 +108,5 @@ private:
     std::optional<QString> m_errorMessage;
 
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    TaskKeeper m_tasks{this};
 };

@@ -67,7 +67,7 @@ void MentionAutocompleteModel::setText(const QString &text)
     m_searchToken.cancel();
     if (const std::optional<QString> token = mentionToken(m_text)) {
         m_searchToken = CancelToken::create();
-        search(*token, m_generation, m_searchToken);
+        m_tasks.start(search(*token, m_generation, m_searchToken));
     } else if (m_isVisible) {
         m_isVisible = false;
         Q_EMIT suggestionsChanged();

@@ -2,6 +2,7 @@
 
 #include "CancelToken.h"
 #include "MentionSuggestion.h"
+#include "TaskKeeper.h"
 
 #include <QList>
 #include <QObject>
@@ -90,4 +91,5 @@ private:
     bool m_isVisible = false;
     quint64 m_generation = 0;
     CancelToken m_searchToken;
+    TaskKeeper m_tasks{this};
 };

@@ -40,7 +40,7 @@ void PageCommentsViewModel::setPageId(qint64 pageId)
     Q_EMIT pageIdChanged();
     setReplyingTo(std::nullopt);
     if (m_shown)
-        loadComments();
+        m_tasks.start(loadComments());
     else
         setLoading(false);
 }
@@ -81,7 +81,7 @@ bool PageCommentsViewModel::isOwn(const PageComment &comment) const
 void PageCommentsViewModel::appear()
 {
     m_shown = true;
-    loadComments();
+    m_tasks.start(loadComments());
 }
 
 void PageCommentsViewModel::toggleReply(double commentId)
@@ -93,13 +93,13 @@ void PageCommentsViewModel::toggleReply(double commentId)
 void PageCommentsViewModel::send()
 {
     if (m_composer->canSend())
-        postComment(std::nullopt);
+        m_tasks.start(postComment(std::nullopt));
 }
 
 void PageCommentsViewModel::sendReply(double parentId)
 {
     if (m_composer->canSend())
-        postComment(qint64(parentId));
+        m_tasks.start(postComment(qint64(parentId)));
 }
 
 void PageCommentsViewModel::remove(double commentId)
@@ -107,7 +107,7 @@ void PageCommentsViewModel::remove(double commentId)
     const qint64 id = qint64(commentId);
     for (const PageComment &c : m_comments) {
         if (c.id == id && isOwn(c)) {
-            deleteComment(id);
+            m_tasks.start(deleteComment(id));
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include "Composer.h"
 #include "PageComment.h"
 #include "PageCommentListModel.h"
+#include "TaskKeeper.h"
 
 #include <QObject>
 #include <QPointer>
@@ -113,4 +114,5 @@ private:
     // What the running post answers, and the page it was sent for.
     std::optional<qint64> m_postParentId;
     quint64 m_postPageGeneration = 0;
+    TaskKeeper m_tasks{this};
 };

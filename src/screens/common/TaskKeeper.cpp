@@ -6,6 +6,11 @@ void TaskKeeper::start(QCoro::Task<void> task)
     awaitTask(std::move(task));
 }
 
+void TaskKeeper::startForView(QCoro::Task<void> task)
+{
+    hold(std::move(task));
+}
+
 void TaskKeeper::retire()
 {
     if (m_retired)
@@ -31,4 +36,9 @@ QCoro::Task<void> TaskKeeper::awaitTask(QCoro::Task<void> task)
     co_await task;
     if (owner && --m_running == 0 && m_retired)
         owner->deleteLater();
+}
+
+QCoro::Task<void> TaskKeeper::hold(QCoro::Task<void> task)
+{
+    co_await task;
 }

@@ -113,7 +113,7 @@ QString EpisodesViewModel::episodeLink(const Video &video) const
 
 void EpisodesViewModel::appear()
 {
-    loadEpisodes(m_tasks.appear(m_paging.generation(Load::firstPage)));
+    m_tasks.startForView(loadEpisodes(m_tasks.appear(m_paging.generation(Load::firstPage))));
 }
 
 void EpisodesViewModel::retire()

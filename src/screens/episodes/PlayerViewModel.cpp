@@ -147,7 +147,7 @@ void PlayerViewModel::appear()
 {
     if (m_watchHistory)
         m_watchHistory->record(m_video, 0);
-    loadAll();
+    m_tasks.start(loadAll());
 }
 
 // The signals below may end the page (and this model) before they return.
@@ -196,7 +196,7 @@ void PlayerViewModel::copyLink()
 {
     Clipboard::copyText(shareLink());
     setCopiedLink(true);
-    clearCopiedLinkLater();
+    m_tasks.start(clearCopiedLinkLater());
 }
 
 // Not kept by the page: every click waits on its own, and the first wait to end clears the mark.
@@ -243,14 +243,14 @@ void PlayerViewModel::toggleSaved(SavedToggle toggle)
     const std::optional<QString> thumbnail =
         m_video.thumbnailURL ? std::optional<QString>(m_video.thumbnailURL->toString(QUrl::FullyEncoded))
                              : std::nullopt;
-    (m_firestore->*toggle)(m_authStore->user()->uid, m_video.id, m_video.title, thumbnail);
+    m_tasks.start((m_firestore->*toggle)(m_authStore->user()->uid, m_video.id, m_video.title, thumbnail));
 }
 
 void PlayerViewModel::likeAction()
 {
     if (m_isLiking || !isSignedIn())
         return;
-    toggleLike();
+    m_tasks.start(toggleLike());
 }
 
 QCoro::Task<void> PlayerViewModel::toggleLike()
@@ -429,7 +429,7 @@ void PlayerViewModel::showLike(const QString &commentId)
 void PlayerViewModel::sendComment()
 {
     if (m_composer->canSend() && isSignedIn())
-        postComment();
+        m_tasks.start(postComment());
 }
 
 void PlayerViewModel::copyCommentText(int row)
@@ -446,7 +446,7 @@ void PlayerViewModel::reactToComment(int row, const QString &reaction)
     const auto &kinds = ReactionKind::all();
     if (std::none_of(kinds.begin(), kinds.end(), [&](const ReactionKind &k) { return k.key == reaction; }))
         return;
-    sendSiteCommentReaction(comment->id, reaction);
+    m_tasks.start(sendSiteCommentReaction(comment->id, reaction));
 }
 
 void PlayerViewModel::likeCommentAt(int row)
@@ -457,7 +457,7 @@ void PlayerViewModel::likeCommentAt(int row)
     const QString id = m_comments->commentIdAt(row);
     if (isLikingExternalComment(id))
         return;
-    pressExternalLike(id, kind, displayedLikeCount(id, m_comments->recordLikeCountAt(row)));
+    m_tasks.start(pressExternalLike(id, kind, displayedLikeCount(id, m_comments->recordLikeCountAt(row))));
 }
 
 // The like button's own busy state: a second press waits for the first toggle to end.

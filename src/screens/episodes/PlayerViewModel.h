@@ -5,6 +5,7 @@
 #include "DiscussionPreview.h"
 #include "EpisodeCommentListModel.h"
 #include "EpisodeListModel.h"
+#include "TaskKeeper.h"
 #include "Video.h"
 
 #include <QHash>
@@ -270,4 +271,5 @@ private:
     QSet<QString> m_likedExternalCommentIds;
     QHash<QString, qint64> m_externalCommentCounts;
     QSet<QString> m_likingExternalIds;
+    TaskKeeper m_tasks{this};
 };

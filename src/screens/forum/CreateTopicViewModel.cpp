@@ -135,7 +135,7 @@ void CreateTopicViewModel::submit()
 {
     if (!canSubmit())
         return;
-    m_save.run([this] { return send(); });
+    m_tasks.start(m_save.run([this] { return send(); }));
 }
 
 QCoro::Task<void> CreateTopicViewModel::send()

@@ -4,6 +4,7 @@
 #include "MultipartFormData.h"
 #include "PhotoPicker.h"
 #include "SheetSave.h"
+#include "TaskKeeper.h"
 #include "VazaVarTopic.h"
 #include "VazaVarTopicDetail.h"
 
@@ -97,4 +98,5 @@ private:
     PhotoPicker *m_photos;
     MentionAutocompleteModel *m_mentions;
     SheetSave m_save{this, [this] { Q_EMIT stateChanged(); }};
+    TaskKeeper m_tasks{this};
 };

@@ -286,7 +286,7 @@ void TopicDetailViewModel::appear()
 {
     m_appearance.cancel();
     m_appearance = CancelToken::create();
-    loadAll(m_appearance);
+    m_tasks.start(loadAll(m_appearance));
 }
 
 void TopicDetailViewModel::retire()
@@ -509,7 +509,7 @@ QCoro::Task<void> TopicDetailViewModel::reloadTopicAndComments(CancelToken cance
 void TopicDetailViewModel::topicEdited()
 {
     setShowEditTopic(false);
-    loadTopic();
+    m_tasks.start(loadTopic());
 }
 
 CreateTopicViewModel *TopicDetailViewModel::makeEditTopicModel()
@@ -533,7 +533,7 @@ void TopicDetailViewModel::copyTopicLink()
 
 void TopicDetailViewModel::reportTopic()
 {
-    report(QStringLiteral("vazavar_topic"), m_topicId);
+    m_tasks.start(report(QStringLiteral("vazavar_topic"), m_topicId));
 }
 
 void TopicDetailViewModel::selectRelatedEpisode(int index)
@@ -770,7 +770,7 @@ QCoro::Task<void> TopicDetailViewModel::saveCommentEdit()
 void TopicDetailViewModel::deleteCommentAction(int row)
 {
     if (const auto comment = commentAt(row))
-        deleteComment(comment->id);
+        m_tasks.start(deleteComment(comment->id));
 }
 
 QCoro::Task<void> TopicDetailViewModel::deleteComment(qint64 commentId)
@@ -797,5 +797,5 @@ QCoro::Task<void> TopicDetailViewModel::deleteComment(qint64 commentId)
 void TopicDetailViewModel::reportCommentAction(int row)
 {
     if (const auto comment = commentAt(row))
-        report(QStringLiteral("vazavar_comment"), comment->id);
+        m_tasks.start(report(QStringLiteral("vazavar_comment"), comment->id));
 }

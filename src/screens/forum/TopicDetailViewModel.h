@@ -4,6 +4,7 @@
 #include "CancelToken.h"
 #include "Composer.h"
 #include "ReactionResponse.h"
+#include "TaskKeeper.h"
 #include "TopicCommentListModel.h"
 #include "TopicVote.h"
 #include "VazaVarTopicDetail.h"
@@ -302,4 +303,5 @@ private:
     CancelToken m_appearance;
     CancelToken m_fetch;
     quint64 m_topicGeneration = 0;
+    TaskKeeper m_tasks{this};
 };

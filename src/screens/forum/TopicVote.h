@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TaskKeeper.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -37,8 +39,8 @@ public:
     void applyLoaded(std::optional<qint64> vote, std::optional<qint64> score);
 
     // The vote arrows: a second press on the member's own direction takes the vote back.
-    Q_INVOKABLE void voteUp() { vote(m_myVote == 1 ? 0 : 1); }
-    Q_INVOKABLE void voteDown() { vote(m_myVote == -1 ? 0 : -1); }
+    Q_INVOKABLE void voteUp() { m_tasks.start(vote(m_myVote == 1 ? 0 : 1)); }
+    Q_INVOKABLE void voteDown() { m_tasks.start(vote(m_myVote == -1 ? 0 : -1)); }
     QCoro::Task<void> vote(qint64 value);
 
 Q_SIGNALS:
@@ -60,4 +62,5 @@ private:
     std::optional<qint64> m_loadedVoteDuringVote;
     std::optional<qint64> m_loadedScoreDuringVote;
     bool m_voteApplied = false;
+    TaskKeeper m_tasks{this};
 };

@@ -161,7 +161,7 @@ QString VazaVarViewModel::topicLink(qint64 topicId) const
 
 void VazaVarViewModel::appear()
 {
-    appearanceTask(m_tasks.appear(m_paging.generation(Load::firstPage)));
+    m_tasks.startForView(appearanceTask(m_tasks.appear(m_paging.generation(Load::firstPage))));
 }
 
 QCoro::Task<void> VazaVarViewModel::appearanceTask(quint64 generation)

@@ -16,7 +16,7 @@ void GuestDetailViewModel::setGuestSlug(const QString &slug)
     m_guestSlug = slug;
     Q_EMIT guestSlugChanged();
     if (m_shown)
-        loadGuest(m_guestSlug, m_load.start());
+        m_tasks.startForView(loadGuest(m_guestSlug, m_load.start()));
 }
 
 GuestDetailViewModel::DisplayState GuestDetailViewModel::displayState() const
@@ -29,7 +29,7 @@ GuestDetailViewModel::DisplayState GuestDetailViewModel::displayState() const
 void GuestDetailViewModel::appear()
 {
     m_shown = true;
-    loadGuest(m_guestSlug, m_load.start());
+    m_tasks.startForView(loadGuest(m_guestSlug, m_load.start()));
 }
 
 void GuestDetailViewModel::retire()

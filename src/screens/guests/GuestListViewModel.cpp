@@ -39,7 +39,7 @@ QString GuestListViewModel::guestLink(const Guest &guest) const
 
 void GuestListViewModel::appear()
 {
-    loadGuests(m_tasks.appear(m_paging.generation(Load::firstPage)));
+    m_tasks.startForView(loadGuests(m_tasks.appear(m_paging.generation(Load::firstPage))));
 }
 
 void GuestListViewModel::retire()

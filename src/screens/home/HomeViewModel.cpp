@@ -197,13 +197,13 @@ QString HomeViewModel::activitySymbol(const QString &type)
 
 void HomeViewModel::appear()
 {
-    runDashboard(++m_generation);
+    m_tasks.start(runDashboard(++m_generation));
 }
 
 void HomeViewModel::retry()
 {
-    // Runs on its own: nothing of the view holds it, and it keeps no model alive.
-    runDashboard(++m_generation);
+    // Counted only: it keeps no model alive, as this one deletes itself when it retires.
+    m_tasks.start(runDashboard(++m_generation));
 }
 
 void HomeViewModel::retire()

@@ -6,6 +6,7 @@
 #include "FanPhoto.h"
 #include "HomeSectionModel.h"
 #include "HomeSectionRows.h"
+#include "TaskKeeper.h"
 #include "TrendingEpisode.h"
 #include "VazaVarTopic.h"
 #include "Video.h"
@@ -238,4 +239,5 @@ private:
     // A load applies its replies only while its generation is the latest and the view is there.
     quint64 m_generation = 0;
     bool m_retired = false;
+    TaskKeeper m_tasks{this};
 };

@@ -130,7 +130,7 @@ void MessagesViewModel::appear()
 {
     m_appeared = true;
     updateThread();
-    appearance();
+    m_tasks.start(appearance());
 }
 
 void MessagesViewModel::retire()
@@ -183,7 +183,7 @@ void MessagesViewModel::startRefresh()
 {
     m_refreshToken.cancel();
     m_refreshToken = CancelToken::create();
-    refreshLoop(m_refreshToken);
+    m_tasks.start(refreshLoop(m_refreshToken));
 }
 
 void MessagesViewModel::stopRefresh()
@@ -262,19 +262,19 @@ const Conversation *MessagesViewModel::conversationAt(int row) const
 void MessagesViewModel::archiveAt(int row)
 {
     if (const Conversation *c = conversationAt(row))
-        archiveConversation(*c);
+        m_tasks.start(archiveConversation(*c));
 }
 
 void MessagesViewModel::blockAt(int row)
 {
     if (const Conversation *c = conversationAt(row))
-        blockPartner(*c);
+        m_tasks.start(blockPartner(*c));
 }
 
 void MessagesViewModel::deleteAt(int row)
 {
     if (const Conversation *c = conversationAt(row))
-        deleteConversation(*c);
+        m_tasks.start(deleteConversation(*c));
 }
 
 void MessagesViewModel::queryChanged(const QString &query)
@@ -286,7 +286,7 @@ void MessagesViewModel::queryChanged(const QString &query)
         return;
     }
     m_searchToken = CancelToken::create();
-    debounceThenSearch(m_searchToken, trimmed);
+    m_tasks.start(debounceThenSearch(m_searchToken, trimmed));
 }
 
 QCoro::Task<void> MessagesViewModel::debounceThenSearch(CancelToken token, QString trimmedQuery)

@@ -6,6 +6,7 @@
 #include "ConversationListModel.h"
 #include "GenericOKResponse.h"
 #include "MentionSuggestion.h"
+#include "TaskKeeper.h"
 #include "ThreadViewModel.h"
 
 #include <QList>
@@ -159,4 +160,5 @@ private:
     CancelToken m_searchToken;
     // Bumped by a change of member: a list asked for before it applies nothing.
     quint64 m_loadGeneration = 0;
+    TaskKeeper m_tasks{this};
 };

@@ -139,7 +139,7 @@ void ThreadViewModel::restart()
     // The previous partner's start-up ends here, its reload loop with it.
     m_startUpToken.cancel();
     m_startUpToken = CancelToken::create();
-    startUp(m_startUpToken);
+    m_tasks.start(startUp(m_startUpToken));
 }
 
 QCoro::Task<void> ThreadViewModel::startUp(CancelToken token)
@@ -215,7 +215,7 @@ void ThreadViewModel::startHeartbeat()
 {
     m_heartbeatToken.cancel();
     m_heartbeatToken = CancelToken::create();
-    heartbeatLoop(m_heartbeatToken);
+    m_tasks.start(heartbeatLoop(m_heartbeatToken));
 }
 
 QCoro::Task<void> ThreadViewModel::heartbeatLoop(CancelToken token)
@@ -470,19 +470,19 @@ void ThreadViewModel::back()
 
 void ThreadViewModel::loadMore()
 {
-    loadEarlierMessages();
+    m_tasks.start(loadEarlierMessages());
 }
 
 void ThreadViewModel::submit()
 {
     if (m_composer->canSend())
-        sendMessage();
+        m_tasks.start(sendMessage());
 }
 
 void ThreadViewModel::react(int row, const QString &reaction)
 {
     if (const Message *m = messageAt(row))
-        reactToMessage(m->id, reaction);
+        m_tasks.start(reactToMessage(m->id, reaction));
 }
 
 bool ThreadViewModel::canEditMessageAt(int row) const
@@ -511,7 +511,7 @@ void ThreadViewModel::cancelEdit()
 void ThreadViewModel::save()
 {
     if (m_editingMessageId && canSaveEdit())
-        saveEdit(*m_editingMessageId);
+        m_tasks.start(saveEdit(*m_editingMessageId));
 }
 
 QList<ReactionChoice> ThreadViewModel::reactionChoices() const

@@ -6,6 +6,7 @@
 #include "MentionAutocompleteModel.h"
 #include "Message.h"
 #include "MessageListModel.h"
+#include "TaskKeeper.h"
 #include "ThreadPartner.h"
 
 #include <QDateTime>
@@ -178,4 +179,5 @@ private:
     CancelToken m_heartbeatToken;
     // Bumped by every first load: an older page asked for before it applies nothing.
     quint64 m_loadGeneration = 0;
+    TaskKeeper m_tasks{this};
 };

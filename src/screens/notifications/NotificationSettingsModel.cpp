@@ -19,7 +19,7 @@ NotificationSettingsModel::~NotificationSettingsModel()
 
 void NotificationSettingsModel::appear()
 {
-    loadSettings(++m_loadGeneration);
+    m_tasks.start(loadSettings(++m_loadGeneration));
 }
 
 QCoro::Task<void> NotificationSettingsModel::loadSettings(quint64 generation)
@@ -56,7 +56,7 @@ void NotificationSettingsModel::change(bool NotificationSettings::*field, bool o
     Q_EMIT stateChanged();
     m_saves->waiting = *m_settings;
     if (!m_saves->sending)
-        sendSaves(m_client, m_saves);
+        m_tasks.start(sendSaves(m_client, m_saves));
 }
 
 QCoro::Task<void> NotificationSettingsModel::sendSaves(QPointer<APIClient> client,

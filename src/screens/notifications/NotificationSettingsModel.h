@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "NotificationSettings.h"
+#include "TaskKeeper.h"
 
 #include <QObject>
 #include <QPointer>
@@ -73,4 +74,5 @@ private:
     bool m_loadFailed = false;
     quint64 m_loadGeneration = 0;
     std::shared_ptr<SaveQueue> m_saves = std::make_shared<SaveQueue>();
+    TaskKeeper m_tasks{this};
 };

@@ -117,9 +117,9 @@ void NotificationsViewModel::appear()
 {
     m_timesToken.cancel();
     m_timesToken = CancelToken::create();
-    keepTimesCurrent(m_timesToken);
+    m_tasks.start(keepTimesCurrent(m_timesToken));
     if (isSignedIn()) {
-        loadNotifications(m_paging.start(Load::firstPage));
+        m_tasks.start(loadNotifications(m_paging.start(Load::firstPage)));
     } else {
         m_paging.setLoading(Load::firstPage, false);
     }
@@ -176,19 +176,19 @@ void NotificationsViewModel::retry()
     m_paging.setErrorMessage(std::nullopt);
     Q_EMIT stateChanged();
     takeSlot(SlotTask::firstPage);
-    loadNotifications(m_paging.start(Load::firstPage));
+    m_tasks.start(loadNotifications(m_paging.start(Load::firstPage)));
 }
 
 void NotificationsViewModel::loadMore()
 {
     const quint64 slot = takeSlot(SlotTask::nextPage);
-    loadNextPage(slot, m_slotToken);
+    m_tasks.start(loadNextPage(slot, m_slotToken));
 }
 
 void NotificationsViewModel::markAllRead()
 {
     const quint64 slot = takeSlot(SlotTask::markAll);
-    sendMarkAll(slot, m_slotToken);
+    m_tasks.start(sendMarkAll(slot, m_slotToken));
 }
 
 QCoro::Task<NotificationListResponse> NotificationsViewModel::requestPage(QueryItems query)
@@ -297,7 +297,7 @@ void NotificationsViewModel::openNotification(const AppNotification &drawn, int 
             m_list->markRead(target);
             Q_EMIT stateChanged();
         }
-        sendMarkRead(m_client, drawn.id);
+        m_tasks.start(sendMarkRead(m_client, drawn.id));
     }
     if (const auto topic = resolveTopicId(drawn))
         Q_EMIT topicSelected(*topic);
@@ -305,7 +305,8 @@ void NotificationsViewModel::openNotification(const AppNotification &drawn, int 
 
 QCoro::Task<void> NotificationsViewModel::sendMarkRead(QPointer<APIClient> client, qint64 id)
 {
-    // Held by nothing: it runs to its end even when the screen has gone, and touches no screen.
+    // Shares no token of the screen's: it runs to its end even when the screen has gone, and
+    // touches no screen.
     if (!client)
         co_return;
     try {

@@ -5,6 +5,7 @@
 #include "CancelToken.h"
 #include "NotificationListModel.h"
 #include "PagedListState.h"
+#include "TaskKeeper.h"
 
 #include <QObject>
 #include <QPointer>
@@ -113,4 +114,5 @@ private:
     SlotTask m_slotTask = SlotTask::none;
     CancelToken m_slotToken;
     CancelToken m_timesToken;
+    TaskKeeper m_tasks{this};
 };

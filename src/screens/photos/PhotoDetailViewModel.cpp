@@ -166,14 +166,14 @@ void PhotoDetailViewModel::toggleLike()
     if (!m_firestore || !m_authStore || !m_authStore->user())
         return;
     // The store changes its set at once and drops a failed write.
-    m_firestore->togglePhotoLike(m_authStore->user()->uid, currentPhoto().id);
+    m_tasks.start(m_firestore->togglePhotoLike(m_authStore->user()->uid, currentPhoto().id));
 }
 
 void PhotoDetailViewModel::startCommentLoad()
 {
     m_commentsToken.cancel();
     m_commentsToken = CancelToken::create();
-    loadComments(m_commentsToken);
+    m_tasks.start(loadComments(m_commentsToken));
 }
 
 QCoro::Task<void> PhotoDetailViewModel::loadComments(CancelToken token)
@@ -205,7 +205,7 @@ QCoro::Task<void> PhotoDetailViewModel::loadComments(CancelToken token)
 
 void PhotoDetailViewModel::postComment()
 {
-    m_composer->send();
+    m_tasks.start(m_composer->send());
 }
 
 // A failure keeps the text for another try, under whichever photo is shown by then.

@@ -5,6 +5,7 @@
 #include "Composer.h"
 #include "FanPhoto.h"
 #include "PhotoComment.h"
+#include "TaskKeeper.h"
 
 #include <QList>
 #include <QObject>
@@ -135,4 +136,5 @@ private:
     bool m_isLoadingComments = false;
     CancelToken m_commentsToken;
     Composer *m_composer;
+    TaskKeeper m_tasks{this};
 };

@@ -21,7 +21,7 @@ void PhotoPicker::addFiles(const QList<QUrl> &files)
         m_reads.append({++m_lastReadId, url});
     Q_EMIT changed();
     for (const Read &r : QList<Read>(m_reads.mid(m_reads.size() - kept.size())))
-        read(r.id, r.url);
+        m_tasks.start(read(r.id, r.url));
 }
 
 QCoro::Task<void> PhotoPicker::read(quint64 id, QUrl url)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChosenImage.h"
+#include "TaskKeeper.h"
 
 #include <QAbstractListModel>
 #include <QByteArray>
@@ -78,4 +79,5 @@ private:
     QList<Photo> m_photos;
     QList<Read> m_reads; // in the order picked
     quint64 m_lastReadId = 0;
+    TaskKeeper m_tasks{this};
 };

@@ -160,7 +160,7 @@ void PhotosViewModel::appear()
 {
     m_appearanceToken.cancel();
     m_appearanceToken = CancelToken::create();
-    loadPhotos(m_appearanceToken);
+    m_tasks.startForView(loadPhotos(m_appearanceToken));
 }
 
 void PhotosViewModel::retire()
@@ -361,7 +361,7 @@ void PhotosViewModel::showUploadMessage(const QString &text)
 {
     m_uploadMessage = text;
     Q_EMIT uploadChanged();
-    clearUploadMessageLater();
+    m_tasks.startForView(clearUploadMessageLater());
 }
 
 QCoro::Task<void> PhotosViewModel::clearUploadMessageLater()

@@ -54,13 +54,13 @@ void FollowButtonModel::setBandId(qint64 bandId)
     m_bandId = bandId;
     Q_EMIT bandIdChanged();
     if (m_shown)
-        loadStatus(bandId);
+        m_tasks.start(loadStatus(bandId));
 }
 
 void FollowButtonModel::appear()
 {
     m_shown = true;
-    loadStatus(m_bandId);
+    m_tasks.start(loadStatus(m_bandId));
 }
 
 void FollowButtonModel::setState(bool following, qint64 count)
@@ -97,7 +97,7 @@ void FollowButtonModel::toggle()
     Q_EMIT followerCountChanged(m_followerCount);
     m_isLoading = true;
     Q_EMIT stateChanged();
-    sendToggle(m_bandId, wasFollowing, previousCount);
+    m_tasks.start(sendToggle(m_bandId, wasFollowing, previousCount));
 }
 
 QCoro::Task<void> FollowButtonModel::sendToggle(qint64 bandId, bool wasFollowing, qint64 previousCount)

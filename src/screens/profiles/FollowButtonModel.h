@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "AuthStore.h"
+#include "TaskKeeper.h"
 
 #include <QObject>
 #include <QPointer>
@@ -61,4 +62,5 @@ private:
     bool m_isFollowing = false;
     qint64 m_followerCount = 0;
     bool m_isLoading = false;
+    TaskKeeper m_tasks{this};
 };

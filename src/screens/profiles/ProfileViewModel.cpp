@@ -124,7 +124,7 @@ QString ProfileViewModel::avatarFileName(const QString &chosenPath)
 
 void ProfileViewModel::appear()
 {
-    load();
+    m_tasks.start(load());
 }
 
 QCoro::Task<void> ProfileViewModel::load()
@@ -194,35 +194,35 @@ void ProfileViewModel::saveDisplayName()
 {
     const QString name = trimBlanks(m_displayName);
     if (!name.isEmpty())
-        save(QStringLiteral("save-display-name.php"), SaveDisplayNameRequest{name},
-             QStringLiteral("Name saved"));
+        m_tasks.start(save(QStringLiteral("save-display-name.php"), SaveDisplayNameRequest{name},
+                           QStringLiteral("Name saved")));
 }
 
 void ProfileViewModel::saveHandle()
 {
     const QString handle = trimBlanks(m_handle);
     if (!handle.isEmpty())
-        save(QStringLiteral("vazavar/save-handle.php"), SaveHandleRequest{handle},
-             QStringLiteral("Handle saved"));
+        m_tasks.start(save(QStringLiteral("vazavar/save-handle.php"), SaveHandleRequest{handle},
+                           QStringLiteral("Handle saved")));
 }
 
 void ProfileViewModel::saveBio()
 {
-    save(QStringLiteral("vazavar/save-bio.php"), SaveBioRequest{m_bio.trimmed()},
-         QStringLiteral("Bio saved"));
+    m_tasks.start(save(QStringLiteral("vazavar/save-bio.php"), SaveBioRequest{m_bio.trimmed()},
+                       QStringLiteral("Bio saved")));
 }
 
 void ProfileViewModel::saveProfileFields()
 {
-    save(QStringLiteral("vazavar/save-profile-fields.php"),
-         SaveProfileFieldsRequest{unlessEmpty(m_favoriteBand), unlessEmpty(m_favoriteGenre)},
-         QStringLiteral("Profile saved"));
+    m_tasks.start(save(QStringLiteral("vazavar/save-profile-fields.php"),
+                       SaveProfileFieldsRequest{unlessEmpty(m_favoriteBand), unlessEmpty(m_favoriteGenre)},
+                       QStringLiteral("Profile saved")));
 }
 
 void ProfileViewModel::uploadAvatar(const QUrl &file)
 {
     if (!file.isEmpty())
-        sendAvatar(file.isLocalFile() ? file.toLocalFile() : file.toString());
+        m_tasks.start(sendAvatar(file.isLocalFile() ? file.toLocalFile() : file.toString()));
 }
 
 QCoro::Task<void> ProfileViewModel::sendAvatar(QString path)
@@ -255,14 +255,14 @@ QCoro::Task<void> ProfileViewModel::sendAvatar(QString path)
         co_return;
     }
     showSuccess(QStringLiteral("Avatar updated"));
-    load();
+    m_tasks.start(load());
 }
 
 void ProfileViewModel::showSuccess(const QString &text)
 {
     m_successMessage = text;
     Q_EMIT stateChanged();
-    clearSuccessLater();
+    m_tasks.start(clearSuccessLater());
 }
 
 QCoro::Task<void> ProfileViewModel::clearSuccessLater()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "APIClient.h"
+#include "TaskKeeper.h"
 #include "UserProfile.h"
 
 #include <QObject>
@@ -114,4 +115,5 @@ private:
     QString m_bio;
     QString m_favoriteBand;
     QString m_favoriteGenre;
+    TaskKeeper m_tasks{this};
 };

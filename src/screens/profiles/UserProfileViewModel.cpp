@@ -91,14 +91,14 @@ bool UserProfileViewModel::isOwnProfile() const
 
 void UserProfileViewModel::appear()
 {
-    loadProfile(++m_profileGeneration);
-    loadFollowStatus();
-    loadRecentTopics();
+    m_tasks.start(loadProfile(++m_profileGeneration));
+    m_tasks.start(loadFollowStatus());
+    m_tasks.start(loadRecentTopics());
 }
 
 void UserProfileViewModel::retry()
 {
-    loadProfile(++m_profileGeneration);
+    m_tasks.start(loadProfile(++m_profileGeneration));
 }
 
 QCoro::Task<void> UserProfileViewModel::loadProfile(quint64 generation)
@@ -175,12 +175,12 @@ QCoro::Task<void> UserProfileViewModel::loadRecentTopics()
 
 void UserProfileViewModel::loadFollowers()
 {
-    loadFollowList(FollowList::followers, ++m_followersGeneration);
+    m_tasks.start(loadFollowList(FollowList::followers, ++m_followersGeneration));
 }
 
 void UserProfileViewModel::loadFollowing()
 {
-    loadFollowList(FollowList::following, ++m_followingGeneration);
+    m_tasks.start(loadFollowList(FollowList::following, ++m_followingGeneration));
 }
 
 QCoro::Task<void> UserProfileViewModel::loadFollowList(FollowList list, quint64 generation)
@@ -209,7 +209,7 @@ void UserProfileViewModel::toggleFollow()
 {
     if (m_isToggling || !showsActions())
         return;
-    sendToggle();
+    m_tasks.start(sendToggle());
 }
 
 QCoro::Task<void> UserProfileViewModel::sendToggle()

@@ -2,6 +2,7 @@
 
 #include "APIClient.h"
 #include "MentionSuggestion.h"
+#include "TaskKeeper.h"
 #include "UserProfile.h"
 #include "VazaVarTopic.h"
 
@@ -196,4 +197,5 @@ private:
     quint64 m_profileGeneration = 0;
     quint64 m_followersGeneration = 0;
     quint64 m_followingGeneration = 0;
+    TaskKeeper m_tasks{this};
 };

@@ -55,7 +55,7 @@ void SearchViewModel::handleQueryChange()
     if (trimmedQuery().isEmpty())
         return;
     m_debounceToken = CancelToken::create();
-    debounceThenSearch(m_debounceToken);
+    m_tasks.start(debounceThenSearch(m_debounceToken));
 }
 
 QCoro::Task<void> SearchViewModel::debounceThenSearch(CancelToken token)
@@ -77,7 +77,7 @@ void SearchViewModel::performSearch()
     const QString trimmed = trimmedQuery();
     if (trimmed.isEmpty())
         return;
-    runSearch(++m_searchGeneration, trimmed);
+    m_tasks.start(runSearch(++m_searchGeneration, trimmed));
 }
 
 QueryItems SearchViewModel::buildQuery(const QString &trimmedQuery) const

@@ -5,6 +5,7 @@
 #include "EpisodeListModel.h"
 #include "SearchOptions.h"
 #include "SearchResponse.h"
+#include "TaskKeeper.h"
 
 #include <QList>
 #include <QObject>
@@ -172,4 +173,5 @@ private:
     CancelToken m_debounceToken;
     // A search applies its reply only while its generation is the latest.
     quint64 m_searchGeneration = 0;
+    TaskKeeper m_tasks{this};
 };

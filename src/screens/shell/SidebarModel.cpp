@@ -109,7 +109,7 @@ void SidebarModel::refreshBadges()
     m_refreshToken.cancel();
     m_refreshToken = CancelToken::create();
     if (m_authStore && m_authStore->isSignedIn()) {
-        runRefresh(m_refreshToken);
+        m_tasks.start(runRefresh(m_refreshToken));
         return;
     }
     // Nothing member-only goes out while signed out, so the loop stops with the session.
@@ -137,7 +137,7 @@ void SidebarModel::startPolling()
 {
     m_pollToken.cancel();
     m_pollToken = CancelToken::create();
-    pollLoop(m_pollToken);
+    m_tasks.start(pollLoop(m_pollToken));
 }
 
 void SidebarModel::stopPolling()
@@ -176,7 +176,7 @@ void SidebarModel::selectionChanged(int tab)
     if (m_newContentTabs.remove(SidebarTab::Tab(tab)))
         Q_EMIT rowsChanged();
     if (tab == SidebarTab::notifications)
-        recheckNotifications(m_refreshToken);
+        m_tasks.start(recheckNotifications(m_refreshToken));
 }
 
 QCoro::Task<void> SidebarModel::recheckNotifications(CancelToken token)

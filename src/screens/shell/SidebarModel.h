@@ -8,6 +8,7 @@
 #include "MemberCard.h"
 #include "SidebarRowState.h"
 #include "SidebarTab.h"
+#include "TaskKeeper.h"
 #include "UserProfile.h"
 #include "Video.h"
 #include "WatchHistoryEntry.h"
@@ -172,4 +173,5 @@ private:
     CancelToken m_refreshToken;         // of the member's session: its loads and re-reads
     CancelToken m_pollToken;            // of the polling loop
     std::function<ProfileViewModel *(QObject *)> m_profileModelFactory;
+    TaskKeeper m_tasks{this};
 };
