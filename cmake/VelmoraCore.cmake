@@ -120,6 +120,11 @@ target_include_directories(velmora_core PUBLIC ${src}/app)
 get_target_property(VELMORA_QML_COMPILED_SOURCES velmora_core SOURCES)
 list(FILTER VELMORA_QML_COMPILED_SOURCES INCLUDE REGEX "/\\.rcc/qmlcache/.*\\.cpp$")
 set_source_files_properties(${VELMORA_QML_COMPILED_SOURCES} PROPERTIES COMPILE_OPTIONS -Wno-shadow)
+# Each view compiles to a file of its own that includes the QML engine's headers and little else;
+# parsing them takes most of its build time, so they are parsed once, as a precompiled header.
+target_precompile_headers(velmora_core PRIVATE
+    <QtQml/qqmlprivate.h> <QtQml/qqmlengine.h> <QtQml/qqmlcomponent.h> <QtQml/qqmlcontext.h>
+    <QtQml/qjsengine.h> <QtQml/qjsvalue.h> <QtQml/qjsprimitivevalue.h>)
 target_link_libraries(velmora_core PUBLIC velmora_screens velmora_screensplugin)
 # The identifier that Info.json gives the app and that updates must carry.
 set(VELMORA_BUNDLE_IDENTIFIER "org.velmora.desktop")
