@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -500,8 +501,9 @@ void TestTopicDetailView::editedCommentComesBackWholeIntoView()
         return nullptr;
     };
     QVERIFY(QMetaObject::invokeMethod(page, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 1)));
-    QTRY_VERIFY(s.item("commentEditField"));
+    QTRY_VERIFY(s.item("commentEditField") && editedRow());
     QVERIFY(s.frame());
+    QTRY_VERIFY(editedRow());
     const qreal fullHeight = editedRow()->height();
 
     // Away until the list lets the row go, then straight back to it.
@@ -509,10 +511,11 @@ void TestTopicDetailView::editedCommentComesBackWholeIntoView()
     QVERIFY(s.frame());
     QTRY_VERIFY(!editedRow());
     QVERIFY(QMetaObject::invokeMethod(page, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 1)));
-    QQuickItem *row = editedRow();
+    const QPointer<QQuickItem> row = editedRow();
     QVERIFY(row);
     QCOMPARE(row->height(), fullHeight);
     QVERIFY(s.frame());
+    QVERIFY(row);
     QCOMPARE(row->height(), fullHeight);
 }
 
