@@ -166,19 +166,19 @@ public:
 
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void copyTopicLink();
-    Q_INVOKABLE void toggleSubscribeAction() { toggleSubscribe(); }
-    Q_INVOKABLE void toggleSaveAction() { toggleSave(); }
+    Q_INVOKABLE void toggleSubscribeAction() { m_tasks.start(toggleSubscribe()); }
+    Q_INVOKABLE void toggleSaveAction() { m_tasks.start(toggleSave()); }
     Q_INVOKABLE void editTopic() { setShowEditTopic(true); }
     // The topic composer in edit mode for the loaded topic; a saved edit runs `topicEdited`.
     Q_INVOKABLE CreateTopicViewModel *makeEditTopicModel();
     // The composer saved an edit: the topic record again, not the comments.
     Q_INVOKABLE void topicEdited();
-    Q_INVOKABLE void deleteTopicAction() { deleteTopic(); }
+    Q_INVOKABLE void deleteTopicAction() { m_tasks.start(deleteTopic()); }
     Q_INVOKABLE void reportTopic();
     Q_INVOKABLE void selectRelatedEpisode(int index);
     Q_INVOKABLE void selectRelatedTopic(int index);
 
-    Q_INVOKABLE void reactToTopicAction(const QString &key) { reactToTopic(key); }
+    Q_INVOKABLE void reactToTopicAction(const QString &key) { m_tasks.start(reactToTopic(key)); }
 
     // The load group and its loaders; none of them throws. `cancel` ends what they apply.
     QCoro::Task<void> loadAll(CancelToken cancel = {});
