@@ -21,7 +21,7 @@ Column {
         width: parent.width
         wrapMode: Text.Wrap
         textFormat: Text.PlainText
-        text: composer.model.composer.errorMessage
+        text: composer.model.comments.composer.errorMessage
         font: VmFont.caption
         color: VmColor.systemRed
     }
@@ -45,8 +45,8 @@ Column {
                 objectName: "composerField"
                 placeholderText: "Add a comment..."
                 placeholderTextColor: VmColor.textTertiary
-                text: composer.model.composer.text
-                onTextChanged: if (text !== composer.model.composer.text) composer.model.composer.text = text
+                text: composer.model.comments.composer.text
+                onTextChanged: if (text !== composer.model.comments.composer.text) composer.model.comments.composer.text = text
                 wrapMode: TextEdit.Wrap
                 textFormat: TextEdit.PlainText
                 font: VmFont.body
@@ -64,17 +64,17 @@ Column {
             objectName: "sendButton"
             anchors.right: parent.right
             y: VmSpacing.sm
-            enabled: composer.model.composer.canSend
+            enabled: composer.model.comments.composer.canSend
             symbol: "paperplane.fill"
             symbolSize: 16
             color: VmColor.accent
             text: "Send Comment"
-            onClicked: composer.model.postCommentAction()
+            onClicked: composer.model.comments.postAction()
         }
         // The forum's mention suggestions rise from the field's bottom edge.
         MentionAutocompleteOverlay {
             anchors.fill: composerScroll
-            model: composer.model.composer.mentions
+            model: composer.model.comments.composer.mentions
             editor: composerField
         }
     }

@@ -7,7 +7,7 @@ import Velmora
 // The inline editor of a topic comment: Return does nothing, "Save" is never disabled.
 Row {
     id: editor
-    property TopicDetailViewModel model
+    property TopicComments comments
     spacing: VmSpacing.sm
     TextField {
         id: editField
@@ -16,15 +16,15 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         placeholderText: "Edit comment..."
         placeholderTextColor: VmColor.textTertiary
-        text: editor.model.editCommentText
-        onTextEdited: editor.model.editCommentText = text
+        text: editor.comments.editText
+        onTextEdited: editor.comments.editText = text
         font: VmFont.body
         color: VmColor.textPrimary
         padding: VmSpacing.sm
         Accessible.name: "Edit comment"
         Keys.onReturnPressed: {}
         Keys.onEnterPressed: {}
-        Keys.onEscapePressed: editor.model.cancelEditing()
+        Keys.onEscapePressed: editor.comments.cancelEditing()
         background: Rectangle {
             radius: 8
             color: VmColor.surface
@@ -41,14 +41,14 @@ Row {
         implicitHeight: 28
         palette.button: VmColor.accent
         palette.buttonText: VmColor.background
-        onClicked: editor.model.saveCommentEditAction()
+        onClicked: editor.comments.saveEditAction()
     }
     PlainButton {
         id: cancelButton
         objectName: "cancelEditButton"
         anchors.verticalCenter: parent.verticalCenter
         text: "Cancel"
-        onClicked: editor.model.cancelEditing()
+        onClicked: editor.comments.cancelEditing()
         contentItem: Label { text: cancelButton.text; font: VmFont.caption; color: VmColor.textTertiary }
     }
 }

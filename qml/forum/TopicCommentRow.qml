@@ -25,7 +25,7 @@ FocusScope {
     required property bool isOwn
     required property var reactions
     required property string accessibleText
-    readonly property bool isEditing: row.screen.editingCommentId === commentId
+    readonly property bool isEditing: row.screen.comments.editingCommentId === commentId
     readonly property bool isSignedIn: row.screen.isSignedIn
     readonly property real contentX: VmSpacing.xl + (depth >= 1 ? indent + 2 + VmSpacing.md : 0)
     height: block.implicitHeight + 2 * VmSpacing.md + 1
@@ -140,7 +140,7 @@ FocusScope {
             width: parent.width
             // By address: Qt 6.4's Loader makes its item in a context of its own, which a
             // component bound to this file refuses.
-            Component.onCompleted: setSource("TopicCommentEditor.qml", { model: Qt.binding(() => row.screen) })
+            Component.onCompleted: setSource("TopicCommentEditor.qml", { comments: Qt.binding(() => row.screen.comments) })
             // A row made while its comment is edited gets the editor only once the row is
             // complete, after the column has been laid out without it: lay it out again now, so
             // the list places the row at its full height and not one turn later.
@@ -155,7 +155,7 @@ FocusScope {
                 model: row.reactions
                 delegate: TopicReactionChip {
                     small: true
-                    onClicked: row.screen.reactToCommentAction(row.commentId, key)
+                    onClicked: row.screen.comments.reactAction(row.commentId, key)
                 }
             }
         }
@@ -174,13 +174,13 @@ FocusScope {
         id: commentMenu
         objectName: "commentMenu"
         actions: {
-            const list = [{ text: "Copy Text", run: () => row.screen.copyCommentText(row.index) }]
+            const list = [{ text: "Copy Text", run: () => row.screen.comments.copyText(row.index) }]
             if (row.isOwn) {
-                list.push({ text: "Edit", separated: true, run: () => row.screen.startEditing(row.index) })
+                list.push({ text: "Edit", separated: true, run: () => row.screen.comments.startEditing(row.index) })
                 list.push({ text: "Delete Comment", color: VmColor.systemRed,
-                            run: () => row.screen.deleteCommentAction(row.index) })
+                            run: () => row.screen.comments.deleteAction(row.index) })
             } else if (row.isSignedIn) {
-                list.push({ text: "Report", separated: true, run: () => row.screen.reportCommentAction(row.index) })
+                list.push({ text: "Report", separated: true, run: () => row.screen.comments.reportAction(row.index) })
             }
             return list
         }

@@ -52,7 +52,7 @@ FocusScope {
         anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: visible ? view.model.comments : null
+        model: visible ? view.model.comments.rows : null
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
         screen: view.model
         focusKeeper: focusKeeper

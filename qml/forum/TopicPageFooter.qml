@@ -8,18 +8,18 @@ import Velmora
 Item {
     id: footer
     readonly property TopicPageList page: ListView.view as TopicPageList
-    readonly property TopicDetailViewModel screen: page.screen
+    readonly property TopicComments comments: page.screen.comments
     width: page.width - 12
-    height: screen.hasMoreComments ? loadMore.implicitHeight + 2 * VmSpacing.xl : VmSpacing.xl
+    height: comments.hasMore ? loadMore.implicitHeight + 2 * VmSpacing.xl : VmSpacing.xl
     PushButton {
         id: loadMore
         objectName: "loadMoreComments"
-        visible: footer.screen.hasMoreComments
+        visible: footer.comments.hasMore
         anchors.centerIn: parent
         text: "Load More Comments"
-        enabled: !footer.screen.isLoadingComments
+        enabled: !footer.comments.isLoading
         palette.button: VmColor.accent
         palette.buttonText: VmColor.background
-        onClicked: footer.screen.loadMore()
+        onClicked: footer.comments.loadMore()
     }
 }

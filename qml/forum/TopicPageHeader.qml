@@ -115,7 +115,7 @@ Column {
     }
     Label {
         objectName: "noComments"
-        visible: !content.screen.hasComments && !content.screen.isLoadingComments
+        visible: !content.screen.comments.hasRows && !content.screen.comments.isLoading
         x: VmSpacing.xl
         bottomPadding: VmSpacing.lg
         text: "No comments yet"

@@ -55,7 +55,8 @@ struct Shown : MainWindowFixture
     {
         QQuickItem *page = item("topicPage");
         QObject *model = page ? page->parentItem()->property("model").value<QObject *>() : nullptr;
-        return model && !model->property("isLoadingComments").toBool();
+        QObject *comments = model ? model->property("comments").value<QObject *>() : nullptr;
+        return comments && !comments->property("isLoading").toBool();
     }
     // Tab until an item named `name`, or one inside it, has the focus; the names of everything
     // focused on the way (none when it is never reached).
@@ -492,8 +493,9 @@ void TestTopicDetailView::editedCommentComesBackWholeIntoView()
     s.content()->selectTopic(101);
     QQuickItem *page = nullptr;
     QTRY_VERIFY((page = s.item("topicPage")) && s.commentsLoaded() && page->property("count").toInt() > 5);
-    QObject *model = page->parentItem()->property("model").value<QObject *>();
-    QVERIFY(QMetaObject::invokeMethod(model, "startEditing", Q_ARG(int, 0)));
+    QObject *comments =
+        page->parentItem()->property("model").value<QObject *>()->property("comments").value<QObject *>();
+    QVERIFY(QMetaObject::invokeMethod(comments, "startEditing", Q_ARG(int, 0)));
     const auto editedRow = [&]() -> QQuickItem * {
         for (QQuickItem *item : page->property("contentItem").value<QQuickItem *>()->childItems())
             if (item->objectName() == u"commentRow" && item->property("index").toInt() == 0)

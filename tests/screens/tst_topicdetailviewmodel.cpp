@@ -73,7 +73,7 @@ QByteArray commentsReply(QList<qint64> ids, int page, int pages)
 QList<qint64> commentIds(const TopicDetailViewModel &model)
 {
     QList<qint64> ids;
-    for (const VazaVarComment &c : model.comments()->comments())
+    for (const VazaVarComment &c : model.comments()->rows()->comments())
         ids << c.id;
     return ids;
 }
@@ -105,6 +105,7 @@ private Q_SLOTS:
     void deleteTopic_data();
     void deleteTopic();
     void actionsOutliveThePage();
+    void commentActionsOutliveThePage();
     void relatedSelections_data();
     void relatedSelections();
     void topicTexts();
@@ -217,8 +218,8 @@ void TestTopicDetailViewModel::loadGroup()
 
     QCOMPARE(model->displayState(), TopicDetailViewModel::Page);
     QCOMPARE(commentIds(*model), (QList<qint64>{1, 2}));
-    QCOMPARE(model->commentPage(), 1);
-    QCOMPARE(model->commentPages(), 3);
+    QCOMPARE(model->comments()->page(), 1);
+    QCOMPARE(model->comments()->pages(), 3);
     QCOMPARE(model->reactionCounts()->fire, 3);
     QCOMPARE(model->myReaction(), "fire");
     QCOMPARE(model->vote()->myVote(), signedIn ? -1 : 0);
@@ -259,7 +260,7 @@ void TestTopicDetailViewModel::failedTopicLoadThenRetry()
     QCOMPARE(model->displayState(), TopicDetailViewModel::Failed);
     QCOMPARE(model->errorMessage(), "Server error (404)");
     QCOMPARE(model->vote()->displayScore(), 0);
-    QVERIFY(!model->hasComments());
+    QVERIFY(!model->comments()->hasRows());
 
     f->site.clearRequests();
     f->site.setReply("GET", kComments, FakeReply::json(commentsReply({5}, 1, 1)));
@@ -321,7 +322,7 @@ void TestTopicDetailViewModel::leavingAppliesNothing()
     Quiet::watch();
     QVERIFY(!model->topic());
     QVERIFY(!model->errorMessage());
-    QVERIFY(!model->hasComments());
+    QVERIFY(!model->comments()->hasRows());
 }
 
 void TestTopicDetailViewModel::toggles_data()
@@ -514,6 +515,46 @@ void TestTopicDetailViewModel::actionsOutliveThePage()
     QCoreApplication::processEvents();
 }
 
+// The comment section's clicks run on after the page, and the section with it, have gone.
+void TestTopicDetailViewModel::commentActionsOutliveThePage()
+{
+    QVERIFY(f->signIn());
+    QList<QNetworkReply::NetworkError> answers;
+    QObject listening;
+    connect(&f->network, &QNetworkAccessManager::finished, &listening,
+            [&](QNetworkReply *reply) { answers << reply->error(); });
+    auto model = loadedModel();
+    answers.clear();
+    TopicComments *comments = model->comments();
+    f->site.setReply("POST", kReact, FakeReply::json(R"({"counts":{"rock":1},"my_reaction":"rock"})").held());
+    f->site.setReply("POST", "/api/vazavar/comment.php", FakeReply::json(R"({"ok":true})").held());
+    f->site.setReply("POST", "/api/vazavar/edit-comment.php", FakeReply::json(R"({"ok":true})").held());
+    f->site.setReply("DELETE", "/api/vazavar/delete-comment.php", FakeReply::json(R"({"ok":true})").held());
+    f->site.setReply("POST", "/api/report.php", FakeReply::json(R"({"ok":true})").held());
+    f->site.setReply("GET", kComments, FakeReply::json(commentsReply({1, 2}, 1, 3)).held());
+    comments->reactAction(1, "rock");
+    comments->composer()->setText("loud");
+    comments->postAction();
+    comments->startEditing(0);
+    comments->setEditText("new words");
+    comments->saveEditAction();
+    comments->deleteAction(1);
+    comments->reportAction(0);
+    f->site.setReply("GET", kComments, FakeReply::json(commentsReply({3}, 2, 3)).held());
+    comments->loadMore();
+    QTRY_COMPARE(f->site.heldCount(), 6);
+    QVERIFY(answers.isEmpty());
+    model.reset();
+    f->site.releaseHeld();
+    // A post or an edit that went through reloads nothing once the page has gone; a click that
+    // then touched the section would write to freed memory, which the sanitizer build stops at.
+    QTRY_COMPARE(answers.size(), 6);
+    QCOMPARE(answers, QList<QNetworkReply::NetworkError>(6, QNetworkReply::NoError));
+    Quiet::watch();
+    QCOMPARE(answers.size(), 6);
+    QCOMPARE(requests("GET", kComments).size(), 1);
+}
+
 void TestTopicDetailViewModel::relatedSelections_data()
 {
     QTest::addColumn<bool>("videoAction");
@@ -593,35 +634,35 @@ void TestTopicDetailViewModel::topicTexts()
 void TestTopicDetailViewModel::commentPaging()
 {
     auto model = loadedModel();
-    QAbstractItemModelTester tester(model->comments(),
+    QAbstractItemModelTester tester(model->comments()->rows(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QVERIFY(model->hasMoreComments());
+    QVERIFY(model->comments()->hasMore());
 
     f->site.setReply("GET", kComments, FakeReply::json(commentsReply({3}, 2, 3)));
-    model->loadMore();
-    QVERIFY(model->isLoadingComments());
+    model->comments()->loadMore();
+    QVERIFY(model->comments()->isLoading());
     QTRY_COMPARE(commentIds(*model), (QList<qint64>{1, 2, 3}));
-    QVERIFY(!model->isLoadingComments());
+    QVERIFY(!model->comments()->isLoading());
     QCOMPARE(requests("GET", kComments).last().query.value("page"), "2");
 
     // A failed page keeps everything.
     f->site.setReply("GET", kComments, FakeReply::json(R"({"comments":[],"page":3})"));
-    model->loadMore();
-    QTRY_VERIFY(!model->isLoadingComments());
+    model->comments()->loadMore();
+    QTRY_VERIFY(!model->comments()->isLoading());
     QCOMPARE(commentIds(*model), (QList<qint64>{1, 2, 3}));
-    QCOMPARE(model->commentPage(), 2);
+    QCOMPARE(model->comments()->page(), 2);
 
     // Retry supersedes a running page: the page applies nothing.
     f->site.setReply("GET", kComments, FakeReply::json(commentsReply({4}, 3, 3)).held());
-    model->loadMore();
+    model->comments()->loadMore();
     QTRY_COMPARE(f->site.heldCount(), 1);
     f->site.setReply("GET", kComments, FakeReply::json(commentsReply({1}, 1, 3)));
     model->retry();
     QTRY_COMPARE(commentIds(*model), QList<qint64>{1});
     f->site.releaseHeld();
-    QTRY_VERIFY(!model->isLoadingComments());
+    QTRY_VERIFY(!model->comments()->isLoading());
     QCOMPARE(commentIds(*model), QList<qint64>{1});
-    QCOMPARE(model->commentPage(), 1);
+    QCOMPARE(model->comments()->page(), 1);
 }
 
 void TestTopicDetailViewModel::copyLink()
@@ -764,7 +805,7 @@ void TestTopicDetailViewModel::commentReactions()
 {
     QVERIFY(f->signIn());
     auto model = loadedModel();
-    TopicCommentListModel *rows = model->comments();
+    TopicCommentListModel *rows = model->comments()->rows();
     QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const auto chipsOf = [&](int row) {
         return rows->data(rows->index(row), TopicCommentListModel::ReactionsRole)
@@ -773,7 +814,7 @@ void TestTopicDetailViewModel::commentReactions()
     QCOMPARE(int(chipsOf(0).first().count), 0); // never loaded
 
     f->site.setReply("POST", kReact, FakeReply::json(R"({"counts":{"rock":4},"my_reaction":"rock"})"));
-    model->reactToCommentAction(2, "rock");
+    model->comments()->reactAction(2, "rock");
     QTRY_VERIFY(rows->myCommentReactions().contains(2));
     QCOMPARE(QJsonDocument::fromJson(requests("POST", kReact).first().body).object(),
              (QJsonObject{{"item_type", "comment"}, {"item_id", 2}, {"reaction", "rock"}}));
@@ -783,7 +824,7 @@ void TestTopicDetailViewModel::commentReactions()
 
     // Taking it back sends no key; a reply without the member's reaction clears the mark.
     f->site.setReply("POST", kReact, FakeReply::json(R"({"counts":{"rock":3}})"));
-    model->reactToCommentAction(2, "rock");
+    model->comments()->reactAction(2, "rock");
     QTRY_VERIFY(!rows->myCommentReactions().contains(2));
     QVERIFY(!QJsonDocument::fromJson(requests("POST", kReact).last().body).object().contains("reaction"));
     QCOMPARE(rows->commentReactions().value(2).rock, 3);
@@ -819,15 +860,15 @@ void TestTopicDetailViewModel::postComment()
     auto model = loadedModel();
     f->site.setReply("POST", "/api/vazavar/comment.php", reply);
     f->site.setReply("GET", kComments, FakeReply::json(commentsReply({9}, 1, 1)).held());
-    model->composer()->setText(text);
-    QCOMPARE(model->composer()->canSend(), !sent.isEmpty());
-    model->postCommentAction();
+    model->comments()->composer()->setText(text);
+    QCOMPARE(model->comments()->composer()->canSend(), !sent.isEmpty());
+    model->comments()->postAction();
     if (sent.isEmpty()) {
-        QVERIFY(!model->composer()->isSending());
+        QVERIFY(!model->comments()->composer()->isSending());
         QCOMPARE(f->site.requests().size(), 0);
         return;
     }
-    QVERIFY(model->composer()->isSending() && !model->composer()->canSend());
+    QVERIFY(model->comments()->composer()->isSending() && !model->comments()->composer()->canSend());
     QTRY_COMPARE(requests("POST", "/api/vazavar/comment.php").size(), 1);
     const RecordedRequest posted = requests("POST", "/api/vazavar/comment.php").first();
     QCOMPARE(QJsonDocument::fromJson(posted.body).object(),
@@ -835,21 +876,21 @@ void TestTopicDetailViewModel::postComment()
     QVERIFY(posted.hasHeader("Authorization"));
     if (error.isEmpty()) {
         QTRY_COMPARE(f->site.heldCount(), 1); // the first page again
-        QCOMPARE(model->composer()->text(), "");
-        QVERIFY(model->composer()->isSending());
+        QCOMPARE(model->comments()->composer()->text(), "");
+        QVERIFY(model->comments()->composer()->isSending());
         f->site.releaseHeld();
-        QTRY_VERIFY(!model->composer()->isSending());
+        QTRY_VERIFY(!model->comments()->composer()->isSending());
         QCOMPARE(commentIds(*model), QList<qint64>{9});
-        QVERIFY(!model->composer()->errorMessage());
+        QVERIFY(!model->comments()->composer()->errorMessage());
     } else {
-        QTRY_VERIFY(!model->composer()->isSending());
-        QCOMPARE(model->composer()->errorMessage(), error);
-        QCOMPARE(model->composer()->text(), text);
+        QTRY_VERIFY(!model->comments()->composer()->isSending());
+        QCOMPARE(model->comments()->composer()->errorMessage(), error);
+        QCOMPARE(model->comments()->composer()->text(), text);
         QCOMPARE(requests("GET", kComments).size(), 0);
         // The next post clears the error as it starts.
         f->site.setReply("POST", "/api/vazavar/comment.php", FakeReply::json("{}").held());
-        model->postCommentAction();
-        QVERIFY(!model->composer()->errorMessage());
+        model->comments()->postAction();
+        QVERIFY(!model->comments()->composer()->errorMessage());
         f->site.releaseHeld();
     }
 }
@@ -873,31 +914,31 @@ void TestTopicDetailViewModel::editComment()
     QVERIFY(f->signIn());
     f->site.setReply("GET", kComments, FakeReply::json(commentsReply({1, 2}, 1, 1)));
     auto model = loadedModel();
-    model->startEditing(0);
-    model->startEditing(1); // the editor moves
-    QCOMPARE(model->editingCommentId(), 2);
-    QCOMPARE(model->editCommentText(), "B");
+    model->comments()->startEditing(0);
+    model->comments()->startEditing(1); // the editor moves
+    QCOMPARE(model->comments()->editingCommentId(), 2);
+    QCOMPARE(model->comments()->editText(), "B");
 
-    model->setEditCommentText(" \n ");
-    QCoro::waitFor(model->saveCommentEdit());
+    model->comments()->setEditText(" \n ");
+    QCoro::waitFor(model->comments()->saveEdit());
     QCOMPARE(f->site.requests().size(), 0);
-    QCOMPARE(model->editingCommentId(), 2);
+    QCOMPARE(model->comments()->editingCommentId(), 2);
 
     f->site.setReply("POST", "/api/vazavar/edit-comment.php", reply);
     f->site.setReply("GET", kComments, FakeReply::json(commentsReply({5}, 1, 2)));
-    model->setEditCommentText(text);
-    QCoro::waitFor(model->saveCommentEdit());
+    model->comments()->setEditText(text);
+    QCoro::waitFor(model->comments()->saveEdit());
     QCOMPARE(QJsonDocument::fromJson(requests("POST", "/api/vazavar/edit-comment.php").first().body).object(),
              (QJsonObject{{"comment_id", 2}, {"body", "new words"}}));
     if (error.isEmpty()) {
-        QVERIFY(!model->editingCommentId());
-        QCOMPARE(model->editCommentText(), "");
+        QVERIFY(!model->comments()->editingCommentId());
+        QCOMPARE(model->comments()->editText(), "");
         QCOMPARE(commentIds(*model), QList<qint64>{5});
-        QVERIFY(model->hasMoreComments());
+        QVERIFY(model->comments()->hasMore());
     } else {
-        QCOMPARE(model->composer()->errorMessage(), error);
-        QCOMPARE(model->editingCommentId(), 2);
-        QCOMPARE(model->editCommentText(), text);
+        QCOMPARE(model->comments()->composer()->errorMessage(), error);
+        QCOMPARE(model->comments()->editingCommentId(), 2);
+        QCOMPARE(model->comments()->editText(), text);
         QCOMPARE(commentIds(*model), (QList<qint64>{1, 2}));
     }
 }
@@ -919,14 +960,14 @@ void TestTopicDetailViewModel::deleteComment()
     QVERIFY(f->signIn());
     f->site.setReply("GET", kComments, FakeReply::json(commentsReply({1, 2, 3}, 1, 2)));
     auto model = loadedModel();
-    QAbstractItemModelTester tester(model->comments(),
+    QAbstractItemModelTester tester(model->comments()->rows(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     f->site.setReply("GET", kComments, FakeReply::json(commentsReply({2}, 2, 2)));
-    model->loadMore();
+    model->comments()->loadMore();
     QTRY_COMPARE(commentIds(*model), (QList<qint64>{1, 2, 3, 2}));
 
     f->site.setReply("DELETE", "/api/vazavar/delete-comment.php", reply);
-    model->deleteCommentAction(1);
+    model->comments()->deleteAction(1);
     QTRY_COMPARE(requests("DELETE", "/api/vazavar/delete-comment.php").size(), 1);
     const RecordedRequest sent = requests("DELETE", "/api/vazavar/delete-comment.php").first();
     QCOMPARE(sent.query, (QMap<QString, QString>{{"comment_id", "2"}}));
@@ -934,7 +975,7 @@ void TestTopicDetailViewModel::deleteComment()
     QTRY_COMPARE(commentIds(*model), left);
     Quiet::watch();
     QCOMPARE(commentIds(*model), left);
-    QCOMPARE(model->commentPage(), 2);
+    QCOMPARE(model->comments()->page(), 2);
     QCOMPARE(model->commentsHeading(), "Comments (1234)");
 }
 
@@ -957,7 +998,7 @@ void TestTopicDetailViewModel::commentRows()
                      FakeReply::json(json({{"comments", list}, {"total", 8}, {"page", 1}, {"pages", 1}})));
     QVERIFY(f->signIn());
     auto model = loadedModel();
-    TopicCommentListModel *rows = model->comments();
+    TopicCommentListModel *rows = model->comments()->rows();
     const auto at = [&](int row, int role) { return rows->data(rows->index(row), role); };
     const QList<int> indents{0, 16, 32, 48, 48, 0};
     for (int i = 0; i < indents.size(); ++i)
@@ -973,7 +1014,7 @@ void TestTopicDetailViewModel::commentRows()
     QVERIFY(!at(6, TopicCommentListModel::IsOwnRole).toBool());
 
     QGuiApplication::clipboard()->clear();
-    model->copyCommentText(0);
+    model->comments()->copyText(0);
     QCOMPARE(QGuiApplication::clipboard()->text(), "B");
 }
 
@@ -998,7 +1039,7 @@ void TestTopicDetailViewModel::countsKeepEveryDigit()
     QVERIFY(f->signIn());
     auto model = loadedModel();
     QCOMPARE(model->vote()->property("displayScoreText").toString(), "-9223372036854775808");
-    TopicCommentListModel *rows = model->comments();
+    TopicCommentListModel *rows = model->comments()->rows();
     const auto at = [&](int row, int role) { return rows->data(rows->index(row), role).toString(); };
     QCOMPARE(at(0, TopicCommentListModel::VoteScoreTextRole), "9223372036854775807");
     QCOMPARE(at(0, TopicCommentListModel::ReplyCountTextRole), "9223372036854775807");

@@ -87,10 +87,10 @@ int main(int argc, char *argv[])
     if (mode == u"thread") {
         f.site.setReply("POST", "/api/vazavar/comment.php",
                         FakeReply::json(R"({"ok":false,"error":"Slow down a little"})"));
-        model.composer()->setText(QStringLiteral("Draft about @theo"));
-        model.postCommentAction();
-        model.reactToCommentAction(7002, QStringLiteral("fire"));
-        model.startEditing(2);
+        model.comments()->composer()->setText(QStringLiteral("Draft about @theo"));
+        model.comments()->postAction();
+        model.comments()->reactAction(7002, QStringLiteral("fire"));
+        model.comments()->startEditing(2);
         settle(800);
         auto *page = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("topicPage"));
         auto *composer = view.rootObject()->findChild<QQuickItem *>(QStringLiteral("composer"));
@@ -136,9 +136,9 @@ int main(int argc, char *argv[])
             for (qint64 frame : frames)
                 sum += frame;
             std::printf("%d comments, %lld frames: mean %.2f ms, median %.2f ms, p95 %.2f ms, max %.2f ms\n",
-                        model.comments()->rowCount(), qlonglong(frames.size()), sum / frames.size() / 1e6,
-                        frames.at(frames.size() / 2) / 1e6, frames.at(frames.size() * 95 / 100) / 1e6,
-                        frames.last() / 1e6);
+                        model.comments()->rows()->rowCount(), qlonglong(frames.size()),
+                        sum / frames.size() / 1e6, frames.at(frames.size() / 2) / 1e6,
+                        frames.at(frames.size() * 95 / 100) / 1e6, frames.last() / 1e6);
         }
     }
     if (const qsizetype at = args.indexOf(QStringLiteral("--menu")); at > 0 && at + 1 < args.size()) {

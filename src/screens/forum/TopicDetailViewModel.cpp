@@ -3,17 +3,13 @@
 #include "AppError.h"
 #include "AuthStore.h"
 #include "Clipboard.h"
-#include "CommentsResponse.h"
 #include "CreateTopicViewModel.h"
-#include "EditCommentRequest.h"
 #include "ForumCategory.h"
 #include "GenericOKResponse.h"
 #include "LinkOpener.h"
 #include "MediaURL.h"
-#include "MentionAutocompleteModel.h"
 #include "MyVotesResponse.h"
 #include "ReactionRequest.h"
-#include "RefusedError.h"
 #include "RelativeTime.h"
 #include "ReportRequest.h"
 #include "SaveTopicBookmarkRequest.h"
@@ -21,16 +17,13 @@
 #include "ScreensLogging.h"
 #include "SubscribeRequest.h"
 #include "SubscribeResponse.h"
-#include "TopicCommentRequest.h"
 #include "TopicDetailResponse.h"
 
 #include <QQmlEngine>
-#include <limits>
 
 namespace {
 
 const QString kTopicPath = QStringLiteral("vazavar/topic.php");
-const QString kCommentsPath = QStringLiteral("vazavar/comments.php");
 const QString kSubscribePath = QStringLiteral("vazavar/subscribe.php");
 const QString kSavePath = QStringLiteral("vazavar/save-topic.php");
 
@@ -72,19 +65,12 @@ TopicDetailViewModel::TopicDetailViewModel(const Dependencies &dependencies, qin
                                            QObject *parent)
     : QObject(parent), m_client(dependencies.client), m_clock(dependencies.clock),
       m_authStore(dependencies.authStore), m_siteBaseURL(dependencies.siteBaseURL), m_topicId(topicId),
-      m_host(host), m_comments(new TopicCommentListModel(m_siteBaseURL, this)),
-      m_vote(new TopicVote(m_client, m_topicId, this)),
-      m_composer(new Composer({.send = [this](QString body) { return deliverComment(std::move(body)); },
-                               .afterSent = [this] { return loadComments(); }},
-                              this))
+      m_host(host), m_comments(new TopicComments({m_client, m_clock, m_siteBaseURL}, m_topicId, this)),
+      m_vote(new TopicVote(m_client, m_topicId, this))
 {
-    m_composer->setMentions(new MentionAutocompleteModel(m_client, m_clock, m_siteBaseURL));
     if (m_authStore)
         connect(m_authStore, &AuthStore::userChanged, this, &TopicDetailViewModel::onUserChanged);
     onUserChanged();
-    connect(m_comments, &QAbstractItemModel::modelReset, this, &TopicDetailViewModel::commentsStateChanged);
-    connect(m_comments, &QAbstractItemModel::rowsInserted, this, &TopicDetailViewModel::commentsStateChanged);
-    connect(m_comments, &QAbstractItemModel::rowsRemoved, this, &TopicDetailViewModel::commentsStateChanged);
 }
 
 TopicDetailViewModel::~TopicDetailViewModel()
@@ -95,7 +81,7 @@ TopicDetailViewModel::~TopicDetailViewModel()
 void TopicDetailViewModel::onUserChanged()
 {
     const bool signedIn = m_authStore && m_authStore->user();
-    m_comments->setMemberUid(signedIn ? m_authStore->user()->uid : QString());
+    m_comments->setMember(signedIn ? std::optional<QString>(m_authStore->user()->uid) : std::nullopt);
     Q_EMIT memberChanged();
     m_vote->setSignedIn(signedIn);
     Q_EMIT reactionsChanged();
@@ -292,26 +278,12 @@ void TopicDetailViewModel::appear()
 void TopicDetailViewModel::retire()
 {
     m_appearance.cancel();
-    m_fetch.cancel();
-}
-
-void TopicDetailViewModel::startFetch(QCoro::Task<void> (TopicDetailViewModel::*work)(CancelToken))
-{
-    m_fetch.cancel();
-    m_fetch = CancelToken::create();
-    (this->*work)(m_fetch);
+    m_comments->retire();
 }
 
 void TopicDetailViewModel::retry()
 {
-    startFetch(&TopicDetailViewModel::reloadTopicAndComments);
-}
-
-void TopicDetailViewModel::loadMore()
-{
-    if (m_isLoadingComments || !hasMoreComments())
-        return;
-    startFetch(&TopicDetailViewModel::loadMoreComments);
+    m_tasks.start(reloadTopicAndComments(m_comments->startFetch()));
 }
 
 QCoro::Task<void> TopicDetailViewModel::loadAll(CancelToken cancel)
@@ -319,7 +291,7 @@ QCoro::Task<void> TopicDetailViewModel::loadAll(CancelToken cancel)
     const QPointer<TopicDetailViewModel> self(this);
     // Started together; each writes its own fields when its reply comes.
     auto topic = loadTopic(cancel);
-    auto comments = loadComments(cancel);
+    auto comments = m_comments->load(cancel);
     auto votes = loadMyVotes(cancel);
     auto reactions = loadReactions(cancel);
     auto subscription = loadSubscriptionState(cancel);
@@ -367,64 +339,6 @@ QCoro::Task<void> TopicDetailViewModel::loadTopic(CancelToken cancel)
     }
     m_isLoadingTopic = false;
     Q_EMIT loadStateChanged();
-}
-
-void TopicDetailViewModel::applyCommentPage(const QList<VazaVarComment> &comments, qint64 page, qint64 pages,
-                                            bool append)
-{
-    // The counters first: the list's signals redraw the "Load More" button.
-    m_commentPage = int(std::clamp<qint64>(page, INT_MIN, INT_MAX));
-    m_commentPages = int(std::clamp<qint64>(pages, INT_MIN, INT_MAX));
-    if (append)
-        m_comments->append(comments);
-    else
-        m_comments->setComments(comments);
-    Q_EMIT commentsStateChanged();
-}
-
-QCoro::Task<void> TopicDetailViewModel::loadComments(CancelToken cancel)
-{
-    if (!m_client)
-        co_return;
-    const QPointer<TopicDetailViewModel> self(this);
-    QueryItems query = topicQuery(QStringLiteral("topic_id"));
-    query.insert(QStringLiteral("page"), QStringLiteral("1"));
-    query.insert(QStringLiteral("limit"), QString::number(kCommentPageSize));
-    try {
-        auto request = m_client->get<CommentsResponse>(kCommentsPath, query);
-        const CommentsResponse reply = co_await request;
-        if (!self || cancel.isCancelled())
-            co_return;
-        applyCommentPage(reply.comments, reply.page, reply.pages, false);
-    } catch (...) {
-        // The thread stays as it was.
-        qCDebug(lcScreens, "Topic: comments not loaded: %s",
-                qPrintable(errorDescription(std::current_exception())));
-    }
-}
-
-QCoro::Task<void> TopicDetailViewModel::loadMoreComments(CancelToken cancel)
-{
-    if (!m_client)
-        co_return;
-    const QPointer<TopicDetailViewModel> self(this);
-    QueryItems query = topicQuery(QStringLiteral("topic_id"));
-    query.insert(QStringLiteral("page"), QString::number(qint64(m_commentPage) + 1));
-    query.insert(QStringLiteral("limit"), QString::number(kCommentPageSize));
-    setFlag(m_isLoadingComments, true, &TopicDetailViewModel::commentsStateChanged);
-    std::optional<CommentsResponse> reply;
-    try {
-        auto request = m_client->get<CommentsResponse>(kCommentsPath, query);
-        reply = co_await request;
-    } catch (...) {
-        qCDebug(lcScreens, "Topic: a further comment page not loaded: %s",
-                qPrintable(errorDescription(std::current_exception())));
-    }
-    if (!self)
-        co_return;
-    if (reply && !cancel.isCancelled())
-        applyCommentPage(reply->comments, reply->page, reply->pages, true);
-    setFlag(m_isLoadingComments, false, &TopicDetailViewModel::commentsStateChanged);
 }
 
 // The signed-in member's state of this topic; none when nobody is signed in, when the load
@@ -503,7 +417,7 @@ QCoro::Task<void> TopicDetailViewModel::reloadTopicAndComments(CancelToken cance
     if (!self || cancel.isCancelled() || !m_topic)
         co_return;
     m_vote->applyLoaded(std::nullopt, m_topic->voteScore);
-    co_await loadComments(cancel);
+    co_await m_comments->load(cancel);
 }
 
 void TopicDetailViewModel::topicEdited()
@@ -610,16 +524,6 @@ QCoro::Task<void> TopicDetailViewModel::report(QString targetType, qint64 target
     }
 }
 
-namespace {
-
-// The failure text of a write: the client's error, or the site's own for an "ok" false reply.
-QString rejectionText(const GenericOKResponse &reply)
-{
-    return reply.error.value_or(QStringLiteral("The site did not accept the change."));
-}
-
-} // namespace
-
 QList<ReactionChip> TopicDetailViewModel::reactionChips() const
 {
     return TopicCommentListModel::reactionChips(m_reactionCounts, m_myReaction);
@@ -653,149 +557,4 @@ QCoro::Task<void> TopicDetailViewModel::reactToTopic(QString key)
     }
     m_isReacting = false;
     Q_EMIT reactionsChanged();
-}
-
-// No guard: the last reply for a comment wins.
-QCoro::Task<void> TopicDetailViewModel::reactToComment(qint64 commentId, QString key)
-{
-    if (!isSignedIn())
-        co_return;
-    const QPointer<TopicDetailViewModel> self(this);
-    const QPointer<APIClient> client = m_client;
-    const std::optional<QString> reaction =
-        m_comments->myCommentReactions().value(commentId) == key ? std::nullopt : std::optional<QString>(key);
-    try {
-        if (!client)
-            throw CancelledError();
-        auto request = client->post<ReactionResponse>(
-            QStringLiteral("vazavar/react.php"),
-            ReactionRequest{QStringLiteral("comment"), commentId, reaction}, true);
-        const ReactionResponse reply = co_await request;
-        if (self)
-            m_comments->setCommentReaction(commentId, reply.counts, reply.myReaction);
-    } catch (...) {
-        qCDebug(lcScreens, "Topic: a comment reaction was not sent: %s",
-                qPrintable(errorDescription(std::current_exception())));
-    }
-}
-
-QCoro::Task<void> TopicDetailViewModel::postComment()
-{
-    co_await m_composer->send();
-}
-
-QCoro::Task<Composer::Outcome> TopicDetailViewModel::deliverComment(QString body)
-{
-    const QPointer<APIClient> client = m_client;
-    if (!client)
-        throw CancelledError();
-    auto request = client->post<GenericOKResponse>(QStringLiteral("vazavar/comment.php"),
-                                                   TopicCommentRequest{m_topicId, body}, true);
-    const GenericOKResponse reply = co_await request;
-    if (reply.failed())
-        throw RefusedError(reply.error, QStringLiteral("Could not post comment"));
-    co_return Composer::Outcome::Sent;
-}
-
-std::optional<VazaVarComment> TopicDetailViewModel::commentAt(int row) const
-{
-    const QList<VazaVarComment> &list = m_comments->comments();
-    if (row < 0 || row >= list.size())
-        return std::nullopt;
-    return list.at(row);
-}
-
-void TopicDetailViewModel::copyCommentText(int row)
-{
-    if (const auto comment = commentAt(row))
-        Clipboard::copyText(comment->body);
-}
-
-void TopicDetailViewModel::setEditCommentText(const QString &text)
-{
-    if (text == m_editCommentText)
-        return;
-    m_editCommentText = text;
-    Q_EMIT editorChanged();
-}
-
-void TopicDetailViewModel::startEditing(int row)
-{
-    const auto comment = commentAt(row);
-    if (!comment)
-        return;
-    m_editingCommentId = comment->id;
-    m_editCommentText = comment->body;
-    Q_EMIT editorChanged();
-}
-
-void TopicDetailViewModel::cancelEditing()
-{
-    m_editingCommentId.reset();
-    Q_EMIT editorChanged();
-}
-
-// "Save" stays enabled: every press sends, and every success closes the editor and reloads.
-QCoro::Task<void> TopicDetailViewModel::saveCommentEdit()
-{
-    const QString body = m_editCommentText.trimmed();
-    if (!m_editingCommentId || body.isEmpty())
-        co_return;
-    const QPointer<TopicDetailViewModel> self(this);
-    const QPointer<APIClient> client = m_client;
-    std::optional<QString> error;
-    try {
-        if (!client)
-            throw CancelledError();
-        auto request = client->post<GenericOKResponse>(QStringLiteral("vazavar/edit-comment.php"),
-                                                       EditCommentRequest{*m_editingCommentId, body}, true);
-        const GenericOKResponse reply = co_await request;
-        if (reply.failed())
-            error = rejectionText(reply);
-    } catch (...) {
-        error = errorDescription(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (error) {
-        m_composer->setErrorMessage(error);
-        co_return;
-    }
-    m_editingCommentId.reset();
-    m_editCommentText.clear();
-    Q_EMIT editorChanged();
-    co_await loadComments();
-}
-
-void TopicDetailViewModel::deleteCommentAction(int row)
-{
-    if (const auto comment = commentAt(row))
-        m_tasks.start(deleteComment(comment->id));
-}
-
-QCoro::Task<void> TopicDetailViewModel::deleteComment(qint64 commentId)
-{
-    const QPointer<TopicDetailViewModel> self(this);
-    const QPointer<APIClient> client = m_client;
-    bool deleted = false;
-    try {
-        if (!client)
-            throw CancelledError();
-        auto request = client->del<GenericOKResponse>(
-            QStringLiteral("vazavar/delete-comment.php"),
-            {{QStringLiteral("comment_id"), QString::number(commentId)}}, true);
-        const GenericOKResponse reply = co_await request;
-        deleted = !reply.failed();
-    } catch (...) {
-        qCDebug(lcScreens, "Topic: a comment was not deleted: %s",
-                qPrintable(errorDescription(std::current_exception())));
-    }
-    if (self && deleted)
-        m_comments->removeComment(commentId);
-}
-
-void TopicDetailViewModel::reportCommentAction(int row)
-{
-    if (const auto comment = commentAt(row))
-        m_tasks.start(report(QStringLiteral("vazavar_comment"), comment->id));
 }

@@ -2,10 +2,9 @@
 
 #include "APIClient.h"
 #include "CancelToken.h"
-#include "Composer.h"
 #include "ReactionResponse.h"
 #include "TaskKeeper.h"
-#include "TopicCommentListModel.h"
+#include "TopicComments.h"
 #include "TopicVote.h"
 #include "VazaVarTopicDetail.h"
 #include "Video.h"
@@ -24,7 +23,8 @@ class CreateTopicViewModel;
 
 // The page of one forum topic: the topic, its first comment page, the member's vote,
 // subscription and bookmark, and the topic's reactions, loaded together when the page
-// appears; the header's and the card's actions; the body and related sections. One model per
+// appears; the header's and the card's actions; the body and related sections; the comment
+// section, a TopicComments of its own, with its paging, composer and editor. One model per
 // shown topic. A shown topic stays on screen whatever a later load does. Clicks that send
 // something (subscribe, save, delete, report) are not kept by the page: they run to their
 // end after it has gone and then write nothing.
@@ -75,23 +75,12 @@ class TopicDetailViewModel : public QObject
     Q_PROPERTY(QList<ReactionChip> reactionChips READ reactionChips NOTIFY reactionsChanged)
     Q_PROPERTY(bool isReacting READ isReacting NOTIFY reactionsChanged)
 
-    // The comment composer, with its mention suggestions; an edit's failure shows under it too.
-    Q_PROPERTY(Composer *composer READ composer CONSTANT)
-    Q_PROPERTY(QVariant editingCommentId READ editingCommentIdValue NOTIFY editorChanged) // null: none
-    Q_PROPERTY(QString editCommentText READ editCommentText WRITE setEditCommentText NOTIFY editorChanged)
-
-    Q_PROPERTY(TopicCommentListModel *comments READ comments CONSTANT)
-    Q_PROPERTY(int commentPage READ commentPage NOTIFY commentsStateChanged)
-    Q_PROPERTY(int commentPages READ commentPages NOTIFY commentsStateChanged)
-    Q_PROPERTY(bool isLoadingComments READ isLoadingComments NOTIFY commentsStateChanged)
-    Q_PROPERTY(bool hasMoreComments READ hasMoreComments NOTIFY commentsStateChanged)
-    Q_PROPERTY(bool hasComments READ hasComments NOTIFY commentsStateChanged)
+    Q_PROPERTY(TopicComments *comments READ comments CONSTANT)
     Q_PROPERTY(QString commentsHeading READ commentsHeading NOTIFY topicChanged)
 
 public:
     enum DisplayState { Loading, Failed, Empty, Page };
     Q_ENUM(DisplayState)
-    static constexpr int kCommentPageSize = 20;
 
     struct Dependencies
     {
@@ -163,65 +152,42 @@ public:
     bool isReacting() const { return m_isReacting; }
     QList<ReactionChip> reactionChips() const;
 
-    Composer *composer() const { return m_composer; }
-    std::optional<qint64> editingCommentId() const { return m_editingCommentId; }
-    QString editCommentText() const { return m_editCommentText; }
-    void setEditCommentText(const QString &text);
-
-    TopicCommentListModel *comments() const { return m_comments; }
-    int commentPage() const { return m_commentPage; }
-    int commentPages() const { return m_commentPages; }
-    bool isLoadingComments() const { return m_isLoadingComments; }
-    bool hasMoreComments() const { return m_commentPage < m_commentPages; }
-    bool hasComments() const { return m_comments->rowCount() > 0; }
+    // The comment section: its rows, paging, composer, editor and the comments' actions.
+    TopicComments *comments() const { return m_comments; }
     QString commentsHeading() const;
 
     // The page came on screen: the load group, again on every appearance, without a reset.
     Q_INVOKABLE void appear();
-    // The page left the screen: the load group and the fetch in `fetchTask` apply nothing more.
+    // The page left the screen: the load group and the member's fetch apply nothing more.
     Q_INVOKABLE void retire();
-    // The error view's "Retry": the topic, then the first comment page, in `fetchTask`.
+    // The error view's "Retry": the topic, then the first comment page, as the member's fetch,
+    // which a further comment page supersedes and which supersedes one.
     Q_INVOKABLE void retry();
-    Q_INVOKABLE void loadMore();
 
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void copyTopicLink();
-    Q_INVOKABLE void toggleSubscribeAction() { toggleSubscribe(); }
-    Q_INVOKABLE void toggleSaveAction() { toggleSave(); }
+    Q_INVOKABLE void toggleSubscribeAction() { m_tasks.start(toggleSubscribe()); }
+    Q_INVOKABLE void toggleSaveAction() { m_tasks.start(toggleSave()); }
     Q_INVOKABLE void editTopic() { setShowEditTopic(true); }
     // The topic composer in edit mode for the loaded topic; a saved edit runs `topicEdited`.
     Q_INVOKABLE CreateTopicViewModel *makeEditTopicModel();
     // The composer saved an edit: the topic record again, not the comments.
     Q_INVOKABLE void topicEdited();
-    Q_INVOKABLE void deleteTopicAction() { deleteTopic(); }
+    Q_INVOKABLE void deleteTopicAction() { m_tasks.start(deleteTopic()); }
     Q_INVOKABLE void reportTopic();
     Q_INVOKABLE void selectRelatedEpisode(int index);
     Q_INVOKABLE void selectRelatedTopic(int index);
 
-    Q_INVOKABLE void reactToTopicAction(const QString &key) { reactToTopic(key); }
-    Q_INVOKABLE void reactToCommentAction(double commentId, const QString &key)
-    {
-        reactToComment(qint64(commentId), key);
-    }
-    Q_INVOKABLE void postCommentAction() { postComment(); }
-    // The comment menu, by row.
-    Q_INVOKABLE void copyCommentText(int row);
-    Q_INVOKABLE void startEditing(int row);
-    Q_INVOKABLE void cancelEditing();
-    Q_INVOKABLE void saveCommentEditAction() { saveCommentEdit(); }
-    Q_INVOKABLE void deleteCommentAction(int row);
-    Q_INVOKABLE void reportCommentAction(int row);
+    Q_INVOKABLE void reactToTopicAction(const QString &key) { m_tasks.start(reactToTopic(key)); }
 
     // The load group and its loaders; none of them throws. `cancel` ends what they apply.
     QCoro::Task<void> loadAll(CancelToken cancel = {});
     QCoro::Task<void> loadTopic(CancelToken cancel = {});
-    QCoro::Task<void> loadComments(CancelToken cancel = {});
     QCoro::Task<void> loadMyVotes(CancelToken cancel = {});
     QCoro::Task<void> loadReactions(CancelToken cancel = {});
     QCoro::Task<void> loadSubscriptionState(CancelToken cancel = {});
     QCoro::Task<void> loadSavedState(CancelToken cancel = {});
     QCoro::Task<void> reloadTopicAndComments(CancelToken cancel = {});
-    QCoro::Task<void> loadMoreComments(CancelToken cancel = {});
 
     // Optimistic toggles: the site's reply wins, a failure restores the state before the click.
     QCoro::Task<void> toggleSubscribe();
@@ -233,13 +199,6 @@ public:
 
     // Not optimistic: the reply sets the counts and the member's own reaction.
     QCoro::Task<void> reactToTopic(QString key);
-    QCoro::Task<void> reactToComment(qint64 commentId, QString key);
-    // Sends the composer's trimmed text; success empties it and reloads the first page.
-    QCoro::Task<void> postComment();
-    // Saves the open editor's trimmed text; success closes it and reloads the first page.
-    QCoro::Task<void> saveCommentEdit();
-    // Success removes every row of the comment; nothing else changes.
-    QCoro::Task<void> deleteComment(qint64 commentId);
 
 Q_SIGNALS:
     void loadStateChanged();
@@ -248,31 +207,21 @@ Q_SIGNALS:
     void subscriptionChanged();
     void showEditTopicChanged();
     void reactionsChanged();
-    void commentsStateChanged();
-    void editorChanged();
 
     void backRequested();
     void videoSelected(const Video &video);
     void topicSelected(qint64 topicId);
 
 private:
-    void startFetch(QCoro::Task<void> (TopicDetailViewModel::*work)(CancelToken));
     QueryItems topicQuery(const QString &key) const;
     template <typename Response>
     QCoro::Task<std::optional<Response>> memberState(QString path, CancelToken cancel);
     QCoro::Task<void> sendToggle(bool TopicDetailViewModel::*flag, QCoro::Task<std::optional<bool>> request);
     void setFlag(bool &flag, bool value, void (TopicDetailViewModel::*changed)());
-    void applyCommentPage(const QList<VazaVarComment> &comments, qint64 page, qint64 pages, bool append);
     void onUserChanged();
-    std::optional<VazaVarComment> commentAt(int row) const;
-    QCoro::Task<Composer::Outcome> deliverComment(QString body);
 
     double topicIdValue() const { return double(m_topicId); }
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
-    QVariant editingCommentIdValue() const
-    {
-        return m_editingCommentId ? QVariant(double(*m_editingCommentId)) : QVariant();
-    }
     QUrl webImage(const std::optional<QUrl> &url) const;
 
     QPointer<APIClient> m_client;
@@ -283,17 +232,11 @@ private:
     const Host m_host;
 
     std::optional<VazaVarTopicDetail> m_topic;
-    TopicCommentListModel *m_comments;
+    TopicComments *m_comments;
     TopicVote *m_vote;
-    Composer *m_composer;
     bool m_isLoadingTopic = true;
-    bool m_isLoadingComments = false;
     std::optional<QString> m_errorMessage;
-    int m_commentPage = 1;
-    int m_commentPages = 1;
     bool m_isReacting = false;
-    std::optional<qint64> m_editingCommentId;
-    QString m_editCommentText;
     std::optional<ReactionCounts> m_reactionCounts;
     std::optional<QString> m_myReaction;
     bool m_isSubscribed = false;
@@ -301,7 +244,6 @@ private:
     bool m_showEditTopic = false;
 
     CancelToken m_appearance;
-    CancelToken m_fetch;
     quint64 m_topicGeneration = 0;
     TaskKeeper m_tasks{this};
 };
