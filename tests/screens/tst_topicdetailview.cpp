@@ -505,6 +505,8 @@ void TestTopicDetailView::editedCommentComesBackWholeIntoView()
     QVERIFY(QMetaObject::invokeMethod(page, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 1)));
     QTRY_VERIFY(s.item("commentEditField") && editedRow());
     QVERIFY(s.frame());
+    // The opened editor may have drawn the page to it; the row is measured where it shows.
+    QVERIFY(QMetaObject::invokeMethod(page, "positionViewAtIndex", Q_ARG(int, 0), Q_ARG(int, 1)));
     QTRY_VERIFY(editedRow());
     const qreal fullHeight = editedRow()->height();
 
