@@ -25,7 +25,9 @@ Dialog {
     property url folder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
     // The picked files' URLs, in the order picked. A new folder starts with none.
     property var picks: []
-    property int pickAnchor: -1
+    // The file a Shift+click picks from: the last one picked, by its URL, as rows move when
+    // files come and go on disk.
+    property url pickAnchor
 
     signal chosen(var files)
 
@@ -59,7 +61,7 @@ Dialog {
 
     onOpened: {
         panel.picks = []
-        panel.pickAnchor = -1
+        panel.pickAnchor = ""
         fileList.forceActiveFocus(Qt.TabFocusReason)
     }
 
@@ -76,19 +78,20 @@ Dialog {
         } else {
             const picked = folderModel.get(row, "fileUrl")
             panel.picks = panel.multiple ? panel.picks.concat([picked]) : [picked]
-            panel.pickAnchor = row
+            panel.pickAnchor = picked
         }
     }
 
     // Picks the files from the last pick to `row`, in the list's order from there.
     function pickRange(row) {
-        if (!panel.multiple || panel.pickAnchor < 0) {
+        const anchor = String(panel.pickAnchor) !== "" ? folderModel.indexOf(panel.pickAnchor) : -1
+        if (!panel.multiple || anchor < 0) {
             panel.togglePick(row)
             return
         }
-        const step = row >= panel.pickAnchor ? 1 : -1
+        const step = row >= anchor ? 1 : -1
         let picks = panel.picks
-        for (let i = panel.pickAnchor; i !== row + step; i += step) {
+        for (let i = anchor; i !== row + step; i += step) {
             if (!folderModel.isFolder(i) && panel.pickNumber(folderModel.get(i, "fileUrl")) === 0)
                 picks = picks.concat([folderModel.get(i, "fileUrl")])
         }
@@ -117,7 +120,7 @@ Dialog {
     function goTo(folderUrl) {
         panel.returnTo = panel.folder
         panel.picks = []
-        panel.pickAnchor = -1
+        panel.pickAnchor = ""
         panel.folder = folderUrl
     }
 
@@ -138,6 +141,19 @@ Dialog {
         return path.length > 1 && path.endsWith("/") ? path.slice(0, -1) : path
     }
     readonly property bool hasEnclosingFolder: panel.folderPath.length > 1
+    // The file in focus while the list is rebuilt: when the folder's files change on disk, the
+    // model takes every row out and puts the new list in, and the focus returns to this file.
+    property url keptInFocus
+    function refocusKept() {
+        const kept = String(panel.keptInFocus) !== "" ? folderModel.indexOf(panel.keptInFocus) : -1
+        if (kept < 0)
+            return
+        panel.keptInFocus = ""
+        fileList.currentIndex = kept
+        fileList.positionViewAtIndex(kept, ListView.Contain)
+    }
+    // The folder whose list has had its first row, or the folder just left, put in focus.
+    property url placedIn
 
     FolderListModel {
         id: folderModel
@@ -149,11 +165,18 @@ Dialog {
         showHidden: false
         sortCaseSensitive: false
         onStatusChanged: {
-            if (status !== FolderListModel.Ready)
+            // Once for each folder opened: a reload of the same folder (its files changed on
+            // disk) leaves the member's place in the list alone.
+            if (status !== FolderListModel.Ready || String(panel.placedIn) === String(panel.folder))
                 return
+            panel.placedIn = panel.folder
             const back = String(panel.returnTo) !== "" ? folderModel.indexOf(panel.returnTo) : -1
             fileList.currentIndex = back >= 0 ? back : 0
             fileList.positionViewAtIndex(fileList.currentIndex, ListView.Contain)
+        }
+        onRowsAboutToBeRemoved: {
+            if (fileList.currentIndex >= 0 && fileList.currentIndex < folderModel.count)
+                panel.keptInFocus = folderModel.get(fileList.currentIndex, "fileUrl")
         }
     }
 
@@ -221,6 +244,8 @@ Dialog {
             boundsBehavior: Flickable.StopAtBounds
             highlightMoveDuration: 0
             model: folderModel
+            // Once the list has taken a rebuilt folder's rows in.
+            onCountChanged: panel.refocusKept()
             Accessible.role: Accessible.List
             Accessible.name: "Files"
             ScrollBar.vertical: ScrollBar {}

@@ -17,6 +17,7 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QtTest>
 #include <cmath>
 #include <private/qguiapplication_p.h>
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void photoDialogOpensReadable_data();
     void photoDialogOpensReadable();
     void severalPhotosKeepTheOrderPicked();
+    void filesArrivingKeepThePlaceAndPicks();
     void onePhotoIsChosenForUpload_data();
     void onePhotoIsChosenForUpload();
 
@@ -422,6 +424,42 @@ void TestDialogs::severalPhotosKeepTheOrderPicked()
     for (const PhotoPicker::Photo &photo : composer()->photos()->photos())
         names << photo.url.fileName();
     QCOMPARE(names, (QStringList{"c.heic", "a.jpg", "d.jpeg"}));
+}
+
+// Files that appear in the folder shown (a camera still copying, say) leave the member's place
+// in the list and their picks alone, and Shift+click still picks from the file last picked.
+void TestDialogs::filesArrivingKeepThePlaceAndPicks()
+{
+    const auto removeArrivals = qScopeGuard([&] {
+        QFile::remove(m_home.filePath(QStringLiteral("0.jpg")));
+        QFile::remove(m_home.filePath(QStringLiteral("e.jpg")));
+    });
+    QVERIFY(pressPhotoButton(QStringLiteral("composer")));
+    QTRY_VERIFY(openDialog());
+    QTRY_VERIFY(row(QStringLiteral("d.jpeg")));
+    key(Qt::Key_End);
+    key(Qt::Key_Up);
+    key(Qt::Key_Space); // c.heic
+    QCOMPARE(row(QStringLiteral("c.heic"))->property("pickNumber").toInt(), 1);
+
+    writeFile(QStringLiteral("e.jpg"));
+    QTRY_VERIFY(row(QStringLiteral("e.jpg")));
+    writeFile(QStringLiteral("0.jpg")); // sorts before the files already listed
+    QTRY_VERIFY(row(QStringLiteral("0.jpg")));
+    Quiet::watch();
+    QCOMPARE(focused()->property("fileName").toString(), QStringLiteral("c.heic"));
+    QCOMPARE(row(QStringLiteral("c.heic"))->property("pickNumber").toInt(), 1);
+    key(Qt::Key_Down);
+    QCOMPARE(focused()->property("fileName").toString(), QStringLiteral("d.jpeg"));
+
+    click(row(QStringLiteral("e.jpg")), Qt::ShiftModifier);
+    QCOMPARE(row(QStringLiteral("c.heic"))->property("pickNumber").toInt(), 1);
+    QCOMPARE(row(QStringLiteral("d.jpeg"))->property("pickNumber").toInt(), 2);
+    QCOMPARE(row(QStringLiteral("e.jpg"))->property("pickNumber").toInt(), 3);
+    QCOMPARE(row(QStringLiteral("b.PNG"))->property("pickNumber").toInt(), 0);
+    QCOMPARE(row(QStringLiteral("0.jpg"))->property("pickNumber").toInt(), 0);
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!openDialog());
 }
 
 void TestDialogs::onePhotoIsChosenForUpload_data()
