@@ -8,7 +8,8 @@ import Velmora
 Canvas {
     id: avatar
     property url source
-    // The placeholder, shown until the picture is drawn (no address, loading or failed).
+    // The placeholder, shown until the picture is drawn (no address, loading or failed); with
+    // no symbol, the plain disc.
     property string placeholderSymbol: "person.fill"
     property color placeholderColor: VmColor.textTertiary
     property color placeholderFill: VmColor.border
@@ -51,7 +52,8 @@ Canvas {
     SymbolImage {
         objectName: "avatarPlaceholderSymbol"
         anchors.centerIn: parent
-        visible: !avatar.pictureShown && !(avatar.plainUntilLoaded && String(avatar.source) !== "")
+        visible: avatar.placeholderSymbol !== "" && !avatar.pictureShown
+                 && !(avatar.plainUntilLoaded && String(avatar.source) !== "")
         symbol: avatar.placeholderSymbol
         color: avatar.placeholderColor
         size: avatar.symbolSize

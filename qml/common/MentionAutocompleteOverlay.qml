@@ -78,6 +78,7 @@ Item {
                             width: 24
                             height: 24
                             source: row.modelData.avatar
+                            placeholderSymbol: ""
                         }
                         Column {
                             anchors.verticalCenter: parent.verticalCenter

@@ -17,6 +17,7 @@ Row {
         width: 24
         height: 24
         source: authorLine.photo
+        placeholderSymbol: ""
     }
     Label {
         objectName: "authorName"

@@ -91,6 +91,7 @@ FocusScope {
                         width: 20
                         height: 20
                         source: row.avatar
+                        placeholderSymbol: ""
                     }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter

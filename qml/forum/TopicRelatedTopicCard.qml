@@ -29,6 +29,7 @@ Pressable {
         width: 48
         height: 48
         source: topicCard.modelData.avatar
+        placeholderSymbol: ""
     }
     Column {
         id: topicColumn

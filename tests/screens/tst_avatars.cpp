@@ -57,6 +57,17 @@ Item {
 }
 )";
 
+// The forum's author line: a plain disc while there is no picture, without the symbol.
+const char *forumScene = R"(
+import QtQuick
+import Velmora
+Item {
+    width: 300; height: 40
+    property url avatar
+    TopicAuthorRow { name: "Mara"; photo: parent.avatar }
+}
+)";
+
 struct Scene
 {
     QQmlEngine engine;
@@ -120,6 +131,8 @@ private Q_SLOTS:
     void conversationAndNotificationRows_data();
     void conversationAndNotificationRows();
     void guestPicturesFillTheCircle();
+    void forumDiscsHaveNoSymbol_data() { conversationAndNotificationRows_data(); }
+    void forumDiscsHaveNoSymbol();
 
 private:
     FakeSite m_site;
@@ -179,6 +192,24 @@ void TestAvatars::guestPicturesFillTheCircle()
     QCOMPARE(QColor(shot.pixel(110, 40)), QColor(Qt::green));
     // The circle's middle is the picture's middle either way.
     QCOMPARE(QColor(shot.pixel(140, 40)), QColor(Qt::green));
+}
+
+void TestAvatars::forumDiscsHaveNoSymbol()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, pictureShown);
+    const QUrl address = path.isEmpty() ? QUrl() : m_site.baseUrl().resolved(QUrl(path));
+    Scene scene;
+    const QString error = scene.show(forumScene, {{QStringLiteral("avatar"), address}});
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(scene.avatars().size(), 1);
+    QQuickItem *avatar = scene.avatars().first();
+    if (pictureShown)
+        QTRY_VERIFY(avatar->property("pictureShown").toBool());
+    else
+        Quiet::watch();
+    QCOMPARE(avatar->property("pictureShown").toBool(), pictureShown);
+    QVERIFY(!placeholderSymbol(avatar) || !placeholderSymbol(avatar)->isVisible());
 }
 
 QTEST_MAIN(TestAvatars)
