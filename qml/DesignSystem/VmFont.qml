@@ -7,6 +7,10 @@ QtObject {
     // Probed once per run; a font installed later counts from the next start.
     readonly property var customFamily: installed("Aptos") ? "Aptos" : undefined
     readonly property string family: customFamily !== undefined ? customFamily : systemFamily
+    // For a text of emoji alone: fontconfig's "emoji" family, the colour emoji font. Left to the
+    // plain font, some faces (the laughing one among them) come out as its own outline glyphs in
+    // the text colour.
+    readonly property string emojiFamily: "emoji"
 
     readonly property font caption: Qt.font({ family: family, pixelSize: 11, weight: Font.Normal })
     readonly property font body: Qt.font({ family: family, pixelSize: 13, weight: Font.Normal })

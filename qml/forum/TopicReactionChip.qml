@@ -34,6 +34,7 @@ AbstractButton {
         Label {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.emoji
+            font.family: VmFont.emojiFamily
             font.pixelSize: chip.small ? 11 : 14
         }
         Label {

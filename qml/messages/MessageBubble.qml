@@ -89,7 +89,7 @@ Item {
                 required property string modelData
                 text: modelData
                 textFormat: Text.PlainText
-                font.family: VmFont.systemFamily
+                font.family: VmFont.emojiFamily
                 font.pixelSize: 12
             }
         }

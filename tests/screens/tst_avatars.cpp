@@ -68,6 +68,27 @@ Item {
 }
 )";
 
+// Reactions shown as emoji alone: a topic's chip and a message's reaction line.
+const char *chipScene = R"(
+import QtQuick
+import Velmora
+Item {
+    width: 80; height: 40
+    TopicReactionChip {
+        modelData: ({ key: "laugh", emoji: "\u{1F602}", label: "\u{1F602} Laugh", count: 1,
+                      countText: "1", own: false })
+    }
+}
+)";
+const char *bubbleScene = R"(
+import QtQuick
+import Velmora
+Item {
+    width: 200; height: 80
+    MessageBubble { width: 200; body: "Hi"; reactions: ["\u{1F602}"] }
+}
+)";
+
 struct Scene
 {
     QQmlEngine engine;
@@ -133,6 +154,8 @@ private Q_SLOTS:
     void guestPicturesFillTheCircle();
     void forumDiscsHaveNoSymbol_data() { conversationAndNotificationRows_data(); }
     void forumDiscsHaveNoSymbol();
+    void reactionsAreColourEmoji_data();
+    void reactionsAreColourEmoji();
 
 private:
     FakeSite m_site;
@@ -210,6 +233,32 @@ void TestAvatars::forumDiscsHaveNoSymbol()
         Quiet::watch();
     QCOMPARE(avatar->property("pictureShown").toBool(), pictureShown);
     QVERIFY(!placeholderSymbol(avatar) || !placeholderSymbol(avatar)->isVisible());
+}
+
+void TestAvatars::reactionsAreColourEmoji_data()
+{
+    QTest::addColumn<QByteArray>("qml");
+    QTest::newRow("topic chip") << QByteArray(chipScene);
+    QTest::newRow("message reaction") << QByteArray(bubbleScene);
+}
+
+// The laughing face comes from the colour emoji font, yellow, not as the plain font's outline
+// in the text colour (the plain font has a glyph of its own for it).
+void TestAvatars::reactionsAreColourEmoji()
+{
+    QFETCH(QByteArray, qml);
+    Scene scene;
+    const QString error = scene.show(qml.constData(), {});
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QImage shot = ViewWalk::settledGrab(&scene.window);
+    int yellow = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 150 && c.blue() < 100)
+                ++yellow;
+        }
+    QVERIFY2(yellow > 20, qPrintable(QString::number(yellow)));
 }
 
 QTEST_MAIN(TestAvatars)
