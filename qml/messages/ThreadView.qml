@@ -36,6 +36,7 @@ Item {
                 Layout.preferredHeight: 32
                 source: view.model.partnerAvatar
                 symbolSize: 14
+                plainUntilLoaded: true
             }
             ColumnLayout {
                 visible: view.model.hasPartner

@@ -1,7 +1,9 @@
 #include "MessagesFixture.h"
 #include "PictureNetworkAccess.h"
+#include "Quiet.h"
 #include "ThreadViewModel.h"
 
+#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
@@ -38,9 +40,12 @@ private Q_SLOTS:
     void newestMessageComesIntoView_data();
     void newestMessageComesIntoView();
     void menuIsBuiltWhenItOpensAndGoesWithItsRow();
+    void partnerAvatarStandsIn_data();
+    void partnerAvatarStandsIn();
 
 private:
-    bool show();
+    // The thread of 2,000 messages, or the reply given.
+    bool show(const QByteArray &thread = {});
     void wheel(int notches);
     bool settled();
     // The reload the thread makes every 15 s, answered with the thread up to `newest`.
@@ -78,9 +83,9 @@ void TestThreadView::cleanup()
     f.reset();
 }
 
-bool TestThreadView::show()
+bool TestThreadView::show(const QByteArray &thread)
 {
-    f->site.setReply("GET", kThread, longThread(kLong, 10000));
+    f->site.setReply("GET", kThread, thread.isEmpty() ? longThread(kLong, 10000) : FakeReply::json(thread));
     m_model = std::make_unique<ThreadViewModel>(
         ThreadViewModel::Dependencies{f->client.get(), &f->clock, f->store.get(), f->site.baseUrl()},
         QStringLiteral("p1"));
@@ -117,7 +122,8 @@ bool TestThreadView::show()
     if (!QTest::qWaitForWindowActive(m_window.get()))
         return false;
     m_model->appear();
-    return QTest::qWaitFor([&] { return m_model->messages().size() == kLong; }) && settled();
+    const qsizetype expected = thread.isEmpty() ? kLong : 1;
+    return QTest::qWaitFor([&] { return m_model->messages().size() == expected; }) && settled();
 }
 
 // Mouse-wheel notches over the list, upwards for positive counts, as the window system delivers
@@ -320,6 +326,38 @@ void TestThreadView::menuIsBuiltWhenItOpensAndGoesWithItsRow()
     QVERIFY(reload(9999));
     QTRY_VERIFY(!menu);
     QVERIFY(menus().isEmpty());
+}
+
+void TestThreadView::partnerAvatarStandsIn_data()
+{
+    QTest::addColumn<QString>("photo"); // the partner's photo path on the site; empty for none
+    QTest::addColumn<bool>("symbolShown");
+    QTest::newRow("no photo: the disc with the person") << "" << true;
+    QTest::newRow("a photo that fails: the plain disc") << "/uploads/missing.txt" << false;
+}
+
+// The header's picture of the partner: the person symbol only when there is no photo at all;
+// while a photo loads and once it has failed, the plain grey disc.
+void TestThreadView::partnerAvatarStandsIn()
+{
+    QFETCH(QString, photo);
+    QFETCH(bool, symbolShown);
+    QJsonObject partner{{"uid", "p1"}, {"display_name", "Theo"}, {"is_online", true}};
+    if (!photo.isEmpty())
+        partner.insert("photo_url", photo);
+    QVERIFY(show(MessagesFixture::thread({MessagesFixture::message(1, false)}, false, false, partner)));
+    QTRY_VERIFY(m_model->hasPartner());
+    QQuickItem *avatar = nullptr;
+    for (QQuickItem *item : m_root->findChildren<QQuickItem *>())
+        if (item->inherits("QQuickCanvasItem") && item->isVisible())
+            avatar = item;
+    QVERIFY(avatar);
+    if (!photo.isEmpty())
+        QTRY_COMPARE(f->site.requestCount("GET", photo), 1);
+    Quiet::watch();
+    auto *symbol = avatar->findChild<QQuickItem *>(QStringLiteral("avatarPlaceholderSymbol"));
+    QVERIFY(symbol);
+    QCOMPARE(symbol->isVisible(), symbolShown);
 }
 
 QTEST_MAIN(TestThreadView)
