@@ -172,7 +172,10 @@ Column {
                                 RowLayout {
                                     width: rowContent.width - 2 * rowContent.padding
                                     spacing: VmSpacing.xs
-                                    Avatar { source: cell.avatarUrl }
+                                    Avatar {
+                                        source: cell.avatarUrl
+                                        plainUntilLoaded: true
+                                    }
                                     Label {
                                         Layout.minimumWidth: 0
                                         text: cell.authorName

@@ -12,6 +12,7 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QtTest>
 #include <algorithm>
 
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void keyboardWalkReachesOnlyOfferedEntries_data();
     void keyboardWalkReachesOnlyOfferedEntries();
     void keyboardReachesRowsAndTheirMenu();
+    void avatarsStandIn();
     void cleanup();
 
 private:
@@ -272,6 +274,34 @@ void TestReplyThreadView::keyboardReachesRowsAndTheirMenu()
     QTest::keyClick(m_window.get(), Qt::Key_Tab);
     QCOMPARE(focused()->objectName(), QStringLiteral("sendButton"));
     QCOMPARE(focused()->property("text").toString(), QStringLiteral("Send Reply"));
+}
+
+// A reply's picture: the person on the grey disc when it has no photo; the plain disc while
+// its photo loads and once that has failed.
+void TestReplyThreadView::avatarsStandIn()
+{
+    const QString missing = m_site.baseUrl().resolved(QUrl("/missing.png")).toString();
+    m_site.setReply(
+        "GET", "/api/episode-comment-replies.php",
+        FakeReply::json(QByteArray(R"({"replies":[{"kind":"site","body":"no photo","id":1,"uid":"a"},)"
+                                   R"({"kind":"site","body":"lost photo","id":2,"uid":"b","photo_url":")") +
+                        missing.toUtf8() + R"("}]})"));
+    const auto restore = qScopeGuard(
+        [&] { m_site.setReply("GET", "/api/episode-comment-replies.php", FakeReply::json(kReplies)); });
+    QVERIFY(show(QString("me")));
+    click(item("countButton"));
+    QTRY_COMPARE(rows().size(), 2);
+    QTRY_COMPARE(m_site.requestCount("GET", QStringLiteral("/missing.png")), 1);
+    Quiet::watch();
+    const QList<QQuickItem *> shown = rows();
+    QList<bool> symbols;
+    for (QQuickItem *row : shown) {
+        QQuickItem *symbol =
+            ViewWalk::find(row, QStringLiteral("avatarPlaceholderSymbol"), ViewWalk::Hidden::Included);
+        QVERIFY(symbol);
+        symbols << symbol->isVisible();
+    }
+    QCOMPARE(symbols, (QList<bool>{true, false}));
 }
 
 QTEST_MAIN(TestReplyThreadView)
