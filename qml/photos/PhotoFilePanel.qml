@@ -121,6 +121,8 @@ Dialog {
         panel.returnTo = panel.folder
         panel.picks = []
         panel.pickAnchor = ""
+        // A file kept from the folder left (one deleted while in focus) is not looked for here.
+        panel.keptInFocus = ""
         panel.folder = folderUrl
     }
 
